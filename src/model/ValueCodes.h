@@ -1,0 +1,65 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Value codes and the constants the whole editor shares. Pure functions, no state, except the
+// code page that WideToAnsi converts to.
+
+inline constexpr std::string_view TitleText = "Narvo DSP Processor Editor";
+inline constexpr std::string_view VersionText = "V2.0";
+inline constexpr std::string_view DefaultIpText = "192.168.1.100";
+inline constexpr uint16_t DefaultNetPort = 9761;
+
+inline constexpr double FreqStep = 1.023373891996775; // 2^(1/30)
+inline constexpr float SpeedOfSound = 343.5f;         // metres per second
+inline constexpr double FeetPerMetre = 3.2808;
+
+inline constexpr int kFreqCodeMax = 300;
+inline constexpr int kFreqCodeKHz = 170;
+inline constexpr int kEqGainCodeMax = 240;
+inline constexpr int kEqGainCodeZero = 120;
+inline constexpr int kQIndexMax = 100;
+inline constexpr int kChannelGainCodeMax = 400;
+inline constexpr int kGainCodeZeroDb = 280;
+inline constexpr int kMixGainCodeMax = 280;
+inline constexpr int kDelaySamplesMax = 65280;
+inline constexpr int kPeqTypeMax = 8;
+inline constexpr int kCrossoverSlopeMax = 20;
+inline constexpr int kCompRatioMax = 15;
+inline constexpr int kDelayUnitMax = 2;
+
+extern const std::array<float, 101> QFactorTable;
+extern const std::array<std::string_view, 16> CompRatioNames;
+extern const std::array<double, 16> RatioTable;
+extern const std::array<std::string_view, 10> PeqTypeNames;
+
+inline constexpr double PhaseLimit = 18.0;
+extern const double PhaseScale; // 18 / pi: radians to curve units (180 degrees = 18)
+
+// Unit suffixes that typed entry strips from a value box's text.
+extern const std::array<std::string_view, 4> GainSuffixes;  // dB
+extern const std::array<std::string_view, 4> TimeSuffixes;  // ms
+extern const std::array<std::string_view, 2> MetreSuffixes; // m
+extern const std::array<std::string_view, 4> FeetSuffixes;  // ft
+
+double FreqCodeToHz(int code);
+int HzToFreqCode(double hz);
+long double EqGainCodeToDb(int code);
+int DbToEqGainCode(double db);
+int QToIndex(double q);
+int DelayToSamples(double value, int delayUnit);
+std::string FormatGainText(int position); // position = ChannelGainCode - 280
+bool IsDecimalText(std::string_view text);
+
+// Converts UI text to the processor's 8-bit code page; a character the code page lacks becomes
+// '?'. The result carries no terminator of its own (std::string keeps one after size()).
+std::string WideToAnsi(std::u16string_view text);
+// The code page WideToAnsi converts to: an iconv name such as "WINDOWS-1252" (the default) or
+// "GBK". Returns false, keeping the current one, when iconv does not know the name.
+bool SetAnsiCodePage(const std::string& codePage);
+std::string AnsiCodePage();
+// The reverse, for names read from the processor or a file.
+std::u16string AnsiToWide(std::string_view bytes);
