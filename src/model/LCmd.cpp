@@ -91,9 +91,10 @@ CM_MCS_READ_EEPROM::CM_MCS_READ_EEPROM(uint8_t address, uint16_t memoryAddress, 
 CM_MCS_WRITE_EEPROM::CM_MCS_WRITE_EEPROM(uint8_t address, uint16_t memoryAddress, uint8_t count,
                                          const uint8_t* bytes) {
     Set(address, cmd::kWriteEeprom);
+    const uint8_t n = count < kMaxBytes ? count : kMaxBytes;
     Add16(memoryAddress);
-    Add8(count);
-    AddBytes(bytes, count);
+    Add8(n);
+    AddBytes(bytes, n);
 }
 
 CM_MCS_DOWNLOAD::CM_MCS_DOWNLOAD(uint8_t address, uint8_t chunk, uint8_t presetIndex, const uint8_t* bytes) {

@@ -130,6 +130,9 @@ public:
 
 class CM_MCS_WRITE_EEPROM : public LCmd {
 public:
+    // LEN is one byte: with the address and the count in front, at most 251 bytes fit. A larger
+    // count is cut to this, and the count byte says so.
+    static constexpr uint8_t kMaxBytes = 251;
     CM_MCS_WRITE_EEPROM(uint8_t address, uint16_t memoryAddress, uint8_t count, const uint8_t* bytes);
 };
 

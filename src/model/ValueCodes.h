@@ -45,6 +45,8 @@ extern const std::array<std::string_view, 4> TimeSuffixes;  // ms
 extern const std::array<std::string_view, 2> MetreSuffixes; // m
 extern const std::array<std::string_view, 4> FeetSuffixes;  // ft
 
+// None of these clamps to a code's range; callers do. A result beyond int saturates and NaN gives
+// 0, so that a wild typed value stays defined until the caller clamps it.
 double FreqCodeToHz(int code);
 int HzToFreqCode(double hz);
 long double EqGainCodeToDb(int code);
@@ -61,5 +63,6 @@ std::string WideToAnsi(std::u16string_view text);
 // "GBK". Returns false, keeping the current one, when iconv does not know the name.
 bool SetAnsiCodePage(const std::string& codePage);
 std::string AnsiCodePage();
-// The reverse, for names read from the processor or a file.
+// The reverse, for names read from the processor or a file. A byte the code page does not define,
+// or a multi-byte character cut off at the end, becomes U+FFFD.
 std::u16string AnsiToWide(std::string_view bytes);
