@@ -1,0 +1,49 @@
+#pragma once
+
+#include "model/LCmd.h"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// What the simulated processor answers to a request that carries no answer of its own: keep-alive,
+// farewell, parameter values, link changes, channel copy, lock setup, reset and unknown codes.
+enum class PlainReply {
+    Ack,  // acknowledge 0x01, no data (the default: the links wait for one reply per request)
+    Echo, // the request's own command code, no data
+    None, // no reply at all
+};
+
+struct SimOptions {
+    uint8_t deviceId = 1;
+    std::string identity = "Narvo V020 DSP 2x6";
+    PlainReply plainReply = PlainReply::Ack;
+    // The links are point to point, so the processor answers whatever destination a request
+    // names (the editor relies on this to notice a processor with another device ID). When false,
+    // only requests to deviceId or to 255 are acted on; the others are recorded only.
+    bool answerAnyDestination = true;
+};
+
+// Fault switches for the replies. They shape how a reply goes out, never what the processor does
+// with the request: a silenced request is still recorded and applied.
+struct SimFaults {
+    bool silent = false;                // no reply
+    std::chrono::milliseconds delay{0}; // before the first write of a reply
+    std::optional<uint8_t> replyFromId; // source address of the reply instead of deviceId
+    int splitInto = 1;                  // reply bytes spread over this many writes
+    std::chrono::milliseconds gap{5};   // between the writes of a split or repeated reply
+    bool joinTwoFrames = false;         // reply and a second frame in one write
+    BSTM joinExtra;                     // that second frame; empty: the reply once more
+    BSTM garbagePrefix;                 // bytes written just before the reply frame
+    bool answerTwice = false;           // the whole reply (with its faults) written again
+    std::optional<uint8_t> onlyCommand; // apply to requests with this code only
+    int times = -1;                     // for this many matching replies; -1: until changed
+};
+
+// One write of the processor to its transport: wait `delay` after the previous write (or after
+// the request arrived), then write `bytes` in one go.
+struct SimWrite {
+    std::chrono::milliseconds delay{0};
+    BSTM bytes;
+};

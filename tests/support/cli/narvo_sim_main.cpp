@@ -1,0 +1,265 @@
+// narvo-sim: the simulated processor as a process of its own, for tests that run the whole editor.
+// It prints one line per transport ("pty PATH", "tcp ADDR:PORT") and then "ready", serves until
+// SIGTERM or SIGINT, and exits 0.
+
+#include "model/ImageLayout.h"
+#include "support/SimProcessor.h"
+#include "support/SimPtyRunner.h"
+#include "support/SimTcpRunner.h"
+
+#include <algorithm>
+#include <charconv>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <pthread.h>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: narvo-sim [--tcp ADDR:PORT] [--pty] [options]\n"
+    "  --tcp ADDR:PORT         serve TCP on this numeric IPv4 address (port 0: a free port)\n"
+    "  --pty                   serve on a pseudo-terminal; its path is printed\n"
+    "  --device-id N           device ID 0..255 (default 1)\n"
+    "  --identity TEXT         identity reply (default \"Narvo V020 DSP 2x6\")\n"
+    "  --locked PASSWORD       locked with this password (up to 4 characters)\n"
+    "  --image FILE            current image: 928 raw bytes or a .prs preset file\n"
+    "  --preset-name N=NAME    preset N (1..20) holds the current image under NAME; repeatable\n"
+    "  --plain-reply ack|echo|none  reply to value commands and keep-alives (default ack)\n"
+    "  --delay MS              delay every reply\n"
+    "  --reply-from ID         answer with this device ID\n"
+    "  --log FILE              write every received frame as a line of hex bytes\n";
+
+std::optional<int> ParseInt(std::string_view text, int min, int max) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < min || value > max) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<UnitImage> ReadImageFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    UnitImage image{};
+    if (bytes.size() == kImageSize) {
+        std::copy(bytes.begin(), bytes.end(), image.begin());
+        return image;
+    }
+    // A preset file: FileIdentity, then image bytes 2 to 915.
+    const size_t bodyAt = FileIdentity.size();
+    if (bytes.size() >= bodyAt + layout::kBodyBytes &&
+        std::equal(FileIdentity.begin(), FileIdentity.end(), bytes.begin())) {
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(bodyAt), layout::kBodyBytes,
+                    image.begin() + layout::kBodyFirst);
+        return image;
+    }
+    return std::nullopt;
+}
+
+std::string HexLine(const BSTM& frame) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string line;
+    for (uint8_t b : frame) {
+        if (!line.empty()) {
+            line += ' ';
+        }
+        line += kDigits[b >> 4];
+        line += kDigits[b & 0x0F];
+    }
+    return line;
+}
+
+struct Settings {
+    std::optional<std::pair<std::string, uint16_t>> tcp;
+    bool pty = false;
+    std::string logPath;
+    std::string imagePath;
+    std::vector<std::pair<int, std::string>> presetNames;
+    std::optional<std::string> password;
+    SimOptions options;
+    SimFaults faults;
+};
+
+int Fail(std::string_view message) {
+    std::fprintf(stderr, "narvo-sim: %.*s\n%.*s", static_cast<int>(message.size()), message.data(),
+                 static_cast<int>(kUsage.size()), kUsage.data());
+    return 2;
+}
+
+// Returns an exit code when the arguments end the run (help or an error).
+std::optional<int> ParseArgs(int argc, char** argv, Settings& s) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const auto next = [&]() -> std::optional<std::string_view> {
+            if (i + 1 >= argc) {
+                return std::nullopt;
+            }
+            return std::string_view(argv[++i]);
+        };
+        if (arg == "--help" || arg == "-h") {
+            std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
+            return 0;
+        }
+        if (arg == "--pty") {
+            s.pty = true;
+            continue;
+        }
+        const auto value = next();
+        if (!value) {
+            return Fail(std::string(arg) + " needs a value");
+        }
+        if (arg == "--tcp") {
+            const size_t colon = value->rfind(':');
+            const auto port =
+                colon == std::string_view::npos ? std::nullopt : ParseInt(value->substr(colon + 1), 0, 65535);
+            if (!port) {
+                return Fail("--tcp takes ADDR:PORT");
+            }
+            s.tcp.emplace(std::string(value->substr(0, colon)), static_cast<uint16_t>(*port));
+        } else if (arg == "--device-id" || arg == "--reply-from") {
+            const auto id = ParseInt(*value, 0, 255);
+            if (!id) {
+                return Fail(std::string(arg) + " takes 0..255");
+            }
+            if (arg == "--device-id") {
+                s.options.deviceId = static_cast<uint8_t>(*id);
+            } else {
+                s.faults.replyFromId = static_cast<uint8_t>(*id);
+            }
+        } else if (arg == "--identity") {
+            s.options.identity = std::string(*value);
+        } else if (arg == "--locked") {
+            if (value->size() > SimProcessor::kPasswordBytes) {
+                return Fail("--locked takes up to 4 characters");
+            }
+            s.password = std::string(*value);
+        } else if (arg == "--image") {
+            s.imagePath = std::string(*value);
+        } else if (arg == "--preset-name") {
+            const size_t eq = value->find('=');
+            const auto n = eq == std::string_view::npos
+                               ? std::nullopt
+                               : ParseInt(value->substr(0, eq), 1, SimProcessor::kPresetCount);
+            if (!n) {
+                return Fail("--preset-name takes N=NAME with N 1..20");
+            }
+            s.presetNames.emplace_back(*n, std::string(value->substr(eq + 1)));
+        } else if (arg == "--plain-reply") {
+            if (*value == "ack") {
+                s.options.plainReply = PlainReply::Ack;
+            } else if (*value == "echo") {
+                s.options.plainReply = PlainReply::Echo;
+            } else if (*value == "none") {
+                s.options.plainReply = PlainReply::None;
+            } else {
+                return Fail("--plain-reply takes ack, echo or none");
+            }
+        } else if (arg == "--delay") {
+            const auto ms = ParseInt(*value, 0, 600000);
+            if (!ms) {
+                return Fail("--delay takes milliseconds");
+            }
+            s.faults.delay = std::chrono::milliseconds(*ms);
+        } else if (arg == "--log") {
+            s.logPath = std::string(*value);
+        } else {
+            return Fail("unknown option " + std::string(arg));
+        }
+    }
+    if (!s.tcp && !s.pty) {
+        return Fail("give --tcp, --pty or both");
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Settings settings;
+    if (const auto code = ParseArgs(argc, argv, settings)) {
+        return *code;
+    }
+
+    // Block the stop signals before any thread starts, so that only sigwait below sees them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    SimProcessor sim(settings.options);
+    sim.SetFaults(settings.faults);
+    if (!settings.imagePath.empty()) {
+        const auto image = ReadImageFile(settings.imagePath);
+        if (!image) {
+            return Fail("cannot read an image from " + settings.imagePath);
+        }
+        sim.LoadImage(*image);
+    }
+    for (const auto& [preset, name] : settings.presetNames) {
+        sim.StorePreset(preset, sim.Image());
+        sim.SetPresetName(preset, name);
+    }
+    if (settings.password) {
+        sim.SetLockPassword(*settings.password);
+    }
+
+    std::ofstream log;
+    std::mutex logMutex;
+    if (!settings.logPath.empty()) {
+        log.open(settings.logPath, std::ios::out | std::ios::trunc);
+        if (!log) {
+            return Fail("cannot write " + settings.logPath);
+        }
+        sim.SetFrameObserver([&](const BSTM& frame) {
+            std::lock_guard lock(logMutex);
+            log << HexLine(frame) << '\n' << std::flush;
+        });
+    }
+
+    std::unique_ptr<SimPtyRunner> pty;
+    std::unique_ptr<SimTcpRunner> tcp;
+    if (settings.pty) {
+        pty = std::make_unique<SimPtyRunner>(sim);
+        if (!pty->Start()) {
+            std::fprintf(stderr, "narvo-sim: cannot open a pseudo-terminal\n");
+            return 1;
+        }
+        std::printf("pty %s\n", pty->SlavePath().c_str());
+    }
+    if (settings.tcp) {
+        tcp = std::make_unique<SimTcpRunner>(sim, settings.tcp->first, settings.tcp->second);
+        if (!tcp->Start()) {
+            std::fprintf(stderr, "narvo-sim: cannot listen on %s: %s\n", settings.tcp->first.c_str(),
+                         tcp->Error().c_str());
+            return 1;
+        }
+        std::printf("tcp %s:%u\n", tcp->Address().c_str(), static_cast<unsigned>(tcp->Port()));
+    }
+    std::printf("ready\n");
+    std::fflush(stdout);
+
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    if (tcp) {
+        tcp->Stop();
+    }
+    if (pty) {
+        pty->Stop();
+    }
+    sim.SetFrameObserver(nullptr);
+    return 0;
+}

@@ -1,0 +1,187 @@
+#include "SimTestClient.h"
+#include "model/LCmd.h"
+#include "support/SimFrameAssembler.h"
+#include "support/SimProcessor.h"
+#include "support/SimReplyFrame.h"
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const LCmd kHello = CM_MCS_CMD(1, cmd::kHello);
+const BSTM kHelloReply = MakeReplyFrame(1, cmd::kHello, {});
+
+BSTM Concat(const std::vector<SimWrite>& writes) {
+    BSTM all;
+    for (const SimWrite& w : writes) {
+        all.insert(all.end(), w.bytes.begin(), w.bytes.end());
+    }
+    return all;
+}
+
+BSTM Join(BSTM a, const BSTM& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+struct FaultCase {
+    const char* name;
+    SimFaults faults;
+    std::function<void(const std::vector<SimWrite>&)> check;
+};
+
+SimFaults With(const std::function<void(SimFaults&)>& set) {
+    SimFaults f;
+    set(f);
+    return f;
+}
+
+TEST(SimFaults, ShapeTheWritesOfAReply) {
+    const BSTM extra = MakeReplyFrame(1, cmd::kLevels, BSTM(38, 0));
+    const BSTM garbage = {0x00, 0xFF, 0x10, 0x03};
+    const std::vector<FaultCase> cases = {
+        {"none", SimFaults{},
+         [](const auto& w) {
+             ASSERT_EQ(w.size(), 1u);
+             EXPECT_EQ(w[0].delay, 0ms);
+             EXPECT_EQ(w[0].bytes, kHelloReply);
+         }},
+        {"silent", With([](SimFaults& f) { f.silent = true; }),
+         [](const auto& w) { EXPECT_TRUE(w.empty()); }},
+        {"delay", With([](SimFaults& f) { f.delay = 250ms; }),
+         [](const auto& w) {
+             ASSERT_EQ(w.size(), 1u);
+             EXPECT_EQ(w[0].delay, 250ms);
+             EXPECT_EQ(w[0].bytes, kHelloReply);
+         }},
+        {"reply from another ID", With([](SimFaults& f) { f.replyFromId = 9; }),
+         [](const auto& w) {
+             ASSERT_EQ(w.size(), 1u);
+             EXPECT_EQ(w[0].bytes, MakeReplyFrame(9, cmd::kHello, {}));
+             EXPECT_EQ(LCmd(w[0].bytes).GetAddress(), 9);
+         }},
+        {"split in 4", With([](SimFaults& f) {
+             f.splitInto = 4;
+             f.delay = 30ms;
+             f.gap = 7ms;
+         }),
+         [](const auto& w) {
+             ASSERT_EQ(w.size(), 4u);
+             EXPECT_EQ(w[0].delay, 30ms);
+             EXPECT_EQ(w[3].delay, 7ms);
+             EXPECT_EQ(w[0].bytes.size(), 3u); // 9 bytes: 3, 2, 2, 2
+             EXPECT_EQ(w[3].bytes.size(), 2u);
+             EXPECT_EQ(Concat(w), kHelloReply);
+         }},
+        {"split finer than the bytes", With([](SimFaults& f) { f.splitInto = 100; }),
+         [](const auto& w) {
+             EXPECT_EQ(w.size(), kHelloReply.size());
+             EXPECT_EQ(Concat(w), kHelloReply);
+         }},
+        {"two frames joined", With([](SimFaults& f) { f.joinTwoFrames = true; }),
+         [](const auto& w) {
+             ASSERT_EQ(w.size(), 1u);
+             EXPECT_EQ(w[0].bytes, Join(kHelloReply, kHelloReply));
+         }},
+        {"joined with another frame", With([&](SimFaults& f) {
+             f.joinTwoFrames = true;
+             f.joinExtra = extra;
+         }),
+         [&](const auto& w) {
+             ASSERT_EQ(w.size(), 1u);
+             EXPECT_EQ(w[0].bytes, Join(kHelloReply, extra));
+         }},
+        {"garbage before", With([&](SimFaults& f) { f.garbagePrefix = garbage; }),
+         [&](const auto& w) {
+             ASSERT_EQ(w.size(), 1u);
+             EXPECT_EQ(w[0].bytes, Join(garbage, kHelloReply));
+         }},
+        {"answer twice", With([](SimFaults& f) {
+             f.answerTwice = true;
+             f.gap = 3ms;
+         }),
+         [](const auto& w) {
+             ASSERT_EQ(w.size(), 2u);
+             EXPECT_EQ(w[0].bytes, kHelloReply);
+             EXPECT_EQ(w[1].bytes, kHelloReply);
+             EXPECT_EQ(w[1].delay, 3ms);
+         }},
+        {"another command only", With([](SimFaults& f) {
+             f.silent = true;
+             f.onlyCommand = cmd::kIdentity;
+         }),
+         [](const auto& w) { EXPECT_EQ(Concat(w), kHelloReply); }},
+    };
+    for (const FaultCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimProcessor sim;
+        sim.SetFaults(c.faults);
+        c.check(WritesFor(sim, kHello));
+    }
+}
+
+TEST(SimFaults, EveryFaultedReplyStillCutsIntoTheRightFrames) {
+    // Whatever the faults, an editor that cuts by LEN and skips garbage gets the reply.
+    SimFaults f;
+    f.splitInto = 5;
+    f.garbagePrefix = {0x55, 0x10, 0x10};
+    f.joinTwoFrames = true;
+    f.answerTwice = true;
+    SimProcessor sim;
+    sim.SetFaults(f);
+    const std::vector<BSTM> frames = ReplyFramesFor(sim, CM_MCS_CMD(1, cmd::kIdentity));
+    ASSERT_EQ(frames.size(), 4u);
+    for (const BSTM& frame : frames) {
+        EXPECT_EQ(LCmd(frame).GetCommand(), cmd::kIdentity);
+    }
+}
+
+TEST(SimFaults, SilenceStillAppliesTheRequest) {
+    SimProcessor sim;
+    SimFaults f;
+    f.silent = true;
+    sim.SetFaults(f);
+    EXPECT_TRUE(WritesFor(sim, CM_MCS_CMD(1, cmd::kStore, 2)).empty());
+    EXPECT_TRUE(sim.IsPresetUsed(2));
+    EXPECT_EQ(sim.ReceivedCount(), 1u);
+}
+
+TEST(SimFaults, LastForTheGivenNumberOfMatchingReplies) {
+    SimProcessor sim;
+    SimFaults f;
+    f.silent = true;
+    f.onlyCommand = cmd::kHello;
+    f.times = 2;
+    sim.SetFaults(f);
+    EXPECT_FALSE(WritesFor(sim, CM_MCS_CMD(1, cmd::kIdentity)).empty()) << "does not count";
+    EXPECT_TRUE(WritesFor(sim, kHello).empty());
+    EXPECT_EQ(sim.Faults().times, 1);
+    EXPECT_TRUE(WritesFor(sim, kHello).empty());
+    EXPECT_FALSE(WritesFor(sim, kHello).empty());
+    EXPECT_FALSE(sim.Faults().silent) << "spent faults are cleared";
+    sim.SetFaults(f);
+    sim.ClearFaults();
+    EXPECT_FALSE(WritesFor(sim, kHello).empty());
+}
+
+TEST(SimFaults, UnsolicitedFramesGoToTheOutputWithoutFaults) {
+    SimProcessor sim;
+    SimFaults f;
+    f.silent = true;
+    sim.SetFaults(f);
+    std::vector<SimWrite> writes;
+    sim.SetOutput([&](const SimWrite& w) { writes.push_back(w); });
+    const BSTM data = {1, 2, 3};
+    sim.SendUnsolicited(cmd::kLevels, data);
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0].bytes, MakeReplyFrame(1, cmd::kLevels, data));
+    sim.ClearFaults();
+    sim.Receive(kHello.ToBytes());
+    EXPECT_EQ(writes.size(), 2u) << "Receive without an output of its own uses SetOutput's";
+}
+
+} // namespace

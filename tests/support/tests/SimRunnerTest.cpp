@@ -1,0 +1,311 @@
+#include "SimTestClient.h"
+#include "model/LCmd.h"
+#include "support/SimProcessor.h"
+#include "support/SimPtyRunner.h"
+#include "support/SimReplyFrame.h"
+#include "support/SimTcpRunner.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <netinet/in.h>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+const BSTM kHello = CM_MCS_CMD(1, cmd::kHello).ToBytes();
+const BSTM kIdentity = CM_MCS_CMD(1, cmd::kIdentity).ToBytes();
+
+// A descriptor that closes itself.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : m_fd(fd) {}
+    ~Fd() {
+        if (m_fd >= 0) {
+            close(m_fd);
+        }
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+int OpenPty(const std::string& path) {
+    return open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+}
+
+int ConnectTcp(uint16_t port) {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(port);
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Nothing readable within `wait`.
+bool Quiet(int fd, std::chrono::milliseconds wait) {
+    pollfd p{fd, POLLIN, 0};
+    return poll(&p, 1, static_cast<int>(wait.count())) == 0;
+}
+
+// The pty and the TCP runner must behave alike.
+class RunnerTest : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        if (std::string(GetParam()) == "pty") {
+            m_pty = std::make_unique<SimPtyRunner>(m_sim);
+            ASSERT_TRUE(m_pty->Start());
+        } else {
+            m_tcp = std::make_unique<SimTcpRunner>(m_sim);
+            ASSERT_TRUE(m_tcp->Start()) << m_tcp->Error();
+            ASSERT_NE(m_tcp->Port(), 0);
+        }
+    }
+    int Connect() { return m_pty ? OpenPty(m_pty->SlavePath()) : ConnectTcp(m_tcp->Port()); }
+    void Stop() {
+        if (m_pty) {
+            m_pty->Stop();
+        } else {
+            m_tcp->Stop();
+        }
+    }
+
+    SimProcessor m_sim;
+    std::unique_ptr<SimPtyRunner> m_pty;
+    std::unique_ptr<SimTcpRunner> m_tcp;
+};
+
+TEST_P(RunnerTest, AnswersARawClient) {
+    Fd client(Connect());
+    ASSERT_GE(client.get(), 0);
+    ASSERT_TRUE(WriteAll(client.get(), kHello));
+    EXPECT_EQ(ReadFrame(client.get(), 5s), MakeReplyFrame(1, cmd::kHello, {}));
+    // Two requests in one write get two replies, in order.
+    BSTM both = kIdentity;
+    const BSTM gain = CM_MCS_GAIN(1, 0, 0x0310).ToBytes();
+    both.insert(both.end(), gain.begin(), gain.end());
+    ASSERT_TRUE(WriteAll(client.get(), both));
+    const auto identity = ReadFrame(client.get(), 5s);
+    ASSERT_TRUE(identity);
+    EXPECT_EQ(LCmd(*identity).GetCommand(), cmd::kIdentity);
+    EXPECT_EQ(ReadFrame(client.get(), 5s), MakeReplyFrame(1, cmd::kAck, {}));
+    EXPECT_EQ(m_sim.ReceivedFrames(), (std::vector<BSTM>{kHello, kIdentity, gain}));
+}
+
+TEST_P(RunnerTest, HonoursSplitAndDelayedReplies) {
+    Fd client(Connect());
+    ASSERT_GE(client.get(), 0);
+    SimFaults f;
+    f.splitInto = 3;
+    f.gap = 20ms;
+    f.delay = 150ms;
+    m_sim.SetFaults(f);
+    ASSERT_TRUE(WriteAll(client.get(), kIdentity));
+    EXPECT_TRUE(Quiet(client.get(), 50ms)) << "nothing before the delay";
+    const auto reply = ReadFrame(client.get(), 5s);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(LCmd(*reply).GetData().size(), m_sim.Options().identity.size());
+}
+
+TEST_P(RunnerTest, StopsPromptlyWithAReplyPendingAndAClientAttached) {
+    Fd client(Connect());
+    ASSERT_GE(client.get(), 0);
+    SimFaults f;
+    f.delay = 60s;
+    m_sim.SetFaults(f);
+    ASSERT_TRUE(WriteAll(client.get(), kHello));
+    ASSERT_TRUE(m_sim.WaitForFrames(1, 5s));
+    const auto start = Clock::now();
+    Stop();
+    EXPECT_LT(Clock::now() - start, 2s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sim, RunnerTest, ::testing::Values("pty", "tcp"));
+
+TEST(SimPtyRunner, ServesAClientThatReopensThePort) {
+    SimProcessor sim;
+    SimPtyRunner runner(sim);
+    ASSERT_TRUE(runner.Start());
+    for (int round = 0; round < 2; ++round) {
+        Fd client(OpenPty(runner.SlavePath()));
+        ASSERT_GE(client.get(), 0);
+        ASSERT_TRUE(WriteAll(client.get(), kHello));
+        EXPECT_EQ(ReadFrame(client.get(), 5s), MakeReplyFrame(1, cmd::kHello, {})) << round;
+    }
+    runner.Stop();
+    EXPECT_FALSE(runner.IsRunning());
+}
+
+TEST(SimTcpRunner, ServesOneClientAfterAnotherAndCanDropOne) {
+    SimProcessor sim;
+    SimTcpRunner runner(sim);
+    ASSERT_TRUE(runner.Start());
+    {
+        Fd first(ConnectTcp(runner.Port()));
+        ASSERT_TRUE(WriteAll(first.get(), kHello));
+        ASSERT_TRUE(ReadFrame(first.get(), 5s));
+        runner.DropClient();
+        EXPECT_FALSE(ReadFrame(first.get(), 5s)) << "the processor closed the connection";
+    }
+    Fd second(ConnectTcp(runner.Port()));
+    ASSERT_TRUE(WriteAll(second.get(), kHello));
+    EXPECT_TRUE(ReadFrame(second.get(), 5s));
+    EXPECT_EQ(runner.ClientCount(), 2);
+}
+
+TEST(SimTcpRunner, BindsOnlyNumericAddresses) {
+    SimProcessor sim;
+    SimTcpRunner byName(sim, "localhost", 0);
+    EXPECT_FALSE(byName.Start());
+    EXPECT_FALSE(byName.Error().empty());
+    SimTcpRunner loopback(sim, "127.0.0.2", 0);
+    ASSERT_TRUE(loopback.Start()) << loopback.Error();
+    EXPECT_EQ(ConnectTcp(loopback.Port()), -1) << "127.0.0.1 is not served";
+}
+
+// ---- the command-line front end ------------------------------------------------------------------
+
+// Runs narvo-sim with stdout on a pipe; reads its lines until "ready".
+class SimProcess {
+public:
+    explicit SimProcess(std::vector<std::string> args) {
+        int out[2];
+        if (pipe2(out, O_CLOEXEC) != 0) {
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        args.insert(args.begin(), NARVO_SIM_EXE);
+        std::vector<char*> argv;
+        for (std::string& a : args) {
+            argv.push_back(a.data());
+        }
+        argv.push_back(nullptr);
+        if (posix_spawn(&m_pid, NARVO_SIM_EXE, &actions, nullptr, argv.data(), environ) != 0) {
+            m_pid = -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        m_out = fdopen(out[0], "r");
+    }
+    ~SimProcess() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+        if (m_out != nullptr) {
+            fclose(m_out);
+        }
+    }
+    std::vector<std::string> LinesUntilReady() {
+        std::vector<std::string> lines;
+        char buf[512];
+        while (m_out != nullptr && std::fgets(buf, sizeof buf, m_out) != nullptr) {
+            std::string line(buf);
+            if (!line.empty() && line.back() == '\n') {
+                line.pop_back();
+            }
+            if (line == "ready") {
+                break;
+            }
+            lines.push_back(line);
+        }
+        return lines;
+    }
+    // Sends SIGTERM and returns the exit status, or -1 when it did not end within 5 s.
+    int Terminate() {
+        kill(m_pid, SIGTERM);
+        for (int i = 0; i < 500; ++i) {
+            int status = 0;
+            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            usleep(10000);
+        }
+        return -1;
+    }
+    bool Started() const { return m_pid > 0; }
+
+private:
+    pid_t m_pid = -1;
+    FILE* m_out = nullptr;
+};
+
+TEST(NarvoSim, ServesTcpAndPtyAndLogsEveryFrame) {
+    const std::string log = ::testing::TempDir() + "narvo-sim-log.txt";
+    std::remove(log.c_str());
+    SimProcess process({"--tcp", "127.0.0.1:0", "--pty", "--device-id", "3", "--identity", "Narvo V020 cli",
+                        "--locked", "9208", "--preset-name", "2=Hall", "--log", log});
+    ASSERT_TRUE(process.Started());
+    const std::vector<std::string> lines = process.LinesUntilReady();
+    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines[0].rfind("pty ", 0), 0u) << lines[0];
+    ASSERT_EQ(lines[1].rfind("tcp 127.0.0.1:", 0), 0u) << lines[1];
+    const std::string ptyPath = lines[0].substr(4);
+    const auto port = static_cast<uint16_t>(std::stoi(lines[1].substr(lines[1].rfind(':') + 1)));
+
+    Fd tcp(ConnectTcp(port));
+    ASSERT_GE(tcp.get(), 0);
+    ASSERT_TRUE(WriteAll(tcp.get(), CM_MCS_CMD(3, cmd::kHello).ToBytes()));
+    EXPECT_EQ(ReadFrame(tcp.get(), 5s), MakeReplyFrame(3, cmd::kHello, {}));
+    ASSERT_TRUE(WriteAll(tcp.get(), CM_MCS_CMD(3, cmd::kLockStatus).ToBytes()));
+    const auto lock = ReadFrame(tcp.get(), 5s);
+    ASSERT_TRUE(lock);
+    EXPECT_EQ(LCmd(*lock).GetData().at(5), 1);
+
+    Fd pty(OpenPty(ptyPath));
+    ASSERT_GE(pty.get(), 0);
+    ASSERT_TRUE(WriteAll(pty.get(), CM_MCS_CMD(3, cmd::kReadPresetName, 1).ToBytes()));
+    const auto name = ReadFrame(pty.get(), 5s);
+    ASSERT_TRUE(name);
+    const BSTM expectedName = {1, 'H', 'a', 'l', 'l', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    EXPECT_EQ(LCmd(*name).GetData(), expectedName);
+
+    EXPECT_EQ(process.Terminate(), 0);
+    std::ifstream in(log);
+    std::vector<std::string> logged;
+    for (std::string line; std::getline(in, line);) {
+        logged.push_back(line);
+    }
+    EXPECT_EQ(logged, (std::vector<std::string>{"10 02 00 03 01 10 10 03 13", "10 02 00 03 01 2C 10 03 2F",
+                                                "10 02 00 03 02 29 01 10 03 28"}));
+}
+
+TEST(NarvoSim, RefusesBadArguments) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {}, {"--tcp", "127.0.0.1"}, {"--pty", "--device-id", "300"}, {"--pty", "--bogus"}}) {
+        SimProcess process(args);
+        ASSERT_TRUE(process.Started());
+        EXPECT_TRUE(process.LinesUntilReady().empty());
+        EXPECT_EQ(process.Terminate(), 2);
+    }
+}
+
+} // namespace
