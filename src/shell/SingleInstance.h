@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+class QWidget;
+
+// Keeps one editor per user. The first editor listens on a local socket that only its user may
+// open; a later start connects to it, which asks the running editor to bring its window to the
+// front, and then ends. The connection carries nothing: the running editor reads no byte from it,
+// so another program of the same user can at most make the editor's window come to the front.
+class SingleInstance : public QObject {
+    Q_OBJECT
+
+public:
+    // Uses DefaultServerName().
+    explicit SingleInstance(QObject* parent = nullptr);
+    // Tests give each pair of instances a name of their own.
+    explicit SingleInstance(QString serverName, QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    // The socket path of this user's editor: in the user's private runtime folder, named after the
+    // title text and the user id.
+    static QString DefaultServerName();
+
+    // True: no other editor runs and this one now listens (also when listening fails, so that a
+    // broken socket folder never keeps the editor from starting). False: another editor runs and
+    // has been asked to show itself; this one should end without showing a window.
+    bool TryBecomePrimary();
+
+    // Whether this instance listens for later starts.
+    bool IsListening() const { return m_server != nullptr; }
+    const QString& ServerName() const { return m_serverName; }
+
+    // What the main window does on activationRequested: restore it when minimised, else bring it
+    // to the top, and make it the active window.
+    static void ActivateWindow(QWidget* window);
+
+signals:
+    // Another start asked the editor to show itself.
+    void activationRequested();
+
+private:
+    bool AskRunningEditor() const;
+    void Listen();
+    void TakeConnections();
+
+    QString m_serverName;
+    QLocalServer* m_server = nullptr;
+};

@@ -1,0 +1,126 @@
+#include "DialogDriver.h"
+#include "FakeDialogHost.h"
+#include "dialogs/TfmAbout.h"
+#include "dialogs/TfmExit.h"
+#include "dialogs/TfmFactory.h"
+#include "dialogs/TfmInformation.h"
+#include "dialogs/TfmMemo.h"
+#include "dialogs/TfmPeqRst.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Call = FakeDialogHost::Call;
+using Calls = std::vector<Call>;
+
+struct ResetCase {
+    int target;
+    Calls expected; // each reset runs with the confirmation already off the screen
+};
+
+const ResetCase kResets[] = {
+    {0, {{"ResetPeqBands", 0, false}}},
+    {1, {{"ResetPeqBands", 1, false}}},
+    {2, {{"ResetPeqBands", 2, false}}},
+    {5, {{"ResetPeqBands", 5, false}}},
+    {7, {{"ResetPeqBands", 7, false}}},
+    {8, {{"ResetGeqBands", 8, false}}},
+    {9, {{"ResetGeqBands", 9, false}}},
+    // No equaliser has these numbers: nothing is reset.
+    {-1, {}},
+    {10, {}},
+};
+
+TEST(PeqRstDialog, OkResetsTheTargetAfterHiding) {
+    for (const ResetCase& c : kResets) {
+        FakeDialogHost host;
+        TfmPeqRst dialog(host);
+        host.Watch(&dialog);
+        dialog.SetResetTarget(c.target);
+        const int result = RunModal(dialog, [&] { ClickButton(dialog, QStringLiteral("btnOK")); });
+        EXPECT_EQ(result, QDialog::Accepted) << c.target;
+        EXPECT_EQ(host.Calls(), c.expected) << c.target;
+        EXPECT_FALSE(dialog.isVisible()) << c.target;
+    }
+}
+
+TEST(PeqRstDialog, CancelResetsNothing) {
+    FakeDialogHost host;
+    TfmPeqRst dialog(host);
+    dialog.SetResetTarget(8);
+    EXPECT_EQ(RunModal(dialog, [&] { ClickButton(dialog, QStringLiteral("btnExit")); }), QDialog::Rejected);
+    EXPECT_TRUE(host.Calls().empty());
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(FactoryDialog, OnlyOkStartsTheFactoryReset) {
+    FakeDialogHost host;
+    TfmFactory dialog(host);
+    EXPECT_EQ(RunModal(dialog, [&] { ClickButton(dialog, QStringLiteral("bnCancel")); }), QDialog::Rejected);
+    EXPECT_TRUE(host.Calls().empty());
+
+    EXPECT_EQ(RunModal(dialog, [&] { ClickButton(dialog, QStringLiteral("btnOK")); }), QDialog::Accepted);
+    EXPECT_EQ(host.Calls(), (Calls{{"StartFactoryDefault", 0, false}}));
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+// File > Exit: the modal confirmation. OK sets the flag and closes the main window while the
+// confirmation is still up (so the close handler's showing of it changes nothing).
+TEST(ExitDialog, OkSetsQuitFlagAndClosesTheMainWindow) {
+    FakeDialogHost host;
+    TfmExit dialog(host);
+    host.SetExitDialog(&dialog);
+    host.Watch(&dialog);
+    host.show();
+
+    EXPECT_EQ(RunModal(dialog, [&] { ClickButton(dialog, QStringLiteral("btnOK")); }), QDialog::Accepted);
+    EXPECT_EQ(host.Calls(), (Calls{{"SetQuitFlag", 1, true}, {"CloseMainWindow", 0, true}}));
+    EXPECT_EQ(host.QuitFlag(), 1);
+    EXPECT_FALSE(host.isVisible());
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(ExitDialog, CancelClosesThenClearsQuitFlag) {
+    FakeDialogHost host;
+    TfmExit dialog(host);
+    host.Watch(&dialog);
+    host.show();
+
+    EXPECT_EQ(RunModal(dialog, [&] { ClickButton(dialog, QStringLiteral("btnExit")); }), QDialog::Rejected);
+    EXPECT_EQ(host.Calls(), (Calls{{"SetQuitFlag", 0, false}}));
+    EXPECT_EQ(host.QuitFlag(), 0);
+    EXPECT_TRUE(host.isVisible());
+}
+
+TEST(InformationAndAbout, OkCloses) {
+    FakeDialogHost host;
+    TfmInformation information(host);
+    information.SetMessage(host.GetLangText(u"SID_INFO_CON_FIRST"));
+    EXPECT_EQ(RunModal(information, [&] { ClickButton(information, QStringLiteral("btnOK")); }),
+              QDialog::Accepted);
+    EXPECT_FALSE(information.isVisible());
+
+    TfmAbout about(host);
+    EXPECT_EQ(RunModal(about, [&] { ClickButton(about, QStringLiteral("btnOK")); }), QDialog::Accepted);
+    EXPECT_FALSE(about.isVisible());
+    EXPECT_TRUE(host.Calls().empty());
+}
+
+TEST(MemoDialog, ClearEmptiesTheMemoForGood) {
+    TfmMemo memo;
+    memo.Show();
+    ASSERT_EQ(memo.MemoBox()->toPlainText(), QStringLiteral("Memo"));
+    ClickButton(memo, QStringLiteral("bnClearMemo"));
+    EXPECT_TRUE(memo.MemoBox()->toPlainText().isEmpty());
+
+    memo.hide();
+    memo.Show();
+    EXPECT_TRUE(memo.MemoBox()->toPlainText().isEmpty());
+    EXPECT_FALSE(memo.isModal());
+}
+
+} // namespace
