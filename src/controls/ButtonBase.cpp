@@ -1,0 +1,85 @@
+#include "controls/ButtonBase.h"
+
+#include "controls/ControlLook.h"
+
+#include <algorithm>
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+
+ButtonBase::ButtonBase(QWidget* parent) : QWidget(parent), m_fontColor(look::kText) {
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_Hover);
+}
+
+void ButtonBase::SetCaption(const QString& caption) {
+    if (caption == m_caption) {
+        return;
+    }
+    m_caption = caption;
+    updateGeometry();
+    update();
+}
+
+void ButtonBase::SetFontColor(const QColor& color) {
+    m_fontColor = color;
+    update();
+}
+
+QSize ButtonBase::sizeHint() const {
+    const QFontMetrics metrics(font());
+    return QSize(std::max(64, metrics.horizontalAdvance(m_caption) + 20),
+                 std::max(26, metrics.height() + 10));
+}
+
+QColor ButtonBase::CaptionColor() const {
+    return isEnabled() ? m_fontColor : QColor(look::kTextDisabled);
+}
+
+void ButtonBase::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    m_mouseDown = true;
+    m_pressed = true;
+    update();
+    event->accept();
+}
+
+void ButtonBase::mouseMoveEvent(QMouseEvent* event) {
+    if (m_mouseDown) {
+        const bool inside = rect().contains(event->position().toPoint());
+        if (inside != m_pressed) {
+            m_pressed = inside;
+            update();
+        }
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void ButtonBase::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !m_mouseDown) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    m_mouseDown = false;
+    m_pressed = false;
+    update();
+    event->accept();
+    if (rect().contains(event->position().toPoint())) {
+        UserClick(); // last: the click may end up deleting this button
+    }
+}
+
+void ButtonBase::enterEvent(QEnterEvent* event) {
+    m_hovered = true;
+    update();
+    QWidget::enterEvent(event);
+}
+
+void ButtonBase::leaveEvent(QEvent* event) {
+    m_hovered = false;
+    update();
+    QWidget::leaveEvent(event);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "controls/Tagged.h"
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+// Common ground of the flat buttons (bitmap button, lamp button, push button): a caption, its
+// colour, and the detection of a user click: left button pressed and released over the button.
+// A button takes no keyboard focus, so clicking it never ends the typing in a value box.
+// What a click does is the subclass's: UserClick() for a click by the user.
+class ButtonBase : public QWidget, public Tagged {
+    Q_OBJECT
+
+public:
+    QString GetCaption() const { return m_caption; }
+    void SetCaption(const QString& caption);
+    QColor GetFontColor() const { return m_fontColor; }
+    void SetFontColor(const QColor& color);
+
+    QSize sizeHint() const override;
+
+protected:
+    explicit ButtonBase(QWidget* parent);
+
+    // Runs once per click by the user, after the button has been released.
+    virtual void UserClick() = 0;
+
+    bool IsHovered() const { return m_hovered; }
+    bool IsPressed() const { return m_pressed; }
+    // The caption colour to paint with, greyed while disabled.
+    QColor CaptionColor() const;
+
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    QString m_caption;
+    QColor m_fontColor;
+    bool m_hovered = false;
+    bool m_pressed = false;   // left button held and the pointer over the button
+    bool m_mouseDown = false; // left button held since a press on the button
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "controls/Tagged.h"
+
+#include <functional>
+
+#include <QColor>
+#include <QLabel>
+
+class QMouseEvent;
+
+// A text label, transparent over its parent. Captions are plain text, never markup.
+// Labels can be clicked (routing page labels) and can follow the mouse (delay lines):
+// - the click handler runs when the left button is pressed and released over the label, before
+//   the release handler;
+// - the mouse handlers see every press, move and release, with the position in the label's
+//   coordinates; once a move handler is set, moves arrive also with no button held.
+class Label : public QLabel, public Tagged {
+    Q_OBJECT
+
+public:
+    using ClickHandler = std::function<void(Label& sender)>;
+    using MouseHandler = std::function<void(Label& sender, const QMouseEvent& event)>;
+
+    explicit Label(QWidget* parent = nullptr);
+    explicit Label(const QString& caption, QWidget* parent = nullptr);
+
+    QString GetCaption() const { return text(); }
+    void SetCaption(const QString& caption) { setText(caption); }
+    void SetFontColor(const QColor& color);
+
+    void Click();
+    void SetOnClick(ClickHandler handler) { m_onClick = std::move(handler); }
+    void SetOnMouseDown(MouseHandler handler) { m_onMouseDown = std::move(handler); }
+    void SetOnMouseMove(MouseHandler handler);
+    void SetOnMouseUp(MouseHandler handler) { m_onMouseUp = std::move(handler); }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool m_leftDown = false;
+    ClickHandler m_onClick;
+    MouseHandler m_onMouseDown;
+    MouseHandler m_onMouseMove;
+    MouseHandler m_onMouseUp;
+};

@@ -1,0 +1,184 @@
+#include "controls/Slider.h"
+
+#include "controls/FormFixture.h"
+
+#include <vector>
+
+#include <QTest>
+#include <QWheelEvent>
+
+namespace {
+
+// Records every change: the position the handler saw, and that it saw its own slider.
+struct ChangeLog {
+    std::vector<int> positions;
+    void Attach(Slider& slider) {
+        slider.SetOnChange([this, &slider](Slider& sender) {
+            EXPECT_EQ(&sender, &slider);
+            positions.push_back(sender.GetPosition());
+        });
+    }
+};
+
+class SliderTest : public FormFixture {
+protected:
+    Slider* MakeSlider(Qt::Orientation orientation, int min, int max, int position) {
+        auto* slider = new Slider(orientation, Form());
+        slider->SetRange(min, max);
+        slider->SetPosition(position);
+        slider->SetPageSize(10);
+        // 200 pixels of track: two pixels per unit for a 0..100 range.
+        slider->resize(orientation == Qt::Vertical ? QSize(30, 214) : QSize(214, 30));
+        log.Attach(*slider);
+        return slider;
+    }
+    ChangeLog log;
+};
+
+struct CodeCase {
+    const char* what;
+    int start;
+    int set;
+    int expected;
+    bool fires;
+};
+
+TEST_F(SliderTest, PositionFromCodeClampsAndFiresUnlessUnchanged) {
+    const CodeCase cases[] = {
+        {"inside the range", 50, 70, 70, true},
+        {"the current value", 50, 50, 50, false},
+        {"above Max", 50, 150, 100, true},
+        {"above Max while at Max fires though nothing moves", 100, 150, 100, true},
+        {"below Min while at Min fires though nothing moves", 0, -5, 0, true},
+        {"to Min", 50, 0, 0, true},
+    };
+    for (const CodeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Slider* slider = MakeSlider(Qt::Vertical, 0, 100, c.start);
+        slider->SetPosition(c.set);
+        EXPECT_EQ(slider->GetPosition(), c.expected);
+        EXPECT_EQ(log.positions, c.fires ? std::vector<int>{c.expected} : std::vector<int>{});
+        log.positions.clear();
+    }
+}
+
+TEST_F(SliderTest, WorksWhileDisabled) {
+    Slider* slider = MakeSlider(Qt::Vertical, -280, 120, 0);
+    slider->setEnabled(false);
+    slider->SetPosition(-201);
+    EXPECT_EQ(slider->GetPosition(), -201);
+    EXPECT_EQ(log.positions, std::vector<int>{-201});
+}
+
+TEST_F(SliderTest, HandlerMayMoveItsOwnSlider) {
+    // A handler capping the value (as the Q slider of a shelf band does) re-enters itself once.
+    Slider* slider = MakeSlider(Qt::Vertical, 0, 100, 0);
+    slider->SetOnChange([this](Slider& sender) {
+        log.positions.push_back(sender.GetPosition());
+        if (sender.GetPosition() > 35) {
+            sender.SetPosition(35);
+        }
+    });
+    slider->SetPosition(50);
+    EXPECT_EQ(slider->GetPosition(), 35);
+    EXPECT_EQ(log.positions, (std::vector<int>{50, 35}));
+}
+
+TEST_F(SliderTest, RangeChangesClampSilently) {
+    Slider* slider = MakeSlider(Qt::Vertical, 0, 100, 80);
+    slider->SetMax(60);
+    EXPECT_EQ(slider->GetPosition(), 60);
+    slider->SetMin(70); // drags Max along
+    EXPECT_EQ(slider->GetMax(), 70);
+    EXPECT_EQ(slider->GetPosition(), 70);
+    EXPECT_TRUE(log.positions.empty());
+}
+
+struct KeyCase {
+    Qt::Key key;
+    int start;
+    int expected;
+};
+
+TEST_F(SliderTest, KeysMoveByLineAndPageAndFireOnRealChanges) {
+    const KeyCase cases[] = {
+        {Qt::Key_Up, 50, 51},      {Qt::Key_Right, 50, 51},    {Qt::Key_Down, 50, 49}, {Qt::Key_Left, 50, 49},
+        {Qt::Key_PageUp, 50, 60},  {Qt::Key_PageDown, 50, 40}, {Qt::Key_Home, 50, 0},  {Qt::Key_End, 50, 100},
+        {Qt::Key_PageUp, 95, 100}, {Qt::Key_Up, 100, 100}, // nothing moves: nothing fires
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "key " << c.key << " from " << c.start);
+        Slider* slider = MakeSlider(Qt::Vertical, 0, 100, c.start);
+        log.positions.clear();
+        QTest::keyClick(slider, c.key);
+        EXPECT_EQ(slider->GetPosition(), c.expected);
+        EXPECT_EQ(log.positions, c.expected != c.start ? std::vector<int>{c.expected} : std::vector<int>{});
+    }
+}
+
+TEST_F(SliderTest, WheelMovesOneLinePerNotch) {
+    Slider* slider = MakeSlider(Qt::Vertical, 0, 100, 50);
+    slider->SetLineSize(2);
+    log.positions.clear();
+    const auto wheel = [slider](int delta) {
+        const QPointF at(10, 10);
+        QWheelEvent event(at, slider->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(slider, &event);
+    };
+    wheel(120);
+    wheel(60); // half a notch: nothing yet
+    EXPECT_EQ(slider->GetPosition(), 52);
+    wheel(60);
+    wheel(-360);
+    EXPECT_EQ(slider->GetPosition(), 48);
+    EXPECT_EQ(log.positions, (std::vector<int>{52, 54, 48}));
+}
+
+struct DragCase {
+    Qt::Orientation orientation;
+    QPoint press; // on the thumb of position 50
+    QPoint move;
+    int expected;
+};
+
+TEST_F(SliderTest, DraggingTheThumbFollowsThePointer) {
+    // Vertical sliders have Max at the top: moving up raises the value.
+    const DragCase cases[] = {
+        {Qt::Vertical, {15, 107}, {15, 57}, 75},
+        {Qt::Vertical, {15, 107}, {15, 400}, 0},
+        {Qt::Horizontal, {107, 15}, {157, 15}, 75},
+        {Qt::Horizontal, {107, 15}, {-50, 15}, 0},
+    };
+    for (const DragCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "to " << c.move.x() << "," << c.move.y());
+        Slider* slider = MakeSlider(c.orientation, 0, 100, 50);
+        log.positions.clear();
+        QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, c.press);
+        EXPECT_TRUE(log.positions.empty()) << "grabbing the thumb moves nothing";
+        QTest::mouseMove(slider, c.move);
+        QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, c.move);
+        EXPECT_EQ(slider->GetPosition(), c.expected);
+        EXPECT_EQ(log.positions, std::vector<int>{c.expected});
+    }
+}
+
+TEST_F(SliderTest, ClickOnTheTrackPagesTowardsThePointer) {
+    Slider* slider = MakeSlider(Qt::Vertical, 0, 100, 50);
+    QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, QPoint(15, 10)); // above: towards Max
+    EXPECT_EQ(slider->GetPosition(), 60);
+    QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, QPoint(15, 205));
+    EXPECT_EQ(slider->GetPosition(), 50);
+    EXPECT_EQ(log.positions, (std::vector<int>{60, 50}));
+}
+
+TEST_F(SliderTest, PaintsInBothOrientations) {
+    for (const Qt::Orientation orientation : {Qt::Vertical, Qt::Horizontal}) {
+        Slider* slider = MakeSlider(orientation, -280, 120, 0);
+        EXPECT_FALSE(slider->grab().isNull());
+        slider->SetOrientation(orientation == Qt::Vertical ? Qt::Horizontal : Qt::Vertical);
+        EXPECT_FALSE(slider->grab().isNull());
+    }
+}
+
+} // namespace

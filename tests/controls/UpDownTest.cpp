@@ -1,0 +1,124 @@
+#include "controls/UpDown.h"
+
+#include "controls/FormFixture.h"
+
+#include <vector>
+
+#include <QTest>
+
+namespace {
+
+using Direction = UpDown::Direction;
+
+struct Changing {
+    int newValue;
+    Direction direction;
+    int positionBefore; // the position while the handler runs
+    bool operator==(const Changing&) const = default;
+};
+
+class UpDownTest : public FormFixture {
+protected:
+    UpDown* MakeUpDown(int min, int max, int position, int increment = 1) {
+        auto* upDown = new UpDown(Qt::Vertical, Form());
+        upDown->SetRange(min, max);
+        upDown->SetPosition(position);
+        upDown->SetIncrement(increment);
+        upDown->resize(18, 26);
+        upDown->SetOnChanging(
+            [this, upDown](UpDown& sender, bool& allowChange, int newValue, Direction direction) {
+                EXPECT_EQ(&sender, upDown);
+                calls.push_back({newValue, direction, sender.GetPosition()});
+                allowChange = allow;
+            });
+        return upDown;
+    }
+    static void ClickArrow(UpDown* upDown, Direction direction) {
+        QTest::mouseClick(upDown, Qt::LeftButton, Qt::NoModifier,
+                          direction == Direction::Up ? QPoint(9, 4) : QPoint(9, 22));
+    }
+    std::vector<Changing> calls;
+    bool allow = true;
+};
+
+struct CodeCase {
+    const char* what;
+    int start;
+    int set;
+    int expected;
+    bool fires;
+};
+
+TEST_F(UpDownTest, PositionFromCodeRunsChangingFirstWithTheValueAskedFor) {
+    const CodeCase cases[] = {
+        {"inside the range", 6, 3, 3, true},
+        {"the current value", 6, 6, 6, false},
+        {"above Max: the handler sees 13, the position clamps", 6, 13, 12, true},
+        {"above Max while at Max", 12, 13, 12, true},
+        {"below Min", 0, -1, 0, true},
+    };
+    for (const CodeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        UpDown* upDown = MakeUpDown(0, 12, c.start);
+        upDown->SetPosition(c.set);
+        EXPECT_EQ(upDown->GetPosition(), c.expected);
+        const std::vector<Changing> expected =
+            c.fires ? std::vector<Changing>{{c.set, Direction::None, c.start}} : std::vector<Changing>{};
+        EXPECT_EQ(calls, expected);
+        calls.clear();
+    }
+}
+
+TEST_F(UpDownTest, ClicksStepByIncrementAndReportBeyondTheLimits) {
+    UpDown* upDown = MakeUpDown(0, 15, 14, 1);
+    ClickArrow(upDown, Direction::Up);
+    ClickArrow(upDown, Direction::Up); // at Max: the handler still hears of 16
+    EXPECT_EQ(upDown->GetPosition(), 15);
+    ClickArrow(upDown, Direction::Down);
+    EXPECT_EQ(upDown->GetPosition(), 14);
+    EXPECT_EQ(calls, (std::vector<Changing>{
+                         {15, Direction::Up, 14}, {16, Direction::Up, 15}, {14, Direction::Down, 15}}));
+}
+
+TEST_F(UpDownTest, IncrementSetsTheStep) {
+    UpDown* upDown = MakeUpDown(-280, 0, -100, 5);
+    ClickArrow(upDown, Direction::Down);
+    EXPECT_EQ(upDown->GetPosition(), -105);
+    ClickArrow(upDown, Direction::Up);
+    EXPECT_EQ(upDown->GetPosition(), -100);
+    EXPECT_EQ(calls.size(), 2u);
+}
+
+TEST_F(UpDownTest, HandlerCanVetoTheChange) {
+    UpDown* upDown = MakeUpDown(0, 12, 6);
+    allow = false;
+    upDown->SetPosition(3);
+    ClickArrow(upDown, Direction::Up);
+    EXPECT_EQ(upDown->GetPosition(), 6);
+    EXPECT_EQ(calls.size(), 2u);
+}
+
+TEST_F(UpDownTest, HoldingAnArrowRepeats) {
+    UpDown* upDown = MakeUpDown(0, 1000, 0);
+    QTest::mousePress(upDown, Qt::LeftButton, Qt::NoModifier, QPoint(9, 4));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return calls.size() >= 3; }, 5000));
+    QTest::mouseRelease(upDown, Qt::LeftButton, Qt::NoModifier, QPoint(9, 4));
+    const size_t afterRelease = calls.size();
+    QTest::qWait(600);
+    EXPECT_EQ(calls.size(), afterRelease);
+    EXPECT_EQ(upDown->GetPosition(), static_cast<int>(afterRelease));
+}
+
+TEST_F(UpDownTest, HorizontalArrowsAndPainting) {
+    auto* upDown = new UpDown(Qt::Horizontal, Form());
+    upDown->resize(34, 18);
+    upDown->SetRange(0, 10);
+    upDown->SetPosition(5);
+    QTest::mouseClick(upDown, Qt::LeftButton, Qt::NoModifier, QPoint(28, 9));
+    EXPECT_EQ(upDown->GetPosition(), 6);
+    QTest::mouseClick(upDown, Qt::LeftButton, Qt::NoModifier, QPoint(4, 9));
+    EXPECT_EQ(upDown->GetPosition(), 5);
+    EXPECT_FALSE(upDown->grab().isNull());
+}
+
+} // namespace
