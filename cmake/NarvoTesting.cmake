@@ -26,5 +26,7 @@ function(narvo_add_test name)
     endif()
     target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock ${T_LIBS})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-    gtest_discover_tests(${name} PROPERTIES LABELS "${T_LABELS}" TIMEOUT 120)
+    # A list value would be split into separate properties on its way through; escape it.
+    string(REPLACE ";" "\\;" labels "${T_LABELS}")
+    gtest_discover_tests(${name} PROPERTIES LABELS "${labels}" TIMEOUT 120)
 endfunction()

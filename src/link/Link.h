@@ -1,0 +1,53 @@
+#pragma once
+
+#include "LinkEngine.h"
+#include "LinkOwner.h"
+#include "LinkProfile.h"
+#include "LinkTransport.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+// One connection to a processor. The owner's thread opens and closes it, submits requests and
+// changes its settings; replies and events come back through the LinkOwner. A link serves one
+// device for its whole life and is never reopened.
+class Link {
+public:
+    virtual ~Link();
+    Link(const Link&) = delete;
+    Link& operator=(const Link&) = delete;
+
+    bool Open();
+    void Close();
+    bool Submit(BSTM frame, bool append);
+    void ReplyHandled();
+    // Received bytes for links whose owner reads the device (any thread, any length).
+    void Feed(std::span<const uint8_t> bytes);
+
+    void SetTimeout(uint32_t ms);
+    void SetRetries(int n);
+    void SetExtraResends(uint32_t n);
+    void SetKeepAliveSuspended(bool suspended);
+    void SetDeviceId(int id);
+    // Shortened by tests; 2000 ms and 5000 ms otherwise.
+    void SetKeepAliveInterval(uint32_t ms);
+    void SetStopLimit(uint32_t ms);
+
+    uint32_t Timeout() const;
+    int Retries() const;
+    bool IsOpen() const;
+    bool IsBusy() const;
+    size_t QueuedCount() const;
+    size_t DroppedBytes() const;
+    uint32_t Generation() const;
+    LinkKind Kind() const;
+
+protected:
+    Link(LinkOwner& owner, std::shared_ptr<LinkTransport> transport, const LinkProfile& profile,
+         int deviceId);
+
+private:
+    std::shared_ptr<LinkEngine> m_engine;
+};

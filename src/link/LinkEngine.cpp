@@ -1,0 +1,409 @@
+#include "LinkEngine.h"
+
+#include "LinkTrace.h"
+
+#include <algorithm>
+#include <limits>
+#include <system_error>
+
+namespace {
+
+std::atomic<uint32_t> g_nextGeneration{1};
+
+constexpr size_t kSourceOffset = 2;
+constexpr size_t kDestinationOffset = 3;
+
+std::chrono::milliseconds Ms(uint32_t ms) {
+    return std::chrono::milliseconds(ms);
+}
+
+uint32_t ElapsedMs(LinkEngine::Clock::duration d) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
+    if (ms <= 0) {
+        return 0;
+    }
+    constexpr auto kMax = std::numeric_limits<uint32_t>::max();
+    return ms >= static_cast<int64_t>(kMax) ? kMax : static_cast<uint32_t>(ms);
+}
+
+} // namespace
+
+LinkEngine::LinkEngine(LinkOwner& owner, std::shared_ptr<LinkTransport> transport, const LinkProfile& profile,
+                       int deviceId)
+    : m_owner(owner), m_transport(std::move(transport)), m_profile(profile),
+      m_generation(g_nextGeneration.fetch_add(1)), m_deviceId(deviceId), m_framer(profile.frameCheckFrom) {
+    m_received.reserve(kReceiveCapacity);
+    m_work.reserve(kReceiveCapacity);
+    m_transmit.reserve(m_profile.transmitCapacity);
+}
+
+LinkEngine::~LinkEngine() {
+    // Reached after Close, or on a late worker that outlived it: only now may the device go.
+    if (m_transportOpen) {
+        m_transport->Close();
+    }
+}
+
+void LinkEngine::SetKeepAliveInterval(uint32_t ms) {
+    m_keepAliveIntervalMs = ms;
+    std::lock_guard lock(m_mutex);
+    m_keepAliveDue = Clock::now() + Ms(ms);
+    m_wake.notify_all();
+}
+
+bool LinkEngine::IsOpen() const {
+    std::lock_guard lock(m_mutex);
+    return m_open;
+}
+
+bool LinkEngine::IsBusy() const {
+    std::lock_guard lock(m_mutex);
+    return m_busy;
+}
+
+size_t LinkEngine::QueuedCount() const {
+    std::lock_guard lock(m_mutex);
+    return m_queue.Size();
+}
+
+size_t LinkEngine::DroppedBytes() const {
+    std::lock_guard lock(m_mutex);
+    return m_droppedBytes;
+}
+
+bool LinkEngine::Open() {
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_open || m_started || m_closed) {
+            return false;
+        }
+        // Set before the worker runs: a worker that ends at once must leave it cleared.
+        m_open = true;
+    }
+    if (!m_transport->Open(*this)) {
+        std::lock_guard lock(m_mutex);
+        m_open = false;
+        return false;
+    }
+    m_transportOpen = true;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto now = Clock::now();
+        m_lastActivity = now;
+        m_keepAliveDue = now + Ms(m_keepAliveIntervalMs);
+        m_started = true;
+    }
+    try {
+        m_thread = std::thread([self = shared_from_this()] { self->WorkerThread(); });
+    } catch (const std::system_error&) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_open = false;
+            m_started = false;
+        }
+        m_transport->Detach();
+        m_transport->Close();
+        m_transportOpen = false;
+        return false;
+    }
+    return true;
+}
+
+void LinkEngine::Close() {
+    std::unique_lock lock(m_mutex);
+    if (m_closed) {
+        return;
+    }
+    m_closed = true;
+    if (!m_started) {
+        return;
+    }
+    m_stop = true;
+    m_queue.Clear();
+    m_wake.notify_all(); // also releases a worker that waits for the owner
+    lock.unlock();
+    m_transport->Detach();
+    lock.lock();
+    const bool ended = m_finished.wait_for(lock, Ms(m_stopLimitMs), [this] { return m_workerEnded; });
+    lock.unlock();
+    if (ended) {
+        m_thread.join();
+        m_transport->Close();
+        m_transportOpen = false;
+    } else {
+        // The worker is stuck in the device. It keeps the engine and the transport alive and
+        // releases them when it ends; from here on it tells the owner nothing.
+        m_thread.detach();
+        PostEvent(LinkEventCode::StopTimedOut, 0);
+    }
+    std::lock_guard ownerLock(m_ownerMutex);
+    m_ownerGone = true;
+}
+
+bool LinkEngine::Submit(BSTM frame, bool append) {
+    if (frame.empty() || frame.size() > m_profile.transmitCapacity) {
+        return false;
+    }
+    std::lock_guard lock(m_mutex);
+    if (!m_open || m_stop) {
+        return false;
+    }
+    SubmitLocked(std::move(frame), append, Clock::now());
+    return true;
+}
+
+void LinkEngine::SubmitLocked(BSTM frame, bool append, Clock::time_point now) {
+    // Every Submit restarts the keep-alive interval.
+    m_keepAliveDue = now + Ms(m_keepAliveIntervalMs);
+    if (!m_busy) {
+        m_busy = true;
+        m_pending = std::move(frame);
+        m_hasPending = true;
+        m_startTime = now;
+        m_hasStartTime = true;
+        m_wake.notify_all();
+        return;
+    }
+    m_queue.Push(std::move(frame), append);
+}
+
+void LinkEngine::ReplyHandled() {
+    std::lock_guard lock(m_mutex);
+    if (m_awaitingOwner) {
+        m_awaitingOwner = false;
+        m_wake.notify_all();
+    }
+}
+
+void LinkEngine::Feed(std::span<const uint8_t> bytes) {
+    std::lock_guard lock(m_mutex);
+    if (!m_open || m_stop) {
+        return;
+    }
+    // Bounded: bytes that find no room are dropped (a peer flooding a link whose owner is busy).
+    const size_t room = kReceiveCapacity - m_received.size();
+    const size_t taken = std::min(room, bytes.size());
+    m_received.insert(m_received.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(taken));
+    m_droppedBytes += bytes.size() - taken;
+    if (taken > 0) {
+        m_wake.notify_all();
+    }
+}
+
+void LinkEngine::TransportFailed() {
+    if (!m_profile.reportsPortFailure) {
+        return; // a dead HID device or socket shows as silence
+    }
+    std::lock_guard lock(m_mutex);
+    m_transportFailed = true;
+    m_wake.notify_all();
+}
+
+LinkEngine::Clock::time_point LinkEngine::ResendDeadline() const {
+    return m_lastActivity + Ms(m_timeoutMs);
+}
+
+void LinkEngine::WorkerThread() {
+    std::unique_lock lock(m_mutex);
+    while (!m_stop) {
+        if (m_transportFailed) {
+            lock.unlock();
+            PostEvent(LinkEventCode::PortFailed, TransmitByte(kSourceOffset));
+            lock.lock();
+            break;
+        }
+        if (m_hasPending) {
+            m_transmit = std::move(m_pending);
+            m_pending = BSTM();
+            m_hasPending = false;
+            m_outstanding = true;
+            m_spent = false;
+            m_resendCount = 0;
+            m_silentWaits = 0;
+            lock.unlock();
+            WriteTransmitBuffer(false);
+            lock.lock();
+            m_lastActivity = Clock::now();
+            continue;
+        }
+        if (m_workPos < m_work.size()) {
+            lock.unlock();
+            ProcessReceived();
+            lock.lock();
+            continue;
+        }
+        if (!m_received.empty()) {
+            m_work.swap(m_received);
+            m_received.clear();
+            m_workPos = 0;
+            m_lastActivity = Clock::now();
+            continue;
+        }
+        const auto now = Clock::now();
+        if (m_outstanding && now >= ResendDeadline()) {
+            OnTimeout(lock);
+            continue;
+        }
+        if (now >= m_keepAliveDue) {
+            OnKeepAlive(now);
+            continue;
+        }
+        const auto until = m_outstanding ? std::min(ResendDeadline(), m_keepAliveDue) : m_keepAliveDue;
+        m_wake.wait_until(lock, until);
+    }
+    m_open = false;
+    m_workerEnded = true;
+    m_finished.notify_all();
+}
+
+void LinkEngine::WriteTransmitBuffer(bool resend) {
+    Trace(LinkTraceDir::Write, m_transmit, resend);
+    // A frame that fails to go out is noticed through the time-out, as a lost one would be.
+    m_transport->Send(m_transmit);
+}
+
+void LinkEngine::ProcessReceived() {
+    while (m_workPos < m_work.size()) {
+        if (m_framer.Push(m_work[m_workPos++])) {
+            DeliverReply(m_framer.Frame());
+            return; // the next request goes out before the rest is read
+        }
+    }
+}
+
+void LinkEngine::DeliverReply(const BSTM& frame) {
+    const auto now = Clock::now();
+    uint32_t elapsed = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_hasStartTime) {
+            elapsed = ElapsedMs(now - m_startTime);
+        }
+        m_awaitingOwner = true;
+    }
+    m_outstanding = false;
+    Trace(LinkTraceDir::Read, frame, false);
+    const bool posted = PostReply(frame, elapsed);
+
+    std::unique_lock lock(m_mutex);
+    if (posted) {
+        m_wake.wait(lock, [this] { return !m_awaitingOwner || m_stop; });
+    }
+    m_awaitingOwner = false;
+    if (m_stop) {
+        return;
+    }
+    SendNext(Clock::now());
+}
+
+void LinkEngine::SendNext(Clock::time_point now) {
+    // Called with m_mutex held. A second reply before the next frame went out takes nothing more.
+    m_lastActivity = now;
+    if (m_hasPending) {
+        return;
+    }
+    if (m_queue.Empty()) {
+        m_busy = false;
+        return;
+    }
+    m_pending = m_queue.PopFront();
+    m_hasPending = true;
+    m_startTime = now;
+    m_hasStartTime = true;
+}
+
+bool LinkEngine::TakeExtraResend() {
+    uint32_t n = m_extraResends.load();
+    while (n > 0) {
+        if (m_extraResends.compare_exchange_weak(n, n - 1)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void LinkEngine::OnTimeout(std::unique_lock<std::mutex>& lock) {
+    // Only a request that is written and not answered is resent or reported.
+    m_lastActivity = Clock::now();
+    bool write = false;
+    bool report = false;
+    if (TakeExtraResend()) {
+        write = !m_spent;
+    } else if (m_resendCount < m_retries.load()) {
+        write = !m_spent;
+        ++m_resendCount;
+    } else if (m_silentWaits < m_profile.silentWaitsBeforeReport) {
+        ++m_silentWaits;
+    } else {
+        m_resendCount = 0;
+        m_silentWaits = 0;
+        m_spent = true; // later counted resends write nothing
+        report = true;
+    }
+    if (!write && !report) {
+        return;
+    }
+    lock.unlock();
+    if (write) {
+        WriteTransmitBuffer(true);
+    } else {
+        PostEvent(LinkEventCode::Silent, TransmitByte(kDestinationOffset));
+    }
+    lock.lock();
+    m_lastActivity = Clock::now();
+}
+
+void LinkEngine::OnKeepAlive(Clock::time_point now) {
+    // Called with m_mutex held, every interval after the last Submit.
+    const auto interval = Ms(std::max<uint32_t>(m_keepAliveIntervalMs, 1));
+    if (!m_open || m_busy || !m_queue.Empty() || m_keepAliveSuspended) {
+        while (m_keepAliveDue <= now) {
+            m_keepAliveDue += interval;
+        }
+        return;
+    }
+    m_timeoutMs = m_profile.keepAliveTimeoutMs;
+    const LCmd keepAlive(static_cast<uint8_t>(m_deviceId.load() & 0xFF), cmd::kKeepAlive);
+    SubmitLocked(keepAlive.ToBytes(), false, now);
+}
+
+uint8_t LinkEngine::TransmitByte(size_t index) const {
+    return index < m_transmit.size() ? m_transmit[index] : 0;
+}
+
+bool LinkEngine::PostReply(const BSTM& frame, uint32_t elapsedMs) {
+    LinkReply reply;
+    reply.generation = m_generation;
+    reply.message = m_transport->AtNominalRate() ? WM_LINK_REPLY : WM_LINK_REPLY_SLOW;
+    reply.frame = frame;
+    reply.elapsedMs = elapsedMs;
+    std::lock_guard lock(m_ownerMutex);
+    if (m_ownerGone) {
+        return false;
+    }
+    m_owner.PostLinkReply(std::move(reply));
+    return true;
+}
+
+void LinkEngine::PostEvent(LinkEventCode code, uint32_t value) {
+    std::lock_guard lock(m_ownerMutex);
+    if (!m_ownerGone) {
+        m_owner.PostLinkEvent(LinkEvent{m_generation, code, value});
+    }
+}
+
+void LinkEngine::Trace(LinkTraceDir dir, const BSTM& bytes, bool resend) {
+    if (resend && !m_profile.traceResends) {
+        return;
+    }
+    LinkTraceRecord record;
+    record.generation = m_generation;
+    record.kind = m_profile.kind;
+    record.dir = dir;
+    record.resend = resend;
+    record.bytes = link_trace::MaskSecrets(bytes);
+    std::lock_guard lock(m_ownerMutex);
+    if (!m_ownerGone) {
+        m_owner.TraceLink(std::move(record));
+    }
+}

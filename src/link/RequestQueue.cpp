@@ -1,0 +1,76 @@
+#include "RequestQueue.h"
+
+#include <optional>
+
+namespace {
+
+constexpr size_t kAddressOffset = 3;
+constexpr size_t kCommandOffset = 5;
+constexpr size_t kDataOffset = 6;
+
+std::optional<uint8_t> DataByte(const BSTM& f, size_t index) {
+    // LEN counts the command byte and the data bytes.
+    if (f.size() <= frame::kLenOffset) {
+        return std::nullopt;
+    }
+    const size_t dataCount = f[frame::kLenOffset] > 0 ? f[frame::kLenOffset] - 1u : 0u;
+    if (index >= dataCount || kDataOffset + index >= f.size()) {
+        return std::nullopt;
+    }
+    return f[kDataOffset + index];
+}
+
+// The data byte that names the channel, if the command has one. The delay unit's only byte is
+// the value itself.
+bool HasChannelByte(uint8_t command) {
+    return command != cmd::kDelayUnit;
+}
+
+// Commands whose second data byte picks a sub-target: the band of 0x33 and 0x48, the input of 0x41.
+bool HasSubTarget(uint8_t command) {
+    return command == cmd::kPeq || command == cmd::kGeq || command == cmd::kMix;
+}
+
+} // namespace
+
+bool RequestQueue::SameTarget(const BSTM& a, const BSTM& b) {
+    if (a.size() <= kCommandOffset || b.size() <= kCommandOffset) {
+        return false;
+    }
+    const uint8_t command = a[kCommandOffset];
+    if (command != b[kCommandOffset] || a[kAddressOffset] != b[kAddressOffset]) {
+        return false;
+    }
+    if (HasChannelByte(command) && DataByte(a, 0) != DataByte(b, 0)) {
+        return false;
+    }
+    if (HasSubTarget(command) && DataByte(a, 1) != DataByte(b, 1)) {
+        return false;
+    }
+    return true;
+}
+
+void RequestQueue::Push(BSTM frame, bool append) {
+    if (!append && m_lastReplaceable && SameTarget(m_frames.back(), frame)) {
+        m_frames.back() = std::move(frame);
+        return;
+    }
+    m_frames.push_back(std::move(frame));
+    m_lastReplaceable = !append;
+}
+
+BSTM RequestQueue::PopFront() {
+    BSTM front = std::move(m_frames.front());
+    m_frames.pop_front();
+    if (m_frames.empty()) {
+        // The replaceable request (if any) was the one just taken: the next value request is
+        // queued behind the one now under way, never lost.
+        m_lastReplaceable = false;
+    }
+    return front;
+}
+
+void RequestQueue::Clear() {
+    m_frames.clear();
+    m_lastReplaceable = false;
+}

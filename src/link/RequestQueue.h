@@ -1,0 +1,29 @@
+#pragma once
+
+#include "model/LCmd.h"
+
+#include <cstddef>
+#include <deque>
+
+// Requests waiting while a link is busy. A value request replaces the value request queued last as
+// long as that one is still the last in the queue and asks for the same thing: same destination,
+// command byte and target (the channel, and for 0x33 and 0x48 the band, for 0x41 the input). So a
+// slider drag keeps one waiting frame, and an edit of another channel is never lost to it.
+class RequestQueue {
+public:
+    // append true: always queue at the end (names, bulk loads, protocol steps).
+    void Push(BSTM frame, bool append);
+    BSTM PopFront();
+    void Clear();
+
+    bool Empty() const { return m_frames.empty(); }
+    size_t Size() const { return m_frames.size(); }
+    const std::deque<BSTM>& Frames() const { return m_frames; }
+
+    // True when two frames are requests for the same value of the processor.
+    static bool SameTarget(const BSTM& a, const BSTM& b);
+
+private:
+    std::deque<BSTM> m_frames;
+    bool m_lastReplaceable = false; // the last queued frame is a value request
+};

@@ -1,0 +1,208 @@
+// The engine's own guarantees, over an in-memory transport: teardown, bounds and hand-over.
+#include "RecordingOwner.h"
+#include "ScriptedPeer.h"
+#include "link/LCommProc.h"
+#include "link/LNetProc.h"
+#include "link/LUsbProc.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+long Ms(Clock::duration d) {
+    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
+}
+
+// Records what the link sends; a test may make Send block until released, or Open fail.
+class MemoryTransport final : public LinkTransport {
+public:
+    bool Open(LinkByteSink&) override { return m_openResult; }
+    bool Send(std::span<const uint8_t> frame) override {
+        std::unique_lock lock(m_mutex);
+        m_sent.emplace_back(frame.begin(), frame.end());
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return !m_blockSends; });
+        return true;
+    }
+    void Detach() override {}
+    void Close() override {}
+
+    void SetOpenResult(bool ok) { m_openResult = ok; }
+    void BlockSends(bool block) {
+        std::lock_guard lock(m_mutex);
+        m_blockSends = block;
+        m_changed.notify_all();
+    }
+    std::vector<BSTM> Sent() const {
+        std::lock_guard lock(m_mutex);
+        return m_sent;
+    }
+    bool WaitForSent(size_t n) const {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, 3s, [&] { return m_sent.size() >= n; });
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
+    std::vector<BSTM> m_sent;
+    bool m_blockSends = false;
+    bool m_openResult = true;
+};
+
+BSTM Ack(const BSTM& request) {
+    return ScriptedPeer::Acknowledge(request);
+}
+
+BSTM Gain(uint8_t ch, uint16_t code) {
+    return CM_MCS_GAIN(1, ch, code).ToBytes();
+}
+
+TEST(LinkEngine, WorkerStuckInTheDeviceGivesEventFiveAndOutlivesItsLinkSafely) {
+    RecordingOwner owner;
+    auto transport = std::make_shared<MemoryTransport>();
+    transport->BlockSends(true);
+    auto link = std::make_unique<LNetProc>(owner, transport, 1);
+    link->SetStopLimit(100);
+    ASSERT_TRUE(link->Open());
+    ASSERT_TRUE(link->Submit(Gain(0, 1), false));
+    ASSERT_TRUE(transport->WaitForSent(1));
+    const auto start = Clock::now();
+    link->Close();
+    EXPECT_GE(Ms(Clock::now() - start), 90);
+    EXPECT_LT(Ms(Clock::now() - start), 2000);
+    ASSERT_EQ(owner.Events().size(), 1u);
+    EXPECT_EQ(owner.Events()[0].item.code, LinkEventCode::StopTimedOut);
+    EXPECT_EQ(owner.Events()[0].item.value, 0u);
+    link.reset(); // the worker still runs: it must keep what it uses
+
+    transport->BlockSends(false);
+    for (int i = 0; i < 400 && transport.use_count() > 1; ++i) {
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_EQ(transport.use_count(), 1); // the late worker ended and let go of everything
+    EXPECT_EQ(owner.Events().size(), 1u);
+    EXPECT_TRUE(owner.Replies().empty());
+}
+
+TEST(LinkEngine, OwnerMayCloseTheLinkWhileHandlingAReply) {
+    RecordingOwner owner;
+    auto transport = std::make_shared<MemoryTransport>();
+    LUsbProc link(owner, transport, 1);
+    owner.Attach(&link);
+    std::atomic<bool> closed{false};
+    owner.SetOnReply([&](const LinkReply&) {
+        link.Close(); // the worker waits for this very dispatch
+        closed = true;
+    });
+    ASSERT_TRUE(link.Open());
+    ASSERT_TRUE(link.Submit(Gain(0, 1), false));
+    ASSERT_TRUE(link.Submit(Gain(1, 1), false));
+    link.Feed(Ack(Gain(0, 1)));
+    for (int i = 0; i < 400 && !closed; ++i) {
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(link.IsOpen());
+    EXPECT_EQ(transport->Sent().size(), 1u);
+    EXPECT_TRUE(owner.Events().empty());
+    owner.Attach(nullptr);
+}
+
+TEST(LinkEngine, DoubledReplyNeitherLosesNorSkipsAQueuedRequest) {
+    RecordingOwner owner;
+    auto transport = std::make_shared<MemoryTransport>();
+    LCommProc link(owner, transport, 1);
+    owner.Attach(&link);
+    ASSERT_TRUE(link.Open());
+    const std::vector<BSTM> requests = {LCmd(1, 0x27).ToBytes(), CM_MCS_CMD(1, 0x29, 0).ToBytes(),
+                                        CM_MCS_CMD(1, 0x29, 1).ToBytes()};
+    for (const BSTM& r : requests) {
+        ASSERT_TRUE(link.Submit(r, true));
+    }
+    ASSERT_TRUE(transport->WaitForSent(1));
+    BSTM twice = Ack(requests[0]);
+    twice.insert(twice.end(), twice.begin(), twice.end());
+    link.Feed(twice);
+    ASSERT_TRUE(transport->WaitForSent(3));
+    EXPECT_EQ(transport->Sent(), requests);
+    owner.Attach(nullptr);
+}
+
+TEST(LinkEngine, FloodWhileTheOwnerIsBusyIsBoundedAndFramingRecovers) {
+    RecordingOwner owner;
+    auto transport = std::make_shared<MemoryTransport>();
+    LNetProc link(owner, transport, 1);
+    owner.Attach(&link);
+    owner.SetHold(true);
+    ASSERT_TRUE(link.Open());
+    ASSERT_TRUE(link.Submit(Gain(0, 1), false));
+    link.Feed(Ack(Gain(0, 1)));
+    ASSERT_TRUE(owner.WaitForReplies(1, 3s));
+    const BSTM flood(3 * LinkEngine::kReceiveCapacity, 0xEE);
+    link.Feed(flood);
+    EXPECT_GE(link.DroppedBytes(), 2 * LinkEngine::kReceiveCapacity);
+    owner.SetHold(false);
+    owner.ReleaseHeld();
+    // Once the worker has worked through the flood there is room again.
+    for (int i = 0; i < 100 && owner.Replies().size() < 2; ++i) {
+        link.Feed(Ack(Gain(0, 2)));
+        owner.WaitForReplies(2, 20ms);
+    }
+    ASSERT_GE(owner.Replies().size(), 2u);
+    EXPECT_EQ(owner.Replies()[1].item.frame, Ack(Gain(0, 2)));
+    owner.Attach(nullptr);
+}
+
+TEST(LinkEngine, ReplyBeforeAnyRequestCarriesZeroMilliseconds) {
+    RecordingOwner owner;
+    auto transport = std::make_shared<MemoryTransport>();
+    LUsbProc link(owner, transport, 1);
+    owner.Attach(&link);
+    ASSERT_TRUE(link.Open());
+    link.Feed(Ack(Gain(0, 1)));
+    ASSERT_TRUE(owner.WaitForReplies(1, 3s));
+    EXPECT_EQ(owner.Replies()[0].item.elapsedMs, 0u);
+    EXPECT_FALSE(link.IsBusy());
+    owner.Attach(nullptr);
+}
+
+TEST(LinkEngine, FailedOpenLeavesNothingRunning) {
+    RecordingOwner owner;
+    auto transport = std::make_shared<MemoryTransport>();
+    transport->SetOpenResult(false);
+    LNetProc link(owner, transport, 1);
+    EXPECT_FALSE(link.Open());
+    EXPECT_FALSE(link.IsOpen());
+    EXPECT_FALSE(link.Submit(Gain(0, 1), false));
+    link.Feed(Ack(Gain(0, 1)));
+    link.Close();
+    link.Close();
+    EXPECT_TRUE(transport->Sent().empty());
+    EXPECT_TRUE(owner.Replies().empty());
+}
+
+TEST(LinkEngine, EveryLinkHasItsOwnGeneration) {
+    RecordingOwner owner;
+    auto transport = std::make_shared<MemoryTransport>();
+    LCommProc a(owner, transport, 1);
+    LUsbProc b(owner, transport, 1);
+    LNetProc c(owner, transport, 1);
+    EXPECT_LT(a.Generation(), b.Generation());
+    EXPECT_LT(b.Generation(), c.Generation());
+    EXPECT_EQ(a.Kind(), LinkKind::Serial);
+    EXPECT_EQ(b.Kind(), LinkKind::Usb);
+    EXPECT_EQ(c.Kind(), LinkKind::Net);
+    EXPECT_EQ(a.Timeout(), 800u);
+    EXPECT_EQ(a.Retries(), 2);
+}
+
+} // namespace

@@ -1,0 +1,300 @@
+// The behaviour every kind of link shares, run over a pseudo-terminal (serial), the in-process HID
+// device (USB) and a loopback TCP connection (network).
+#include "LinkRig.h"
+#include "link/LinkTrace.h"
+
+#include <chrono>
+#include <ostream>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kWait = 3000ms;
+
+long Ms(Clock::duration d) {
+    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
+}
+
+BSTM Gain(uint8_t ch, uint16_t code) {
+    return CM_MCS_GAIN(1, ch, code).ToBytes();
+}
+
+BSTM Reply(uint8_t command, std::initializer_list<uint8_t> data) {
+    // A reply from device 1, built by hand so the data may be any length.
+    BSTM frame;
+    frame.reserve(data.size() + frame::kMinSize);
+    for (uint8_t b : {uint8_t{0x10}, uint8_t{0x02}, uint8_t{0x01}, uint8_t{0x00},
+                      static_cast<uint8_t>(data.size() + 1), command}) {
+        frame.push_back(b);
+    }
+    for (uint8_t b : data) {
+        frame.push_back(b);
+    }
+    frame.push_back(0x10);
+    frame.push_back(0x03);
+    uint8_t x = 0;
+    for (uint8_t b : frame) {
+        x ^= b;
+    }
+    frame.push_back(x);
+    return frame;
+}
+
+class LinkKinds : public testing::TestWithParam<LinkKind> {
+protected:
+    void SetUp() override { m_rig = LinkRig::Make(GetParam(), m_owner); }
+    void TearDown() override { m_rig.reset(); }
+
+    Link& link() { return m_rig->link(); }
+    ScriptedPeer& peer() { return m_rig->peer(); }
+
+    RecordingOwner m_owner;
+    std::unique_ptr<LinkRig> m_rig;
+};
+
+TEST_P(LinkKinds, IdleLinkWritesAtOnceAndGoesIdleAfterTheReply) {
+    peer().SetSilent();
+    ASSERT_TRUE(link().Submit(LCmd(1, cmd::kHello).ToBytes(), true));
+    EXPECT_TRUE(link().IsBusy());
+    ASSERT_TRUE(peer().WaitForRequests(1, kWait));
+    EXPECT_TRUE(link().IsBusy());
+    m_rig->SendWhole(ScriptedPeer::Acknowledge(LCmd(1, cmd::kHello).ToBytes()));
+    ASSERT_TRUE(m_owner.WaitForReplies(1, kWait));
+    const auto reply = m_owner.Replies()[0].item;
+    EXPECT_EQ(reply.message, WM_LINK_REPLY);
+    EXPECT_EQ(reply.generation, link().Generation());
+    EXPECT_EQ(reply.frame, ScriptedPeer::Acknowledge(LCmd(1, cmd::kHello).ToBytes()));
+    EXPECT_LT(reply.elapsedMs, 2000u);
+    for (int i = 0; i < 200 && link().IsBusy(); ++i) {
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_FALSE(link().IsBusy());
+    ASSERT_EQ(peer().Requests().size(), 1u);
+    EXPECT_EQ(peer().Requests()[0].frame, LCmd(1, cmd::kHello).ToBytes());
+}
+
+TEST_P(LinkKinds, ValueRequestsWaitingForTheLinkReachTheProcessorInOrder) {
+    link().SetTimeout(5000);
+    peer().SetSilent();
+    ASSERT_TRUE(link().Submit(Gain(0, 1), false));
+    ASSERT_TRUE(peer().WaitForRequests(1, kWait));
+    const uint8_t name[8] = {'V', 'o', 'c'};
+    const BSTM nameReq = CM_MCS_CHANNEL_NAME(1, 0, name).ToBytes();
+    PeqBand band{};
+    const std::vector<std::pair<BSTM, bool>> submitted = {
+        {Gain(0, 2), false},
+        {Gain(0, 3), false},                             // InA: 3 replaces 2
+        {Gain(2, 5), false},                             // Out1 queued
+        {Gain(0, 4), false},                             // InA again, behind Out1
+        {CM_MCS_PEQ(1, 0, 0, band, 0).ToBytes(), false}, // band 0
+        {CM_MCS_PEQ(1, 0, 1, band, 0).ToBytes(), false}, // band 1 ...
+        {CM_MCS_PEQ(1, 0, 1, band, 1).ToBytes(), false}, // ... replaced
+        {nameReq, true},
+        {CM_MCS_CHANNEL_NAME(1, 0, name).ToBytes(), false}}; // both queued
+    for (const auto& [frame, append] : submitted) {
+        ASSERT_TRUE(link().Submit(frame, append));
+    }
+    EXPECT_EQ(link().QueuedCount(), 7u);
+
+    peer().SetResponder(&ScriptedPeer::Acknowledge);
+    m_rig->SendWhole(ScriptedPeer::Acknowledge(Gain(0, 1)));
+    ASSERT_TRUE(m_owner.WaitForReplies(8, kWait));
+    const std::vector<BSTM> expected = {Gain(0, 1),
+                                        Gain(0, 3),
+                                        Gain(2, 5),
+                                        Gain(0, 4),
+                                        CM_MCS_PEQ(1, 0, 0, band, 0).ToBytes(),
+                                        CM_MCS_PEQ(1, 0, 1, band, 1).ToBytes(),
+                                        nameReq,
+                                        nameReq};
+    std::vector<BSTM> written;
+    for (const auto& r : peer().Requests()) {
+        written.push_back(r.frame);
+    }
+    EXPECT_EQ(written, expected);
+}
+
+TEST_P(LinkKinds, RepliesAreFramedByLengthFromGarbageSplitAndJoinedInput) {
+    link().SetTimeout(5000);
+    peer().SetSilent();
+    ASSERT_TRUE(link().Submit(Gain(0, 1), false));
+    ASSERT_TRUE(peer().WaitForRequests(1, kWait));
+    const BSTM first = Reply(0x34, {0xAA, 0xBB});
+    const BSTM second = Reply(0x13, {'N', 'a', 'r', 'v', 'o'});
+    BSTM head = {0xAA, 0x10, 0x33};
+    head.insert(head.end(), first.begin(), first.begin() + 4);
+    BSTM tail(first.begin() + 4, first.end());
+    tail.insert(tail.end(), second.begin(), second.end());
+    m_rig->SendStream(head);
+    std::this_thread::sleep_for(30ms);
+    EXPECT_TRUE(m_owner.Replies().empty());
+    m_rig->SendStream(tail);
+    ASSERT_TRUE(m_owner.WaitForReplies(2, kWait));
+    EXPECT_EQ(m_owner.Replies()[0].item.frame, first);
+    EXPECT_EQ(m_owner.Replies()[1].item.frame, second);
+}
+
+// Time-out, counted resends and the silence report, with each kind's own counts.
+struct SilenceCase {
+    LinkKind kind;
+    int retries;
+    uint32_t timeoutMs;
+    int writes;        // the request and its resends
+    int reportAfterTs; // the report comes this many time-outs after the first write
+};
+
+void PrintTo(const SilenceCase& c, std::ostream* os) {
+    *os << KindName(c.kind) << " R=" << c.retries;
+}
+
+class LinkSilence : public testing::TestWithParam<SilenceCase> {};
+
+TEST_P(LinkSilence, ResendsThenReportsTheDestination) {
+    const SilenceCase c = GetParam();
+    RecordingOwner owner;
+    auto rig = LinkRig::Make(c.kind, owner, 9);
+    rig->peer().SetSilent();
+    rig->link().SetRetries(c.retries);
+    rig->link().SetTimeout(c.timeoutMs);
+    const BSTM request = CM_MCS_GAIN(9, 0, 100).ToBytes();
+    // Times are taken where they are seen, so only the bounds that hold under any delay are
+    // tight: nothing comes before its time counted from the Submit.
+    const auto submitted = Clock::now();
+    ASSERT_TRUE(rig->link().Submit(request, false));
+    ASSERT_TRUE(owner.WaitForEvents(1, 10s));
+    const auto requests = rig->peer().Requests();
+    ASSERT_EQ(static_cast<int>(requests.size()), c.writes);
+    for (int i = 1; i < c.writes; ++i) {
+        EXPECT_EQ(requests[i].frame, request);
+        EXPECT_GE(Ms(requests[i].at - submitted), static_cast<long>(i * c.timeoutMs)) << "resend " << i;
+    }
+    const auto event = owner.Events()[0];
+    EXPECT_EQ(event.item.code, LinkEventCode::Silent);
+    EXPECT_EQ(event.item.value, 9u);
+    EXPECT_EQ(event.item.generation, rig->link().Generation());
+    const long expected = static_cast<long>(c.reportAfterTs * c.timeoutMs);
+    EXPECT_GE(Ms(event.at - submitted), expected);
+    EXPECT_LE(Ms(event.at - requests[0].at), expected + 600);
+
+    // The spent frame is not written again; the report repeats while nothing answers.
+    ASSERT_TRUE(owner.WaitForEvents(2, 10s));
+    EXPECT_EQ(static_cast<int>(rig->peer().Requests().size()), c.writes);
+    EXPECT_TRUE(rig->link().IsBusy());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, LinkSilence,
+    testing::Values(SilenceCase{LinkKind::Serial, 1, 100, 2, 2}, SilenceCase{LinkKind::Serial, 0, 100, 1, 1},
+                    // A USB hello: four writes, reported 800 ms after the first.
+                    SilenceCase{LinkKind::Usb, 3, 100, 4, 8}, SilenceCase{LinkKind::Usb, 1, 100, 2, 6},
+                    SilenceCase{LinkKind::Net, 0, 150, 1, 1}, SilenceCase{LinkKind::Net, 1, 100, 2, 2}),
+    [](const testing::TestParamInfo<SilenceCase>& info) {
+        return KindName(info.param.kind) + "R" + std::to_string(info.param.retries);
+    });
+
+// An idle link whose last request was answered neither resends it nor reports silence.
+TEST_P(LinkKinds, AnsweredRequestIsNeverResent) {
+    link().SetRetries(1);
+    link().SetTimeout(60);
+    ASSERT_TRUE(link().Submit(Gain(0, 1), false));
+    ASSERT_TRUE(m_owner.WaitForReplies(1, kWait));
+    std::this_thread::sleep_for(400ms);
+    EXPECT_EQ(peer().Requests().size(), 1u);
+    EXPECT_TRUE(m_owner.Events().empty());
+}
+
+TEST_P(LinkKinds, KeepAliveGoesToTheDeviceIdOfAnIdleLink) {
+    const uint32_t keepAliveTimeout = GetParam() == LinkKind::Serial ? 2000u : 5000u;
+    link().SetDeviceId(7);
+    link().SetKeepAliveInterval(150);
+    link().SetKeepAliveSuspended(false);
+    const auto submitted = Clock::now();
+    ASSERT_TRUE(link().Submit(Gain(0, 1), false));
+    ASSERT_TRUE(peer().WaitForRequests(2, kWait));
+    const auto requests = peer().Requests();
+    EXPECT_EQ(requests[1].frame, LCmd(7, cmd::kKeepAlive).ToBytes());
+    EXPECT_GE(Ms(requests[1].at - submitted), 150);
+    EXPECT_EQ(link().Timeout(), keepAliveTimeout);
+    // It repeats while the link stays idle.
+    ASSERT_TRUE(peer().WaitForRequests(3, kWait));
+    EXPECT_EQ(peer().Requests()[2].frame, LCmd(7, cmd::kKeepAlive).ToBytes());
+}
+
+TEST_P(LinkKinds, NoKeepAliveWhileSuspendedOrBusy) {
+    link().SetKeepAliveInterval(80);
+    std::this_thread::sleep_for(300ms); // suspended from the start
+    EXPECT_TRUE(peer().Requests().empty());
+
+    peer().SetSilent();
+    link().SetTimeout(5000);
+    link().SetKeepAliveSuspended(false);
+    ASSERT_TRUE(link().Submit(Gain(0, 1), false));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(peer().Requests().size(), 1u);
+    EXPECT_EQ(link().Timeout(), 5000u);
+}
+
+TEST_P(LinkKinds, ClosesWithinTheStopLimitWhileTheOwnerHoldsAReply) {
+    m_owner.SetHold(true);
+    ASSERT_TRUE(link().Submit(Gain(0, 1), false));
+    ASSERT_TRUE(m_owner.WaitForReplies(1, kWait));
+    ASSERT_TRUE(link().Submit(Gain(1, 1), false)); // queued behind the held reply
+    const auto start = Clock::now();
+    link().Close();
+    EXPECT_LT(Ms(Clock::now() - start), 1000);
+    EXPECT_FALSE(link().IsOpen());
+    EXPECT_TRUE(m_owner.Events().empty()); // no event 5
+    EXPECT_EQ(peer().Requests().size(), 1u);
+    EXPECT_FALSE(link().Submit(Gain(0, 2), false));
+}
+
+TEST_P(LinkKinds, ClosesWithinTheStopLimitWhileResending) {
+    peer().SetSilent();
+    link().SetTimeout(20);
+    link().SetRetries(1000);
+    ASSERT_TRUE(link().Submit(Gain(0, 1), false));
+    ASSERT_TRUE(peer().WaitForRequests(3, kWait));
+    const auto start = Clock::now();
+    link().Close();
+    EXPECT_LT(Ms(Clock::now() - start), 1000);
+    EXPECT_TRUE(m_owner.Events().empty());
+}
+
+TEST_P(LinkKinds, PasswordIsMaskedInTheTraceButNotOnTheWire) {
+    const uint8_t password[4] = {'4', '3', '2', '1'};
+    const BSTM unlock = CM_MCS_PASS_SUBMIT(1, password).ToBytes();
+    ASSERT_TRUE(link().Submit(unlock, true));
+    ASSERT_TRUE(m_owner.WaitForReplies(1, kWait));
+    EXPECT_EQ(peer().Requests().at(0).frame, unlock);
+    bool traced = false;
+    for (const LinkTraceRecord& t : m_owner.Traces()) {
+        EXPECT_EQ(t.kind, GetParam());
+        EXPECT_EQ(t.generation, link().Generation());
+        if (t.dir == LinkTraceDir::Write) {
+            traced = true;
+            EXPECT_EQ(t.bytes, link_trace::MaskSecrets(unlock));
+            EXPECT_NE(t.bytes, unlock);
+        }
+    }
+    EXPECT_TRUE(traced);
+}
+
+TEST_P(LinkKinds, FrameLongerThanTheTransmitBufferIsRefused) {
+    const size_t capacity = GetParam() == LinkKind::Serial ? 1024 : 128;
+    EXPECT_FALSE(link().Submit(BSTM(capacity + 1, 0x10), true));
+    EXPECT_FALSE(link().Submit(BSTM(), true));
+    EXPECT_FALSE(link().IsBusy());
+    ASSERT_TRUE(link().Submit(Gain(0, 1), false));
+    ASSERT_TRUE(m_owner.WaitForReplies(1, kWait));
+    EXPECT_EQ(peer().Requests().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, LinkKinds, testing::Values(LinkKind::Serial, LinkKind::Usb, LinkKind::Net),
+                         [](const testing::TestParamInfo<LinkKind>& info) { return KindName(info.param); });
+
+} // namespace
