@@ -1,0 +1,43 @@
+#pragma once
+
+class QDialog;
+class TfmAbout;
+class TfmExit;
+class TfmFactory;
+class TfmInformation;
+class TfmMemo;
+class TfmPeqRst;
+class TfmNetworkSetup;
+class TfmProcess;
+
+// The dialog windows, each made once at start-up after the main window and kept until the program
+// ends. Code that runs while the main window is being made finds them still null and skips them.
+struct AppWindows {
+    QDialog* fmHidData = nullptr;
+    TfmPeqRst* fmPeqRst = nullptr;
+    TfmAbout* fmAbout = nullptr;
+    QDialog* fmRs232Code = nullptr;
+    QDialog* fmRs232CodeEnglish = nullptr;
+    QDialog* fmLockPassWord = nullptr;
+    QDialog* fmLockSetup = nullptr;
+    QDialog* fmNetwork = nullptr;
+    TfmProcess* fmProcess = nullptr;
+    TfmInformation* fmInformation = nullptr;
+    TfmExit* fmExit = nullptr;
+    TfmMemo* fmMemo = nullptr;
+    QDialog* fmRecallPreset = nullptr;
+    QDialog* fmChannelName = nullptr;
+    QDialog* fmStorePreset = nullptr;
+    TfmFactory* fmFactory = nullptr;
+    QDialog* fmTest = nullptr;
+    QDialog* fmLinkSel = nullptr;
+    QDialog* fmChNameList = nullptr;
+    QDialog* fmStoreName = nullptr;
+    TfmNetworkSetup* fmNetworkSetup = nullptr;
+    QDialog* fmCopy = nullptr;
+};
+
+class TfmMain;
+// Makes every dialog window once, in the order the program has always made them; windows whose
+// content comes later exist as named, empty windows.
+void CreateAppWindows(TfmMain& main);

@@ -1,0 +1,466 @@
+#include "shell/window/TfmMain.h"
+
+#include "connection/TfmNetworkSetup.h"
+#include "connection/TfmProcess.h"
+#include "controls/Controls.h"
+#include "controls/FindControl.h"
+#include "dialogs/TfmAbout.h"
+#include "dialogs/TfmExit.h"
+#include "dialogs/TfmFactory.h"
+#include "dialogs/TfmInformation.h"
+#include "dialogs/TfmMemo.h"
+#include "dialogs/TfmPeqRst.h"
+#include "model/Channels.h"
+#include "model/LCmd.h"
+#include "model/LUnitControl.h"
+#include "model/ValueCodes.h"
+#include "plot/CurvePanel.h"
+#include "plot/FilterTables.h"
+#include "shell/LanguageTables.h"
+#include "shell/SingleInstance.h"
+#include "shell/window/ControlText.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QMenuBar>
+#include <QScrollArea>
+
+namespace {
+
+// The twelve curve panels in PanelNumber order.
+constexpr const char16_t* kPanelNames[Plot::kPanelCount] = {
+    u"fftDrawInA",  u"fftDrawInB",  u"fftDrawOut1",   u"fftDrawOut2",    u"fftDrawOut3",   u"fftDrawOut4",
+    u"fftDrawOut5", u"fftDrawOut6", u"fftDrawGainIn", u"fftDrawGainOut", u"fftDrawGeqInA", u"fftDrawGeqInB"};
+
+constexpr int kGainPage = 10;
+constexpr int kStartConnectMs = 300;
+constexpr int kLevelPollMs = 300;
+
+// "a.b.c.d" as the 32-bit DeviceIp, first octet in the highest byte; 0 when it is no address.
+uint32_t ParseIpv4(std::string_view text) {
+    uint32_t value = 0;
+    int octets = 0;
+    size_t pos = 0;
+    while (octets < 4) {
+        size_t end = text.find('.', pos);
+        const std::string_view part = text.substr(pos, end == std::string_view::npos ? text.npos : end - pos);
+        if (part.empty() || part.size() > 3) {
+            return 0;
+        }
+        int octet = 0;
+        for (char c : part) {
+            if (c < '0' || c > '9') {
+                return 0;
+            }
+            octet = octet * 10 + (c - '0');
+        }
+        if (octet > 255) {
+            return 0;
+        }
+        value = (value << 8) | static_cast<uint32_t>(octet);
+        ++octets;
+        if (end == std::string_view::npos) {
+            break;
+        }
+        pos = end + 1;
+    }
+    return octets == 4 ? value : 0;
+}
+
+} // namespace
+
+TfmMain::TfmMain(MainWindowOptions options, QWidget* parent)
+    : QMainWindow(parent), m_options(std::move(options)) {
+    setObjectName(QStringLiteral("fmMain"));
+    m_connection = m_options.connection;
+    if (m_connection.netAddress.empty()) {
+        m_connection.netAddress = std::string(DefaultIpText);
+    }
+
+    // The page area scrolls when the window is smaller than the size the pages are laid out for.
+    m_scrollArea = new QScrollArea(this);
+    m_scrollArea->setObjectName(QStringLiteral("scrollMain"));
+    m_scrollArea->setFrameShape(QFrame::NoFrame);
+    m_scrollArea->setWidgetResizable(true);
+    m_formRoot = new QWidget;
+    m_formRoot->setObjectName(QStringLiteral("formRoot"));
+    m_formRoot->setMinimumSize(1118, 680);
+    m_scrollArea->setWidget(m_formRoot);
+    setCentralWidget(m_scrollArea);
+    if (m_options.buildForm) {
+        m_options.buildForm(m_formRoot);
+    }
+
+    m_tmStartConnect = new OneShotTimer(this);
+    m_tmStartConnect->setObjectName(QStringLiteral("tmStartConnect"));
+    m_tmStartConnect->SetInterval(kStartConnectMs);
+    m_tmStartConnect->SetOnTimer([this](OneShotTimer&) { rzbMenuLinkClick(); });
+    m_tmInLevelDet = new OneShotTimer(this);
+    m_tmInLevelDet->setObjectName(QStringLiteral("tmInLevelDet"));
+    m_tmInLevelDet->SetInterval(kLevelPollMs);
+    m_tmInLevelDet->SetRepeating(true);
+
+    BuildMenu();
+    FormCreate();
+}
+
+TfmMain::~TfmMain() = default;
+
+void TfmMain::FormCreate() {
+    // 1. Caption; the hint carries the text a second start looks for.
+    const QString title = QString::fromLatin1(TitleText.data(), static_cast<qsizetype>(TitleText.size()));
+    setWindowTitle(title + QLatin1Char(' ') +
+                   QString::fromLatin1(VersionText.data(), static_cast<qsizetype>(VersionText.size())));
+    setToolTip(title);
+
+    // 2. One editor per user.
+    if (m_options.singleInstanceCheck) {
+        m_singleInstance = m_options.singleInstanceName.isEmpty()
+                               ? new SingleInstance(this)
+                               : new SingleInstance(m_options.singleInstanceName, this);
+        if (m_singleInstance->TryBecomePrimary()) {
+            connect(m_singleInstance, &SingleInstance::activationRequested, this,
+                    [this] { SingleInstance::ActivateWindow(this); });
+        } else {
+            m_terminateOnStart = true;
+        }
+    }
+
+    // 3, 4. Defaults of the shared state.
+    SetDeviceId(1);
+    m_dragHandle = -1;
+    m_lastDragHandle = -1;
+    m_currentPage = kGainPage;
+    m_gateChannel = 0;
+    m_compChannel = 2;
+    m_limitChannel = 2;
+
+    // 5. The gain page's parameter box is the one shown at start.
+    if (auto* gainParam = FindControl<QWidget>(m_formRoot, u"rzgParamGain")) {
+        gainParam->setVisible(true);
+    }
+
+    // 6. Size first, so that the layout runs for it.
+    resize(1118, height());
+    resize(1118, 720);
+    if (auto* preset = FindControl<QWidget>(m_formRoot, u"rzgPreset")) {
+        preset->move(preset->x(), 626);
+    }
+    m_extraHeight = 0;
+
+    // 7. The curve calculators, one per panel, in magnitude mode.
+    CreatePlots();
+
+    // 8. English.
+    m_language = LanguageEnglish.toString();
+    if (QAction* item = MenuItem(QStringLiteral("English"))) {
+        item->setChecked(true);
+        item->setProperty("NarvoMarked", true);
+    }
+    ApplyLanguage();
+
+    // 9. The parameter model with its built-in image.
+    m_unitControl = std::make_unique<LUnitControl>(*this);
+
+    // 10. The first view of the image.
+    m_starting = 1;
+    ResetPeqViews();
+    ShowUnitImage();
+    m_starting = 0;
+
+    // 11. The gain page in front.
+    for (const char16_t* name : {u"rzgFftGain", u"rzgParamGain"}) {
+        if (auto* box = FindControl<QWidget>(m_formRoot, name)) {
+            box->raise();
+        }
+    }
+
+    // 12. The connect window opens shortly after start.
+    m_tmStartConnect->SetEnabled(true);
+
+    // 13, 14. Curves of the gain overviews and graphic equalisers.
+    RefreshGainOverview();
+    DrawStartCurves();
+
+    // 15. Start curves of the transfer charts.
+    PutStartTransferCurves();
+
+    // 16. The network candidate.
+    m_deviceIp = ParseIpv4(m_connection.netAddress);
+
+    // 17. The only hidden menu item that code shows.
+    if (QAction* item = MenuItem(QStringLiteral("NetworkSetup"))) {
+        item->setVisible(true);
+    }
+    // 18. Pictures of buttons and sliders: the controls draw themselves.
+}
+
+void TfmMain::CreatePlots() {
+    for (int p = 0; p < Plot::kPanelCount; ++p) {
+        auto* widget = FindControl<QWidget>(m_formRoot, QStringView(kPanelNames[p]));
+        auto* panel = dynamic_cast<CurvePanel*>(widget);
+        m_plots[p] = std::make_unique<Plot>(panel);
+        m_plots[p]->SetPhaseMode(false);
+    }
+}
+
+void TfmMain::DrawStartCurves() {
+    m_plots[8]->DrawSectionCurve(0, ChannelColors[0]);
+    m_plots[9]->DrawSectionCurve(2, ChannelColors[2]);
+    m_plots[10]->DrawSectionCurve(Plot::kTotalSection, ChannelColors[0]);
+    m_plots[11]->DrawSectionCurve(Plot::kTotalSection, ChannelColors[1]);
+}
+
+void TfmMain::PutStartTransferCurves() {
+    for (const char16_t* name : {u"ipComp", u"ipLimit"}) {
+        if (auto* chart = FindControl<TransferChart>(m_formRoot, name)) {
+            for (auto [x, y] : {std::pair{20.0, 20.0}, {-10.0, -10.0}, {-10.0, -10.0}, {-100.0, -100.0}}) {
+                chart->AddXY(0, x, y);
+            }
+            chart->AddXY(1, 19.8, 20.4);
+        }
+    }
+    if (auto* chart = FindControl<TransferChart>(m_formRoot, u"ipGate")) {
+        for (auto [x, y] : {std::pair{20.0, 20.0}, {-90.0, -90.0}, {-90.0, -100.0}}) {
+            chart->AddXY(0, x, y);
+        }
+        chart->AddXY(1, -89.8, -90.4);
+    }
+}
+
+void TfmMain::SetDeviceId(int id) {
+    m_deviceId = id;
+}
+
+int TfmMain::GetChannelLinkMask(int ch) const {
+    return m_unitControl ? m_unitControl->GetLinkMask(ch) : 0;
+}
+
+QString TfmMain::GetLangText(QStringView key) const {
+    return LanguageTables::Builtin().GetLangText(key, m_language);
+}
+
+// --- the road of a command ---
+
+void TfmMain::SendCmd(const LCmd& /*command*/, bool /*append*/) {
+    // No link is open until the connection glue exists: with no link nothing is sent.
+}
+
+void TfmMain::MarkCurveChanged(int ch) {
+    if (IsInput(ch)) {
+        for (int panel = 0; panel < kInputCount; ++panel) {
+            m_overlayDirtyMask[static_cast<size_t>(panel)] |= 1 << ch;
+        }
+        m_overlayDirtyMask[8] |= 1 << ch;
+    } else if (IsOutput(ch)) {
+        for (int panel = kInputCount; panel < kChannelCount; ++panel) {
+            m_overlayDirtyMask[static_cast<size_t>(panel)] |= 1 << ch;
+        }
+        m_overlayDirtyMask[9] |= 1 << ch;
+    }
+}
+
+void TfmMain::SetPresetName(PresetList /*list*/, int /*row*/, const PresetNameBytes& /*name*/) {
+    // The preset lists live in the store and recall dialogs, which are not built yet.
+}
+
+std::optional<std::string> TfmMain::ChooseUnitFileName() {
+    return std::nullopt;
+}
+
+// --- services of the editors: the parts they need already ---
+
+void TfmMain::ShowUnitImage() {
+    if (!m_unitControl) {
+        return;
+    }
+    const int oldUpdating = m_uiUpdating;
+    SetUiUpdating(1);
+    if (auto* number = FindControl<QWidget>(m_formRoot, u"lbPstNum")) {
+        SetControlCaption(number, m_presetNumber >= 1
+                                      ? QStringLiteral("U%1").arg(m_presetNumber, 2, 10, QLatin1Char('0'))
+                                      : QStringLiteral("F%1").arg(m_presetNumber, 2, 10, QLatin1Char('0')));
+    }
+    if (auto* name = FindControl<QWidget>(m_formRoot, u"lbPstName")) {
+        const auto bytes = m_unitControl->GetPresetName();
+        const std::u16string text =
+            AnsiToWide(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        SetControlCaption(name, QString::fromStdU16String(text).trimmed());
+    }
+    SetUiUpdating(oldUpdating);
+}
+
+void TfmMain::ResetPeqViews() {}
+
+void TfmMain::RefreshGainOverview() {
+    m_overlayDirtyMask[8] = 0;
+    m_overlayDirtyMask[9] = 0;
+}
+
+void TfmMain::RefreshCurveOverlays(int page) {
+    if (page >= 0 && page < kChannelCount) {
+        m_overlayDirtyMask[static_cast<size_t>(page)] = 0;
+    }
+}
+
+void TfmMain::ResetPeqBands(int /*ch*/) {}
+
+void TfmMain::ResetGeqBands(int /*target*/) {}
+
+// --- factory default ---
+
+void TfmMain::FactoryDefaultClick() {
+    if (m_linkUp == 1) {
+        ShowDialogModal(m_windows.fmFactory);
+    } else {
+        ShowInformationKey(u"SID_INFO_CON_FIRST");
+    }
+}
+
+void TfmMain::StartFactoryDefault() {
+    m_ackState = 3;
+    m_tmInLevelDet->SetEnabled(false);
+    SendCmd(CM_MCS_CMD(static_cast<uint8_t>(m_deviceId), cmd::kFactoryDefault), true);
+}
+
+void TfmMain::ShowInformationKey(QStringView key) {
+    ShowInformation(GetLangText(key));
+}
+
+void TfmMain::ShowInformation(const QString& text) {
+    if (m_windows.fmInformation == nullptr) {
+        return;
+    }
+    m_windows.fmInformation->SetMessage(text);
+    m_windows.fmInformation->ShowModal();
+}
+
+void TfmMain::ReconnectSocket(const QString& address) {
+    m_connection.netAddress = address.toStdString();
+}
+
+void TfmMain::SetShowIpText(const QString& text) {
+    if (auto* label = FindControl<QWidget>(m_formRoot, u"lbShowIp")) {
+        SetControlCaption(label, text);
+    }
+}
+
+void TfmMain::ShowDialogModal(QDialog* dialog) {
+    if (dialog == nullptr) {
+        return;
+    }
+    if (auto* window = qobject_cast<DialogWindow*>(dialog)) {
+        window->ShowModal();
+    } else {
+        dialog->exec();
+    }
+}
+
+// --- the link button ---
+
+void TfmMain::rzbMenuLinkClick() {
+    if (m_connectHandler) {
+        m_connectHandler();
+    }
+}
+
+void TfmMain::ConnectedClick() {
+    if (auto* button = FindControl<BitmapButton>(m_formRoot, u"rzbMenuLink")) {
+        button->Click();
+    } else {
+        rzbMenuLinkClick();
+    }
+}
+
+// --- closing ---
+
+void TfmMain::closeEvent(QCloseEvent* event) {
+    if (m_windows.fmExit != nullptr) {
+        m_windows.fmExit->Show();
+    }
+    if (m_quitFlag != 1) {
+        event->ignore();
+        return;
+    }
+    CloseAllLinks();
+    event->accept();
+    QCoreApplication::quit();
+}
+
+void TfmMain::CloseAllLinks() {
+    if (m_closeLinksHandler) {
+        m_closeLinksHandler();
+    }
+}
+
+// --- menu handlers that show a window ---
+
+void TfmMain::ExitClick() {
+    ShowDialogModal(m_windows.fmExit);
+}
+void TfmMain::LinkClick() {
+    ShowDialogModal(m_windows.fmLinkSel);
+}
+void TfmMain::CopyClick() {
+    ShowDialogModal(m_windows.fmCopy);
+}
+void TfmMain::LockClick() {
+    ShowDialogModal(m_windows.fmLockSetup);
+}
+void TfmMain::LockSetupClick() {
+    ShowDialogModal(m_windows.fmLockSetup);
+}
+void TfmMain::NetworkSetupClick() {
+    if (m_windows.fmNetworkSetup != nullptr) {
+        m_windows.fmNetworkSetup->ShowModal();
+    }
+}
+void TfmMain::TestToneClick() {
+    ShowDialogModal(m_windows.fmTest);
+}
+void TfmMain::ChNameListClick() {
+    ShowDialogModal(m_windows.fmChNameList);
+}
+void TfmMain::AboutClick() {
+    ShowDialogModal(m_windows.fmAbout);
+}
+void TfmMain::bStoreClick() {
+    ShowDialogModal(m_windows.fmStorePreset);
+}
+void TfmMain::bRecallClick() {
+    ShowDialogModal(m_windows.fmRecallPreset);
+}
+
+void TfmMain::Rs232CodeClick() {
+    ShowDialogModal(m_language == LanguageEnglish ? m_windows.fmRs232CodeEnglish : m_windows.fmRs232Code);
+}
+
+void TfmMain::MemoShowClick() {
+    if (auto* memo = m_windows.fmMemo) {
+        memo->Show();
+    }
+}
+
+void TfmMain::HidDataClick() {
+    if (auto* trace = m_windows.fmHidData) {
+        trace->show();
+    }
+}
+
+void TfmMain::OpenClick() {
+    SetUiUpdating(1);
+    // Opening a preset file comes with the file commands.
+    SetUiUpdating(0);
+    for (int p = 0; p < kChannelCount; ++p) {
+        auto* panel = FindControl<QWidget>(m_formRoot, QStringView(kPanelNames[p]));
+        if (panel == nullptr) {
+            break;
+        }
+        panel->update();
+    }
+}
+
+void TfmMain::SaveClick() {}
+void TfmMain::UploadClick() {}
+void TfmMain::DownloadClick() {}

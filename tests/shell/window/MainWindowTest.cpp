@@ -1,0 +1,231 @@
+#include "controls/Controls.h"
+#include "dialogs/TfmExit.h"
+#include "dialogs/TfmInformation.h"
+#include "shell/window/AppWindows.h"
+#include "shell/window/TfmMain.h"
+
+#include <memory>
+
+#include <QAction>
+#include <QEventLoop>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A frame with the controls the window itself touches at start-up and on a language change.
+void BuildSmallForm(QWidget* root) {
+    auto* link = new BitmapButton(root);
+    link->setObjectName(QStringLiteral("rzbMenuLink"));
+    auto* param = new GroupBox(root);
+    param->setObjectName(QStringLiteral("rzgParamGain"));
+    param->setVisible(false);
+    auto* number = new Label(root);
+    number->setObjectName(QStringLiteral("lbPstNum"));
+    auto* name = new Label(root);
+    name->setObjectName(QStringLiteral("lbPstName"));
+}
+
+MainWindowOptions TestOptions() {
+    MainWindowOptions options;
+    options.buildForm = BuildSmallForm;
+    options.singleInstanceName =
+        QStringLiteral("narvo-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    return options;
+}
+
+struct Editor {
+    std::unique_ptr<TfmMain> main = std::make_unique<TfmMain>(TestOptions());
+    Editor() { CreateAppWindows(*main); }
+    ~Editor() { main->SetQuitFlag(1); }
+    QString MenuText(const char* name) const { return main->MenuItem(QLatin1StringView(name))->text(); }
+};
+
+// Clicks a button of the dialog that is shown modally next.
+void ClickWhenShown(QWidget* dialog, const char* button) {
+    QTimer::singleShot(0, dialog, [dialog, button] {
+        if (auto* b = dialog->findChild<QPushButton*>(QLatin1StringView(button))) {
+            b->click();
+        }
+    });
+}
+
+TEST(MainWindow, StartsWithItsDefaults) {
+    Editor e;
+    EXPECT_EQ(e.main->windowTitle(), QStringLiteral("Narvo DSP Processor Editor V2.0"));
+    EXPECT_EQ(e.main->GetDeviceId(), 1);
+    EXPECT_EQ(e.main->GetCurrentPage(), 10);
+    EXPECT_EQ(e.main->GetLanguage(), QStringLiteral("English"));
+    EXPECT_TRUE(e.main->MenuItem(QStringLiteral("English"))->isChecked());
+    EXPECT_FALSE(e.main->MenuItem(QStringLiteral("ChineseSimplified"))->isChecked());
+    EXPECT_EQ(e.main->GetDragHandle(), -1);
+    EXPECT_EQ(e.main->GetGateChannel(), 0);
+    EXPECT_EQ(e.main->GetCompChannel(), 2);
+    EXPECT_EQ(e.main->GetLimitChannel(), 2);
+    EXPECT_EQ(e.main->GetAckState(), 0);
+    EXPECT_FALSE(e.main->IsLinkUp());
+    EXPECT_FALSE(e.main->IsStarting());
+    EXPECT_EQ(e.main->GetDeviceIp(), (192u << 24) | (168u << 16) | (1u << 8) | 100u);
+    EXPECT_EQ(e.main->findChild<QWidget*>(QStringLiteral("lbPstNum"))->property("text").toString(),
+              QStringLiteral("F00"));
+    EXPECT_EQ(e.main->findChild<QWidget*>(QStringLiteral("lbPstName"))->property("text").toString(),
+              QStringLiteral("Default Preset"));
+    EXPECT_TRUE(e.main->findChild<QWidget*>(QStringLiteral("rzgParamGain"))->isVisibleTo(e.main.get()));
+    EXPECT_EQ(e.main->size(), QSize(1118, 720));
+}
+
+TEST(MainWindow, MenuItemsAreShownAsTheTableSays) {
+    Editor e;
+    const struct {
+        const char* name;
+        bool shown;
+    } rows[] = {
+        {"File", true},
+        {"Open", true},
+        {"Save", true},
+        {"Upload", true},
+        {"Download", true},
+        {"FactoryDefault", false},
+        {"Exit", true},
+        {"Link", true},
+        {"Copy", true},
+        {"Lock", true},
+        {"SettingID", false},
+        {"NetworkSetup", true},
+        {"TestTone", true},
+        {"ChNameList", true},
+        {"LanguageSel", true},
+        {"ChineseSimplified", true},
+        {"ChineseTraditional", false},
+        {"English", true},
+        {"Help", true},
+        {"Rs232Code", true},
+        {"MemoShow", false},
+        {"HidData", false},
+        {"LockSetup", false},
+        {"BlockDiagram", false},
+        {"Connect", false},
+        {"Connected", true},
+        {"ConnectHelp", false},
+        {"About", true},
+    };
+    for (const auto& row : rows) {
+        QAction* item = e.main->MenuItem(QLatin1StringView(row.name));
+        ASSERT_NE(item, nullptr) << row.name;
+        EXPECT_EQ(item->isVisible(), row.shown) << row.name;
+    }
+    EXPECT_EQ(e.MenuText("MemoShow"), QStringLiteral("Memo Show"));
+    EXPECT_EQ(e.MenuText("HidData"), QStringLiteral("HidData"));
+}
+
+TEST(MainWindow, LanguageSwitchChangesTheCaptionsAndBack) {
+    Editor e;
+    const auto linkCaption = [&] {
+        return e.main->findChild<BitmapButton*>(QStringLiteral("rzbMenuLink"))->GetCaption();
+    };
+    EXPECT_EQ(e.MenuText("File"), QStringLiteral("File"));
+    EXPECT_EQ(e.MenuText("Connected"), QStringLiteral("Connect"));
+    EXPECT_EQ(e.MenuText("LanguageSel"), QStringLiteral("语言"));
+
+    e.main->MenuItem(QStringLiteral("ChineseSimplified"))->trigger();
+    EXPECT_EQ(e.main->GetLanguage(), QStringLiteral("ChineseGB"));
+    EXPECT_TRUE(e.main->MenuItem(QStringLiteral("ChineseSimplified"))->isChecked());
+    EXPECT_FALSE(e.main->MenuItem(QStringLiteral("English"))->isChecked());
+    EXPECT_EQ(e.MenuText("File"), QStringLiteral("文件"));
+    EXPECT_EQ(e.MenuText("Connected"), QStringLiteral("连接机器"));
+    EXPECT_EQ(e.MenuText("LanguageSel"), QStringLiteral("Language"));
+    EXPECT_EQ(linkCaption(), QStringLiteral("未连机"));
+
+    // The marked language again changes nothing.
+    e.main->MenuItem(QStringLiteral("File"))->setText(QStringLiteral("sentinel"));
+    e.main->MenuItem(QStringLiteral("ChineseSimplified"))->trigger();
+    EXPECT_EQ(e.MenuText("File"), QStringLiteral("sentinel"));
+    EXPECT_TRUE(e.main->MenuItem(QStringLiteral("ChineseSimplified"))->isChecked());
+
+    e.main->MenuItem(QStringLiteral("English"))->trigger();
+    EXPECT_EQ(e.main->GetLanguage(), QStringLiteral("English"));
+    EXPECT_EQ(e.MenuText("File"), QStringLiteral("File"));
+    EXPECT_EQ(e.MenuText("Exit"), QStringLiteral("Exit"));
+    EXPECT_EQ(linkCaption(), e.main->GetLangText(u"SID_OFFLINE"));
+}
+
+TEST(MainWindow, CancelKeepsTheEditorRunning) {
+    Editor e;
+    int linksClosed = 0;
+    e.main->SetCloseLinksHandler([&] { ++linksClosed; });
+    e.main->show();
+    ClickWhenShown(e.main->Windows().fmExit, "btnExit");
+    e.main->ExitClick();
+    EXPECT_EQ(e.main->GetQuitFlag(), 0);
+    EXPECT_TRUE(e.main->isVisible());
+    EXPECT_FALSE(e.main->close()); // the close box asks again and is refused while unanswered
+    EXPECT_TRUE(e.main->isVisible());
+    EXPECT_TRUE(e.main->Windows().fmExit->isVisible());
+    EXPECT_EQ(linksClosed, 0);
+    e.main->Windows().fmExit->hide();
+}
+
+TEST(MainWindow, OkClosesEveryLinkAndTheWindow) {
+    Editor e;
+    int linksClosed = 0;
+    e.main->SetCloseLinksHandler([&] { ++linksClosed; });
+    e.main->show();
+    ClickWhenShown(e.main->Windows().fmExit, "btnOK");
+    e.main->ExitClick();
+    EXPECT_EQ(e.main->GetQuitFlag(), 1);
+    EXPECT_FALSE(e.main->isVisible());
+    EXPECT_EQ(linksClosed, 1);
+}
+
+TEST(MainWindow, FactoryDefaultWithoutALinkOnlyInforms) {
+    Editor e;
+    QString shown;
+    auto* info = e.main->Windows().fmInformation;
+    QTimer::singleShot(0, info, [&] {
+        shown = info->findChild<QLabel*>(QStringLiteral("lbMessage"))->text();
+        info->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    });
+    e.main->FactoryDefaultClick();
+    EXPECT_EQ(shown, QStringLiteral("You Must Connect First !!"));
+    EXPECT_EQ(e.main->GetAckState(), 0);
+}
+
+TEST(MainWindow, MarkCurveChangedMarksThePanelsOfTheSide) {
+    Editor e;
+    e.main->MarkCurveChanged(1);
+    e.main->MarkCurveChanged(4);
+    const auto& masks = e.main->GetOverlayDirtyMask();
+    EXPECT_EQ(masks[0], 0b10);
+    EXPECT_EQ(masks[1], 0b10);
+    for (int panel = 2; panel < 8; ++panel) {
+        EXPECT_EQ(masks[static_cast<size_t>(panel)], 1 << 4) << panel;
+    }
+    EXPECT_EQ(masks[8], 0b10);
+    EXPECT_EQ(masks[9], 1 << 4);
+}
+
+TEST(MainWindow, ASecondEditorEndsAtStart) {
+    MainWindowOptions options = TestOptions();
+    TfmMain first(options);
+    EXPECT_FALSE(first.ShouldTerminate());
+    TfmMain second(options);
+    EXPECT_TRUE(second.ShouldTerminate());
+    first.SetQuitFlag(1);
+    second.SetQuitFlag(1);
+}
+
+TEST(MainWindow, StartTimerPressesTheLinkButton) {
+    Editor e;
+    int connects = 0;
+    e.main->SetConnectHandler([&] { ++connects; });
+    QEventLoop loop;
+    QTimer::singleShot(600, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(connects, 1);
+}
+
+} // namespace
