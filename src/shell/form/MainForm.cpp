@@ -1,0 +1,100 @@
+#include "shell/form/MainForm.h"
+
+#include "controls/Controls.h"
+#include "model/Channels.h"
+#include "shell/form/ChannelPageBuilder.h"
+#include "shell/form/DelayPageBuilder.h"
+#include "shell/form/DynamicsPageBuilder.h"
+#include "shell/form/FormGeometry.h"
+#include "shell/form/FormLayout.h"
+#include "shell/form/FormLook.h"
+#include "shell/form/FormNames.h"
+#include "shell/form/FrameBuilder.h"
+#include "shell/form/GainPageBuilder.h"
+#include "shell/form/GatePageBuilder.h"
+#include "shell/form/GeqPageBuilder.h"
+#include "shell/form/RoutingPageBuilder.h"
+
+#include <QPalette>
+#include <QScrollArea>
+#include <QWidget>
+
+namespace {
+
+void BuildPage(GroupBox& pageArea, int page) {
+    GroupBox* curve = framebuilder::BuildCurveBox(pageArea, page);
+    GroupBox* param = framebuilder::BuildParamBox(pageArea, page);
+    switch (page) {
+    case menupage::kComp:
+        dynamicspage::BuildCompPage(*curve, *param);
+        break;
+    case menupage::kDelay:
+        delaypage::BuildDelayPage(*curve, *param);
+        break;
+    case menupage::kGain:
+        gainpage::BuildGainPage(*curve, *param);
+        break;
+    case menupage::kMatrix:
+        routingpage::BuildRoutingPage(*curve, *param);
+        break;
+    case menupage::kGate:
+        gatepage::BuildGatePage(*curve, *param);
+        break;
+    case menupage::kLimit:
+        dynamicspage::BuildLimitPage(*curve, *param);
+        break;
+    case menupage::kGeq:
+        geqpage::BuildGeqPage(*curve, *param);
+        break;
+    default:
+        if (IsInput(page)) {
+            channelpage::BuildInputChannelPage(*curve, *param, page);
+        } else {
+            channelpage::BuildOutputChannelPage(*curve, *param, page);
+        }
+        break;
+    }
+}
+
+} // namespace
+
+void BuildMainForm(QWidget* formRoot) {
+    if (formRoot == nullptr) {
+        return;
+    }
+    formlook::ApplyFormLook(*formRoot);
+    formRoot->resize(formgeo::kFormWidth, formgeo::kFormHeight);
+    framebuilder::BuildFunctionBar(*formRoot);
+    GroupBox* pageArea = framebuilder::BuildPageArea(*formRoot);
+    for (int page = 0; page < menupage::kCount; ++page) {
+        BuildPage(*pageArea, page);
+    }
+    framebuilder::BuildPresetBar(*formRoot);
+
+    // The gain page is the one shown at start.
+    const QString gain = PageName(menupage::kGain);
+    for (const QString& box : {QStringLiteral("rzgFft") + gain, QStringLiteral("rzgParam") + gain}) {
+        if (auto* widget = pageArea->findChild<GroupBox*>(box, Qt::FindDirectChildrenOnly)) {
+            widget->show();
+            widget->raise();
+        }
+    }
+    ApplyFormLayout(*formRoot,
+                    ComputeFormLayout(QSize(formgeo::kBaseWindowWidth, formgeo::kBaseWindowHeight)));
+}
+
+QWidget* InstallMainForm(QScrollArea& scroller) {
+    auto* form = new QWidget;
+    BuildMainForm(form);
+    scroller.setWidgetResizable(false);
+    scroller.setFrameShape(QFrame::NoFrame);
+    scroller.setWidget(form);
+    // The viewport shows beside and below the form when the window is taller or wider than the
+    // layout makes the form.
+    scroller.viewport()->setBackgroundRole(QPalette::Window);
+    QPalette palette = scroller.viewport()->palette();
+    palette.setColor(QPalette::Window, form->palette().color(QPalette::Window));
+    scroller.viewport()->setPalette(palette);
+    scroller.viewport()->setAutoFillBackground(true);
+    return form;
+}
