@@ -1,13 +1,9 @@
+#include "shell/form/MainForm.h"
 #include "shell/window/AppWindows.h"
 #include "shell/window/EditorApplication.h"
 #include "shell/window/TfmMain.h"
 
 #include <exception>
-
-#if __has_include("shell/form/MainForm.h")
-#include "shell/form/MainForm.h"
-#define NARVO_HAS_FORM 1
-#endif
 
 int main(int argc, char** argv) {
     try {
@@ -16,9 +12,7 @@ int main(int argc, char** argv) {
         QApplication::setApplicationDisplayName(QStringLiteral("Narvo DSP Processor Editor V1.0"));
 
         MainWindowOptions options;
-#ifdef NARVO_HAS_FORM
-        options.buildForm = [](QWidget* root) { BuildMainForm(root); };
-#endif
+        options.installForm = [](QScrollArea& scroller) { return InstallMainForm(scroller); };
         TfmMain fmMain(std::move(options));
         CreateAppWindows(fmMain);
         if (fmMain.ShouldTerminate()) {

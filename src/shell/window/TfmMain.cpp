@@ -18,12 +18,16 @@
 #include "plot/FilterTables.h"
 #include "shell/LanguageTables.h"
 #include "shell/SingleInstance.h"
+#include "shell/form/FormLayout.h"
+#include "shell/form/MainForm.h"
+#include "shell/form/PageNavigator.h"
 #include "shell/window/ControlText.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QMenuBar>
+#include <QResizeEvent>
 #include <QScrollArea>
 
 namespace {
@@ -82,15 +86,18 @@ TfmMain::TfmMain(MainWindowOptions options, QWidget* parent)
     m_scrollArea = new QScrollArea(this);
     m_scrollArea->setObjectName(QStringLiteral("scrollMain"));
     m_scrollArea->setFrameShape(QFrame::NoFrame);
-    m_scrollArea->setWidgetResizable(true);
-    m_formRoot = new QWidget;
-    m_formRoot->setObjectName(QStringLiteral("formRoot"));
-    m_formRoot->setMinimumSize(1118, 680);
-    m_scrollArea->setWidget(m_formRoot);
     setCentralWidget(m_scrollArea);
-    if (m_options.buildForm) {
-        m_options.buildForm(m_formRoot);
+    if (m_options.installForm) {
+        m_formRoot = m_options.installForm(*m_scrollArea);
+        m_formInstalled = m_formRoot != nullptr;
     }
+    if (m_formRoot == nullptr) {
+        m_formRoot = new QWidget;
+        m_formRoot->setObjectName(QStringLiteral("formRoot"));
+        m_scrollArea->setWidgetResizable(true);
+        m_scrollArea->setWidget(m_formRoot);
+    }
+    m_pageNavigator = std::make_unique<PageNavigator>(*m_formRoot, *this);
 
     m_tmStartConnect = new OneShotTimer(this);
     m_tmStartConnect->setObjectName(QStringLiteral("tmStartConnect"));
@@ -235,6 +242,37 @@ void TfmMain::SetDeviceId(int id) {
 
 int TfmMain::GetChannelLinkMask(int ch) const {
     return m_unitControl ? m_unitControl->GetLinkMask(ch) : 0;
+}
+
+void TfmMain::SetSerialExtraResends() {
+    if (m_extraResendsHandler) {
+        m_extraResendsHandler();
+    }
+}
+
+void TfmMain::RedrawTotalCurve(int masterPanel, int colourChannel) {
+    Plot* plot = Plots(masterPanel);
+    if (plot == nullptr || colourChannel < 0 || colourChannel >= kChannelCount) {
+        return;
+    }
+    plot->RemoveCurve(Plot::kTotalSection);
+    plot->DrawSectionCurve(Plot::kTotalSection, ChannelColors[static_cast<size_t>(colourChannel)]);
+    if (CurvePanel* panel = plot->GetPanel()) {
+        panel->UpdateCurvePage();
+    }
+}
+
+void TfmMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (!m_formInstalled) {
+        return;
+    }
+    const FormResize result = ResizeMainForm(*m_scrollArea, event->size());
+    if (result.layout.extraHeight) {
+        m_extraHeight = *result.layout.extraHeight;
+    }
+    // The delay lines follow once the channel link dialog exists (after start-up); their editor
+    // redraws them.
 }
 
 QString TfmMain::GetLangText(QStringView key) const {

@@ -4,6 +4,7 @@
 #include "dialogs/DialogHost.h"
 #include "model/UnitHost.h"
 #include "plot/Plot.h"
+#include "shell/form/PageHost.h"
 #include "shell/window/AppWindows.h"
 
 #include <array>
@@ -19,6 +20,7 @@
 
 class LUnitControl;
 class OneShotTimer;
+class PageNavigator;
 class QAction;
 class QScrollArea;
 class SingleInstance;
@@ -35,7 +37,8 @@ struct ConnectionSettings {
 // What the start-up needs from outside: the form builder (the pages and their controls) and the
 // single-instance rule. Tests pass their own.
 struct MainWindowOptions {
-    std::function<void(QWidget* formRoot)> buildForm;
+    // Builds the form into the window's scroll area and returns its root; null: an empty form.
+    std::function<QWidget*(QScrollArea& scroller)> installForm;
     QString singleInstanceName; // empty: the per-user default
     bool singleInstanceCheck = true;
     ConnectionSettings connection;
@@ -43,7 +46,11 @@ struct MainWindowOptions {
 
 // The main window: the frame of the editor and the holder of the state every part shares. The
 // subsystems' logic lives in their own files; this class hosts them and wires them together.
-class TfmMain : public QMainWindow, public DialogHost, public UnitHost, public NetworkSetupHost {
+class TfmMain : public QMainWindow,
+                public DialogHost,
+                public UnitHost,
+                public NetworkSetupHost,
+                public PageHost {
     Q_OBJECT
 
 public:
@@ -66,9 +73,12 @@ public:
     void SetUiUpdating(int flag) { m_uiUpdating = flag != 0 ? 1 : 0; }
     bool IsLinkUp() const override { return m_linkUp != 0; }
     bool IsOnline() const override { return m_online != 0; }
-    int GetCurrentPage() const { return m_currentPage; }
-    void SetCurrentPage(int page) { m_currentPage = page; }
-    int GetChannelLinkMask(int ch) const;
+    // --- PageHost ---
+    int GetCurrentPage() const override { return m_currentPage; }
+    void SetCurrentPage(int page) override { m_currentPage = page; }
+    int GetChannelLinkMask(int ch) const override;
+    void SetSerialExtraResends() override;
+    void RedrawTotalCurve(int masterPanel, int colourChannel) override;
     const QString& GetLanguage() const { return m_language; }
     int GetAckState() const { return m_ackState; }
     int GetPresetNumber() const { return m_presetNumber; }
@@ -110,8 +120,8 @@ public:
     // --- services of the editors; they fill these in as they come ---
     void ShowUnitImage();
     void ResetPeqViews();
-    void RefreshGainOverview();
-    void RefreshCurveOverlays(int page);
+    void RefreshGainOverview() override;
+    void RefreshCurveOverlays(int page) override;
 
     // --- language ---
     // Puts the texts of the current language on the menus and the controls.
@@ -153,8 +163,12 @@ public:
     void CloseAllLinks();
     void SetCloseLinksHandler(std::function<void()> handler) { m_closeLinksHandler = std::move(handler); }
 
+    // Asks the open serial link for one extra resend after a page switch; set by the link glue.
+    void SetExtraResendsHandler(std::function<void()> handler) { m_extraResendsHandler = std::move(handler); }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void FormCreate();
@@ -174,6 +188,9 @@ private:
     bool m_terminateOnStart = false;
     std::function<void()> m_connectHandler;
     std::function<void()> m_closeLinksHandler;
+    std::function<void()> m_extraResendsHandler;
+    std::unique_ptr<PageNavigator> m_pageNavigator;
+    bool m_formInstalled = false;
 
     OneShotTimer* m_tmStartConnect = nullptr;
     OneShotTimer* m_tmInLevelDet = nullptr;

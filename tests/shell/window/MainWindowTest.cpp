@@ -1,6 +1,7 @@
 #include "controls/Controls.h"
 #include "dialogs/TfmExit.h"
 #include "dialogs/TfmInformation.h"
+#include "shell/form/MainForm.h"
 #include "shell/window/AppWindows.h"
 #include "shell/window/TfmMain.h"
 
@@ -10,15 +11,19 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 #include <QUuid>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
 namespace {
 
 // A frame with the controls the window itself touches at start-up and on a language change.
-void BuildSmallForm(QWidget* root) {
+QWidget* InstallSmallForm(QScrollArea& scroller) {
+    auto* root = new QWidget;
+    scroller.setWidget(root);
     auto* link = new BitmapButton(root);
     link->setObjectName(QStringLiteral("rzbMenuLink"));
     auto* param = new GroupBox(root);
@@ -28,11 +33,12 @@ void BuildSmallForm(QWidget* root) {
     number->setObjectName(QStringLiteral("lbPstNum"));
     auto* name = new Label(root);
     name->setObjectName(QStringLiteral("lbPstName"));
+    return root;
 }
 
 MainWindowOptions TestOptions() {
     MainWindowOptions options;
-    options.buildForm = BuildSmallForm;
+    options.installForm = InstallSmallForm;
     options.singleInstanceName =
         QStringLiteral("narvo-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     return options;
@@ -226,6 +232,39 @@ TEST(MainWindow, StartTimerPressesTheLinkButton) {
     QTimer::singleShot(600, &loop, &QEventLoop::quit);
     loop.exec();
     EXPECT_EQ(connects, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(MainWindowWithForm, PagesLanguageAndLayout) {
+    MainWindowOptions options = TestOptions();
+    options.installForm = [](QScrollArea& scroller) { return InstallMainForm(scroller); };
+    TfmMain main(options);
+    CreateAppWindows(main);
+    main.show();
+    auto* link = main.findChild<BitmapButton*>(QStringLiteral("rzbMenuLink"));
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->GetCaption(), main.GetLangText(u"SID_OFFLINE"));
+
+    // The page buttons switch pages through the window's state.
+    auto* inB = main.findChild<BitmapButton*>(QStringLiteral("rzbMenuInB"));
+    ASSERT_NE(inB, nullptr);
+    QTest::mouseClick(inB, Qt::LeftButton);
+    EXPECT_EQ(main.GetCurrentPage(), 1);
+    EXPECT_TRUE(main.findChild<QWidget*>(QStringLiteral("rzgParamInB"))->isVisible());
+
+    main.MenuItem(QStringLiteral("ChineseSimplified"))->trigger();
+    EXPECT_EQ(link->GetCaption(), QStringLiteral("未连机"));
+    auto* store = main.findChild<ButtonBase*>(QStringLiteral("bStore"));
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetCaption(), main.GetLangText(u"SID_BT_STORE"));
+    EXPECT_NE(store->GetCaption(), QStringLiteral("Store"));
+
+    main.resize(1300, 900);
+    EXPECT_EQ(main.GetExtraHeight(), 180);
+    main.SetQuitFlag(1);
 }
 
 } // namespace
