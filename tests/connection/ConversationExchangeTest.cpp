@@ -1,0 +1,414 @@
+// The acknowledged exchanges, the reply dispatcher's safeguards and the hand-over of link events.
+#include "ConversationFixture.h"
+#include "connection/UnitTransferHooks.h"
+#include "support/SimReplyFrame.h"
+
+#include <QEvent>
+#include <QTimer>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+using ConversationExchangeTest = ConversationFixture;
+
+class RecordingTransfer final : public UnitTransferHooks {
+public:
+    void SelectPresetForUpload() override { ++selects; }
+    void OnPresetChunkReply(const LCmd& reply) override { chunks.push_back(reply.GetData().at(0)); }
+    void OnDownloadAck(const LCmd&) override { ++downloadAcks; }
+    void DownloadNextPreset() override { ++nextPresets; }
+    std::span<const uint8_t> GetUnitFileDeviceInfo() const override { return info; }
+
+    std::array<uint8_t, 18> info{};
+    int selects = 0;
+    std::vector<int> chunks;
+    int downloadAcks = 0;
+    int nextPresets = 0;
+};
+
+struct AckCase {
+    int state;
+    std::vector<Request> requests; // what the acknowledge asks for first (level polls aside)
+    int settled;                   // AckState once the exchange has run its course
+};
+
+class AckStateTest : public ConversationFixture, public ::testing::WithParamInterface<AckCase> {};
+
+// The processor acknowledges a keep-alive, which stands in for the request that entered the state.
+TEST_P(AckStateTest, AcknowledgeTakesTheNextStep) {
+    RecordingTransfer transfer;
+    for (size_t i = 0; i < transfer.info.size(); ++i) {
+        transfer.info[i] = static_cast<uint8_t>(100 + i);
+    }
+    conversation.SetTransferHooks(&transfer);
+    Connect(Transport::Serial);
+    ASSERT_TRUE(WaitSettled());
+    host.presetNumber = 7;
+    sim.ClearReceived();
+
+    conversation.SetAckState(GetParam().state);
+    conversation.SendCmd(CM_MCS_CMD(1, cmd::kKeepAlive), true);
+    const std::vector<Request>& want = GetParam().requests;
+    ASSERT_TRUE(WaitUntil([&] { return RequestsWithout(cmd::kLevels).size() >= 1 + want.size(); }, 4000));
+    Pump(200);
+    const std::vector<Request> got = RequestsWithout(cmd::kLevels);
+    ASSERT_GE(got.size(), 1 + want.size());
+    EXPECT_EQ(
+        std::vector<Request>(got.begin() + 1, got.begin() + 1 + static_cast<std::ptrdiff_t>(want.size())),
+        want);
+    if (want.empty()) {
+        EXPECT_EQ(got.size(), 1u);
+    }
+    EXPECT_EQ(conversation.GetAckState(), GetParam().settled);
+    if (GetParam().state == 10) {
+        EXPECT_EQ(transfer.nextPresets, 1); // the acknowledge of the DeviceInfo write, in state 5
+    }
+    if (GetParam().state == 2) {
+        EXPECT_TRUE(conversation.IsLevelPollRunning());
+        EXPECT_EQ(conversation.OpenLink()->Timeout(), conversation.Timings().exchangeMs);
+    }
+    if (GetParam().state == 4) {
+        EXPECT_EQ(transfer.chunks, std::vector<int>{0});
+    }
+}
+
+std::vector<uint8_t> DeviceInfoWrite() {
+    std::vector<uint8_t> data{1, 0, 17};
+    for (uint8_t i = 1; i < 18; ++i) {
+        data.push_back(static_cast<uint8_t>(100 + i));
+    }
+    return data;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, AckStateTest,
+    ::testing::Values(AckCase{0, {}, 0}, AckCase{8, {}, 0}, AckCase{7, {}, 0},
+                      AckCase{1, {{0x27, {0}}, {0x27, {1}}}, 0},            // recall: the image
+                      AckCase{2, {{0x21, {7}}, {0x12, {}}}, 0},             // store: 2, then 9
+                      AckCase{3, {{0x22, {}}, {0x14, {}}, {0x29, {0}}}, 0}, // factory default
+                      AckCase{4, {{0x28, {0}}}, 0},                         // upload: first chunk
+                      AckCase{6, {{0x22, {}}, {0x14, {}}}, 0},              // re-read
+                      AckCase{10, {{0x1A, DeviceInfoWrite()}}, 0}),         // download: 10, then 5
+    [](const auto& info) { return "State" + std::to_string(info.param.state); });
+
+// --- every closed link leaves the exchange behind ---
+
+TEST_F(ConversationExchangeTest, NoExchangeOutlivesItsLink) {
+    ConversationTimings t = TestTimings();
+    t.onlineOtherMs = 150;
+    conversation.SetTimings(t);
+    Connect(Transport::Serial);
+    ASSERT_TRUE(WaitOnline());
+    // A preset store cut off after its name step.
+    conversation.SetAckState(2);
+    sim.SetFaults(MakeFaults([](SimFaults& f) { f.silent = true; }));
+    ASSERT_TRUE(WaitUntil([this] { return host.linkBrokenCount > 0; }));
+    EXPECT_EQ(conversation.GetAckState(), 0);
+    EXPECT_FALSE(conversation.IsLinkUp());
+    EXPECT_FALSE(conversation.IsHelloPending());
+
+    // A state set while no link is open does not act on the next link either.
+    conversation.SetAckState(1);
+    sim.ClearFaults();
+    sim.ClearReceived();
+    Connect(Transport::Serial);
+    ASSERT_TRUE(WaitOnline());
+    Pump(300); // the acknowledge of the closing keep-alive
+    EXPECT_EQ(CountRequests(cmd::kStore), 0u);
+    EXPECT_EQ(CountRequests(cmd::kReadImageChunk), 19u);
+}
+
+TEST_F(ConversationExchangeTest, ClosingAnAttemptClearsHelloPending) {
+    host.connectVisible = true;
+    ConversationTimings t = TestTimings();
+    t.helloSerialMs = 5000;
+    conversation.SetTimings(t);
+    sim.SetFaults(MakeFaults([](SimFaults& f) { f.silent = true; }));
+    Connect(Transport::Serial);
+    EXPECT_TRUE(conversation.IsHelloPending());
+    conversation.Disconnect();
+    EXPECT_FALSE(conversation.IsHelloPending());
+    EXPECT_FALSE(conversation.HasLink());
+}
+
+// --- the progress window ---
+
+std::vector<BSTM> ReadChainReplies() {
+    std::vector<BSTM> replies;
+    replies.push_back(MakeReplyFrame(1, cmd::kPresetFlags, std::vector<uint8_t>(20, 0)));
+    replies.push_back(MakeReplyFrame(1, cmd::kCurrentPreset, std::vector<uint8_t>{0}));
+    for (uint8_t n = 0; n < 20; ++n) {
+        std::vector<uint8_t> data(15, 'a');
+        data[0] = n;
+        replies.push_back(MakeReplyFrame(1, cmd::kReadPresetName, data));
+    }
+    for (uint8_t c = 0; c < 19; ++c) {
+        std::vector<uint8_t> data(51, static_cast<uint8_t>(c + 1));
+        data[0] = c;
+        replies.push_back(MakeReplyFrame(1, cmd::kImageChunkReply, data));
+    }
+    return replies;
+}
+
+class ShowCounter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            ++shows;
+        }
+        return false;
+    }
+    int shows = 0;
+};
+
+TEST_F(ConversationExchangeTest, ReadDoneBeforeTheProgressTimerLeavesNoWindowOpen) {
+    ShowCounter counter;
+    host.process.installEventFilter(&counter);
+    for (const BSTM& reply : ReadChainReplies()) {
+        conversation.OnDeviceReply(reply);
+    }
+    EXPECT_FALSE(host.process.IsShowPending());
+    Pump(300);
+    EXPECT_EQ(counter.shows, 0);
+    EXPECT_FALSE(host.process.isVisible());
+    EXPECT_EQ(host.unitImageShows, 1);
+    const UnitImage& image = host.model.GetImage();
+    EXPECT_EQ(image[2], 1);
+    EXPECT_EQ(image[927], 19);
+}
+
+TEST_F(ConversationExchangeTest, ProgressWindowOpensAfterItsTimerWhileTheReadRuns) {
+    ShowCounter counter;
+    host.process.installEventFilter(&counter);
+    conversation.OnDeviceReply(ReadChainReplies().front());
+    EXPECT_EQ(counter.shows, 0); // never from inside the reply handler
+    // Whoever is inside the modal loop finishes the read; the window then closes.
+    QTimer::singleShot(250, &host.process, [this] {
+        const std::vector<BSTM> replies = ReadChainReplies();
+        for (size_t i = 1; i < replies.size(); ++i) {
+            conversation.OnDeviceReply(replies[i]);
+        }
+    });
+    ASSERT_TRUE(WaitUntil([this] { return host.unitImageShows == 1; }, 3000));
+    EXPECT_EQ(counter.shows, 1);
+    EXPECT_FALSE(host.process.isVisible());
+}
+
+// --- replies that break their layout, and exchanges that stall ---
+
+struct FaultyReplyCase {
+    const char* name;
+    uint8_t request; // the request whose reply is preceded by the faulty frame
+    uint8_t code;
+    std::vector<uint8_t> data;
+};
+
+class FaultyReplyTest : public ConversationFixture, public ::testing::WithParamInterface<FaultyReplyCase> {};
+
+TEST_P(FaultyReplyTest, IsTreatedAsALostLink) {
+    const FaultyReplyCase& c = GetParam();
+    sim.SetFaults(MakeFaults([&c](SimFaults& f) {
+        f.garbagePrefix = MakeReplyFrame(1, c.code, c.data);
+        f.onlyCommand = c.request;
+        f.times = 1;
+    }));
+    Connect(Transport::Serial);
+    ASSERT_TRUE(WaitUntil([this] { return host.linkBrokenCount > 0; }, 5000));
+    Pump(150); // past the progress window's timer
+    EXPECT_FALSE(conversation.HasLink());
+    EXPECT_FALSE(conversation.IsLinkUp());
+    EXPECT_FALSE(host.process.isVisible());
+    EXPECT_FALSE(host.process.IsShowPending());
+    EXPECT_TRUE(host.mainEnabled);
+    EXPECT_EQ(host.connectWindowShows, 1);
+    EXPECT_EQ(host.unitImageShows, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, FaultyReplyTest,
+    ::testing::Values(FaultyReplyCase{"ShortLockStatus", 0x2C, 0x2C, {0, 0, 0}},
+                      FaultyReplyCase{"ShortPresetFlags", 0x22, 0x22, std::vector<uint8_t>(10, 0)},
+                      FaultyReplyCase{"NoPresetNumber", 0x14, 0x14, {}},
+                      FaultyReplyCase{"ShortPresetName", 0x29, 0x29, {3, 'a', 'b'}},
+                      FaultyReplyCase{"NameIndexOutOfRange", 0x29, 0x29, std::vector<uint8_t>(15, 30)},
+                      FaultyReplyCase{"ShortImageChunk", 0x27, 0x24, {0, 1, 2, 3}},
+                      FaultyReplyCase{"ChunkNumberOutOfRange", 0x27, 0x24, std::vector<uint8_t>(51, 25)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ConversationExchangeTest, StalledReadChainIsTreatedAsALostLink) {
+    ConversationTimings t = TestTimings();
+    t.chainWatchdogMs = 600;
+    t.keepAliveIntervalMs = 100;
+    conversation.SetTimings(t);
+    // The current preset is answered from another device ID: ignored, the chain stands still
+    // while the keep-alive keeps the link up.
+    sim.SetFaults(MakeFaults([](SimFaults& f) {
+        f.replyFromId = 9;
+        f.onlyCommand = cmd::kCurrentPreset;
+        f.times = 1;
+    }));
+    Connect(Transport::Serial);
+    ASSERT_TRUE(WaitUntil([this] { return host.linkBrokenCount > 0; }, 5000));
+    const std::vector<Request> got = Requests();
+    const auto stalled = std::find(got.begin(), got.end(), Request{0x14, {}});
+    ASSERT_NE(stalled, got.end());
+    EXPECT_GE(std::count(stalled, got.end(), Request{0x12, {}}), 2);
+    EXPECT_EQ(CountRequests(cmd::kReadPresetName), 0u);
+    EXPECT_FALSE(conversation.HasLink());
+    EXPECT_FALSE(host.process.isVisible());
+    EXPECT_TRUE(host.mainEnabled);
+    EXPECT_EQ(host.connectWindowShows, 1);
+}
+
+TEST_F(ConversationExchangeTest, SlowButMovingChainIsNoStall) {
+    ConversationTimings t = TestTimings();
+    t.chainWatchdogMs = 250;
+    conversation.SetTimings(t);
+    sim.SetFaults(MakeFaults([](SimFaults& f) { f.delay = 15ms; }));
+    Connect(Transport::Serial);
+    ASSERT_TRUE(WaitOnline(8000));
+    Pump(400);
+    EXPECT_TRUE(conversation.HasLink());
+    EXPECT_EQ(host.linkBrokenCount, 0);
+}
+
+// --- the hand-over of link events ---
+
+TEST_F(ConversationExchangeTest, EventsOfALinkThatIsGoneAreDropped) {
+    Connect(Transport::Serial);
+    ASSERT_TRUE(WaitOnline());
+    const uint32_t current = conversation.OpenLink()->Generation();
+    LinkReply stale;
+    stale.generation = current + 1000;
+    stale.frame = MakeReplyFrame(1, cmd::kIdentity, std::vector<uint8_t>{'x'});
+    conversation.PostLinkReply(stale);
+    conversation.PostLinkEvent(LinkEvent{current + 1000, LinkEventCode::Silent, 1});
+    Pump(100);
+    EXPECT_EQ(host.connectResults, std::vector<int>{1});
+    EXPECT_TRUE(host.information.isEmpty());
+    EXPECT_TRUE(conversation.IsOnline());
+
+    conversation.Disconnect();
+    conversation.PostLinkReply(LinkReply{current, WM_LINK_REPLY, stale.frame, 0});
+    conversation.PostLinkEvent(LinkEvent{current, LinkEventCode::Silent, 1});
+    Pump(100);
+    EXPECT_EQ(host.connectResults, std::vector<int>{1});
+    EXPECT_EQ(host.connectWindowShows, 0);
+}
+
+TEST_F(ConversationExchangeTest, ClosingTheLinkFromInsideAReplyHandlerDoesNotWait) {
+    // The refused identity shows its message inside the handler, while the link's worker waits
+    // for that reply to be handled; a disconnect from there must not wait for the worker.
+    sim.SetIdentity("Other");
+    host.connectVisible = true;
+    bool closed = false;
+    std::chrono::milliseconds took{};
+    host.onShowInformation = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        conversation.Disconnect();
+        took =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        closed = !conversation.HasLink();
+    };
+    Connect(Transport::Serial);
+    ASSERT_TRUE(WaitUntil([&] { return !host.information.isEmpty(); }));
+    EXPECT_TRUE(closed);
+    EXPECT_LT(took.count(), 1000);
+    Pump(400); // tmDisconnect finds no link
+    EXPECT_EQ(host.linkBrokenCount, 0);
+}
+
+// --- the link button ---
+
+TEST_F(ConversationExchangeTest, LinkButtonScansWhenOfflineAndDisconnectsWhenOnline) {
+    conversation.rzbMenuLinkClick();
+    EXPECT_FALSE(host.linkControlsEnabled);
+    EXPECT_FALSE(host.linkButtonDown);
+    EXPECT_EQ(host.connectScans, 1);
+    EXPECT_EQ(host.connectMenuCaption, "Disconnect");
+    EXPECT_EQ(host.connectWindowShows, 1);
+
+    Connect(Transport::Serial);
+    ASSERT_TRUE(WaitOnline());
+    EXPECT_TRUE(host.linkControlsEnabled);
+    conversation.rzbMenuLinkClick();
+    EXPECT_EQ(host.connectMenuCaption, "Connect");
+    EXPECT_TRUE(conversation.HasLink()); // 300 ms later
+    ASSERT_TRUE(WaitUntil([this] { return !conversation.HasLink(); }, 2000));
+    EXPECT_EQ(host.linkBrokenCount, 1);
+    EXPECT_FALSE(conversation.IsOnline());
+    EXPECT_EQ(host.linkButtonText, "OffLine");
+    EXPECT_EQ(host.connectScans, 1);
+}
+
+TEST_F(ConversationExchangeTest, LostLinkLeavesAShownConnectWindowAsItIs) {
+    ConversationTimings t = TestTimings();
+    t.onlineOtherMs = 150;
+    conversation.SetTimings(t);
+    Connect(Transport::Serial);
+    ASSERT_TRUE(WaitOnline());
+    host.connectVisible = true;
+    sim.SetFaults(MakeFaults([](SimFaults& f) { f.silent = true; }));
+    ASSERT_TRUE(WaitUntil([this] { return host.linkBrokenCount > 0; }));
+    EXPECT_EQ(host.connectWindowShows, 0);
+    conversation.rzbMenuLinkClick();
+    EXPECT_EQ(host.connectWindowShows, 0);
+}
+
+TEST_F(ConversationExchangeTest, ClosingAtExitSendsNothingAndLeavesTheWindowAlone) {
+    Connect(Transport::Net);
+    ASSERT_TRUE(WaitSettled());
+    const size_t requests = sim.ReceivedCount();
+    const int resets = host.captionResets;
+    conversation.CloseAllLinks();
+    EXPECT_FALSE(conversation.HasLink());
+    EXPECT_FALSE(conversation.NetworkClient().IsActive());
+    Pump(100);
+    EXPECT_EQ(sim.ReceivedCount(), requests);
+    EXPECT_EQ(host.captionResets, resets);
+    EXPECT_EQ(host.linkBrokenCount, 0);
+}
+
+// --- settings fan-out ---
+
+TEST_F(ConversationExchangeTest, DeviceIdTakesOnly1To254) {
+    struct Case {
+        int id;
+        bool taken;
+    };
+    for (const Case c : {Case{0, false}, Case{255, false}, Case{-1, false}, Case{1, true}, Case{254, true}}) {
+        EXPECT_EQ(conversation.SetDeviceId(c.id), c.taken) << c.id;
+    }
+    EXPECT_EQ(host.deviceId, 254);
+    EXPECT_EQ(host.deviceIdLabels, (QStringList{"ID : 1", "ID : 254"}));
+}
+
+TEST_F(ConversationExchangeTest, WithoutALinkRequestsAndSettingsDoNothing) {
+    conversation.SendCmd(CM_MCS_GAIN(1, 0, 280), false);
+    conversation.SetLinkTimeout(10);
+    conversation.SetLinkRetries(5);
+    conversation.SuspendKeepAlive(0);
+    EXPECT_FALSE(conversation.HasLink());
+    conversation.Disconnect(); // scan result 0: nothing but the (absent) link
+    EXPECT_EQ(host.captionResets, 0);
+}
+
+TEST_F(ConversationExchangeTest, DeviceIdReachesTheOpenLinksKeepAlive) {
+    ConversationTimings t = TestTimings();
+    t.keepAliveIntervalMs = 100;
+    conversation.SetTimings(t);
+    Connect(Transport::Serial);
+    ASSERT_TRUE(WaitOnline());
+    conversation.SetDeviceId(5);
+    ASSERT_TRUE(WaitUntil([this] {
+        for (const BSTM& f : sim.ReceivedFrames()) {
+            if (f.size() > 5 && f[5] == cmd::kKeepAlive && f[3] == 5) {
+                return true;
+            }
+        }
+        return false;
+    }));
+}
+
+} // namespace

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "FakeHidBackend.h"
+#include "RecordingConversationHost.h"
+#include "connection/Conversation.h"
+#include "support/FakeHidDevice.h"
+#include "support/SimProcessor.h"
+#include "support/SimPtyRunner.h"
+#include "support/SimTcpRunner.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+enum class Transport { Serial, Net, Usb };
+
+std::string TransportName(Transport transport);
+
+// One request as the processor received it: code and data.
+struct Request {
+    uint8_t code = 0;
+    std::vector<uint8_t> data;
+    bool operator==(const Request&) const = default;
+};
+void PrintTo(const Request& request, std::ostream* os);
+
+// Fault switches set by `set`.
+template <typename F> SimFaults MakeFaults(F set) {
+    SimFaults faults;
+    set(faults);
+    return faults;
+}
+
+// The requests of the unlocked handshake and the image read, in order.
+std::vector<Request> HandshakeRequests();
+
+// A conversation hosted by a recording main window, and a simulated processor that it can reach
+// over a pseudo-terminal, loopback TCP or an in-process HID device.
+class ConversationFixture : public ::testing::Test {
+protected:
+    using Clock = std::chrono::steady_clock;
+
+    ConversationFixture();
+    ~ConversationFixture() override;
+
+    // Time-outs long enough for a loaded machine, short enough to keep failures quick.
+    static ConversationTimings TestTimings();
+
+    // Starts the processor's side of that transport and opens a link of that kind to it.
+    void Connect(Transport transport);
+    // Waits (running the event loop) until the condition holds; false on time-out.
+    static bool WaitUntil(const std::function<bool()>& condition, int ms = 8000);
+    // Until the image has been read and the level poll runs.
+    bool WaitOnline(int ms = 8000);
+    // Online, and the keep-alive that closes the image read has reached the processor.
+    bool WaitSettled();
+    // Runs the event loop for this long.
+    static void Pump(int ms);
+
+    std::vector<Request> Requests() const;
+    std::vector<Request> RequestsWithout(uint8_t code) const;
+    size_t CountRequests(uint8_t code) const;
+    std::vector<Clock::time_point> ArrivalsOf(uint8_t code) const;
+    // A reply frame from the processor (source = its device ID).
+    static BSTM Reply(uint8_t code, std::vector<uint8_t> data, uint8_t source = 1);
+
+    RecordingConversationHost host;
+    std::shared_ptr<FakeHidBackend> hid = std::make_shared<FakeHidBackend>();
+    Conversation conversation;
+    SimProcessor sim;
+    SimPtyRunner pty{sim};
+    SimTcpRunner tcp{sim};
+    std::shared_ptr<FakeHidDevice> usbDevice = std::make_shared<FakeHidDevice>();
+    size_t usbInputReportBytes = 64;
+
+private:
+    mutable std::mutex m_arrivalMutex;
+    std::vector<std::pair<uint8_t, Clock::time_point>> m_arrivals;
+};

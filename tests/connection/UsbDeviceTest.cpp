@@ -1,0 +1,237 @@
+// The USB side: the report descriptor's output length, the report writer, the device controller
+// and the conversation over an in-process HID device.
+#include "ConversationFixture.h"
+#include "FakeHidBackend.h"
+#include "connection/HidReportLength.h"
+#include "connection/TfmHidData.h"
+#include "connection/UsbDeviceController.h"
+#include "connection/UsbReportWriter.h"
+
+#include <QCoreApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QThread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct DescriptorCase {
+    const char* name;
+    std::vector<uint8_t> descriptor;
+    std::optional<size_t> length;
+};
+
+class OutputReportLengthTest : public ::testing::TestWithParam<DescriptorCase> {};
+
+TEST_P(OutputReportLengthTest, IsTheLongestOutputReport) {
+    EXPECT_EQ(hid_report::OutputReportLength(GetParam().descriptor), GetParam().length);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Descriptors, OutputReportLengthTest,
+    ::testing::Values(
+        // Vendor page, 64 bytes in, 64 bytes out, no report IDs.
+        DescriptorCase{"Plain64",
+                       {0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x15, 0x00, 0x26, 0xFF, 0x00, 0x75, 0x08,
+                        0x95, 0x40, 0x09, 0x01, 0x81, 0x02, 0x95, 0x40, 0x09, 0x01, 0x91, 0x02, 0xC0},
+                       64},
+        // Two numbered output reports: the longer counts.
+        DescriptorCase{"ReportIds",
+                       {0x75, 0x08, 0x85, 0x01, 0x95, 0x20, 0x91, 0x02, 0x85, 0x02, 0x95, 0x3F, 0x91, 0x02},
+                       63},
+        // Push and pop restore the globals; two outputs of one report add up.
+        DescriptorCase{
+            "PushPop", {0x75, 0x08, 0x95, 0x10, 0xA4, 0x95, 0x40, 0x91, 0x02, 0xB4, 0x91, 0x02}, 80},
+        // Bit fields round up to whole bytes.
+        DescriptorCase{"Bits", {0x75, 0x01, 0x95, 0x05, 0x91, 0x02, 0x75, 0x03, 0x95, 0x01, 0x91, 0x01}, 1},
+        // Long items are skipped whole.
+        DescriptorCase{"LongItem", {0xFE, 0x02, 0x10, 0x91, 0x02, 0x75, 0x08, 0x95, 0x64, 0x91, 0x02}, 100},
+        DescriptorCase{"InputOnly", {0x75, 0x08, 0x95, 0x40, 0x81, 0x02}, std::nullopt},
+        DescriptorCase{"CutShort", {0x75, 0x08, 0x95, 0x40, 0x91, 0x02, 0x26, 0xFF}, std::nullopt},
+        DescriptorCase{"Empty", {}, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(UsbReportWriter, WritesOneReportOfTheDevicesLengthAndNothingWithoutADevice) {
+    auto device = std::make_shared<FakeHidDevice>();
+    UsbReportWriter writer;
+    const BSTM frame = LCmd(1, cmd::kHello).ToBytes();
+    EXPECT_FALSE(writer.Send(frame));
+    writer.Hold(device, 100);
+    ASSERT_TRUE(writer.Send(frame));
+    ASSERT_EQ(device->OutputReports().size(), 1u);
+    const FakeHidDevice::Report report = device->OutputReports()[0];
+    ASSERT_EQ(report.size(), 101u);
+    EXPECT_EQ(report[0], 0);
+    EXPECT_TRUE(std::equal(frame.begin(), frame.end(), report.begin() + 1));
+    EXPECT_TRUE(std::all_of(report.begin() + 1 + static_cast<std::ptrdiff_t>(frame.size()), report.end(),
+                            [](uint8_t b) { return b == 0; }));
+    EXPECT_FALSE(writer.Send(BSTM(101, 0x10))); // longer than the report
+
+    EXPECT_EQ(writer.Drop(), device);
+    EXPECT_FALSE(writer.Send(frame));
+    EXPECT_EQ(device->OutputReports().size(), 1u);
+    EXPECT_FALSE(device->IsClosed()); // the device is the controller's to close
+}
+
+struct UsbControllerTest : ::testing::Test {
+    UsbControllerTest() {
+        controller.SetReportLengthProbe([this](const std::string&) { return probedLength; });
+        controller.SetOnDeviceHeld([this] { ++held; });
+        controller.SetOnUnplug([this] { ++unplugs; });
+        controller.SetOnInputReport([this](std::span<const uint8_t> r) {
+            EXPECT_TRUE(QThread::currentThread() == QCoreApplication::instance()->thread());
+            reports.emplace_back(r.begin(), r.end());
+        });
+    }
+
+    std::shared_ptr<FakeHidBackend> backend = std::make_shared<FakeHidBackend>();
+    UsbDeviceController controller{backend};
+    std::optional<size_t> probedLength;
+    int held = 0;
+    int unplugs = 0;
+    std::vector<std::vector<uint8_t>> reports;
+};
+
+TEST_F(UsbControllerTest, HoldsTheLastProcessorByVendorAndProductId) {
+    auto other = std::make_shared<FakeHidDevice>();
+    auto first = std::make_shared<FakeHidDevice>();
+    auto second = std::make_shared<FakeHidDevice>();
+    backend->Plug("/dev/hidraw0", 0x046D, 0xC52B, other);
+    EXPECT_FALSE(controller.Enumerate());
+    EXPECT_EQ(held, 0);
+    backend->Plug("/dev/hidraw1", hid::kNarvoVendorId, hid::kNarvoProductId, first);
+    backend->Plug("/dev/hidraw2", hid::kNarvoVendorId, hid::kNarvoProductId, second);
+    ASSERT_TRUE(controller.Enumerate());
+    EXPECT_EQ(held, 1);
+    EXPECT_EQ(controller.OutputReportLength(), UsbDeviceController::kDefaultReportLength);
+    ASSERT_TRUE(controller.Writer()->Send(LCmd(1, cmd::kHello).ToBytes()));
+    EXPECT_EQ(second->OutputReports().size(), 1u);
+    EXPECT_TRUE(first->OutputReports().empty());
+    // Enumerating again keeps the device held.
+    ASSERT_TRUE(controller.Enumerate());
+    EXPECT_EQ(held, 1);
+    EXPECT_EQ(backend->OpenCount(), 1);
+}
+
+TEST_F(UsbControllerTest, ReportBufferIsSizedFromTheDevicesOutputReport) {
+    auto device = std::make_shared<FakeHidDevice>();
+    backend->Plug("/dev/hidraw3", hid::kNarvoVendorId, hid::kNarvoProductId, device);
+    probedLength = 100;
+    ASSERT_TRUE(controller.Enumerate());
+    EXPECT_EQ(controller.OutputReportLength(), 100u);
+    ASSERT_TRUE(controller.Writer()->Send(LCmd(1, cmd::kHello).ToBytes()));
+    EXPECT_EQ(device->OutputReports().at(0).size(), 101u);
+}
+
+TEST_F(UsbControllerTest, InputReportsArriveWholeOnTheUserInterfaceThread) {
+    auto device = std::make_shared<FakeHidDevice>();
+    backend->Plug("/dev/hidraw4", hid::kNarvoVendorId, hid::kNarvoProductId, device);
+    ASSERT_TRUE(controller.Enumerate());
+    device->PushInputReport({0x10, 0x02, 0x01});
+    device->PushInputReport(std::vector<uint8_t>(64, 0x55));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return reports.size() == 2; }, 3000));
+    EXPECT_EQ(reports[0], (std::vector<uint8_t>{0x10, 0x02, 0x01}));
+    EXPECT_EQ(reports[1].size(), 64u);
+}
+
+TEST_F(UsbControllerTest, ReadErrorOrAMissingDeviceIsAnUnplug) {
+    auto device = std::make_shared<FakeHidDevice>();
+    backend->Plug("/dev/hidraw5", hid::kNarvoVendorId, hid::kNarvoProductId, device);
+    ASSERT_TRUE(controller.Enumerate());
+    device->SetReadFailure(true);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return unplugs == 1; }, 3000));
+    EXPECT_FALSE(controller.HasDevice());
+    EXPECT_TRUE(device->IsClosed());
+    EXPECT_FALSE(controller.Writer()->Send(LCmd(1, cmd::kHello).ToBytes()));
+
+    // Plugged in again: the monitor finds it; pulled out: the monitor notices.
+    auto again = std::make_shared<FakeHidDevice>();
+    backend->Unplug("/dev/hidraw5");
+    backend->Plug("/dev/hidraw6", hid::kNarvoVendorId, hid::kNarvoProductId, again);
+    controller.StartMonitor(20);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return controller.HasDevice(); }, 3000));
+    EXPECT_EQ(held, 2);
+    backend->Unplug("/dev/hidraw6");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return unplugs == 2; }, 3000));
+    EXPECT_FALSE(controller.HasDevice());
+    controller.StartMonitor(0);
+}
+
+// --- the conversation over USB ---
+
+using ConversationUsbTest = ConversationFixture;
+
+TEST_F(ConversationUsbTest, ShortInputReportsAreTakenAsTheyAreAndTheLinkGoesOn) {
+    Connect(Transport::Usb);
+    ASSERT_TRUE(WaitOnline());
+    const size_t polls = CountRequests(cmd::kLevels);
+    // A report too short to hold LEN, and one whose LEN claims more than it holds.
+    usbDevice->PushInputReport({0x10, 0x02, 0x01});
+    usbDevice->PushInputReport({0x10, 0x02, 0x01, 0x00, 0x7F, 0x40});
+    ASSERT_TRUE(WaitUntil([&] { return CountRequests(cmd::kLevels) >= polls + 3; }));
+    EXPECT_TRUE(conversation.IsOnline());
+}
+
+TEST_F(ConversationUsbTest, UnpluggedProcessorIsWrittenToNoMoreAndTheLinkBreaks) {
+    Connect(Transport::Usb);
+    ASSERT_TRUE(WaitOnline());
+    EXPECT_EQ(host.statusText, "Detect HID");
+    usbDevice->SetReadFailure(true);
+    ASSERT_TRUE(WaitUntil([this] { return host.statusText == "OffLine"; }, 3000));
+    EXPECT_FALSE(conversation.HasHidDevice());
+    EXPECT_TRUE(conversation.HasLink()); // until the link-broken timer
+    const size_t written = usbDevice->OutputReports().size();
+    conversation.SendCmd(CM_MCS_GAIN(1, 0, 280), false);
+    ASSERT_TRUE(WaitUntil([this] { return host.linkBrokenCount > 0; }, 3000));
+    EXPECT_EQ(usbDevice->OutputReports().size(), written);
+    EXPECT_FALSE(conversation.HasLink());
+    EXPECT_FALSE(conversation.IsOnline());
+    EXPECT_EQ(host.scanPositions, std::vector<int>{0});
+    EXPECT_EQ(host.connectWindowShows, 1);
+}
+
+TEST_F(ConversationUsbTest, UnplugWithoutAUsbLinkOnlyShowsOffLine) {
+    Connect(Transport::Serial);
+    ASSERT_TRUE(WaitOnline());
+    hid->Plug("/dev/hidraw-test0", hid::kNarvoVendorId, hid::kNarvoProductId, usbDevice);
+    ASSERT_TRUE(conversation.UsbController().Enumerate());
+    EXPECT_EQ(host.statusText, "Detect HID");
+    usbDevice->SetReadFailure(true);
+    ASSERT_TRUE(WaitUntil([this] { return host.statusText == "OffLine"; }, 3000));
+    Pump(400);
+    EXPECT_TRUE(conversation.IsOnline());
+    EXPECT_EQ(host.linkBrokenCount, 0);
+}
+
+TEST_F(ConversationUsbTest, OpeningWithoutADeviceFailsTheAttempt) {
+    conversation.ConnectUsb();
+    EXPECT_FALSE(conversation.HasLink());
+    EXPECT_EQ(host.connectResults, std::vector<int>{0});
+}
+
+// --- the traffic trace window ---
+
+TEST(TfmHidData, KeepsLinesOnlyWhileShownAndClears) {
+    TfmHidData window;
+    EXPECT_EQ(window.objectName(), "fmHidData");
+    EXPECT_EQ(window.windowTitle(), "Hid Data");
+    ASSERT_EQ(window.findChild<QListWidget*>("hbHidData"), window.List());
+    ASSERT_EQ(window.findChild<QPushButton*>("bnClear"), window.ClearButton());
+    EXPECT_EQ(window.ClearButton()->text(), "Clear");
+    window.AddLine("COM W 10 ");
+    EXPECT_EQ(window.List()->count(), 0);
+    window.Show();
+    window.Show(); // already shown: nothing more happens
+    EXPECT_TRUE(window.isVisible());
+    window.AddLine("COM W 10 ");
+    window.AddLine("COM R 10 ");
+    EXPECT_EQ(window.List()->count(), 2);
+    EXPECT_EQ(window.List()->currentRow(), 1);
+    QTest::mouseClick(window.ClearButton(), Qt::LeftButton);
+    EXPECT_EQ(window.List()->count(), 0);
+    window.hide();
+}
+
+} // namespace
