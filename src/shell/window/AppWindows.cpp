@@ -1,5 +1,6 @@
 #include "shell/window/AppWindows.h"
 
+#include "connection/TfmHidData.h"
 #include "connection/TfmNetworkSetup.h"
 #include "connection/TfmProcess.h"
 #include "dialogs/TfmAbout.h"
@@ -26,7 +27,7 @@ template <class T> T* Named(T* window, const char* name) {
 
 void CreateAppWindows(TfmMain& main) {
     AppWindows& w = main.Windows();
-    w.fmHidData = Placeholder(main, "fmHidData", "Hid Data");
+    w.fmHidData = Named(new TfmHidData(&main), "fmHidData");
     w.fmPeqRst = Named(new TfmPeqRst(main, &main), "fmPeqRst");
     w.fmAbout = Named(new TfmAbout(main, &main), "fmAbout");
     w.fmRs232Code = Placeholder(main, "fmRs232Code", "RS-232");
@@ -34,7 +35,7 @@ void CreateAppWindows(TfmMain& main) {
     w.fmLockPassWord = Placeholder(main, "fmLockPassWord", "Password");
     w.fmLockSetup = Placeholder(main, "fmLockSetup", "Lock");
     w.fmNetwork = Placeholder(main, "fmNetwork", "Network");
-    w.fmProcess = Named(new TfmProcess(main, &main), "fmProcess");
+    w.fmProcess = Named(new TfmProcess(static_cast<const ConversationHost&>(main), &main), "fmProcess");
     w.fmInformation = Named(new TfmInformation(main, &main), "fmInformation");
     w.fmExit = Named(new TfmExit(main, &main), "fmExit");
     w.fmMemo = Named(new TfmMemo(&main), "fmMemo");

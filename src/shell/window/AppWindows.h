@@ -9,11 +9,12 @@ class TfmMemo;
 class TfmPeqRst;
 class TfmNetworkSetup;
 class TfmProcess;
+class TfmHidData;
 
 // The dialog windows, each made once at start-up after the main window and kept until the program
 // ends. Code that runs while the main window is being made finds them still null and skips them.
 struct AppWindows {
-    QDialog* fmHidData = nullptr;
+    TfmHidData* fmHidData = nullptr;
     TfmPeqRst* fmPeqRst = nullptr;
     TfmAbout* fmAbout = nullptr;
     QDialog* fmRs232Code = nullptr;

@@ -19,7 +19,7 @@ void TfmMain::ApplyLanguage() {
             if (item == nullptr) {
                 return; // a missing item ends the run; the items after it keep their texts
             }
-            const bool first = b.kind == BindingKind::MenuText || m_online == 1;
+            const bool first = b.kind == BindingKind::MenuText || IsOnline();
             item->setText(GetLangText(first ? b.key : b.altKey));
             break;
         }
@@ -32,7 +32,7 @@ void TfmMain::ApplyLanguage() {
             }
             bool first = true;
             if (b.kind == BindingKind::CaptionByOnline) {
-                first = m_online == 1;
+                first = IsOnline();
             } else if (b.kind == BindingKind::CaptionByDown) {
                 auto* button = qobject_cast<BitmapButton*>(control);
                 first = button != nullptr && button->IsDown();

@@ -1,5 +1,7 @@
 #include "shell/window/TfmMain.h"
 
+#include "connection/Conversation.h"
+#include "connection/TfmHidData.h"
 #include "connection/TfmNetworkSetup.h"
 #include "connection/TfmProcess.h"
 #include "controls/Controls.h"
@@ -14,8 +16,10 @@
 #include "model/LCmd.h"
 #include "model/LUnitControl.h"
 #include "model/ValueCodes.h"
+#include "platform/HidApiBackend.h"
 #include "plot/CurvePanel.h"
 #include "plot/FilterTables.h"
+#include "plot/widgets/LProgressBar.h"
 #include "shell/LanguageTables.h"
 #include "shell/SingleInstance.h"
 #include "shell/form/FormLayout.h"
@@ -39,7 +43,6 @@ constexpr const char16_t* kPanelNames[Plot::kPanelCount] = {
 
 constexpr int kGainPage = 10;
 constexpr int kStartConnectMs = 300;
-constexpr int kLevelPollMs = 300;
 
 // "a.b.c.d" as the 32-bit DeviceIp, first octet in the highest byte; 0 when it is no address.
 uint32_t ParseIpv4(std::string_view text) {
@@ -103,10 +106,12 @@ TfmMain::TfmMain(MainWindowOptions options, QWidget* parent)
     m_tmStartConnect->setObjectName(QStringLiteral("tmStartConnect"));
     m_tmStartConnect->SetInterval(kStartConnectMs);
     m_tmStartConnect->SetOnTimer([this](OneShotTimer&) { rzbMenuLinkClick(); });
-    m_tmInLevelDet = new OneShotTimer(this);
-    m_tmInLevelDet->setObjectName(QStringLiteral("tmInLevelDet"));
-    m_tmInLevelDet->SetInterval(kLevelPollMs);
-    m_tmInLevelDet->SetRepeating(true);
+
+    std::shared_ptr<HidBackend> hid = m_options.hidBackend;
+    if (!hid) {
+        hid = std::make_shared<HidApiBackend>();
+    }
+    m_conversation = std::make_unique<Conversation>(*this, std::move(hid));
 
     BuildMenu();
     FormCreate();
@@ -195,6 +200,7 @@ void TfmMain::FormCreate() {
 
     // 16. The network candidate.
     m_deviceIp = ParseIpv4(m_connection.netAddress);
+    m_conversation->SetNetworkEndpoint(m_connection.netAddress, m_connection.netPort);
 
     // 17. The only hidden menu item that code shows.
     if (QAction* item = MenuItem(QStringLiteral("NetworkSetup"))) {
@@ -237,7 +243,30 @@ void TfmMain::PutStartTransferCurves() {
 }
 
 void TfmMain::SetDeviceId(int id) {
+    m_conversation->SetDeviceId(id);
+}
+
+void TfmMain::StoreDeviceId(int id) {
     m_deviceId = id;
+    const QString number = QString::number(id);
+    if (auto* label = FindControl<QWidget>(m_formRoot, u"lbShowIdNumber")) {
+        SetControlCaption(label, QStringLiteral("ID : ") + number);
+    }
+    if (auto* label = FindControl<QWidget>(m_formRoot, u"lbAddressId")) {
+        SetControlCaption(label, number);
+    }
+}
+
+bool TfmMain::IsLinkUp() const {
+    return m_conversation->IsLinkUp();
+}
+
+bool TfmMain::IsOnline() const {
+    return m_conversation->IsOnline();
+}
+
+int TfmMain::GetAckState() const {
+    return m_conversation->GetAckState();
 }
 
 int TfmMain::GetChannelLinkMask(int ch) const {
@@ -245,8 +274,8 @@ int TfmMain::GetChannelLinkMask(int ch) const {
 }
 
 void TfmMain::SetSerialExtraResends() {
-    if (m_extraResendsHandler) {
-        m_extraResendsHandler();
+    if (m_conversation->OpenLinkKind() == LinkKind::Serial) {
+        m_conversation->OpenLink()->SetExtraResends(1);
     }
 }
 
@@ -281,8 +310,8 @@ QString TfmMain::GetLangText(QStringView key) const {
 
 // --- the road of a command ---
 
-void TfmMain::SendCmd(const LCmd& /*command*/, bool /*append*/) {
-    // No link is open until the connection glue exists: with no link nothing is sent.
+void TfmMain::SendCmd(const LCmd& command, bool append) {
+    m_conversation->SendCmd(command, append);
 }
 
 void TfmMain::MarkCurveChanged(int ch) {
@@ -349,7 +378,7 @@ void TfmMain::ResetGeqBands(int /*target*/) {}
 // --- factory default ---
 
 void TfmMain::FactoryDefaultClick() {
-    if (m_linkUp == 1) {
+    if (IsLinkUp()) {
         ShowDialogModal(m_windows.fmFactory);
     } else {
         ShowInformationKey(u"SID_INFO_CON_FIRST");
@@ -357,8 +386,10 @@ void TfmMain::FactoryDefaultClick() {
 }
 
 void TfmMain::StartFactoryDefault() {
-    m_ackState = 3;
-    m_tmInLevelDet->SetEnabled(false);
+    m_conversation->SetAckState(3);
+    m_conversation->StopLevelPoll();
+    m_conversation->ClearMeters();
+    m_conversation->SetLinkTimeout(10000);
     SendCmd(CM_MCS_CMD(static_cast<uint8_t>(m_deviceId), cmd::kFactoryDefault), true);
 }
 
@@ -376,6 +407,7 @@ void TfmMain::ShowInformation(const QString& text) {
 
 void TfmMain::ReconnectSocket(const QString& address) {
     m_connection.netAddress = address.toStdString();
+    m_conversation->ReconnectSocket(m_connection.netAddress);
 }
 
 void TfmMain::SetShowIpText(const QString& text) {
@@ -398,9 +430,7 @@ void TfmMain::ShowDialogModal(QDialog* dialog) {
 // --- the link button ---
 
 void TfmMain::rzbMenuLinkClick() {
-    if (m_connectHandler) {
-        m_connectHandler();
-    }
+    m_conversation->rzbMenuLinkClick();
 }
 
 void TfmMain::ConnectedClick() {
@@ -427,9 +457,135 @@ void TfmMain::closeEvent(QCloseEvent* event) {
 }
 
 void TfmMain::CloseAllLinks() {
-    if (m_closeLinksHandler) {
-        m_closeLinksHandler();
+    m_conversation->CloseAllLinks();
+}
+
+// --- what the conversation shows ---
+
+void TfmMain::HideSectionParameter() {
+    if (Plot* plot = Plots(m_pendingGeqPanel)) {
+        plot->ShowSectionParameter(0, 0, 0.0f, 0.0f, false);
     }
+}
+
+void TfmMain::ResetCaption() {
+    setWindowTitle(QString::fromLatin1(TitleText.data(), static_cast<qsizetype>(TitleText.size())) +
+                   QLatin1Char(' ') +
+                   QString::fromLatin1(VersionText.data(), static_cast<qsizetype>(VersionText.size())));
+}
+
+QString TfmMain::GetStatusText() const {
+    if (auto* label = FindControl<QLabel>(m_formRoot, u"lbStatus")) {
+        return label->text();
+    }
+    return m_statusText;
+}
+
+void TfmMain::SetStatusText(const QString& text) {
+    m_statusText = text;
+    if (auto* label = FindControl<QWidget>(m_formRoot, u"lbStatus")) {
+        SetControlCaption(label, text);
+    }
+}
+
+void TfmMain::SetInterfaceText(const QString& text) {
+    if (auto* label = FindControl<QWidget>(m_formRoot, u"lbConInterface")) {
+        SetControlCaption(label, text);
+    }
+}
+
+void TfmMain::SetLinkButtonText(const QString& text) {
+    if (auto* button = FindControl<BitmapButton>(m_formRoot, u"rzbMenuLink")) {
+        button->SetCaption(text);
+    }
+}
+
+void TfmMain::SetLinkButtonDown(bool down) {
+    if (auto* button = FindControl<BitmapButton>(m_formRoot, u"rzbMenuLink")) {
+        button->SetDown(down);
+    }
+}
+
+void TfmMain::SetLinkControlsEnabled(bool enabled) {
+    if (auto* button = FindControl<BitmapButton>(m_formRoot, u"rzbMenuLink")) {
+        button->setEnabled(enabled);
+    }
+    if (QAction* item = MenuItem(QStringLiteral("Connect"))) {
+        item->setEnabled(enabled);
+    }
+}
+
+void TfmMain::SetConnectMenuCaption(const QString& text) {
+    if (QAction* item = MenuItem(QStringLiteral("Connected"))) {
+        item->setText(text);
+    }
+}
+
+bool TfmMain::SetMeterPosition(std::string_view name, int position) {
+    const QString key = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+    auto* meter = FindControl<LProgressBar>(m_formRoot, key);
+    if (meter == nullptr) {
+        return false;
+    }
+    meter->SetPosition(position);
+    return true;
+}
+
+LevelMeterInputs TfmMain::GetLevelMeterInputs() const {
+    LevelMeterInputs inputs;
+    for (int n = 0; n < kOutputCount; ++n) {
+        const QString name = QStringLiteral("udCompRatioOut%1").arg(n + 1);
+        if (auto* ratio = FindControl<UpDown>(m_formRoot, name)) {
+            inputs.compRatioIndex[static_cast<size_t>(n)] = ratio->GetPosition();
+        }
+    }
+    inputs.gateChannel = m_gateChannel;
+    inputs.compChannel = m_compChannel;
+    inputs.limitChannel = m_limitChannel;
+    return inputs;
+}
+
+TfmProcess* TfmMain::ProcessWindow() {
+    return m_windows.fmProcess;
+}
+
+TfmHidData* TfmMain::TraceWindow() {
+    return m_windows.fmHidData;
+}
+
+void TfmMain::ShowUnlockDialog() {
+    ShowDialogModal(m_windows.fmLockPassWord);
+}
+
+// --- the connect window ---
+
+void TfmMain::ConnectResult(int result) {
+    m_scanResult = result;
+}
+
+void TfmMain::EnterLinkBroken() {
+    m_scanResult = 0;
+    if (m_windows.fmProcess != nullptr) {
+        m_windows.fmProcess->Close();
+    }
+}
+
+bool TfmMain::IsConnectWindowVisible() const {
+    return m_windows.fmNetwork != nullptr && m_windows.fmNetwork->isVisible();
+}
+
+void TfmMain::HideConnectWindow() {
+    if (m_windows.fmNetwork != nullptr) {
+        m_windows.fmNetwork->hide();
+    }
+}
+
+void TfmMain::ShowConnectWindowModal() {
+    ShowDialogModal(m_windows.fmNetwork);
+}
+
+void TfmMain::StartConnectScan() {
+    m_conversation->StartNetworkLink();
 }
 
 // --- menu handlers that show a window ---

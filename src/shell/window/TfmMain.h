@@ -1,5 +1,6 @@
 #pragma once
 
+#include "connection/ConversationHost.h"
 #include "connection/NetworkSetupHost.h"
 #include "dialogs/DialogHost.h"
 #include "model/UnitHost.h"
@@ -18,6 +19,8 @@
 #include <QMainWindow>
 #include <QString>
 
+class Conversation;
+class HidBackend;
 class LUnitControl;
 class OneShotTimer;
 class PageNavigator;
@@ -42,6 +45,8 @@ struct MainWindowOptions {
     QString singleInstanceName; // empty: the per-user default
     bool singleInstanceCheck = true;
     ConnectionSettings connection;
+    // The USB HID access; null: hidapi.
+    std::shared_ptr<HidBackend> hidBackend;
 };
 
 // The main window: the frame of the editor and the holder of the state every part shares. The
@@ -50,7 +55,8 @@ class TfmMain : public QMainWindow,
                 public DialogHost,
                 public UnitHost,
                 public NetworkSetupHost,
-                public PageHost {
+                public PageHost,
+                public ConversationHost {
     Q_OBJECT
 
 public:
@@ -63,7 +69,8 @@ public:
     bool ShouldTerminate() const { return m_terminateOnStart; }
 
     // --- shared state ---
-    LUnitControl& UnitControl() { return *m_unitControl; }
+    LUnitControl& UnitControl() override { return *m_unitControl; }
+    Conversation& GetConversation() { return *m_conversation; }
     Plot* Plots(int panel) {
         return panel >= 0 && panel < Plot::kPanelCount ? m_plots[panel].get() : nullptr;
     }
@@ -71,8 +78,8 @@ public:
     void SetDeviceId(int id) override;
     bool IsUiUpdating() const override { return m_uiUpdating != 0; }
     void SetUiUpdating(int flag) { m_uiUpdating = flag != 0 ? 1 : 0; }
-    bool IsLinkUp() const override { return m_linkUp != 0; }
-    bool IsOnline() const override { return m_online != 0; }
+    bool IsLinkUp() const override;
+    bool IsOnline() const override;
     // --- PageHost ---
     int GetCurrentPage() const override { return m_currentPage; }
     void SetCurrentPage(int page) override { m_currentPage = page; }
@@ -80,8 +87,9 @@ public:
     void SetSerialExtraResends() override;
     void RedrawTotalCurve(int masterPanel, int colourChannel) override;
     const QString& GetLanguage() const { return m_language; }
-    int GetAckState() const { return m_ackState; }
-    int GetPresetNumber() const { return m_presetNumber; }
+    int GetAckState() const;
+    int GetPresetNumber() const override { return m_presetNumber; }
+    void SetPresetNumber(int number) override { m_presetNumber = number; }
     int GetQuitFlag() const { return m_quitFlag; }
     int GetGateChannel() const { return m_gateChannel; }
     int GetCompChannel() const { return m_compChannel; }
@@ -110,6 +118,35 @@ public:
     void ReconnectSocket(const QString& address) override;
     void SetShowIpText(const QString& text) override;
     void ShowInformation(const QString& text) override;
+
+    // --- ConversationHost ---
+    void StoreDeviceId(int id) override;
+    void HideSectionParameter() override;
+    bool IsMainWindowVisible() const override { return isVisible(); }
+    void SetMainWindowEnabled(bool enabled) override { setEnabled(enabled); }
+    void ResetCaption() override;
+    QString GetStatusText() const override;
+    void SetStatusText(const QString& text) override;
+    void SetInterfaceText(const QString& text) override;
+    void SetLinkButtonText(const QString& text) override;
+    void SetLinkButtonDown(bool down) override;
+    void SetLinkControlsEnabled(bool enabled) override;
+    void SetConnectMenuCaption(const QString& text) override;
+    bool SetMeterPosition(std::string_view name, int position) override;
+    LevelMeterInputs GetLevelMeterInputs() const override;
+    TfmProcess* ProcessWindow() override;
+    TfmHidData* TraceWindow() override;
+    void ShowUnlockDialog() override;
+    void SetUnlockResult(int verdict) override { m_unlockResult = verdict; }
+    void ConnectResult(int result) override;
+    bool ScanSucceeded() const override { return m_scanResult != 0; }
+    void EnterLinkBroken() override;
+    void SetScanPosition(int position) override { m_scanPosition = position; }
+    void SetScanText(const QString& text) override { m_scanText = text; }
+    bool IsConnectWindowVisible() const override;
+    void HideConnectWindow() override;
+    void ShowConnectWindowModal() override;
+    void StartConnectScan() override;
 
     // --- UnitHost ---
     void SendCmd(const LCmd& command, bool append) override;
@@ -156,15 +193,8 @@ public:
 
     // The link button: connect when offline, disconnect when online. The start-up timer presses it.
     void rzbMenuLinkClick();
-    // Called when the link button asks for a connection; the connect window answers it.
-    void SetConnectHandler(std::function<void()> handler) { m_connectHandler = std::move(handler); }
-
     // Closes every open link (the serial, the USB and the network link in turn).
     void CloseAllLinks();
-    void SetCloseLinksHandler(std::function<void()> handler) { m_closeLinksHandler = std::move(handler); }
-
-    // Asks the open serial link for one extra resend after a page switch; set by the link glue.
-    void SetExtraResendsHandler(std::function<void()> handler) { m_extraResendsHandler = std::move(handler); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -186,14 +216,11 @@ private:
     QWidget* m_formRoot = nullptr;
     SingleInstance* m_singleInstance = nullptr;
     bool m_terminateOnStart = false;
-    std::function<void()> m_connectHandler;
-    std::function<void()> m_closeLinksHandler;
-    std::function<void()> m_extraResendsHandler;
+    std::unique_ptr<Conversation> m_conversation;
     std::unique_ptr<PageNavigator> m_pageNavigator;
     bool m_formInstalled = false;
 
     OneShotTimer* m_tmStartConnect = nullptr;
-    OneShotTimer* m_tmInLevelDet = nullptr;
 
     // State shared by the subsystems; zero until FormCreate sets it.
     std::unique_ptr<LUnitControl> m_unitControl;
@@ -201,17 +228,12 @@ private:
     int m_starting = 0;
     int m_quitFlag = 0;
     int m_deviceId = 0;
-    int m_online = 0;
-    int m_helloPending = 0;
-    int m_linkUp = 0;
     std::array<std::unique_ptr<Plot>, Plot::kPanelCount> m_plots;
     int m_dragHandle = 0;
     int m_lastDragHandle = 0;
     int m_currentPage = 0;
     int m_presetNumber = 0;
     int m_uiUpdating = 0;
-    int m_closeOnLevelReply = 0;
-    int m_ackState = 0;
     int m_compChannel = 0;
     int m_gateChannel = 0;
     int m_limitChannel = 0;
@@ -219,5 +241,12 @@ private:
     std::array<int, 10> m_overlayDirtyMask{};
     uint32_t m_deviceIp = 0;
     int m_autoIp = 0;
+    int m_unlockResult = 0;
+    int m_pendingGeqPanel = 0; // the panel number of PendingGeqBand
+    // The connect window's state until the window itself is built.
+    int m_scanResult = 0;
+    int m_scanPosition = 0;
+    QString m_scanText;
+    QString m_statusText;
     ConnectionSettings m_connection;
 };

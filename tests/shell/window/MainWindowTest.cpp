@@ -1,13 +1,18 @@
+#include "connection/Conversation.h"
 #include "controls/Controls.h"
 #include "dialogs/TfmExit.h"
 #include "dialogs/TfmInformation.h"
+#include "platform/HidBackend.h"
 #include "shell/form/MainForm.h"
 #include "shell/window/AppWindows.h"
 #include "shell/window/TfmMain.h"
+#include "support/SimProcessor.h"
+#include "support/SimPtyRunner.h"
 
 #include <memory>
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
 #include <QPushButton>
@@ -36,8 +41,29 @@ QWidget* InstallSmallForm(QScrollArea& scroller) {
     return root;
 }
 
+// No HID devices at all.
+class NoHid : public HidBackend {
+public:
+    std::vector<HidDeviceInfo> Enumerate(uint16_t, uint16_t) override { return {}; }
+    std::unique_ptr<HidDevice> Open(const std::string&) override { return nullptr; }
+};
+
+// Waits, running the event loop, until `done` holds or `ms` pass.
+template <class F> bool WaitUntil(F done, int ms = 3000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return done();
+}
+
 MainWindowOptions TestOptions() {
     MainWindowOptions options;
+    // Only loopback, on a port nobody listens on.
+    options.connection.netAddress = "127.0.0.1";
+    options.connection.netPort = 9;
+    options.hidBackend = std::make_shared<NoHid>();
     options.installForm = InstallSmallForm;
     options.singleInstanceName =
         QStringLiteral("narvo-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -75,13 +101,24 @@ TEST(MainWindow, StartsWithItsDefaults) {
     EXPECT_EQ(e.main->GetAckState(), 0);
     EXPECT_FALSE(e.main->IsLinkUp());
     EXPECT_FALSE(e.main->IsStarting());
-    EXPECT_EQ(e.main->GetDeviceIp(), (192u << 24) | (168u << 16) | (1u << 8) | 100u);
+    EXPECT_EQ(e.main->GetDeviceIp(), (127u << 24) | 1u); // as injected
     EXPECT_EQ(e.main->findChild<QWidget*>(QStringLiteral("lbPstNum"))->property("text").toString(),
               QStringLiteral("F00"));
     EXPECT_EQ(e.main->findChild<QWidget*>(QStringLiteral("lbPstName"))->property("text").toString(),
               QStringLiteral("Default Preset"));
     EXPECT_TRUE(e.main->findChild<QWidget*>(QStringLiteral("rzgParamGain"))->isVisibleTo(e.main.get()));
     EXPECT_EQ(e.main->size(), QSize(1118, 720));
+}
+
+TEST(MainWindow, DefaultNetworkCandidate) {
+    // Made and dropped without running the event loop, so the start timer never dials it.
+    MainWindowOptions options = TestOptions();
+    options.connection.netAddress.clear();
+    options.connection.netPort = 9761;
+    TfmMain main(options);
+    EXPECT_EQ(main.GetDeviceIp(), (192u << 24) | (168u << 16) | (1u << 8) | 100u);
+    EXPECT_EQ(main.GetConversation().GetNetworkAddress(), "192.168.1.100");
+    main.SetQuitFlag(1);
 }
 
 TEST(MainWindow, MenuItemsAreShownAsTheTableSays) {
@@ -159,10 +196,20 @@ TEST(MainWindow, LanguageSwitchChangesTheCaptionsAndBack) {
     EXPECT_EQ(linkCaption(), e.main->GetLangText(u"SID_OFFLINE"));
 }
 
+// An editor linked to a simulated processor over a pseudo-terminal.
+struct LinkedEditor : Editor {
+    SimProcessor sim;
+    SimPtyRunner pty{sim};
+    LinkedEditor() {
+        EXPECT_TRUE(pty.Start());
+        main->GetConversation().SetComPortName(pty.SlavePath());
+        main->GetConversation().ConnectSerial();
+        EXPECT_TRUE(WaitUntil([&] { return main->IsLinkUp(); }));
+    }
+};
+
 TEST(MainWindow, CancelKeepsTheEditorRunning) {
-    Editor e;
-    int linksClosed = 0;
-    e.main->SetCloseLinksHandler([&] { ++linksClosed; });
+    LinkedEditor e;
     e.main->show();
     ClickWhenShown(e.main->Windows().fmExit, "btnExit");
     e.main->ExitClick();
@@ -171,20 +218,24 @@ TEST(MainWindow, CancelKeepsTheEditorRunning) {
     EXPECT_FALSE(e.main->close()); // the close box asks again and is refused while unanswered
     EXPECT_TRUE(e.main->isVisible());
     EXPECT_TRUE(e.main->Windows().fmExit->isVisible());
-    EXPECT_EQ(linksClosed, 0);
+    EXPECT_TRUE(e.main->GetConversation().HasLink());
     e.main->Windows().fmExit->hide();
 }
 
 TEST(MainWindow, OkClosesEveryLinkAndTheWindow) {
-    Editor e;
-    int linksClosed = 0;
-    e.main->SetCloseLinksHandler([&] { ++linksClosed; });
+    LinkedEditor e;
     e.main->show();
+    const size_t framesBefore = e.sim.ReceivedFrames().size();
     ClickWhenShown(e.main->Windows().fmExit, "btnOK");
     e.main->ExitClick();
     EXPECT_EQ(e.main->GetQuitFlag(), 1);
     EXPECT_FALSE(e.main->isVisible());
-    EXPECT_EQ(linksClosed, 1);
+    EXPECT_FALSE(e.main->GetConversation().HasLink());
+    // No farewell or anything else goes out at exit.
+    QTest::qWait(50);
+    for (size_t i = framesBefore; i < e.sim.ReceivedFrames().size(); ++i) {
+        EXPECT_NE(LCmd(e.sim.ReceivedFrames()[i]).GetCommand(), cmd::kFarewell);
+    }
 }
 
 TEST(MainWindow, FactoryDefaultWithoutALinkOnlyInforms) {
@@ -225,13 +276,12 @@ TEST(MainWindow, ASecondEditorEndsAtStart) {
 }
 
 TEST(MainWindow, StartTimerPressesTheLinkButton) {
-    Editor e;
-    int connects = 0;
-    e.main->SetConnectHandler([&] { ++connects; });
-    QEventLoop loop;
-    QTimer::singleShot(600, &loop, &QEventLoop::quit);
-    loop.exec();
-    EXPECT_EQ(connects, 1);
+    TfmMain main(TestOptions()); // no dialogs yet: the connect window is not shown
+    EXPECT_EQ(main.MenuItem(QStringLiteral("Connected"))->text(), QStringLiteral("Connect"));
+    EXPECT_TRUE(WaitUntil(
+        [&] { return main.MenuItem(QStringLiteral("Connected"))->text() == QStringLiteral("Disconnect"); },
+        2000));
+    main.SetQuitFlag(1);
 }
 
 } // namespace
