@@ -8,8 +8,6 @@
 int main(int argc, char** argv) {
     try {
         EditorApplication app(argc, argv);
-        QApplication::setApplicationName(QStringLiteral("Narvo DSP Processor Editor V1.0"));
-        QApplication::setApplicationDisplayName(QStringLiteral("Narvo DSP Processor Editor V1.0"));
 
         MainWindowOptions options;
         options.installForm = [](QScrollArea& scroller) { return InstallMainForm(scroller); };

@@ -17,6 +17,9 @@ inline constexpr bool IsInput(int ch) {
 inline constexpr bool IsOutput(int ch) {
     return ch >= kInputCount && ch < kChannelCount;
 }
+inline constexpr bool IsChannel(int ch) {
+    return ch >= 0 && ch < kChannelCount;
+}
 inline constexpr int PeqBandCount(int ch) {
     return IsInput(ch) ? kInputPeqBands : kOutputPeqBands;
 }

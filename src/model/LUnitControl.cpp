@@ -14,9 +14,6 @@ namespace {
 constexpr int kLastChunk = 18;
 constexpr std::string_view kDefaultPresetName = "Default Preset";
 
-bool IsChannel(int ch) {
-    return IsInput(ch) || IsOutput(ch);
-}
 bool IsPeqBand(int ch, int band) {
     return IsChannel(ch) && band >= 0 && band < PeqBandCount(ch);
 }

@@ -14,7 +14,11 @@ EditorApplication::FatalHandler& Handler() {
 
 } // namespace
 
-EditorApplication::EditorApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+EditorApplication::EditorApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    // The application's own title; the main window's caption carries "V2.0" instead.
+    setApplicationName(QStringLiteral("Narvo DSP Processor Editor V1.0"));
+    setApplicationDisplayName(QStringLiteral("Narvo DSP Processor Editor V1.0"));
+}
 
 bool EditorApplication::notify(QObject* receiver, QEvent* event) {
     try {

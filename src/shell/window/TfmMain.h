@@ -3,6 +3,7 @@
 #include "connection/ConversationHost.h"
 #include "connection/NetworkSetupHost.h"
 #include "dialogs/DialogHost.h"
+#include "model/LUnitControl.h"
 #include "model/UnitHost.h"
 #include "plot/Plot.h"
 #include "shell/form/PageHost.h"
@@ -21,7 +22,6 @@
 
 class Conversation;
 class HidBackend;
-class LUnitControl;
 class OneShotTimer;
 class PageNavigator;
 class QAction;
@@ -159,6 +159,16 @@ public:
     void ResetPeqViews();
     void RefreshGainOverview() override;
     void RefreshCurveOverlays(int page) override;
+
+    // --- services of the gain, dynamics, delay and routing editors ---
+    LUnitControl::ChannelName GetChannelName(int ch) const;
+    void CopyChannelSettings(int source, int destination, bool reread);
+    void ReloadAfterLink();
+    void SetLinkGroup(int ch, int mask);
+    void SetOverlayButtonsVisible(int ch, bool visible);
+    void SetLinkCaption(int master, int ch);
+    void RenameChannel(int ch, LUnitControl::ChannelName name);
+    void UpdateDelayLine(int ch);
 
     // --- language ---
     // Puts the texts of the current language on the menus and the controls.

@@ -5,9 +5,14 @@
 
 #include <QTimer>
 
-// A handler that throws inside the event loop: the error is shown and the loop ends with 1.
+// The application's title; a handler that throws inside the event loop: the error is shown and
+// the loop ends with 1.
 int main(int argc, char** argv) {
     EditorApplication app(argc, argv);
+    if (QApplication::applicationName() != QStringLiteral("Narvo DSP Processor Editor V1.0")) {
+        std::fprintf(stderr, "application title '%s'\n", qPrintable(QApplication::applicationName()));
+        return 1;
+    }
     QString shown;
     EditorApplication::SetFatalHandler([&](const QString& text) { shown = text; });
     QTimer::singleShot(0, [] { throw std::runtime_error("handler failed"); });
