@@ -1,3 +1,4 @@
+#include "connection/SerialPortList.h"
 #include "shell/form/MainForm.h"
 #include "shell/window/AppWindows.h"
 #include "shell/window/EditorApplication.h"
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
         EditorApplication app(argc, argv);
 
         MainWindowOptions options;
+        options.connection.serialPorts = SystemSerialPorts;
         options.installForm = [](QScrollArea& scroller) { return InstallMainForm(scroller); };
         TfmMain fmMain(std::move(options));
         CreateAppWindows(fmMain);

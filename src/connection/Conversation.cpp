@@ -404,7 +404,8 @@ void Conversation::tmDisconnectTimer() {
 
 void Conversation::tmLinkBrokenTimer() {
     m_tmLinkBroken.SetEnabled(false);
-    if (!m_link) {
+    // Only the USB link that was unplugged: by now the scan may have opened another candidate.
+    if (!m_link || m_link->Kind() != LinkKind::Usb) {
         return;
     }
     Disconnect();

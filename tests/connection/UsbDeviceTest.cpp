@@ -205,6 +205,20 @@ TEST_F(ConversationUsbTest, UnplugWithoutAUsbLinkOnlyShowsOffLine) {
     EXPECT_EQ(host.linkBrokenCount, 0);
 }
 
+TEST_F(ConversationUsbTest, UnplugDuringTheUsbAttemptSparesTheNextCandidate) {
+    Connect(Transport::Usb);
+    ASSERT_TRUE(WaitOnline());
+    usbDevice->SetReadFailure(true);
+    ASSERT_TRUE(WaitUntil([this] { return host.statusText == "OffLine"; }, 3000));
+    // Before the link-broken timer fires, the scan moves on to a serial candidate.
+    Connect(Transport::Serial);
+    ASSERT_TRUE(WaitOnline());
+    Pump(400);
+    EXPECT_TRUE(conversation.HasLink());
+    EXPECT_TRUE(conversation.IsOnline());
+    EXPECT_EQ(host.linkBrokenCount, 0);
+}
+
 TEST_F(ConversationUsbTest, OpeningWithoutADeviceFailsTheAttempt) {
     conversation.ConnectUsb();
     EXPECT_FALSE(conversation.HasLink());

@@ -1,6 +1,8 @@
 #include "shell/window/AppWindows.h"
 
+#include "connection/ConversationScanLink.h"
 #include "connection/TfmHidData.h"
+#include "connection/TfmNetwork.h"
 #include "connection/TfmNetworkSetup.h"
 #include "connection/TfmProcess.h"
 #include "dialogs/TfmAbout.h"
@@ -34,7 +36,10 @@ void CreateAppWindows(TfmMain& main) {
     w.fmRs232CodeEnglish = Placeholder(main, "fmRs232CodeEnglish", "RS-232");
     w.fmLockPassWord = Placeholder(main, "fmLockPassWord", "Password");
     w.fmLockSetup = Placeholder(main, "fmLockSetup", "Lock");
-    w.fmNetwork = Placeholder(main, "fmNetwork", "Network");
+    w.fmNetwork = new TfmNetwork(main,
+                                 std::make_unique<ConversationScanLink>(
+                                     main.GetConversation(), [&main] { return main.GetDeviceIp() != 0; }),
+                                 main.GetConnectionSettings().serialPorts, &main);
     w.fmProcess = Named(new TfmProcess(static_cast<const ConversationHost&>(main), &main), "fmProcess");
     w.fmInformation = Named(new TfmInformation(main, &main), "fmInformation");
     w.fmExit = Named(new TfmExit(main, &main), "fmExit");

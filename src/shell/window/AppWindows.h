@@ -8,6 +8,7 @@ class TfmInformation;
 class TfmMemo;
 class TfmPeqRst;
 class TfmNetworkSetup;
+class TfmNetwork;
 class TfmProcess;
 class TfmHidData;
 
@@ -21,7 +22,7 @@ struct AppWindows {
     QDialog* fmRs232CodeEnglish = nullptr;
     QDialog* fmLockPassWord = nullptr;
     QDialog* fmLockSetup = nullptr;
-    QDialog* fmNetwork = nullptr;
+    TfmNetwork* fmNetwork = nullptr;
     TfmProcess* fmProcess = nullptr;
     TfmInformation* fmInformation = nullptr;
     TfmExit* fmExit = nullptr;

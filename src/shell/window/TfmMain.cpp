@@ -1,9 +1,14 @@
 #include "shell/window/TfmMain.h"
 
 #include "connection/Conversation.h"
+#include "connection/PresetExchange.h"
+#include "connection/PresetFileCommands.h"
 #include "connection/TfmHidData.h"
+#include "connection/TfmNetwork.h"
 #include "connection/TfmNetworkSetup.h"
 #include "connection/TfmProcess.h"
+#include "connection/UnitTransfer.h"
+#include "connection/UsbDeviceController.h"
 #include "controls/Controls.h"
 #include "controls/FindControl.h"
 #include "dialogs/TfmAbout.h"
@@ -15,6 +20,7 @@
 #include "model/Channels.h"
 #include "model/LCmd.h"
 #include "model/LUnitControl.h"
+#include "model/PosixFileDevice.h"
 #include "model/ValueCodes.h"
 #include "platform/HidApiBackend.h"
 #include "plot/CurvePanel.h"
@@ -30,7 +36,9 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QResizeEvent>
 #include <QScrollArea>
 
@@ -112,12 +120,19 @@ TfmMain::TfmMain(MainWindowOptions options, QWidget* parent)
         hid = std::make_shared<HidApiBackend>();
     }
     m_conversation = std::make_unique<Conversation>(*this, std::move(hid));
+    m_files = std::make_unique<PosixFileDevice>();
+    m_fileCommands = std::make_unique<PresetFileCommands>(*m_conversation, *this, *this, *m_files);
+    m_presets = std::make_unique<PresetExchange>(*m_conversation, *this, *this);
+    m_unitTransfer = std::make_unique<UnitTransfer>(*m_conversation, *this, *this, *m_files);
+    m_conversation->SetTransferHooks(m_unitTransfer.get());
 
     BuildMenu();
     FormCreate();
 }
 
-TfmMain::~TfmMain() = default;
+TfmMain::~TfmMain() {
+    m_conversation->SetTransferHooks(nullptr);
+}
 
 void TfmMain::FormCreate() {
     // 1. Caption; the hint carries the text a second start looks for.
@@ -201,6 +216,11 @@ void TfmMain::FormCreate() {
     // 16. The network candidate.
     m_deviceIp = ParseIpv4(m_connection.netAddress);
     m_conversation->SetNetworkEndpoint(m_connection.netAddress, m_connection.netPort);
+    // The USB candidate: a processor plugged in now or later.
+    if (m_connection.usbEnabled) {
+        m_conversation->UsbController().Enumerate();
+        m_conversation->UsbController().StartMonitor(1000);
+    }
 
     // 17. The only hidden menu item that code shows.
     if (QAction* item = MenuItem(QStringLiteral("NetworkSetup"))) {
@@ -333,7 +353,65 @@ void TfmMain::SetPresetName(PresetList /*list*/, int /*row*/, const PresetNameBy
 }
 
 std::optional<std::string> TfmMain::ChooseUnitFileName() {
-    return std::nullopt;
+    return ChooseSaveFile(SettingsFileKind::Unit);
+}
+
+// --- the file dialogs ---
+
+std::optional<std::string> TfmMain::ChooseSaveFile(SettingsFileKind kind) {
+    const bool unit = kind == SettingsFileKind::Unit;
+    const QString filter = unit ? QStringLiteral("*.unt") : QStringLiteral("*.prs");
+    // The preset dialog opens with an empty name; the unit dialog keeps the last one.
+    const QString start = unit ? m_lastUnitFile : QString();
+    const QString chosen = QFileDialog::getSaveFileName(this, QString(), start, filter);
+    if (chosen.isEmpty()) {
+        return std::nullopt;
+    }
+    if (unit) {
+        m_lastUnitFile = chosen;
+    }
+    return chosen.toStdString();
+}
+
+std::optional<std::string> TfmMain::ChooseOpenFile(SettingsFileKind kind) {
+    const QString filter = kind == SettingsFileKind::Unit ? QStringLiteral("*.unt") : QStringLiteral("*.prs");
+    const QString chosen = QFileDialog::getOpenFileName(this, QString(), QString(), filter);
+    if (chosen.isEmpty()) {
+        return std::nullopt;
+    }
+    return chosen.toStdString();
+}
+
+bool TfmMain::ConfirmOverwrite(const std::string& path) {
+    const QString text = QString::fromStdString(path) + QStringLiteral(" already exists. Replace it?");
+    return QMessageBox::question(this, windowTitle(), text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
+void TfmMain::RepaintChannelPanels() {
+    for (int p = 0; p < kChannelCount; ++p) {
+        auto* panel = FindControl<QWidget>(m_formRoot, QStringView(kPanelNames[p]));
+        if (panel == nullptr) {
+            break;
+        }
+        panel->update();
+    }
+}
+
+void TfmMain::SetPresetLabels(const QString& number, const PresetNameBytes& name) {
+    if (auto* label = FindControl<QWidget>(m_formRoot, u"lbPstNum")) {
+        SetControlCaption(label, number);
+    }
+    if (auto* label = FindControl<QWidget>(m_formRoot, u"lbPstName")) {
+        const std::u16string text =
+            AnsiToWide(std::string_view(reinterpret_cast<const char*>(name.data()), name.size()));
+        SetControlCaption(label, QString::fromStdU16String(text));
+    }
+}
+
+void TfmMain::FocusMainWindow() {
+    activateWindow();
+    setFocus();
 }
 
 // --- services of the editors: the parts they need already ---
@@ -386,11 +464,7 @@ void TfmMain::FactoryDefaultClick() {
 }
 
 void TfmMain::StartFactoryDefault() {
-    m_conversation->SetAckState(3);
-    m_conversation->StopLevelPoll();
-    m_conversation->ClearMeters();
-    m_conversation->SetLinkTimeout(10000);
-    SendCmd(CM_MCS_CMD(static_cast<uint8_t>(m_deviceId), cmd::kFactoryDefault), true);
+    m_presets->StartFactoryDefault();
 }
 
 void TfmMain::ShowInformationKey(QStringView key) {
@@ -560,13 +634,33 @@ void TfmMain::ShowUnlockDialog() {
 // --- the connect window ---
 
 void TfmMain::ConnectResult(int result) {
-    m_scanResult = result;
+    if (m_windows.fmNetwork != nullptr) {
+        m_windows.fmNetwork->ConnectResult(result);
+    }
+}
+
+bool TfmMain::ScanSucceeded() const {
+    return m_windows.fmNetwork != nullptr && m_windows.fmNetwork->ScanSucceeded();
 }
 
 void TfmMain::EnterLinkBroken() {
-    m_scanResult = 0;
     if (m_windows.fmProcess != nullptr) {
         m_windows.fmProcess->Close();
+    }
+    if (m_windows.fmNetwork != nullptr) {
+        m_windows.fmNetwork->EnterLinkBroken();
+    }
+}
+
+void TfmMain::SetScanPosition(int position) {
+    if (m_windows.fmNetwork != nullptr) {
+        m_windows.fmNetwork->SetScanPosition(position);
+    }
+}
+
+void TfmMain::SetScanText(const QString& text) {
+    if (m_windows.fmNetwork != nullptr) {
+        m_windows.fmNetwork->SetScanText(text);
     }
 }
 
@@ -581,11 +675,15 @@ void TfmMain::HideConnectWindow() {
 }
 
 void TfmMain::ShowConnectWindowModal() {
-    ShowDialogModal(m_windows.fmNetwork);
+    if (m_windows.fmNetwork != nullptr) {
+        m_windows.fmNetwork->ShowModal();
+    }
 }
 
 void TfmMain::StartConnectScan() {
-    m_conversation->StartNetworkLink();
+    if (m_windows.fmNetwork != nullptr) {
+        m_windows.fmNetwork->btnOKClick();
+    }
 }
 
 // --- menu handlers that show a window ---
@@ -643,18 +741,17 @@ void TfmMain::HidDataClick() {
 }
 
 void TfmMain::OpenClick() {
-    SetUiUpdating(1);
-    // Opening a preset file comes with the file commands.
-    SetUiUpdating(0);
-    for (int p = 0; p < kChannelCount; ++p) {
-        auto* panel = FindControl<QWidget>(m_formRoot, QStringView(kPanelNames[p]));
-        if (panel == nullptr) {
-            break;
-        }
-        panel->update();
-    }
+    m_fileCommands->OpenCommand();
 }
 
-void TfmMain::SaveClick() {}
-void TfmMain::UploadClick() {}
-void TfmMain::DownloadClick() {}
+void TfmMain::SaveClick() {
+    m_fileCommands->SavePresetFile();
+}
+
+void TfmMain::UploadClick() {
+    m_unitTransfer->UploadUnit();
+}
+
+void TfmMain::DownloadClick() {
+    m_unitTransfer->DownloadUnitFile();
+}

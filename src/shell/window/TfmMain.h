@@ -1,7 +1,9 @@
 #pragma once
 
+#include "connection/ConnectWindowHost.h"
 #include "connection/ConversationHost.h"
 #include "connection/NetworkSetupHost.h"
+#include "connection/PresetCommandsHost.h"
 #include "dialogs/DialogHost.h"
 #include "model/LUnitControl.h"
 #include "model/UnitHost.h"
@@ -22,6 +24,10 @@
 
 class Conversation;
 class HidBackend;
+class PosixFileDevice;
+class PresetExchange;
+class PresetFileCommands;
+class UnitTransfer;
 class OneShotTimer;
 class PageNavigator;
 class QAction;
@@ -56,7 +62,9 @@ class TfmMain : public QMainWindow,
                 public UnitHost,
                 public NetworkSetupHost,
                 public PageHost,
-                public ConversationHost {
+                public ConversationHost,
+                public PresetCommandsHost,
+                public ConnectWindowHost {
     Q_OBJECT
 
 public:
@@ -77,7 +85,7 @@ public:
     int GetDeviceId() const override { return m_deviceId; }
     void SetDeviceId(int id) override;
     bool IsUiUpdating() const override { return m_uiUpdating != 0; }
-    void SetUiUpdating(int flag) { m_uiUpdating = flag != 0 ? 1 : 0; }
+    void SetUiUpdating(int flag) override { m_uiUpdating = flag != 0 ? 1 : 0; }
     bool IsLinkUp() const override;
     bool IsOnline() const override;
     // --- PageHost ---
@@ -139,14 +147,26 @@ public:
     void ShowUnlockDialog() override;
     void SetUnlockResult(int verdict) override { m_unlockResult = verdict; }
     void ConnectResult(int result) override;
-    bool ScanSucceeded() const override { return m_scanResult != 0; }
+    bool ScanSucceeded() const override;
+    void ClickNetworkSetupItem() override { NetworkSetupClick(); }
     void EnterLinkBroken() override;
-    void SetScanPosition(int position) override { m_scanPosition = position; }
-    void SetScanText(const QString& text) override { m_scanText = text; }
+    void SetScanPosition(int position) override;
+    void SetScanText(const QString& text) override;
     bool IsConnectWindowVisible() const override;
     void HideConnectWindow() override;
     void ShowConnectWindowModal() override;
     void StartConnectScan() override;
+
+    // --- PresetCommandsHost ---
+    std::optional<std::string> ChooseSaveFile(SettingsFileKind kind) override;
+    std::optional<std::string> ChooseOpenFile(SettingsFileKind kind) override;
+    bool ConfirmOverwrite(const std::string& path) override;
+    void RepaintChannelPanels() override;
+    void SetPresetLabels(const QString& number, const PresetNameBytes& name) override;
+    void FocusMainWindow() override;
+
+    // Store and recall on the processor (the preset dialogs call these).
+    PresetExchange& Presets() { return *m_presets; }
 
     // --- UnitHost ---
     void SendCmd(const LCmd& command, bool append) override;
@@ -156,7 +176,7 @@ public:
 
     // --- services of the editors; they fill these in as they come ---
     void ShowUnitImage();
-    void ResetPeqViews();
+    void ResetPeqViews() override;
     void RefreshGainOverview() override;
     void RefreshCurveOverlays(int page) override;
 
@@ -227,6 +247,11 @@ private:
     SingleInstance* m_singleInstance = nullptr;
     bool m_terminateOnStart = false;
     std::unique_ptr<Conversation> m_conversation;
+    std::unique_ptr<PosixFileDevice> m_files;
+    std::unique_ptr<PresetFileCommands> m_fileCommands;
+    std::unique_ptr<PresetExchange> m_presets;
+    std::unique_ptr<UnitTransfer> m_unitTransfer;
+    QString m_lastUnitFile; // the unit save dialog keeps the name chosen last
     std::unique_ptr<PageNavigator> m_pageNavigator;
     bool m_formInstalled = false;
 
@@ -253,10 +278,6 @@ private:
     int m_autoIp = 0;
     int m_unlockResult = 0;
     int m_pendingGeqPanel = 0; // the panel number of PendingGeqBand
-    // The connect window's state until the window itself is built.
-    int m_scanResult = 0;
-    int m_scanPosition = 0;
-    QString m_scanText;
     QString m_statusText;
     ConnectionSettings m_connection;
 };

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "model/UnitHost.h"
+
+#include <QString>
+
+class Conversation;
+class ConversationHost;
+class PresetCommandsHost;
+
+// The processor's presets: storing its current settings as a user preset under a name,
+// recalling a preset and reading the result back, and returning to the factory settings. Each
+// sends its first request here; the processor's acknowledges carry it on through AckState in
+// the conversation's dispatcher, which also closes the progress window at the end.
+class PresetExchange {
+public:
+    PresetExchange(Conversation& conversation, ConversationHost& window, PresetCommandsHost& host);
+
+    // Stores as user preset index + 1 (index 0 to 19) under name (14 bytes, padded with
+    // blanks). Nothing happens without a link.
+    void StorePreset(int index, const PresetNameBytes& name);
+    // Recalls preset n: 0 the factory preset F00, 1 to 20 the user presets U01 to U20.
+    void RecallPreset(int n);
+    // Returns the processor to its factory settings and reads them back.
+    void StartFactoryDefault();
+
+    // lbPstNum's text for a preset number: "U01" to "U20", "F00".
+    static QString PresetNumberText(int number);
+
+private:
+    void BeginExchange(int ackState);
+    void SendRequest(uint8_t code, uint8_t data0);
+
+    Conversation& m_conversation;
+    ConversationHost& m_window;
+    PresetCommandsHost& m_host;
+};

@@ -1,0 +1,60 @@
+#include "connection/PresetFileCommands.h"
+
+#include "connection/Conversation.h"
+#include "connection/ConversationHost.h"
+#include "connection/PresetCommandsHost.h"
+#include "connection/ProgressDisplay.h"
+#include "model/LUnitControl.h"
+#include "model/PresetFiles.h"
+#include "model/SettingsFiles.h"
+
+PresetFileCommands::PresetFileCommands(Conversation& conversation, ConversationHost& window,
+                                       PresetCommandsHost& host, FileDevice& files)
+    : m_conversation(conversation), m_window(window), m_host(host), m_files(files),
+      m_saver(host, window, files) {}
+
+void PresetFileCommands::SavePresetFile() {
+    // The content is taken before the dialog opens: it is the setting the user asked to save.
+    const std::vector<uint8_t> content = BuildPresetFile(m_window.UnitControl());
+    m_saver.Save(SettingsFileKind::Preset, content);
+    SettingsFileSaver::RestoreWorkingFolder();
+}
+
+void PresetFileCommands::OpenPresetFile() {
+    const std::optional<std::string> path = m_host.ChooseOpenFile(SettingsFileKind::Preset);
+    if (!path) {
+        return;
+    }
+    m_host.ResetPeqViews();
+    const PresetFileRead file = ReadPresetFile(m_files, *path);
+    if (file.status != PresetFileStatus::Ok) {
+        m_window.ShowInformation(m_window.GetLangText(u"SID_INFO_ERROR_FILE"));
+        return;
+    }
+    m_window.UnitControl().LoadImageAndSend(file.body);
+
+    m_host.SetUiUpdating(1);
+    m_window.ShowUnitImage();
+    m_host.SetUiUpdating(0);
+
+    // The next level reply ends the load: the level request queues behind every command of the
+    // file, so its reply comes once the processor has taken them all.
+    m_conversation.SetCloseOnLevelReply(Conversation::kCloseOnLevelReply);
+    if (!m_conversation.IsLinkUp()) {
+        return;
+    }
+    if (!m_conversation.IsLevelPollRunning()) {
+        // Without the poll no level request would ever come, and the progress window would
+        // stay open for good: ask for the levels once, behind the file.
+        m_conversation.SendCmd(CM_MCS_CMD(static_cast<uint8_t>(m_window.GetDeviceId()), cmd::kLevels), true);
+    }
+    ProgressDisplay(m_conversation, m_window).ShowModalLater();
+    m_conversation.ArmChainWatchdog();
+}
+
+void PresetFileCommands::OpenCommand() {
+    m_host.SetUiUpdating(1);
+    OpenPresetFile();
+    m_host.SetUiUpdating(0);
+    m_host.RepaintChannelPanels();
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+class Conversation;
+class ConversationHost;
+
+// The progress window fmProcess as the preset commands and the unit transfer drive it. Every
+// call does nothing while the window is not made yet.
+class ProgressDisplay {
+public:
+    ProgressDisplay(Conversation& conversation, ConversationHost& window);
+
+    // Status text, range 0 to maximum, position 0.
+    void Prepare(const QString& status, int maximum);
+    // The position, held within the range: the bar stands at its end rather than ignore a
+    // position past it (a unit download counts slots against the number of stored presets).
+    void SetPosition(int position);
+    int Position() const;
+    // Modal, from the conversation's tmProcessShow once the caller has returned, so that the
+    // replies that advance and close the window can arrive; closing it first withdraws the show.
+    void ShowModalLater();
+    // Shown without making it modal.
+    void ShowModeless();
+    void Close();
+    void ClearStatus();
+
+private:
+    Conversation& m_conversation;
+    ConversationHost& m_window;
+};

@@ -1,0 +1,46 @@
+#include "connection/SettingsFileSaver.h"
+
+#include "connection/ConversationHost.h"
+#include "model/FileDevice.h"
+#include "model/PresetFiles.h"
+#include "model/SettingsFiles.h"
+
+#include <system_error>
+
+#include <QCoreApplication>
+#include <QDir>
+
+SettingsFileSaver::SettingsFileSaver(PresetCommandsHost& host, ConversationHost& window, FileDevice& files)
+    : m_host(host), m_window(window), m_files(files) {}
+
+bool SettingsFileSaver::Save(SettingsFileKind kind, std::span<const uint8_t> bytes) {
+    const std::optional<std::string> chosen = m_host.ChooseSaveFile(kind);
+    if (!chosen || chosen->empty()) {
+        return false;
+    }
+    const std::string_view extension =
+        kind == SettingsFileKind::Preset ? PresetFileExtension : UnitFileExtension;
+    const SaveTarget target = ResolveSaveTarget(m_files, *chosen, extension);
+    // The dialog asked about the name chosen in it, not about the one written.
+    if (target.needsConfirmation && !m_host.ConfirmOverwrite(target.path)) {
+        return false;
+    }
+    const SaveResult result = SaveFileSafely(m_files, target.path, bytes);
+    if (!result.Ok()) {
+        m_window.ShowInformation(FailureText(result));
+        return false;
+    }
+    return true;
+}
+
+QString SettingsFileSaver::FailureText(const SaveResult& result) {
+    QString text = QStringLiteral("SAVE ERROR: ");
+    if (result.error != 0) {
+        text += QString::fromStdString(std::system_category().message(result.error));
+    }
+    return text;
+}
+
+void SettingsFileSaver::RestoreWorkingFolder() {
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+}

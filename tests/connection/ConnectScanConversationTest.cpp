@@ -1,0 +1,338 @@
+// The connect scan driving the real conversation against simulated processors on pseudo-terminals,
+// loopback TCP and an in-process HID device.
+#include "ConversationFixture.h"
+#include "FakeScanLink.h"
+#include "ScanConversationHost.h"
+#include "connection/ConnectScan.h"
+#include "connection/ConversationScanLink.h"
+#include "connection/SerialPortList.h"
+#include "connection/UsbDeviceController.h"
+
+#include <algorithm>
+#include <map>
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+std::vector<uint8_t> Codes(const SimProcessor& sim) {
+    std::vector<uint8_t> codes;
+    for (const LCmd& c : sim.ReceivedCommands()) {
+        codes.push_back(c.GetCommand());
+    }
+    return codes;
+}
+
+std::vector<Request> RequestsOf(const SimProcessor& sim) {
+    std::vector<Request> out;
+    for (const LCmd& c : sim.ReceivedCommands()) {
+        out.push_back({c.GetCommand(), c.GetData()});
+    }
+    return out;
+}
+
+class ConnectScanConversationTest : public ::testing::Test {
+protected:
+    struct SerialProcessor {
+        SimProcessor sim;
+        SimPtyRunner pty{sim};
+    };
+
+    ConnectScanConversationTest()
+        : host(recorder), conversation(host, hid), link(conversation, [this] { return netAddress; }),
+          scan(link, [this] { return ports; }) {
+        recorder.Attach(&conversation);
+        host.SetScan(&scan);
+        scan.SetView(&view);
+        view.onClose = [this] { host.connectVisible = false; };
+
+        ConversationTimings t;
+        t.helloSerialMs = 1000;
+        t.helloUsbMs = 1000;
+        t.helloNetMs = 2000;
+        t.identityMs = 2000;
+        t.onlineUsbMs = 1000;
+        t.onlineOtherMs = 1000;
+        t.exchangeMs = 2000;
+        t.rereadMs = 1000;
+        t.chainWatchdogMs = 3000;
+        t.netConnectLimitMs = 2000;
+        conversation.SetTimings(t);
+
+        ConnectScanTimings s;
+        s.usbWatchdogMs = 4000;
+        s.netWatchdogMs = 4000;
+        s.serialWatchdogMs = 4000;
+        s.connectDelayMs = 20;
+        s.runDelayMs = 20;
+        s.linkBrokenDelayMs = 20;
+        scan.SetTimings(s);
+    }
+
+    ~ConnectScanConversationTest() override {
+        scan.Stop();
+        conversation.Disconnect();
+        conversation.CloseAllLinks();
+        tcp.Stop();
+        for (auto& p : serial) {
+            p->pty.Stop();
+        }
+    }
+
+    // Starts n processors on pseudo-terminals and offers their ports in reverse order; returns
+    // them in the order the scan tries them.
+    std::vector<SimProcessor*> StartSerial(int n) {
+        std::map<std::string, SimProcessor*> byPath;
+        for (int i = 0; i < n; ++i) {
+            serial.push_back(std::make_unique<SerialProcessor>());
+            EXPECT_TRUE(serial.back()->pty.Start());
+            byPath[serial.back()->pty.SlavePath()] = &serial.back()->sim;
+        }
+        ports.clear();
+        for (auto it = serial.rbegin(); it != serial.rend(); ++it) {
+            ports.push_back((*it)->pty.SlavePath());
+        }
+        order = SortSerialPorts(ports);
+        std::vector<SimProcessor*> sims;
+        for (const std::string& path : order) {
+            sims.push_back(byPath[path]);
+        }
+        return sims;
+    }
+
+    void StartNetwork() {
+        ASSERT_TRUE(tcp.Start()) << tcp.Error();
+        conversation.SetNetworkEndpoint("127.0.0.1", tcp.Port());
+        netAddress = true;
+    }
+
+    void PlugUsb() {
+        usbDevice->SetResponder([this](FakeHidDevice& device, const FakeHidDevice::Report& report) {
+            if (report.empty()) {
+                return;
+            }
+            usbSim.Receive(std::span<const uint8_t>(report).subspan(1), [&device](const SimWrite& write) {
+                FakeHidDevice::Report input(std::max<size_t>(64, write.bytes.size()), 0);
+                std::copy(write.bytes.begin(), write.bytes.end(), input.begin());
+                device.PushInputReport(std::move(input));
+            });
+        });
+        hid->Plug("/dev/hidraw-test0", hid::kNarvoVendorId, hid::kNarvoProductId, usbDevice);
+        conversation.UsbController().SetReportLengthProbe([](const std::string&) { return std::nullopt; });
+        ASSERT_TRUE(conversation.UsbController().Enumerate());
+    }
+
+    void SetWatchdogs(int usb, int net, int serialMs) {
+        ConnectScanTimings t = scan.Timings();
+        t.usbWatchdogMs = usb;
+        t.netWatchdogMs = net;
+        t.serialWatchdogMs = serialMs;
+        scan.SetTimings(t);
+    }
+
+    static bool WaitUntil(const std::function<bool()>& condition, int ms = 8000) {
+        return QTest::qWaitFor(condition, ms);
+    }
+    bool WaitOnline(int ms = 10000) {
+        return WaitUntil([this] { return conversation.IsLevelPollRunning(); }, ms);
+    }
+
+    RecordingConversationHost recorder;
+    ScanConversationHost host;
+    std::shared_ptr<FakeHidBackend> hid = std::make_shared<FakeHidBackend>();
+    Conversation conversation;
+    bool netAddress = false;
+    std::vector<std::string> ports;
+    std::vector<std::string> order;
+    ConversationScanLink link;
+    ConnectScan scan;
+    RecordingScanView view;
+
+    std::vector<std::unique_ptr<SerialProcessor>> serial;
+    SimProcessor netSim;
+    SimTcpRunner tcp{netSim};
+    SimProcessor usbSim;
+    std::shared_ptr<FakeHidDevice> usbDevice = std::make_shared<FakeHidDevice>();
+};
+
+TEST_F(ConnectScanConversationTest, ConnectsToTheSecondPortAfterASilentFirstOne) {
+    const std::vector<SimProcessor*> sims = StartSerial(2);
+    sims[0]->SetFaults(MakeFaults([](SimFaults& f) { f.silent = true; }));
+
+    scan.btnOKClick();
+    ASSERT_TRUE(WaitOnline());
+
+    EXPECT_EQ(view.statuses, (std::vector<std::string>{"Serial " + order[0], "Serial " + order[1]}));
+    EXPECT_EQ(view.candidates, (std::vector<std::string>{"1/2", "2/2"}));
+    EXPECT_EQ(view.closes, 1);
+    EXPECT_TRUE(scan.ScanSucceeded());
+    // The silent port got its hello and nothing more; its missing reply ended the attempt.
+    EXPECT_EQ(Codes(*sims[0]), std::vector<uint8_t>{cmd::kHello});
+    EXPECT_EQ(host.connectResults, (std::vector<int>{0, 1}));
+    const std::vector<Request> expected = HandshakeRequests();
+    ASSERT_TRUE(WaitUntil([&] { return sims[1]->ReceivedCount() >= expected.size(); }));
+    const std::vector<Request> got = RequestsOf(*sims[1]);
+    EXPECT_EQ(std::vector<Request>(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(expected.size())),
+              expected);
+    EXPECT_EQ(recorder.interfaceText, QString::fromStdString(order[1]));
+    EXPECT_FALSE(scan.WatchDogTimer().IsEnabled());
+}
+
+TEST_F(ConnectScanConversationTest, ConnectsOverTheNetworkOnLoopback) {
+    StartNetwork();
+    ConnectScanTimings t = scan.Timings();
+    t.runDelayMs = 100; // the network client connects in the meantime, as in the editor
+    scan.SetTimings(t);
+
+    scan.btnOKClick();
+    ASSERT_TRUE(WaitOnline());
+
+    EXPECT_EQ(scan.Extra(), ConnectScan::ExtraCandidate::Net);
+    EXPECT_EQ(view.statuses, std::vector<std::string>{"Net"});
+    EXPECT_EQ(view.candidates, std::vector<std::string>{"1/1"});
+    EXPECT_EQ(view.closes, 1);
+    EXPECT_EQ(recorder.interfaceText, QStringLiteral("NET"));
+    EXPECT_TRUE(host.scanTexts.contains(QStringLiteral("Connecting IP:127.0.0.1")));
+    const std::vector<Request> expected = HandshakeRequests();
+    ASSERT_TRUE(WaitUntil([&] { return netSim.ReceivedCount() >= expected.size(); }));
+    const std::vector<Request> got = RequestsOf(netSim);
+    EXPECT_EQ(std::vector<Request>(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(expected.size())),
+              expected);
+}
+
+// A silent processor: the attempt ends at the watchdog of its kind of link, well before the link's
+// own hello time-out; with no other candidate the window reports that no device was found, and
+// nothing is tried after that.
+class ConnectScanWatchdogTest : public ConnectScanConversationTest,
+                                public ::testing::WithParamInterface<Transport> {};
+
+TEST_P(ConnectScanWatchdogTest, ASilentProcessorEndsAtItsWatchdogAndNoDeviceIsFound) {
+    constexpr int kUsbMs = 300;
+    constexpr int kNetMs = 400;
+    constexpr int kSerialMs = 500;
+    SetWatchdogs(kUsbMs, kNetMs, kSerialMs);
+    ConversationTimings ct = conversation.Timings();
+    ct.helloSerialMs = ct.helloUsbMs = ct.helloNetMs = 5000;
+    conversation.SetTimings(ct);
+    const auto silent = MakeFaults([](SimFaults& f) { f.silent = true; });
+
+    SimProcessor* sim = nullptr;
+    int watchdogMs = 0;
+    std::string status;
+    switch (GetParam()) {
+    case Transport::Serial:
+        sim = StartSerial(1).front();
+        watchdogMs = kSerialMs;
+        status = "Serial " + order[0];
+        break;
+    case Transport::Net:
+        StartNetwork();
+        conversation.StartNetworkLink();
+        ASSERT_TRUE(WaitUntil(
+            [this] { return conversation.NetworkClient().GetState() == TcpClient::State::Connected; }));
+        sim = &netSim;
+        watchdogMs = kNetMs;
+        status = "Net";
+        break;
+    case Transport::Usb:
+        PlugUsb();
+        sim = &usbSim;
+        watchdogMs = kUsbMs;
+        status = "Usb";
+        break;
+    }
+    sim->SetFaults(silent);
+
+    const auto start = Clock::now();
+    scan.btnOKClick();
+    ASSERT_TRUE(WaitUntil([this] { return view.status == ScanStatus::NoDevice; }, 4000));
+    const auto elapsed = Clock::now() - start;
+    EXPECT_GE(elapsed, std::chrono::milliseconds(watchdogMs));
+    EXPECT_LT(elapsed, std::chrono::milliseconds(ct.helloSerialMs));
+
+    EXPECT_EQ(view.statuses, (std::vector<std::string>{status, "NoDevice"}));
+    EXPECT_EQ(view.candidates, (std::vector<std::string>{"1/1", ""}));
+    EXPECT_TRUE(view.buttonsEnabled);
+    EXPECT_TRUE(host.connectResults.empty()); // the watchdog, not a failure report, ended it
+    EXPECT_FALSE(conversation.HasLink());
+    EXPECT_FALSE(scan.WatchDogTimer().IsEnabled());
+    QTest::qWait(watchdogMs + 200);
+    EXPECT_EQ(Codes(*sim), std::vector<uint8_t>{cmd::kHello});
+    EXPECT_FALSE(conversation.HasLink());
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, ConnectScanWatchdogTest,
+                         ::testing::Values(Transport::Serial, Transport::Net, Transport::Usb),
+                         [](const ::testing::TestParamInfo<Transport>& info) {
+                             return TransportName(info.param);
+                         });
+
+TEST_F(ConnectScanConversationTest, AProcessorWithAnotherDeviceIdIsDroppedAtOnce) {
+    SetWatchdogs(10000, 10000, 10000);
+    const std::vector<SimProcessor*> sims = StartSerial(2);
+    sims[0]->SetFaults(MakeFaults([](SimFaults& f) { f.replyFromId = 7; }));
+
+    const auto start = Clock::now();
+    scan.btnOKClick();
+    ASSERT_TRUE(WaitOnline());
+    EXPECT_LT(Clock::now() - start, 5s); // long before the first attempt's watchdog
+    EXPECT_EQ(Codes(*sims[0]), std::vector<uint8_t>{cmd::kHello});
+    EXPECT_EQ(host.connectResults, (std::vector<int>{0, 1}));
+    EXPECT_EQ(view.candidates, (std::vector<std::string>{"1/2", "2/2"}));
+    EXPECT_EQ(recorder.interfaceText, QString::fromStdString(order[1]));
+}
+
+// "Demo" while a processor is about to answer: its link ends, it never connects later, and the
+// next port is never tried.
+TEST_F(ConnectScanConversationTest, DemoMidScanLeavesNoAttemptThatCouldConnectLater) {
+    SetWatchdogs(800, 800, 800);
+    const std::vector<SimProcessor*> sims = StartSerial(2);
+    sims[0]->SetFaults(MakeFaults([](SimFaults& f) { f.delay = 400ms; }));
+
+    scan.btnOKClick();
+    ASSERT_TRUE(WaitUntil([&] { return sims[0]->ReceivedCount() >= 1; }));
+    scan.Stop();
+    EXPECT_FALSE(conversation.HasLink());
+
+    QTest::qWait(1500); // past the delayed reply and the watchdog
+    EXPECT_FALSE(conversation.IsLinkUp());
+    EXPECT_FALSE(conversation.IsOnline());
+    EXPECT_FALSE(conversation.HasLink());
+    EXPECT_EQ(Codes(*sims[0]), std::vector<uint8_t>{cmd::kHello});
+    EXPECT_EQ(sims[1]->ReceivedCount(), 0U);
+    EXPECT_TRUE(host.connectResults.empty());
+    EXPECT_EQ(view.closes, 0);
+}
+
+// A refused identity ends the scan like an answer: the conversation says farewell, shows the
+// error and disconnects; the window shows the broken link, and the next port is never tried.
+TEST_F(ConnectScanConversationTest, ARefusedIdentityEndsTheScanAndTriesNoOtherPort) {
+    SetWatchdogs(800, 800, 800);
+    const std::vector<SimProcessor*> sims = StartSerial(2);
+    sims[0]->SetIdentity("Wrong unit");
+
+    scan.btnOKClick();
+    ASSERT_TRUE(WaitUntil([this] { return view.status == ScanStatus::LinkBroken; }));
+    QTest::qWait(1200); // past every watchdog
+    EXPECT_EQ(recorder.information, QStringList{QStringLiteral("Unit's Type Error !!")});
+    EXPECT_EQ(host.connectWindowHides, 1);
+    EXPECT_EQ(view.closes, 1);
+    EXPECT_EQ(view.status, ScanStatus::LinkBroken);
+    EXPECT_TRUE(view.buttonsEnabled);
+    EXPECT_FALSE(scan.ScanSucceeded());
+    EXPECT_FALSE(conversation.HasLink());
+    EXPECT_FALSE(conversation.IsOnline());
+    const std::vector<uint8_t> codes = Codes(*sims[0]);
+    ASSERT_GE(codes.size(), 3U);
+    EXPECT_EQ(std::vector<uint8_t>(codes.begin(), codes.begin() + 3),
+              (std::vector<uint8_t>{cmd::kHello, cmd::kIdentity, cmd::kFarewell}));
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), cmd::kHello), 1);
+    EXPECT_EQ(sims[1]->ReceivedCount(), 0U);
+}
+
+} // namespace

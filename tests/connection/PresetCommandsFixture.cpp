@@ -1,0 +1,55 @@
+#include "PresetCommandsFixture.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+PresetCommandsFixture::PresetCommandsFixture() {
+    conversation.SetTransferHooks(&transfer);
+    transfer.SetSavePauseMs(0);
+}
+
+PresetCommandsFixture::~PresetCommandsFixture() {
+    conversation.SetTransferHooks(nullptr);
+}
+
+void PresetCommandsFixture::ConnectAndSettle() {
+    Connect(Transport::Serial);
+    ASSERT_TRUE(WaitSettled());
+}
+
+bool PresetCommandsFixture::WaitProgressClosed(int ms) {
+    return WaitUntil([this] { return !host.process.isVisible() && !host.process.IsShowPending(); }, ms);
+}
+
+std::string PresetCommandsFixture::PathOf(const std::string& name) const {
+    return folder.filePath(QString::fromStdString(name)).toStdString();
+}
+
+std::vector<uint8_t> PresetCommandsFixture::ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void PresetCommandsFixture::WriteAll(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::string> PresetCommandsFixture::FolderEntries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path().toStdString())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+UnitImage PresetCommandsFixture::MarkedImage(uint8_t seed) {
+    UnitImage image{};
+    for (size_t i = 0; i < image.size(); ++i) {
+        image[i] = static_cast<uint8_t>(seed + i * 7);
+    }
+    return image;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ConversationFixture.h"
+#include "RecordingPresetCommandsHost.h"
+#include "connection/PresetExchange.h"
+#include "connection/PresetFileCommands.h"
+#include "connection/UnitTransfer.h"
+#include "model/PosixFileDevice.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <QTemporaryDir>
+
+// The preset commands, the preset files and the unit transfer on a conversation with the
+// simulated processor, with their files in a folder of their own.
+class PresetCommandsFixture : public ConversationFixture {
+protected:
+    PresetCommandsFixture();
+    ~PresetCommandsFixture() override;
+
+    // Connects over a pseudo-terminal and waits until the image is read and the link is idle.
+    void ConnectAndSettle();
+    // Until the progress window is neither shown nor about to be.
+    bool WaitProgressClosed(int ms = 8000);
+
+    std::string PathOf(const std::string& name) const;
+    static std::vector<uint8_t> ReadAll(const std::string& path);
+    static void WriteAll(const std::string& path, const std::vector<uint8_t>& bytes);
+    std::vector<std::string> FolderEntries() const;
+
+    // A processor image that differs from the factory image everywhere the presets keep.
+    static UnitImage MarkedImage(uint8_t seed);
+
+    QTemporaryDir folder;
+    RecordingPresetCommandsHost commandsHost;
+    PosixFileDevice disk;
+    PresetFileCommands files{conversation, host, commandsHost, disk};
+    PresetExchange presets{conversation, host, commandsHost};
+    UnitTransfer transfer{conversation, host, commandsHost, disk};
+};

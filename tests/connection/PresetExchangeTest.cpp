@@ -1,0 +1,144 @@
+// Storing, recalling and factory-resetting the processor's presets, against the simulated
+// processor over a pseudo-terminal.
+#include "PresetCommandsFixture.h"
+
+namespace {
+
+using PresetExchangeTest = PresetCommandsFixture;
+
+PresetNameBytes NameBytes(std::string_view text) {
+    PresetNameBytes name;
+    name.fill(' ');
+    std::copy_n(text.begin(), std::min(text.size(), name.size()), name.begin());
+    return name;
+}
+
+std::vector<Request> ImageRead() {
+    std::vector<Request> out;
+    for (uint8_t c = 0; c < 19; ++c) {
+        out.push_back({cmd::kReadImageChunk, {c}});
+    }
+    return out;
+}
+
+bool SameSettings(const UnitImage& a, const UnitImage& b) {
+    return std::equal(a.begin() + 2, a.end(), b.begin() + 2); // the leading word is the model's own
+}
+
+TEST_F(PresetExchangeTest, StoreIntoU20TakesTwoAcknowledges) {
+    ConnectAndSettle();
+    sim.ClearReceived();
+    const PresetNameBytes name = NameBytes("Stage Left");
+
+    presets.StorePreset(19, name);
+
+    EXPECT_EQ(conversation.GetAckState(), 2);
+    EXPECT_FALSE(conversation.IsLevelPollRunning());
+    EXPECT_EQ(host.presetNumber, 20);
+    EXPECT_TRUE(host.model.IsPresetUsed(19));
+    EXPECT_TRUE(std::equal(name.begin(), name.end(), host.model.GetPresetName().begin()));
+    EXPECT_EQ(commandsHost.presetNumberLabel, QStringLiteral("U20"));
+    EXPECT_EQ(commandsHost.presetNameLabel, "Stage Left    ");
+    EXPECT_EQ(conversation.OpenLink()->Timeout(), conversation.Timings().exchangeMs);
+    EXPECT_EQ(host.process.GetStatusText(), QStringLiteral("Store preset now , please wait..."));
+    EXPECT_TRUE(host.process.IsShowPending());
+    ASSERT_TRUE(
+        WaitUntil([this] { return conversation.GetAckState() == 0 && conversation.IsLevelPollRunning(); }));
+    ASSERT_TRUE(WaitProgressClosed());
+    Pump(100);
+    const std::vector<uint8_t> nameData(name.begin(), name.end());
+    EXPECT_EQ(
+        RequestsWithout(cmd::kLevels),
+        (std::vector<Request>{{cmd::kPresetName, nameData}, {cmd::kStore, {20}}, {cmd::kKeepAlive, {}}}));
+    EXPECT_TRUE(sim.IsPresetUsed(20));
+    EXPECT_EQ(sim.GetPresetName(20), name);
+    EXPECT_EQ(sim.CurrentPreset(), 20);
+    EXPECT_TRUE(SameSettings(sim.PresetImage(20), host.model.GetImage()));
+}
+
+TEST_F(PresetExchangeTest, StoreWithoutALinkChangesNothing) {
+    const UnitImage before = host.model.GetImage();
+    host.presetNumber = 4;
+    presets.StorePreset(2, NameBytes("Nowhere"));
+    EXPECT_EQ(conversation.GetAckState(), 0);
+    EXPECT_EQ(host.presetNumber, 4);
+    EXPECT_FALSE(host.model.IsPresetUsed(2));
+    EXPECT_EQ(host.model.GetImage(), before);
+    EXPECT_TRUE(commandsHost.presetNumberLabel.isEmpty());
+    EXPECT_FALSE(host.process.IsShowPending());
+}
+
+class RecallTest : public PresetCommandsFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RecallTest, RecallReadsTheRecalledImageBack) {
+    const int n = GetParam();
+    UnitImage stored = MarkedImage(9);
+    sim.StorePreset(3, stored);
+    sim.LoadImage(MarkedImage(40)); // the processor's current settings differ from both
+    sim.SetCurrentPreset(7);
+    ConnectAndSettle();
+    sim.ClearReceived();
+    const int shows = host.unitImageShows;
+
+    presets.RecallPreset(n);
+
+    EXPECT_EQ(conversation.GetAckState(), 1);
+    EXPECT_EQ(host.presetNumber, n);
+    EXPECT_FALSE(conversation.IsLevelPollRunning());
+    EXPECT_EQ(host.process.GetStatusText(), QStringLiteral("Load preset now , please wait..."));
+    ASSERT_TRUE(WaitUntil([&] { return host.unitImageShows > shows && conversation.IsLevelPollRunning(); }));
+    ASSERT_TRUE(WaitProgressClosed());
+    Pump(100);
+
+    std::vector<Request> expected{{cmd::kRecall, {static_cast<uint8_t>(n)}}};
+    for (const Request& r : ImageRead()) {
+        expected.push_back(r);
+    }
+    expected.push_back({cmd::kKeepAlive, {}});
+    EXPECT_EQ(RequestsWithout(cmd::kLevels), expected);
+    EXPECT_EQ(conversation.GetAckState(), 0);
+    EXPECT_EQ(host.presetNumber, n);
+    EXPECT_TRUE(SameSettings(host.model.GetImage(), n == 0 ? sim.FactoryImage() : stored));
+    EXPECT_EQ(PresetExchange::PresetNumberText(n), n == 0 ? QStringLiteral("F00") : QStringLiteral("U03"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Presets, RecallTest, ::testing::Values(0, 3),
+                         [](const auto& info) { return "Preset" + std::to_string(info.param); });
+
+TEST_F(PresetExchangeTest, FactoryDefaultReadsEverythingAgain) {
+    sim.StorePreset(2, MarkedImage(1));
+    sim.StorePreset(5, MarkedImage(2));
+    sim.LoadImage(MarkedImage(3));
+    sim.SetCurrentPreset(5);
+    ConnectAndSettle();
+    ASSERT_TRUE(host.model.IsPresetUsed(1));
+    ASSERT_EQ(host.presetNumber, 5);
+    sim.ClearReceived();
+    const int shows = host.unitImageShows;
+
+    presets.StartFactoryDefault();
+    EXPECT_EQ(conversation.GetAckState(), 3);
+    EXPECT_FALSE(conversation.IsLevelPollRunning());
+    EXPECT_EQ(conversation.OpenLink()->Timeout(), conversation.Timings().exchangeMs);
+    ASSERT_TRUE(WaitUntil([&] { return host.unitImageShows > shows && conversation.IsLevelPollRunning(); }));
+    ASSERT_TRUE(WaitProgressClosed());
+    Pump(100);
+
+    std::vector<Request> expected{
+        {cmd::kFactoryDefault, {}}, {cmd::kPresetFlags, {}}, {cmd::kCurrentPreset, {}}};
+    for (uint8_t i = 0; i < 20; ++i) {
+        expected.push_back({cmd::kReadPresetName, {i}});
+    }
+    for (const Request& r : ImageRead()) {
+        expected.push_back(r);
+    }
+    expected.push_back({cmd::kKeepAlive, {}});
+    EXPECT_EQ(RequestsWithout(cmd::kLevels), expected);
+    EXPECT_EQ(host.presetNumber, 0);
+    for (int k = 0; k < 20; ++k) {
+        EXPECT_FALSE(host.model.IsPresetUsed(k)) << k;
+    }
+    EXPECT_TRUE(SameSettings(host.model.GetImage(), sim.FactoryImage()));
+}
+
+} // namespace

@@ -1,0 +1,283 @@
+// Saving and opening preset files through the File menu's commands.
+#include "PresetCommandsFixture.h"
+#include "model/FailingFile.h"
+#include "model/PresetFiles.h"
+#include "model/RecordingHost.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace {
+
+using PresetFileCommandsTest = PresetCommandsFixture;
+
+const std::vector<uint8_t> kOldContent{'o', 'l', 'd'};
+
+// A preset file that holds image bytes 2 to 915 of `image`.
+std::vector<uint8_t> PresetFileOf(const UnitImage& image) {
+    std::vector<uint8_t> file(932, 0);
+    std::copy(FileIdentity.begin(), FileIdentity.end(), file.begin());
+    std::copy(image.begin() + 2, image.begin() + 916, file.begin() + 16);
+    file[930] = 0x0D;
+    file[931] = 0x0A;
+    return file;
+}
+
+// The default image with other values in every channel, as a processor would hold them.
+UnitImage EditedImage() {
+    RecordingHost recorder;
+    LUnitControl model(recorder);
+    model.LoadDefaults();
+    for (int ch = 0; ch < 8; ++ch) {
+        model.SetGain(ch, static_cast<uint16_t>(200 + ch));
+        model.SetDelay(ch, static_cast<uint16_t>(100 * ch));
+    }
+    UnitImage image = model.GetImage();
+    const char name[] = "Loaded Setting";
+    std::memcpy(image.data() + layout::kPresetName, name, layout::kPresetNameBytes);
+    return image;
+}
+
+// What LoadImageAndSend sends for that file, request by request.
+std::vector<Request> RequestsOfLoading(const std::vector<uint8_t>& file) {
+    RecordingHost recorder;
+    LUnitControl model(recorder);
+    model.LoadImageAndSend(std::span(file).subspan(FileIdentity.size()));
+    std::vector<Request> out;
+    for (const RecordingHost::Sent& s : recorder.sent) {
+        out.push_back({s.command.GetCommand(), s.command.GetData()});
+    }
+    return out;
+}
+
+// --- saving ---
+
+struct SaveCase {
+    const char* chosen;  // the name given in the dialog, in the folder "a.b"
+    const char* written; // the file that gets the content
+    bool exists;         // `written` exists before the save
+    bool confirm;        // the answer when the editor asks
+    bool asked;          // whether it asks
+    bool saved;
+};
+
+class PresetSaveTest : public PresetCommandsFixture, public ::testing::WithParamInterface<SaveCase> {};
+
+TEST_P(PresetSaveTest, WritesTheChosenNameWithTheEditorsExtension) {
+    const SaveCase& c = GetParam();
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("a.b")));
+    const std::string written = PathOf(std::string("a.b/") + c.written);
+    if (c.exists) {
+        WriteAll(written, kOldContent);
+    }
+    commandsHost.saveAnswer = PathOf(std::string("a.b/") + c.chosen);
+    commandsHost.confirmAnswer = c.confirm;
+    QDir::setCurrent(folder.path());
+
+    files.SavePresetFile();
+
+    EXPECT_EQ(commandsHost.saveDialogs, std::vector<SettingsFileKind>{SettingsFileKind::Preset});
+    EXPECT_EQ(commandsHost.confirmQuestions,
+              c.asked ? std::vector<std::string>{written} : std::vector<std::string>{});
+    EXPECT_EQ(ReadAll(written), c.saved ? BuildPresetFile(host.model) : kOldContent);
+    EXPECT_EQ(ReadAll(written).size(), c.saved ? 932u : kOldContent.size());
+    // Nothing else is left in the folder, no temporary file either.
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(PathOf("a.b"))) {
+        ++entries;
+    }
+    EXPECT_EQ(entries, c.saved || c.exists ? 1u : 0u);
+    EXPECT_TRUE(host.information.isEmpty());
+    EXPECT_EQ(QDir::currentPath(), QDir(QCoreApplication::applicationDirPath()).absolutePath());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, PresetSaveTest,
+    ::testing::Values(SaveCase{"setup.prs", "setup.prs", false, true, false, true},
+                      SaveCase{"setup.old.xyz", "setup.prs", false, true, false, true},
+                      SaveCase{"setup", "setup.prs", false, true, false, true},
+                      // The dialog asked about the name chosen in it; the editor asks about its own.
+                      SaveCase{"setup.prs", "setup.prs", true, false, false, true},
+                      SaveCase{"setup.old", "setup.prs", true, true, true, true},
+                      SaveCase{"setup.old", "setup.prs", true, false, true, false}));
+
+TEST_F(PresetFileCommandsTest, CancelledSaveWritesNothing) {
+    commandsHost.saveAnswer.reset();
+    files.SavePresetFile();
+    EXPECT_EQ(commandsHost.saveDialogs.size(), 1u);
+    EXPECT_TRUE(FolderEntries().empty());
+    EXPECT_TRUE(host.information.isEmpty());
+}
+
+class PresetSaveFailureTest : public PresetCommandsFixture,
+                              public ::testing::WithParamInterface<FailingFile::Step> {};
+
+TEST_P(PresetSaveFailureTest, KeepsTheFileThereAndSaysWhy) {
+    const std::string path = PathOf("live.prs");
+    WriteAll(path, kOldContent);
+    FailingFile failing;
+    failing.FailAt(GetParam(), 100);
+    PresetFileCommands failingFiles(conversation, host, commandsHost, failing);
+    commandsHost.saveAnswer = path;
+
+    failingFiles.SavePresetFile();
+
+    EXPECT_EQ(ReadAll(path), kOldContent);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"live.prs"});
+    EXPECT_EQ(host.information,
+              QStringList{QStringLiteral("SAVE ERROR: ") + QString::fromLocal8Bit(std::strerror(ENOSPC))});
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, PresetSaveFailureTest,
+                         ::testing::Values(FailingFile::Step::Create, FailingFile::Step::Write,
+                                           FailingFile::Step::Sync, FailingFile::Step::Close,
+                                           FailingFile::Step::Rename));
+
+// --- opening ---
+
+struct RefusedCase {
+    const char* name;
+    std::vector<uint8_t> (*content)(); // null: no file at all
+};
+
+std::vector<uint8_t> ShortFile() {
+    std::vector<uint8_t> file = PresetFileOf(EditedImage());
+    file.pop_back();
+    return file;
+}
+std::vector<uint8_t> LongFile() {
+    std::vector<uint8_t> file = PresetFileOf(EditedImage());
+    file.push_back(0);
+    return file;
+}
+std::vector<uint8_t> OtherIdentity() {
+    std::vector<uint8_t> file = PresetFileOf(EditedImage());
+    file[12] = '1'; // "****NarvoV120***"
+    return file;
+}
+
+class PresetOpenRefusedTest : public PresetCommandsFixture,
+                              public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(PresetOpenRefusedTest, SaysOpenFileErrorAndChangesNothing) {
+    ConnectAndSettle();
+    const std::string path = PathOf("setting.prs");
+    if (GetParam().content != nullptr) {
+        WriteAll(path, GetParam().content());
+    }
+    commandsHost.openAnswer = path;
+    const UnitImage before = host.model.GetImage();
+    const int shows = host.unitImageShows;
+    sim.ClearReceived();
+
+    files.OpenCommand();
+    Pump(100);
+
+    EXPECT_EQ(host.information, QStringList{QStringLiteral("Open File Error !!")});
+    EXPECT_EQ(commandsHost.peqViewResets, 1); // before the file is looked at
+    EXPECT_EQ(commandsHost.uiUpdatingWrites, (std::vector<int>{1, 0}));
+    EXPECT_EQ(commandsHost.panelRepaints, 1);
+    EXPECT_EQ(host.model.GetImage(), before);
+    EXPECT_EQ(host.unitImageShows, shows);
+    EXPECT_EQ(conversation.GetCloseOnLevelReply(), 0);
+    EXPECT_FALSE(host.process.IsShowPending());
+    EXPECT_TRUE(RequestsWithout(cmd::kLevels).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PresetOpenRefusedTest,
+                         ::testing::Values(RefusedCase{"Missing", nullptr},
+                                           RefusedCase{"Bytes931", ShortFile},
+                                           RefusedCase{"Bytes933", LongFile},
+                                           RefusedCase{"OtherIdentity", OtherIdentity}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PresetFileCommandsTest, CancelledOpenDoesNothing) {
+    commandsHost.openAnswer.reset();
+    files.OpenPresetFile();
+    EXPECT_EQ(commandsHost.peqViewResets, 0);
+    EXPECT_TRUE(host.information.isEmpty());
+}
+
+TEST_F(PresetFileCommandsTest, OpenWithoutALinkLoadsAndShowsTheFile) {
+    UnitImage current = host.model.GetImage();
+    current[916] = 1; // test-signal mode, which a preset file does not carry
+    host.model.SetGeqBypassMask(0x0003);
+    current = host.model.GetImage();
+    const UnitImage edited = EditedImage();
+    const std::string path = PathOf("setting.prs");
+    WriteAll(path, PresetFileOf(edited));
+    commandsHost.openAnswer = path;
+
+    files.OpenCommand();
+
+    const UnitImage& now = host.model.GetImage();
+    EXPECT_TRUE(std::equal(now.begin() + 2, now.begin() + 916, edited.begin() + 2));
+    EXPECT_TRUE(std::equal(now.begin(), now.begin() + 2, current.begin()));
+    EXPECT_TRUE(std::equal(now.begin() + 916, now.end(), current.begin() + 916));
+    EXPECT_EQ(host.unitImageShows, 1);
+    EXPECT_EQ(commandsHost.uiUpdatingWrites, (std::vector<int>{1, 1, 0, 0}));
+    EXPECT_EQ(commandsHost.panelRepaints, 1);
+    EXPECT_TRUE(host.information.isEmpty());
+    // Left for the first level reply of the next connection.
+    EXPECT_EQ(conversation.GetCloseOnLevelReply(), Conversation::kCloseOnLevelReply);
+    EXPECT_FALSE(host.process.IsShowPending());
+}
+
+TEST_F(PresetFileCommandsTest, SavedFileOpensToTheSameSetting) {
+    const std::string path = PathOf("round.prs");
+    const UnitImage edited = EditedImage();
+    WriteAll(path, PresetFileOf(edited));
+    commandsHost.openAnswer = path;
+    files.OpenPresetFile();
+    commandsHost.saveAnswer = PathOf("again.prs");
+    files.SavePresetFile();
+    EXPECT_EQ(ReadAll(PathOf("again.prs")), ReadAll(path));
+}
+
+class PresetOpenLinkedTest : public PresetCommandsFixture, public ::testing::WithParamInterface<bool> {};
+
+// While linked every parameter goes to the processor, and the progress window stays until the
+// processor has answered them all. With the level poll off the editor asks for the levels itself.
+TEST_P(PresetOpenLinkedTest, SendsEveryParameterAndClosesTheProgressAfterThem) {
+    const bool pollRunning = GetParam();
+    ConnectAndSettle();
+    if (!pollRunning) {
+        conversation.StopLevelPoll();
+        Pump(400);
+    }
+    const std::vector<uint8_t> file = PresetFileOf(EditedImage());
+    const std::string path = PathOf("setting.prs");
+    WriteAll(path, file);
+    commandsHost.openAnswer = path;
+    sim.ClearReceived();
+
+    files.OpenCommand();
+    EXPECT_TRUE(host.process.IsShowPending());
+    ASSERT_TRUE(WaitUntil([this] { return conversation.GetCloseOnLevelReply() == 0; }));
+    ASSERT_TRUE(WaitProgressClosed());
+    Pump(100);
+
+    const std::vector<Request> expected = RequestsOfLoading(file);
+    std::vector<Request> got = RequestsWithout(cmd::kLevels);
+    std::erase(got, Request{cmd::kKeepAlive, {}});
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(CountRequests(cmd::kKeepAlive), 1u); // sent as the window closed
+    EXPECT_EQ(conversation.IsLevelPollRunning(), pollRunning);
+    EXPECT_TRUE(conversation.IsOnline());
+    if (!pollRunning) {
+        // One level request, behind the last parameter; its reply ended the load.
+        const std::vector<Request> all = Requests();
+        ASSERT_EQ(all.size(), expected.size() + 2);
+        EXPECT_EQ(all[all.size() - 2], (Request{cmd::kLevels, {}}));
+        EXPECT_EQ(all.back(), (Request{cmd::kKeepAlive, {}}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelPoll, PresetOpenLinkedTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Running" : "Off"; });
+
+} // namespace

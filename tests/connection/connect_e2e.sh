@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# The whole editor finds a processor by itself: started with no serial port and no USB device, it
+# opens the connect window after start-up, tries the network candidate at the default address,
+# greets the processor, reads its presets and its parameter image, shows the image's preset name
+# and polls the level meters.
+#
+# Everything runs in a network namespace of its own in which the default address sits on the
+# loopback interface, so nothing can leave the machine; the simulated processor listens there.
+# The processor's record of requests is the verdict; a screenshot is left beside it to look at.
+#
+# usage: connect_e2e.sh EDITOR SIM [WORKDIR]
+# Exit 0 passed, 1 failed, 77 skipped (no network namespace can be made here).
+set -euo pipefail
+
+readonly kSkip=77
+readonly kAddress=192.168.1.100 # the editor's default network address
+readonly kPort=9761
+readonly kPresetName="E2E Preset"
+readonly kWaitSeconds=20
+readonly kPolls=3
+
+if [[ "${1:-}" != --inside ]]; then
+    if (($# < 2)); then
+        echo "usage: connect_e2e.sh EDITOR SIM [WORKDIR]" >&2
+        exit 2
+    fi
+    if ! unshare -n true 2>/dev/null; then
+        echo "SKIP: cannot make a network namespace here (unshare -n failed); this test needs one"
+        exit $kSkip
+    fi
+    work=${3:-$(mktemp -d /tmp/narvo-connect-e2e.XXXXXX)}
+    mkdir -p "$work"
+    # Only what this script leaves there, from an earlier run.
+    rm -rf "$work/run"
+    rm -f "$work"/{sim.log,sim.out,editor.log,xvfb.log,display,image.bin,screen.png}
+    exec unshare -n bash "${BASH_SOURCE[0]}" --inside "$1" "$2" "$work"
+fi
+
+editor=$2
+sim=$3
+work=$4
+pids=()
+cleanup() {
+    local pid
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    for f in sim.out editor.log xvfb.log; do
+        [ -s "$work/$f" ] && { echo "--- $f"; tail -n 20 "$work/$f"; }
+    done
+    exit 1
+}
+
+# Waits up to $1 seconds for the command after it to succeed.
+wait_for() {
+    local limit=$(($1 * 10))
+    shift
+    for ((i = 0; i < limit; i++)); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# The private network: loopback, carrying the default address too.
+ip link set lo up
+ip addr add "$kAddress/32" dev lo
+
+# The processor's current image: zero values, each channel linked only to itself, and the preset
+# name. Preset U01 holds the same image under the same name.
+image="$work/image.bin"
+head -c 928 /dev/zero >"$image"
+put_bytes() { # offset bytes-as-printf-escapes
+    printf "$2" | dd of="$image" bs=1 seek="$1" conv=notrunc status=none
+}
+name_field=$(printf '%-14.14s' "$kPresetName")
+put_bytes 2 "$name_field"
+put_bytes 154 '\x01' # InA link mask
+put_bytes 294 '\x02' # InB
+for out in 0 1 2 3 4 5; do
+    put_bytes $((296 + 100 * out + 98)) "\\x$(printf '%02x' $((1 << out)))"
+done
+
+"$sim" --tcp "$kAddress:$kPort" --log "$work/sim.log" --image "$image" \
+    --preset-name "1=$kPresetName" >"$work/sim.out" 2>&1 &
+pids+=($!)
+wait_for 5 grep -q '^ready' "$work/sim.out" || fail "the simulated processor did not start"
+
+# A display of its own.
+Xvfb -displayfd 5 -screen 0 1280x800x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+wait_for 10 test -s "$work/display" || fail "Xvfb did not start"
+display=":$(head -n 1 "$work/display")"
+
+# No serial port, a runtime folder of its own (the single-instance socket lives there).
+mkdir -m 700 "$work/run"
+DISPLAY=$display QT_QPA_PLATFORM=xcb NARVO_SERIAL_PORTS= XDG_RUNTIME_DIR="$work/run" \
+    "$editor" >"$work/editor.log" 2>&1 &
+editor_pid=$!
+pids+=("$editor_pid")
+
+# Field 6 of a logged frame is its command code, field 7 its first data byte, field 4 its
+# destination.
+polls() { awk '$6 == "40"' "$work/sim.log" 2>/dev/null | wc -l; }
+polled() { (($(polls) >= kPolls)); }
+if ! wait_for $kWaitSeconds polled; then
+    kill -0 "$editor_pid" 2>/dev/null || fail "the editor ended early"
+    fail "no level polls within ${kWaitSeconds}s; requests seen: $(awk '{printf "%s ", $6}' "$work/sim.log" 2>/dev/null)"
+fi
+kill -0 "$editor_pid" 2>/dev/null || fail "the editor ended"
+sleep 0.5 # let the window settle for the picture
+if command -v import >/dev/null; then
+    DISPLAY=$display import -window root "$work/screen.png" 2>/dev/null || true
+fi
+
+# The handshake and the read, in order, then nothing but level polls and keep-alives.
+expected=(10 13 2C 22 14)
+for n in $(seq 0 19); do expected+=("29:$(printf '%02X' "$n")"); done
+for c in $(seq 0 18); do expected+=("27:$(printf '%02X' "$c")"); done
+expected+=(12)
+mapfile -t got < <(awk '{ if ($6 == "29" || $6 == "27") print $6 ":" $7; else print $6 }' "$work/sim.log")
+((${#got[@]} >= ${#expected[@]})) || fail "only ${#got[@]} requests: ${got[*]}"
+for i in "${!expected[@]}"; do
+    [[ "${got[$i]}" == "${expected[$i]}" ]] || fail "request $i is ${got[$i]}, expected ${expected[$i]}: ${got[*]}"
+done
+for ((i = ${#expected[@]}; i < ${#got[@]}; i++)); do
+    [[ "${got[$i]}" == 40 || "${got[$i]}" == 12 ]] || fail "request $i after the read is ${got[$i]}: ${got[*]}"
+done
+destinations=$(awk '$6 != "11" { print $4 }' "$work/sim.log" | sort -u | tr '\n' ' ')
+[[ "$destinations" == "01 " ]] || fail "requests went to device IDs $destinations"
+
+echo "connect e2e: the editor connected over the network and read the processor; $(polls) level polls"
+echo "record: $work/sim.log${work:+; screenshot: $work/screen.png}"
