@@ -135,11 +135,11 @@ TfmMain::~TfmMain() {
 }
 
 void TfmMain::FormCreate() {
-    // 1. Caption; the hint carries the text a second start looks for.
+    // 1. Caption. No window-wide hint: a second start finds this editor through the single-instance
+    // socket, not through the window's texts, and a tooltip over the whole window gets in the way.
     const QString title = QString::fromLatin1(TitleText.data(), static_cast<qsizetype>(TitleText.size()));
     setWindowTitle(title + QLatin1Char(' ') +
                    QString::fromLatin1(VersionText.data(), static_cast<qsizetype>(VersionText.size())));
-    setToolTip(title);
 
     // 2. One editor per user.
     if (m_options.singleInstanceCheck) {
