@@ -174,6 +174,10 @@ TEST_F(TfmNetworkTest, AnAnswerClosesTheModalWindow) {
 // "Demo" while a port that did not open left the scan waiting for its watchdog (the buttons are
 // enabled then): the scan ends there and no later attempt opens anything.
 TEST_F(TfmNetworkTest, DemoEnablesTheLinkButtonClosesTheWindowAndEndsTheScan) {
+    // The first attempt's watchdog must not fire before Demo, however slow the machine.
+    ConnectScanTimings t = window->Scan().Timings();
+    t.serialWatchdogMs = 60000;
+    window->Scan().SetTimings(t);
     ports = {"/dev/ttyUSB0", "/dev/ttyUSB1"};
     link->onCall = [&](const std::string& what) {
         if (what == "ConnectSerial /dev/ttyUSB0") {

@@ -61,6 +61,14 @@ template <class F> bool WaitUntil(F done, int ms = 3000) {
     return done();
 }
 
+// The start-up timer opens the connect window after 300 ms; tests that run the event loop longer
+// (slow sanitizer builds) would otherwise meet a modal scan window.
+void StopStartTimer(TfmMain& main) {
+    if (auto* timer = main.findChild<OneShotTimer*>(QStringLiteral("tmStartConnect"))) {
+        timer->SetEnabled(false);
+    }
+}
+
 MainWindowOptions TestOptions() {
     MainWindowOptions options;
     // Only loopback, on a port nobody listens on.
@@ -75,7 +83,10 @@ MainWindowOptions TestOptions() {
 
 struct Editor {
     std::unique_ptr<TfmMain> main = std::make_unique<TfmMain>(TestOptions());
-    Editor() { CreateAppWindows(*main); }
+    Editor() {
+        StopStartTimer(*main);
+        CreateAppWindows(*main);
+    }
     ~Editor() { main->SetQuitFlag(1); }
     QString MenuText(const char* name) const { return main->MenuItem(QLatin1StringView(name))->text(); }
 };
@@ -295,6 +306,7 @@ TEST(MainWindowWithForm, PagesLanguageAndLayout) {
     MainWindowOptions options = TestOptions();
     options.installForm = [](QScrollArea& scroller) { return InstallMainForm(scroller); };
     TfmMain main(options);
+    StopStartTimer(main);
     CreateAppWindows(main);
     main.show();
     auto* link = main.findChild<BitmapButton*>(QStringLiteral("rzbMenuLink"));
@@ -330,6 +342,7 @@ struct FormEditor {
         MainWindowOptions options = TestOptions();
         options.installForm = [](QScrollArea& scroller) { return InstallMainForm(scroller); };
         main = std::make_unique<TfmMain>(options);
+        StopStartTimer(*main);
     }
     ~FormEditor() { main->SetQuitFlag(1); }
     template <class T> T* Find(const QString& name) const { return main->findChild<T*>(name); }
