@@ -4,10 +4,9 @@
 #include "controls/Slider.h"
 #include "controls/ValueBox.h"
 
-#include <cstdlib>
 #include <memory>
 
-#include <QApplication>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -58,14 +57,3 @@ void BM_LinearLookUp(benchmark::State& state) {
 BENCHMARK(BM_LinearLookUp);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    }
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -4,33 +4,20 @@
 // read chain waits for no timer, so the figure is the editor's time plus the transport's.
 // BM_SameRoundTripsOnABareLink sends the same 44 requests through a link alone: the difference is
 // what the conversation itself costs.
+#include "BenchSupport.h"
 #include "RecordingConversationHost.h"
 #include "connection/Conversation.h"
 #include "link/LCommProc.h"
-#include "platform/HidBackend.h"
 #include "platform/SerialPort.h"
 #include "support/SimProcessor.h"
 #include "support/SimPtyRunner.h"
 
-#include <chrono>
-#include <condition_variable>
-#include <cstdlib>
-#include <mutex>
-
-#include <QApplication>
+#include <QCoreApplication>
 #include <QEventLoop>
 
 #include <benchmark/benchmark.h>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-class NoHid final : public HidBackend {
-public:
-    std::vector<HidDeviceInfo> Enumerate(uint16_t, uint16_t) override { return {}; }
-    std::unique_ptr<HidDevice> Open(const std::string&) override { return nullptr; }
-};
 
 void BM_HandshakeAndImageRead(benchmark::State& state) {
     SimProcessor sim;
@@ -45,13 +32,12 @@ void BM_HandshakeAndImageRead(benchmark::State& state) {
     conversation.SetComPortName(pty.SlavePath());
     size_t requests = 0;
     for (auto _ : state) {
-        const auto start = Clock::now();
+        const auto start = BenchClock::now();
         conversation.ConnectSerial();
         while (!conversation.IsLevelPollRunning() && conversation.HasLink()) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
-        const auto took = Clock::now() - start;
-        state.SetIterationTime(std::chrono::duration<double>(took).count());
+        state.SetIterationTime(SecondsSince(start));
         if (!conversation.IsLevelPollRunning()) {
             state.SkipWithError("the read chain did not finish");
             break;
@@ -66,28 +52,6 @@ void BM_HandshakeAndImageRead(benchmark::State& state) {
     pty.Stop();
 }
 BENCHMARK(BM_HandshakeAndImageRead)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-// Hands replies over as the main window would, without the conversation.
-class BareOwner final : public LinkOwner {
-public:
-    void PostLinkReply(LinkReply) override {
-        std::lock_guard lock(m_mutex);
-        ++m_replies;
-        m_changed.notify_one();
-    }
-    void PostLinkEvent(LinkEvent) override {}
-    void TraceLink(LinkTraceRecord) override {}
-    void WaitForReply() {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_replies > 0; });
-        --m_replies;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    int m_replies = 0;
-};
 
 std::vector<BSTM> HandshakeFrames() {
     std::vector<BSTM> frames;
@@ -111,9 +75,9 @@ void BM_SameRoundTripsOnABareLink(benchmark::State& state) {
         return;
     }
     const std::vector<BSTM> frames = HandshakeFrames();
-    BareOwner owner;
+    ReplyWaiter owner;
     for (auto _ : state) {
-        const auto start = Clock::now();
+        const auto start = BenchClock::now();
         LCommProc link(owner, std::make_shared<SerialPort>(pty.SlavePath()), 1);
         if (!link.Open()) {
             state.SkipWithError("the port did not open");
@@ -125,7 +89,7 @@ void BM_SameRoundTripsOnABareLink(benchmark::State& state) {
             owner.WaitForReply();
             link.ReplyHandled();
         }
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        state.SetIterationTime(SecondsSince(start));
         link.Close();
         sim.ClearReceived();
     }
@@ -134,14 +98,3 @@ void BM_SameRoundTripsOnABareLink(benchmark::State& state) {
 BENCHMARK(BM_SameRoundTripsOnABareLink)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    }
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,5 +1,6 @@
 // The link's own cost: one request/reply round trip over a pseudo-terminal with a peer that
 // answers at once, and submitting a burst of value requests to a busy link.
+#include "BenchSupport.h"
 #include "link/LCommProc.h"
 #include "link/LNetProc.h"
 #include "link/ReplyFramer.h"
@@ -8,12 +9,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <fcntl.h>
-#include <mutex>
 #include <poll.h>
-#include <pty.h>
-#include <termios.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -21,30 +18,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// Receives replies as the main window would: the worker posts, this thread picks them up.
-class BenchOwner final : public LinkOwner {
-public:
-    void PostLinkReply(LinkReply) override {
-        std::lock_guard lock(m_mutex);
-        ++m_replies;
-        m_changed.notify_one();
-    }
-    void PostLinkEvent(LinkEvent) override {}
-    void TraceLink(LinkTraceRecord) override {}
-    void WaitForReply() {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_replies > 0; });
-        --m_replies;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    int m_replies = 0;
-};
 
 // The processor: answers every request on the pty's master side at once.
 class EchoPeer {
@@ -85,21 +58,16 @@ private:
 };
 
 void BM_RoundTripOverPty(benchmark::State& state) {
-    int master = -1;
-    int slave = -1;
-    if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+    RawPty pty;
+    if (!pty.Open()) {
         state.SkipWithError("openpty failed");
         return;
     }
-    termios tio{};
-    ::tcgetattr(slave, &tio);
-    ::cfmakeraw(&tio);
-    ::tcsetattr(slave, TCSANOW, &tio);
-    BenchOwner owner;
+    ReplyWaiter owner;
     std::vector<double> micros;
     {
-        EchoPeer peer(master);
-        LCommProc link(owner, std::make_shared<SerialPort>(::ttyname(slave)), 1);
+        EchoPeer peer(pty.Master());
+        LCommProc link(owner, std::make_shared<SerialPort>(::ttyname(pty.Slave())), 1);
         if (!link.Open()) {
             state.SkipWithError("serial link did not open");
             return;
@@ -107,45 +75,35 @@ void BM_RoundTripOverPty(benchmark::State& state) {
         link.SetTimeout(5000);
         const BSTM request = CM_MCS_GAIN(1, 0, 280).ToBytes();
         for (auto _ : state) {
-            const auto start = Clock::now();
+            const auto start = BenchClock::now();
             link.Submit(request, false);
             owner.WaitForReply();
             link.ReplyHandled();
-            micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+            micros.push_back(MicrosSince(start));
         }
         link.Close();
     }
-    ::close(slave);
-    ::close(master);
-    std::sort(micros.begin(), micros.end());
-    if (!micros.empty()) {
-        state.counters["median_us"] = micros[micros.size() / 2];
-        state.counters["p90_us"] = micros[micros.size() * 9 / 10];
-    }
+    SetLatencyCounters(state, micros);
 }
 BENCHMARK(BM_RoundTripOverPty)->Iterations(5000)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // The same exchange without the link: the pseudo-terminal and the peer alone. The link's own
 // cost is the difference to BM_RoundTripOverPty.
 void BM_PtyEchoBaseline(benchmark::State& state) {
-    int master = -1;
-    int slave = -1;
-    if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+    RawPty pty;
+    if (!pty.Open()) {
         state.SkipWithError("openpty failed");
         return;
     }
-    termios tio{};
-    ::tcgetattr(slave, &tio);
-    ::cfmakeraw(&tio);
-    ::tcsetattr(slave, TCSANOW, &tio);
+    const int slave = pty.Slave();
     std::vector<double> micros;
     {
-        EchoPeer peer(master);
+        EchoPeer peer(pty.Master());
         const BSTM request = CM_MCS_GAIN(1, 0, 280).ToBytes();
         const size_t replySize = LCmd(0, cmd::kGain).ToBytes().size();
         uint8_t buffer[64];
         for (auto _ : state) {
-            const auto start = Clock::now();
+            const auto start = BenchClock::now();
             [[maybe_unused]] const ssize_t w = ::write(slave, request.data(), request.size());
             size_t got = 0;
             while (got < replySize) {
@@ -155,18 +113,12 @@ void BM_PtyEchoBaseline(benchmark::State& state) {
                 }
                 got += static_cast<size_t>(n);
             }
-            micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+            micros.push_back(MicrosSince(start));
         }
         // Wakes the peer for its stop.
         [[maybe_unused]] const ssize_t w = ::write(slave, request.data(), 1);
     }
-    ::close(slave);
-    ::close(master);
-    std::sort(micros.begin(), micros.end());
-    if (!micros.empty()) {
-        state.counters["median_us"] = micros[micros.size() / 2];
-        state.counters["p90_us"] = micros[micros.size() * 9 / 10];
-    }
+    SetLatencyCounters(state, micros);
 }
 BENCHMARK(BM_PtyEchoBaseline)->Iterations(5000)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
@@ -182,7 +134,7 @@ public:
 
 void BM_SubmitBurstToBusyLink(benchmark::State& state) {
     constexpr size_t kBurst = 10000;
-    BenchOwner owner;
+    ReplyWaiter owner;
     LNetProc link(owner, std::make_shared<SilentTransport>(), 1);
     link.SetTimeout(600000);
     link.Open();
@@ -195,11 +147,11 @@ void BM_SubmitBurstToBusyLink(benchmark::State& state) {
     size_t largestQueue = 0;
     double nanos = 0;
     for (auto _ : state) {
-        const auto start = Clock::now();
+        const auto start = BenchClock::now();
         for (const BSTM& f : frames) {
             link.Submit(f, false);
         }
-        nanos += std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+        nanos += std::chrono::duration<double, std::nano>(BenchClock::now() - start).count();
         largestQueue = std::max(largestQueue, link.QueuedCount());
     }
     state.counters["ns_per_request"] = nanos / (static_cast<double>(state.iterations()) * kBurst);

@@ -7,36 +7,27 @@
 //   the reset, the DeviceInfo write and 380 chunk writes (382 round trips).
 // Wall time includes the pseudo-terminal and the simulator's thread; "ui_cpu_ms" is the CPU time
 // of the user-interface thread alone, the editor's own dispatch work.
+#include "BenchSupport.h"
 #include "RecordingConversationHost.h"
 #include "RecordingPresetCommandsHost.h"
 #include "connection/Conversation.h"
 #include "connection/UnitTransfer.h"
 #include "model/PosixFileDevice.h"
-#include "platform/HidBackend.h"
 #include "support/SimProcessor.h"
 #include "support/SimPtyRunner.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <functional>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-class NoHid final : public HidBackend {
-public:
-    std::vector<HidDeviceInfo> Enumerate(uint16_t, uint16_t) override { return {}; }
-    std::unique_ptr<HidDevice> Open(const std::string&) override { return nullptr; }
-};
 
 double ThreadCpuSeconds() {
     timespec ts{};
@@ -45,9 +36,9 @@ double ThreadCpuSeconds() {
 }
 
 bool RunUntil(const std::function<bool()>& done, int limitMs = 10000) {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(limitMs);
+    const auto deadline = BenchClock::now() + std::chrono::milliseconds(limitMs);
     while (!done()) {
-        if (Clock::now() > deadline) {
+        if (BenchClock::now() > deadline) {
             return false;
         }
         // Blocks until something arrives, so the thread's CPU time is its work alone.
@@ -57,8 +48,8 @@ bool RunUntil(const std::function<bool()>& done, int limitMs = 10000) {
 }
 
 void Settle(int ms) {
-    const auto until = Clock::now() + std::chrono::milliseconds(ms);
-    while (Clock::now() < until) {
+    const auto until = BenchClock::now() + std::chrono::milliseconds(ms);
+    while (BenchClock::now() < until) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
 }
@@ -117,7 +108,7 @@ void BM_UnitUpload(benchmark::State& state) {
     size_t requests = 0;
     for (auto _ : state) {
         rig.sim.ClearReceived();
-        const auto start = Clock::now();
+        const auto start = BenchClock::now();
         const double cpuStart = ThreadCpuSeconds();
         rig.transfer.UploadUnit();
         if (!RunUntil(
@@ -128,7 +119,7 @@ void BM_UnitUpload(benchmark::State& state) {
         }
         rig.transfer.tmUploadTimer();
         cpu += ThreadCpuSeconds() - cpuStart;
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        state.SetIterationTime(SecondsSince(start));
         requests = rig.sim.ReceivedCount();
         rig.conversation.StopLevelPoll();
         Settle(20);
@@ -166,7 +157,7 @@ void BM_UnitDownload(benchmark::State& state) {
         rig.conversation.StopLevelPoll();
         Settle(20);
         rig.sim.ClearReceived();
-        const auto start = Clock::now();
+        const auto start = BenchClock::now();
         const double cpuStart = ThreadCpuSeconds();
         rig.transfer.DownloadUnitFile();
         if (!RunUntil([&] { return !rig.transfer.IsDownloading() || !rig.conversation.HasLink(); }) ||
@@ -175,7 +166,7 @@ void BM_UnitDownload(benchmark::State& state) {
             break;
         }
         cpu += ThreadCpuSeconds() - cpuStart;
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        state.SetIterationTime(SecondsSince(start));
         // The restart request's reply, then the connection ends without the 300 ms wait.
         Settle(20);
         requests = rig.sim.ReceivedCount();
@@ -188,14 +179,3 @@ void BM_UnitDownload(benchmark::State& state) {
 BENCHMARK(BM_UnitDownload)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    }
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -6,6 +6,7 @@
 
 #include <QFontMetrics>
 #include <QMouseEvent>
+#include <QPainter>
 
 ButtonBase::ButtonBase(QWidget* parent) : QWidget(parent), m_fontColor(look::kText) {
     setFocusPolicy(Qt::NoFocus);
@@ -34,6 +35,19 @@ QSize ButtonBase::sizeHint() const {
 
 QColor ButtonBase::CaptionColor() const {
     return isEnabled() ? m_fontColor : QColor(look::kTextDisabled);
+}
+
+void ButtonBase::PaintFace(QPainter& painter) const {
+    QColor face(look::kFace);
+    if (m_pressed) {
+        face = QColor(look::kFacePressed);
+    } else if (m_hovered && isEnabled()) {
+        face = QColor(look::kFaceHover);
+    }
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QColor(look::kBorder));
+    painter.setBrush(face);
+    painter.drawRoundedRect(box, look::kCornerRadius, look::kCornerRadius);
 }
 
 void ButtonBase::mousePressEvent(QMouseEvent* event) {

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+class QPainter;
+
 // Common ground of the flat buttons (bitmap button, lamp button, push button): a caption, its
 // colour, and the detection of a user click: left button pressed and released over the button.
 // A button takes no keyboard focus, so clicking it never ends the typing in a value box.
@@ -31,6 +33,8 @@ protected:
     bool IsPressed() const { return m_pressed; }
     // The caption colour to paint with, greyed while disabled.
     QColor CaptionColor() const;
+    // The rounded face with its border, shaded while pressed or hovered.
+    void PaintFace(QPainter& painter) const;
 
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -44,16 +44,7 @@ void LampButton::UserClick() {
 void LampButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor face(look::kFace);
-    if (IsPressed()) {
-        face = QColor(look::kFacePressed);
-    } else if (IsHovered() && isEnabled()) {
-        face = QColor(look::kFaceHover);
-    }
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(QColor(look::kBorder));
-    painter.setBrush(face);
-    painter.drawRoundedRect(box, look::kCornerRadius, look::kCornerRadius);
+    PaintFace(painter);
 
     const qreal diameter = std::min<qreal>(kLampDiameter, height() - 6);
     const QRectF lamp(kLampMargin, (height() - diameter) / 2.0, diameter, diameter);

@@ -1,7 +1,5 @@
 #include "controls/PushButton.h"
 
-#include "controls/ControlLook.h"
-
 #include <QPainter>
 
 PushButton::PushButton(QWidget* parent) : ButtonBase(parent) {}
@@ -19,16 +17,7 @@ void PushButton::UserClick() {
 void PushButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor face(look::kFace);
-    if (IsPressed()) {
-        face = QColor(look::kFacePressed);
-    } else if (IsHovered() && isEnabled()) {
-        face = QColor(look::kFaceHover);
-    }
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(QColor(look::kBorder));
-    painter.setBrush(face);
-    painter.drawRoundedRect(box, look::kCornerRadius, look::kCornerRadius);
+    PaintFace(painter);
     painter.setPen(CaptionColor());
     // A pressed button's caption sinks by a pixel, the usual push feedback.
     const QRect text = IsPressed() ? rect().translated(0, 1) : rect();

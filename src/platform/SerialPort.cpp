@@ -1,9 +1,9 @@
 #include "SerialPort.h"
 
+#include "platform/FdWriter.h"
+
 #include <cerrno>
-#include <chrono>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <system_error>
@@ -101,15 +101,12 @@ bool SerialPort::Open(LinkByteSink& sink) {
     }
     ::tcflush(fd, TCIOFLUSH);
 
-    int wake[2];
-    if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+    if (!m_fdReader.OpenWake()) {
         const int error = errno;
         ::ioctl(fd, TIOCNXCL);
         return Fail(fd, error);
     }
     m_sink = &sink;
-    m_wakeRead = wake[0];
-    m_wakeWrite = wake[1];
     {
         std::lock_guard lock(m_writeMutex);
         m_fd = fd;
@@ -126,34 +123,11 @@ bool SerialPort::Open(LinkByteSink& sink) {
 
 void SerialPort::ReadLoop() {
     uint8_t buffer[256];
-    pollfd fds[2] = {{m_fd, POLLIN, 0}, {m_wakeRead, POLLIN, 0}};
-    for (;;) {
-        const int ready = ::poll(fds, 2, -1);
-        if (ready < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            break;
-        }
-        if (fds[1].revents != 0) {
-            return; // Close
-        }
-        if ((fds[0].revents & POLLIN) != 0) {
-            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
-            if (n > 0) {
-                m_sink->Feed(std::span<const uint8_t>(buffer, static_cast<size_t>(n)));
-                continue;
-            }
-            if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
-                continue;
-            }
-            break; // end of file or a read error: the device is gone
-        }
-        if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-            break;
-        }
+    const auto end =
+        m_fdReader.Run(m_fd, buffer, [this](std::span<const uint8_t> block) { m_sink->Feed(block); });
+    if (end == FdReader::End::Failed) {
+        m_sink->TransportFailed();
     }
-    m_sink->TransportFailed();
 }
 
 bool SerialPort::Send(std::span<const uint8_t> frame) {
@@ -161,36 +135,13 @@ bool SerialPort::Send(std::span<const uint8_t> frame) {
     if (m_fd < 0) {
         return false;
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWriteLimitMs);
-    size_t done = 0;
-    while (done < frame.size()) {
-        const ssize_t n = ::write(m_fd, frame.data() + done, frame.size() - done);
-        if (n > 0) {
-            done += static_cast<size_t>(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0 && errno == EAGAIN) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0) {
-                return false;
-            }
-            pollfd out{m_fd, POLLOUT, 0};
-            ::poll(&out, 1, static_cast<int>(left.count()));
-            continue;
-        }
-        return false;
-    }
-    return true;
+    return WriteWithin(m_fd, frame, kWriteLimitMs,
+                       [](int fd, const uint8_t* data, size_t size) { return ::write(fd, data, size); });
 }
 
 void SerialPort::Detach() {
     if (m_reader.joinable()) {
-        const char stop = 1;
-        [[maybe_unused]] const ssize_t n = ::write(m_wakeWrite, &stop, 1);
+        m_fdReader.Wake();
         m_reader.join();
     }
 }
@@ -206,11 +157,6 @@ void SerialPort::Close() {
             m_fd = -1;
         }
     }
-    for (int* fd : {&m_wakeRead, &m_wakeWrite}) {
-        if (*fd >= 0) {
-            ::close(*fd);
-            *fd = -1;
-        }
-    }
+    m_fdReader.CloseWake();
     m_sink = nullptr;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/LinkTransport.h"
+#include "platform/FdReader.h"
 
 #include <atomic>
 #include <cstdint>
@@ -42,9 +43,8 @@ private:
     const std::string m_path;
     const uint32_t m_baudRate;
     int m_fd = -1;
-    int m_wakeRead = -1;
-    int m_wakeWrite = -1;
     LinkByteSink* m_sink = nullptr;
+    FdReader m_fdReader;
     std::thread m_reader;
     std::mutex m_writeMutex; // keeps the descriptor alive while a write is in progress
     std::atomic<int> m_lastError{0};

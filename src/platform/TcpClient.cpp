@@ -1,9 +1,9 @@
 #include "TcpClient.h"
 
+#include "platform/FdWriter.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
-#include <chrono>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -41,19 +41,14 @@ bool TcpClient::Connect(const std::string& ipv4, uint16_t port, int connectLimit
     if (::inet_pton(AF_INET, ipv4.c_str(), &address) != 1) {
         return false;
     }
-    int wake[2];
-    if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+    if (!m_fdReader.OpenWake()) {
         return false;
     }
-    m_wakeRead = wake[0];
-    m_wakeWrite = wake[1];
     m_state = State::Connecting;
     try {
         m_thread = std::thread(&TcpClient::Run, this, address.s_addr, port, connectLimitMs);
     } catch (const std::system_error&) {
-        ::close(m_wakeRead);
-        ::close(m_wakeWrite);
-        m_wakeRead = m_wakeWrite = -1;
+        m_fdReader.CloseWake();
         m_state = State::Idle;
         return false;
     }
@@ -62,16 +57,10 @@ bool TcpClient::Connect(const std::string& ipv4, uint16_t port, int connectLimit
 
 void TcpClient::Disconnect() {
     if (m_thread.joinable()) {
-        const char stop = 1;
-        [[maybe_unused]] const ssize_t n = ::write(m_wakeWrite, &stop, 1);
+        m_fdReader.Wake();
         m_thread.join();
     }
-    for (int* fd : {&m_wakeRead, &m_wakeWrite}) {
-        if (*fd >= 0) {
-            ::close(*fd);
-            *fd = -1;
-        }
-    }
+    m_fdReader.CloseWake();
     if (m_state != State::Idle) {
         m_state = State::Closed;
     }
@@ -118,7 +107,7 @@ bool TcpClient::ConnectSocket(int fd, uint32_t address, uint16_t port, int conne
     if (errno != EINPROGRESS) {
         return false;
     }
-    pollfd fds[2] = {{fd, POLLOUT, 0}, {m_wakeRead, POLLIN, 0}};
+    pollfd fds[2] = {{fd, POLLOUT, 0}, {m_fdReader.WakeFd(), POLLIN, 0}};
     int ready = 0;
     do {
         ready = ::poll(fds, 2, connectLimitMs);
@@ -133,33 +122,12 @@ bool TcpClient::ConnectSocket(int fd, uint32_t address, uint16_t port, int conne
 
 void TcpClient::ReadLoop(int fd) {
     uint8_t buffer[kReadBlock];
-    pollfd fds[2] = {{fd, POLLIN, 0}, {m_wakeRead, POLLIN, 0}};
-    for (;;) {
-        const int ready = ::poll(fds, 2, -1);
-        if (ready < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return;
-        }
-        if (fds[1].revents != 0) {
-            return;
-        }
-        if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) {
-            continue;
-        }
-        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-        if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
-            continue;
-        }
-        if (n <= 0) {
-            return; // closed by the peer, or broken
-        }
+    m_fdReader.Run(fd, buffer, [this](std::span<const uint8_t> block) {
         std::lock_guard lock(m_sinkMutex);
         if (m_sink != nullptr) {
-            m_sink->Feed(std::span<const uint8_t>(buffer, static_cast<size_t>(n)));
+            m_sink->Feed(block);
         }
-    }
+    });
 }
 
 bool TcpClient::Open(LinkByteSink& sink) {
@@ -181,28 +149,7 @@ bool TcpClient::Send(std::span<const uint8_t> frame) {
     if (m_fd < 0) {
         return false;
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSendLimitMs);
-    size_t done = 0;
-    while (done < frame.size()) {
-        const ssize_t n = ::send(m_fd, frame.data() + done, frame.size() - done, MSG_NOSIGNAL);
-        if (n > 0) {
-            done += static_cast<size_t>(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0 && errno == EAGAIN) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0) {
-                return false;
-            }
-            pollfd out{m_fd, POLLOUT, 0};
-            ::poll(&out, 1, static_cast<int>(left.count()));
-            continue;
-        }
-        return false;
-    }
-    return true;
+    return WriteWithin(m_fd, frame, kSendLimitMs, [](int fd, const uint8_t* data, size_t size) {
+        return ::send(fd, data, size, MSG_NOSIGNAL);
+    });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/LinkTransport.h"
+#include "platform/FdReader.h"
 
 #include <atomic>
 #include <cstdint>
@@ -52,9 +53,8 @@ private:
 
     std::atomic<State> m_state{State::Idle};
     StateHandler m_stateHandler;
+    FdReader m_fdReader;
     std::thread m_thread;
-    int m_wakeRead = -1;
-    int m_wakeWrite = -1;
 
     std::mutex m_sendMutex; // guards m_fd for writers
     int m_fd = -1;

@@ -51,18 +51,7 @@ protected:
         scan.SetView(&view);
         view.onClose = [this] { host.connectVisible = false; };
 
-        ConversationTimings t;
-        t.helloSerialMs = 1000;
-        t.helloUsbMs = 1000;
-        t.helloNetMs = 2000;
-        t.identityMs = 2000;
-        t.onlineUsbMs = 1000;
-        t.onlineOtherMs = 1000;
-        t.exchangeMs = 2000;
-        t.rereadMs = 1000;
-        t.chainWatchdogMs = 3000;
-        t.netConnectLimitMs = 2000;
-        conversation.SetTimings(t);
+        conversation.SetTimings(ConversationFixture::TestTimings());
 
         ConnectScanTimings s;
         s.usbWatchdogMs = 4000;

@@ -42,14 +42,15 @@ std::vector<Request> HandshakeRequests();
 // A conversation hosted by a recording main window, and a simulated processor that it can reach
 // over a pseudo-terminal, loopback TCP or an in-process HID device.
 class ConversationFixture : public ::testing::Test {
+public:
+    // Time-outs long enough for a loaded machine, short enough to keep failures quick.
+    static ConversationTimings TestTimings();
+
 protected:
     using Clock = std::chrono::steady_clock;
 
     ConversationFixture();
     ~ConversationFixture() override;
-
-    // Time-outs long enough for a loaded machine, short enough to keep failures quick.
-    static ConversationTimings TestTimings();
 
     // Starts the processor's side of that transport and opens a link of that kind to it.
     void Connect(Transport transport);

@@ -170,7 +170,9 @@ TEST_F(ConversationUsbTest, ShortInputReportsAreTakenAsTheyAreAndTheLinkGoesOn) 
     // A report too short to hold LEN, and one whose LEN claims more than it holds.
     usbDevice->PushInputReport({0x10, 0x02, 0x01});
     usbDevice->PushInputReport({0x10, 0x02, 0x01, 0x00, 0x7F, 0x40});
-    ASSERT_TRUE(WaitUntil([&] { return CountRequests(cmd::kLevels) >= polls + 3; }));
+    // The claimed LEN swallows the next replies until the frame is complete, so the poll may stall
+    // for a time-out before it goes on: give a loaded machine room.
+    ASSERT_TRUE(WaitUntil([&] { return CountRequests(cmd::kLevels) >= polls + 3; }, 20000));
     EXPECT_TRUE(conversation.IsOnline());
 }
 
