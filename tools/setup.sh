@@ -57,9 +57,10 @@ run)
     launch=(isolated)
     [ "${NARVO_NETWORK:-}" = host ] && launch=()
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-        exec "${launch[@]}" xvfb-run -a -s "-screen 0 1400x900x24" "$exe"
+        "${launch[@]}" xvfb-run -a -s "-screen 0 1400x900x24" "$exe"
+    else
+        "${launch[@]}" "$exe"
     fi
-    exec "${launch[@]}" "$exe"
     ;;
 test)
     install_missing
