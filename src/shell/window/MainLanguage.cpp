@@ -1,5 +1,6 @@
 #include "controls/Controls.h"
 #include "controls/FindControl.h"
+#include "model/ValueCodes.h"
 #include "shell/LanguageBindings.h"
 #include "shell/LanguageTables.h"
 #include "shell/window/ControlText.h"
@@ -82,6 +83,8 @@ void TfmMain::SelectLanguageByTag(int tag) {
             a->setChecked(&other == entry);
         }
     }
+    // Names travel to and from the processor in the code page of the interface's language.
+    SetAnsiCodePage(m_language == LanguageChineseGB ? "GBK" : "WINDOWS-1252");
     ApplyLanguage();
     if (auto* table = FindControl<QWidget>(m_formRoot, u"peqPeqInA")) {
         table->update();

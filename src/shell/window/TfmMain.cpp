@@ -181,6 +181,7 @@ void TfmMain::FormCreate() {
 
     // 8. English.
     m_language = LanguageEnglish.toString();
+    SetAnsiCodePage("WINDOWS-1252");
     if (QAction* item = MenuItem(QStringLiteral("English"))) {
         item->setChecked(true);
         item->setProperty("NarvoMarked", true);

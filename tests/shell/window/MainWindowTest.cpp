@@ -5,6 +5,7 @@
 #include "model/Channels.h"
 #include "model/LCmd.h"
 #include "model/LUnitControl.h"
+#include "model/ValueCodes.h"
 #include "platform/HidBackend.h"
 #include "shell/form/MainForm.h"
 #include "shell/window/AppWindows.h"
@@ -188,8 +189,10 @@ TEST(MainWindow, LanguageSwitchChangesTheCaptionsAndBack) {
     EXPECT_EQ(e.MenuText("Connected"), QStringLiteral("Connect"));
     EXPECT_EQ(e.MenuText("LanguageSel"), QStringLiteral("语言"));
 
+    EXPECT_EQ(AnsiCodePage(), "WINDOWS-1252");
     e.main->MenuItem(QStringLiteral("ChineseSimplified"))->trigger();
     EXPECT_EQ(e.main->GetLanguage(), QStringLiteral("ChineseGB"));
+    EXPECT_EQ(AnsiCodePage(), "GBK");
     EXPECT_TRUE(e.main->MenuItem(QStringLiteral("ChineseSimplified"))->isChecked());
     EXPECT_FALSE(e.main->MenuItem(QStringLiteral("English"))->isChecked());
     EXPECT_EQ(e.MenuText("File"), QStringLiteral("文件"));
@@ -205,6 +208,7 @@ TEST(MainWindow, LanguageSwitchChangesTheCaptionsAndBack) {
 
     e.main->MenuItem(QStringLiteral("English"))->trigger();
     EXPECT_EQ(e.main->GetLanguage(), QStringLiteral("English"));
+    EXPECT_EQ(AnsiCodePage(), "WINDOWS-1252");
     EXPECT_EQ(e.MenuText("File"), QStringLiteral("File"));
     EXPECT_EQ(e.MenuText("Exit"), QStringLiteral("Exit"));
     EXPECT_EQ(linkCaption(), e.main->GetLangText(u"SID_OFFLINE"));
