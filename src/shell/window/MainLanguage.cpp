@@ -1,9 +1,10 @@
+#include "controls/ControlText.h"
 #include "controls/Controls.h"
 #include "controls/FindControl.h"
+#include "editors/EditorSet.h"
 #include "model/ValueCodes.h"
 #include "shell/LanguageBindings.h"
 #include "shell/LanguageTables.h"
-#include "shell/window/ControlText.h"
 #include "shell/window/TfmMain.h"
 
 #include <QAbstractButton>
@@ -55,9 +56,10 @@ void TfmMain::ApplyLanguage() {
             if (control == nullptr) {
                 return;
             }
-            const int channel = b.kind == BindingKind::GateTitle   ? m_gateChannel
-                                : b.kind == BindingKind::CompTitle ? m_compChannel
-                                                                   : m_limitChannel;
+            const EditorContext& editing = m_editors->Context();
+            const int channel = b.kind == BindingKind::GateTitle   ? editing.gateChannel
+                                : b.kind == BindingKind::CompTitle ? editing.compChannel
+                                                                   : editing.limitChannel;
             SetControlCaption(control, PageTitleText(b.kind, channel, GetLangText(b.key)));
             break;
         }

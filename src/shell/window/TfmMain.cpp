@@ -9,6 +9,7 @@
 #include "connection/TfmProcess.h"
 #include "connection/UnitTransfer.h"
 #include "connection/UsbDeviceController.h"
+#include "controls/ControlText.h"
 #include "controls/Controls.h"
 #include "controls/FindControl.h"
 #include "dialogs/TfmAbout.h"
@@ -17,6 +18,12 @@
 #include "dialogs/TfmInformation.h"
 #include "dialogs/TfmMemo.h"
 #include "dialogs/TfmPeqRst.h"
+#include "editors/EditorSet.h"
+#include "editors/channel/DelayEditor.h"
+#include "editors/channel/DynamicsEditor.h"
+#include "editors/eq/CurveOverlays.h"
+#include "editors/eq/GraphicEqEditor.h"
+#include "editors/eq/ParametricEditor.h"
 #include "model/Channels.h"
 #include "model/LCmd.h"
 #include "model/LUnitControl.h"
@@ -31,7 +38,6 @@
 #include "shell/form/FormLayout.h"
 #include "shell/form/MainForm.h"
 #include "shell/form/PageNavigator.h"
-#include "shell/window/ControlText.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -43,11 +49,6 @@
 #include <QScrollArea>
 
 namespace {
-
-// The twelve curve panels in PanelNumber order.
-constexpr const char16_t* kPanelNames[Plot::kPanelCount] = {
-    u"fftDrawInA",  u"fftDrawInB",  u"fftDrawOut1",   u"fftDrawOut2",    u"fftDrawOut3",   u"fftDrawOut4",
-    u"fftDrawOut5", u"fftDrawOut6", u"fftDrawGainIn", u"fftDrawGainOut", u"fftDrawGeqInA", u"fftDrawGeqInB"};
 
 constexpr int kGainPage = 10;
 constexpr int kStartConnectMs = 300;
@@ -109,6 +110,7 @@ TfmMain::TfmMain(MainWindowOptions options, QWidget* parent)
         m_scrollArea->setWidget(m_formRoot);
     }
     m_pageNavigator = std::make_unique<PageNavigator>(*m_formRoot, *this);
+    m_editors = std::make_unique<EditorSet>(*m_formRoot, *this);
 
     m_tmStartConnect = new OneShotTimer(this);
     m_tmStartConnect->setObjectName(QStringLiteral("tmStartConnect"));
@@ -156,12 +158,13 @@ void TfmMain::FormCreate() {
 
     // 3, 4. Defaults of the shared state.
     SetDeviceId(1);
-    m_dragHandle = -1;
-    m_lastDragHandle = -1;
+    EditorContext& editing = m_editors->Context();
+    editing.dragHandle = -1;
+    editing.lastDragHandle = -1;
     m_currentPage = kGainPage;
-    m_gateChannel = 0;
-    m_compChannel = 2;
-    m_limitChannel = 2;
+    editing.gateChannel = 0;
+    editing.compChannel = 2;
+    editing.limitChannel = 2;
 
     // 5. The gain page's parameter box is the one shown at start.
     if (auto* gainParam = FindControl<QWidget>(m_formRoot, u"rzgParamGain")) {
@@ -177,7 +180,7 @@ void TfmMain::FormCreate() {
     m_extraHeight = 0;
 
     // 7. The curve calculators, one per panel, in magnitude mode.
-    CreatePlots();
+    editing.CreatePlots();
 
     // 8. English.
     m_language = LanguageEnglish.toString();
@@ -190,12 +193,14 @@ void TfmMain::FormCreate() {
 
     // 9. The parameter model with its built-in image.
     m_unitControl = std::make_unique<LUnitControl>(*this);
+    editing.SetModel(m_unitControl.get());
+    m_editors->Attach();
 
     // 10. The first view of the image.
-    m_starting = 1;
+    editing.SetStarting(true);
     ResetPeqViews();
     ShowUnitImage();
-    m_starting = 0;
+    editing.SetStarting(false);
 
     // 11. The gain page in front.
     for (const char16_t* name : {u"rzgFftGain", u"rzgParamGain"}) {
@@ -209,10 +214,10 @@ void TfmMain::FormCreate() {
 
     // 13, 14. Curves of the gain overviews and graphic equalisers.
     RefreshGainOverview();
-    DrawStartCurves();
+    m_editors->Overlays().DrawStartCurves();
 
     // 15. Start curves of the transfer charts.
-    PutStartTransferCurves();
+    m_editors->Dynamics().PutStartTransferCurves();
 
     // 16. The network candidate.
     m_deviceIp = ParseIpv4(m_connection.netAddress);
@@ -228,39 +233,6 @@ void TfmMain::FormCreate() {
         item->setVisible(true);
     }
     // 18. Pictures of buttons and sliders: the controls draw themselves.
-}
-
-void TfmMain::CreatePlots() {
-    for (int p = 0; p < Plot::kPanelCount; ++p) {
-        auto* widget = FindControl<QWidget>(m_formRoot, QStringView(kPanelNames[p]));
-        auto* panel = dynamic_cast<CurvePanel*>(widget);
-        m_plots[p] = std::make_unique<Plot>(panel);
-        m_plots[p]->SetPhaseMode(false);
-    }
-}
-
-void TfmMain::DrawStartCurves() {
-    m_plots[8]->DrawSectionCurve(0, ChannelColors[0]);
-    m_plots[9]->DrawSectionCurve(2, ChannelColors[2]);
-    m_plots[10]->DrawSectionCurve(Plot::kTotalSection, ChannelColors[0]);
-    m_plots[11]->DrawSectionCurve(Plot::kTotalSection, ChannelColors[1]);
-}
-
-void TfmMain::PutStartTransferCurves() {
-    for (const char16_t* name : {u"ipComp", u"ipLimit"}) {
-        if (auto* chart = FindControl<TransferChart>(m_formRoot, name)) {
-            for (auto [x, y] : {std::pair{20.0, 20.0}, {-10.0, -10.0}, {-10.0, -10.0}, {-100.0, -100.0}}) {
-                chart->AddXY(0, x, y);
-            }
-            chart->AddXY(1, 19.8, 20.4);
-        }
-    }
-    if (auto* chart = FindControl<TransferChart>(m_formRoot, u"ipGate")) {
-        for (auto [x, y] : {std::pair{20.0, 20.0}, {-90.0, -90.0}, {-90.0, -100.0}}) {
-            chart->AddXY(0, x, y);
-        }
-        chart->AddXY(1, -89.8, -90.4);
-    }
 }
 
 void TfmMain::SetDeviceId(int id) {
@@ -300,18 +272,6 @@ void TfmMain::SetSerialExtraResends() {
     }
 }
 
-void TfmMain::RedrawTotalCurve(int masterPanel, int colourChannel) {
-    Plot* plot = Plots(masterPanel);
-    if (plot == nullptr || colourChannel < 0 || colourChannel >= kChannelCount) {
-        return;
-    }
-    plot->RemoveCurve(Plot::kTotalSection);
-    plot->DrawSectionCurve(Plot::kTotalSection, ChannelColors[static_cast<size_t>(colourChannel)]);
-    if (CurvePanel* panel = plot->GetPanel()) {
-        panel->UpdateCurvePage();
-    }
-}
-
 void TfmMain::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     if (!m_formInstalled) {
@@ -321,8 +281,10 @@ void TfmMain::resizeEvent(QResizeEvent* event) {
     if (result.layout.extraHeight) {
         m_extraHeight = *result.layout.extraHeight;
     }
-    // The delay lines follow once the channel link dialog exists (after start-up); their editor
-    // redraws them.
+    // The delay lines follow once the channel link dialog exists (after start-up).
+    if (m_windows.fmLinkSel != nullptr) {
+        m_editors->Delay().UpdateDelayLines();
+    }
 }
 
 QString TfmMain::GetLangText(QStringView key) const {
@@ -333,20 +295,6 @@ QString TfmMain::GetLangText(QStringView key) const {
 
 void TfmMain::SendCmd(const LCmd& command, bool append) {
     m_conversation->SendCmd(command, append);
-}
-
-void TfmMain::MarkCurveChanged(int ch) {
-    if (IsInput(ch)) {
-        for (int panel = 0; panel < kInputCount; ++panel) {
-            m_overlayDirtyMask[static_cast<size_t>(panel)] |= 1 << ch;
-        }
-        m_overlayDirtyMask[8] |= 1 << ch;
-    } else if (IsOutput(ch)) {
-        for (int panel = kInputCount; panel < kChannelCount; ++panel) {
-            m_overlayDirtyMask[static_cast<size_t>(panel)] |= 1 << ch;
-        }
-        m_overlayDirtyMask[9] |= 1 << ch;
-    }
 }
 
 void TfmMain::SetPresetName(PresetList /*list*/, int /*row*/, const PresetNameBytes& /*name*/) {
@@ -391,7 +339,7 @@ bool TfmMain::ConfirmOverwrite(const std::string& path) {
 
 void TfmMain::RepaintChannelPanels() {
     for (int p = 0; p < kChannelCount; ++p) {
-        auto* panel = FindControl<QWidget>(m_formRoot, QStringView(kPanelNames[p]));
+        auto* panel = m_editors->Context().PanelWidget(p);
         if (panel == nullptr) {
             break;
         }
@@ -416,43 +364,6 @@ void TfmMain::FocusMainWindow() {
 }
 
 // --- services of the editors: the parts they need already ---
-
-void TfmMain::ShowUnitImage() {
-    if (!m_unitControl) {
-        return;
-    }
-    const int oldUpdating = m_uiUpdating;
-    SetUiUpdating(1);
-    if (auto* number = FindControl<QWidget>(m_formRoot, u"lbPstNum")) {
-        SetControlCaption(number, m_presetNumber >= 1
-                                      ? QStringLiteral("U%1").arg(m_presetNumber, 2, 10, QLatin1Char('0'))
-                                      : QStringLiteral("F%1").arg(m_presetNumber, 2, 10, QLatin1Char('0')));
-    }
-    if (auto* name = FindControl<QWidget>(m_formRoot, u"lbPstName")) {
-        const auto bytes = m_unitControl->GetPresetName();
-        const std::u16string text =
-            AnsiToWide(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-        SetControlCaption(name, QString::fromStdU16String(text).trimmed());
-    }
-    SetUiUpdating(oldUpdating);
-}
-
-void TfmMain::ResetPeqViews() {}
-
-void TfmMain::RefreshGainOverview() {
-    m_overlayDirtyMask[8] = 0;
-    m_overlayDirtyMask[9] = 0;
-}
-
-void TfmMain::RefreshCurveOverlays(int page) {
-    if (page >= 0 && page < kChannelCount) {
-        m_overlayDirtyMask[static_cast<size_t>(page)] = 0;
-    }
-}
-
-void TfmMain::ResetPeqBands(int /*ch*/) {}
-
-void TfmMain::ResetGeqBands(int /*target*/) {}
 
 // --- factory default ---
 
@@ -537,12 +448,6 @@ void TfmMain::CloseAllLinks() {
 
 // --- what the conversation shows ---
 
-void TfmMain::HideSectionParameter() {
-    if (Plot* plot = Plots(m_pendingGeqPanel)) {
-        plot->ShowSectionParameter(0, 0, 0.0f, 0.0f, false);
-    }
-}
-
 void TfmMain::ResetCaption() {
     setWindowTitle(QString::fromLatin1(TitleText.data(), static_cast<qsizetype>(TitleText.size())) +
                    QLatin1Char(' ') +
@@ -614,9 +519,10 @@ LevelMeterInputs TfmMain::GetLevelMeterInputs() const {
             inputs.compRatioIndex[static_cast<size_t>(n)] = ratio->GetPosition();
         }
     }
-    inputs.gateChannel = m_gateChannel;
-    inputs.compChannel = m_compChannel;
-    inputs.limitChannel = m_limitChannel;
+    const EditorContext& editing = m_editors->Context();
+    inputs.gateChannel = editing.gateChannel;
+    inputs.compChannel = editing.compChannel;
+    inputs.limitChannel = editing.limitChannel;
     return inputs;
 }
 
@@ -755,4 +661,66 @@ void TfmMain::UploadClick() {
 
 void TfmMain::DownloadClick() {
     m_unitTransfer->DownloadUnitFile();
+}
+
+// --- the editors ---
+
+Plot* TfmMain::Plots(int panel) {
+    return m_editors->Context().Plots(panel);
+}
+
+bool TfmMain::IsUiUpdating() const {
+    return m_editors->Context().IsUiUpdating();
+}
+
+void TfmMain::SetUiUpdating(int flag) {
+    m_editors->Context().SetUiUpdating(flag != 0);
+}
+
+const std::array<int, 10>& TfmMain::GetOverlayDirtyMask() const {
+    return m_editors->Context().OverlayDirtyMask();
+}
+
+void TfmMain::RereadOnNextAck() {
+    m_conversation->SetAckState(6);
+}
+
+void TfmMain::StopLevelPoll() {
+    m_conversation->StopLevelPoll();
+}
+
+void TfmMain::RedrawTotalCurve(int masterPanel, int colourChannel) {
+    m_editors->Overlays().RedrawTotalCurve(masterPanel, colourChannel);
+}
+
+void TfmMain::MarkCurveChanged(int ch) {
+    m_editors->Overlays().MarkCurveChanged(ch);
+}
+
+void TfmMain::ShowUnitImage() {
+    m_editors->ShowUnitImage();
+}
+
+void TfmMain::ResetPeqViews() {
+    m_editors->Parametric().ResetPeqViews();
+}
+
+void TfmMain::RefreshGainOverview() {
+    m_editors->Overlays().RefreshGainOverview();
+}
+
+void TfmMain::RefreshCurveOverlays(int page) {
+    m_editors->Overlays().RefreshCurveOverlays(page);
+}
+
+void TfmMain::HideSectionParameter() {
+    m_editors->Overlays().HideSectionParameter();
+}
+
+void TfmMain::ResetPeqBands(int ch) {
+    m_editors->Parametric().ResetPeqBands(ch);
+}
+
+void TfmMain::ResetGeqBands(int target) {
+    m_editors->GraphicEq().ResetGeqBands(target);
 }

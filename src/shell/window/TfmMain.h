@@ -5,6 +5,7 @@
 #include "connection/NetworkSetupHost.h"
 #include "connection/PresetCommandsHost.h"
 #include "dialogs/DialogHost.h"
+#include "editors/EditorHost.h"
 #include "model/LUnitControl.h"
 #include "model/UnitHost.h"
 #include "plot/Plot.h"
@@ -23,6 +24,7 @@
 #include <QString>
 
 class Conversation;
+class EditorSet;
 class HidBackend;
 class PosixFileDevice;
 class PresetExchange;
@@ -64,7 +66,8 @@ class TfmMain : public QMainWindow,
                 public PageHost,
                 public ConversationHost,
                 public PresetCommandsHost,
-                public ConnectWindowHost {
+                public ConnectWindowHost,
+                public EditorHost {
     Q_OBJECT
 
 public:
@@ -79,13 +82,13 @@ public:
     // --- shared state ---
     LUnitControl& UnitControl() override { return *m_unitControl; }
     Conversation& GetConversation() { return *m_conversation; }
-    Plot* Plots(int panel) {
-        return panel >= 0 && panel < Plot::kPanelCount ? m_plots[panel].get() : nullptr;
-    }
+    // The editors of the pages and the state they share (plots, UiUpdating, overlay marks...).
+    EditorSet& Editors() { return *m_editors; }
+    Plot* Plots(int panel);
     int GetDeviceId() const override { return m_deviceId; }
     void SetDeviceId(int id) override;
-    bool IsUiUpdating() const override { return m_uiUpdating != 0; }
-    void SetUiUpdating(int flag) override { m_uiUpdating = flag != 0 ? 1 : 0; }
+    bool IsUiUpdating() const override;
+    void SetUiUpdating(int flag) override;
     bool IsLinkUp() const override;
     bool IsOnline() const override;
     // --- PageHost ---
@@ -99,13 +102,8 @@ public:
     int GetPresetNumber() const override { return m_presetNumber; }
     void SetPresetNumber(int number) override { m_presetNumber = number; }
     int GetQuitFlag() const { return m_quitFlag; }
-    int GetGateChannel() const { return m_gateChannel; }
-    int GetCompChannel() const { return m_compChannel; }
-    int GetLimitChannel() const { return m_limitChannel; }
     int GetExtraHeight() const { return m_extraHeight; }
-    bool IsStarting() const { return m_starting != 0; }
-    int GetDragHandle() const { return m_dragHandle; }
-    const std::array<int, 10>& GetOverlayDirtyMask() const { return m_overlayDirtyMask; }
+    const std::array<int, 10>& GetOverlayDirtyMask() const;
     const ConnectionSettings& GetConnectionSettings() const { return m_connection; }
 
     // The menu item of that name (the items are named as in the menu table), or null.
@@ -174,21 +172,15 @@ public:
     void SetPresetName(PresetList list, int row, const PresetNameBytes& name) override;
     std::optional<std::string> ChooseUnitFileName() override;
 
-    // --- services of the editors; they fill these in as they come ---
-    void ShowUnitImage();
+    // --- EditorHost ---
+    void RereadOnNextAck() override;
+    void StopLevelPoll() override;
+
+    // --- what the page switch and the conversation ask of the editors ---
+    void ShowUnitImage() override;
     void ResetPeqViews() override;
     void RefreshGainOverview() override;
     void RefreshCurveOverlays(int page) override;
-
-    // --- services of the gain, dynamics, delay and routing editors ---
-    LUnitControl::ChannelName GetChannelName(int ch) const;
-    void CopyChannelSettings(int source, int destination, bool reread);
-    void ReloadAfterLink();
-    void SetLinkGroup(int ch, int mask);
-    void SetOverlayButtonsVisible(int ch, bool visible);
-    void SetLinkCaption(int master, int ch);
-    void RenameChannel(int ch, LUnitControl::ChannelName name);
-    void UpdateDelayLine(int ch);
 
     // --- language ---
     // Puts the texts of the current language on the menus and the controls.
@@ -233,9 +225,6 @@ protected:
 private:
     void FormCreate();
     void BuildMenu();
-    void CreatePlots();
-    void DrawStartCurves();
-    void PutStartTransferCurves();
     void ShowInformationKey(QStringView key);
     void ShowDialogModal(QDialog* dialog);
 
@@ -253,6 +242,7 @@ private:
     std::unique_ptr<UnitTransfer> m_unitTransfer;
     QString m_lastUnitFile; // the unit save dialog keeps the name chosen last
     std::unique_ptr<PageNavigator> m_pageNavigator;
+    std::unique_ptr<EditorSet> m_editors;
     bool m_formInstalled = false;
 
     OneShotTimer* m_tmStartConnect = nullptr;
@@ -260,24 +250,14 @@ private:
     // State shared by the subsystems; zero until FormCreate sets it.
     std::unique_ptr<LUnitControl> m_unitControl;
     QString m_language;
-    int m_starting = 0;
     int m_quitFlag = 0;
     int m_deviceId = 0;
-    std::array<std::unique_ptr<Plot>, Plot::kPanelCount> m_plots;
-    int m_dragHandle = 0;
-    int m_lastDragHandle = 0;
     int m_currentPage = 0;
     int m_presetNumber = 0;
-    int m_uiUpdating = 0;
-    int m_compChannel = 0;
-    int m_gateChannel = 0;
-    int m_limitChannel = 0;
     int m_extraHeight = 0;
-    std::array<int, 10> m_overlayDirtyMask{};
     uint32_t m_deviceIp = 0;
     int m_autoIp = 0;
     int m_unlockResult = 0;
-    int m_pendingGeqPanel = 0; // the panel number of PendingGeqBand
     QString m_statusText;
     ConnectionSettings m_connection;
 };

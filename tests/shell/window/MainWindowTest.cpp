@@ -2,6 +2,8 @@
 #include "controls/Controls.h"
 #include "dialogs/TfmExit.h"
 #include "dialogs/TfmInformation.h"
+#include "editors/EditorSet.h"
+#include "editors/channel/LinkGroupEditor.h"
 #include "model/Channels.h"
 #include "model/LCmd.h"
 #include "model/LUnitControl.h"
@@ -109,13 +111,15 @@ TEST(MainWindow, StartsWithItsDefaults) {
     EXPECT_EQ(e.main->GetLanguage(), QStringLiteral("English"));
     EXPECT_TRUE(e.main->MenuItem(QStringLiteral("English"))->isChecked());
     EXPECT_FALSE(e.main->MenuItem(QStringLiteral("ChineseSimplified"))->isChecked());
-    EXPECT_EQ(e.main->GetDragHandle(), -1);
-    EXPECT_EQ(e.main->GetGateChannel(), 0);
-    EXPECT_EQ(e.main->GetCompChannel(), 2);
-    EXPECT_EQ(e.main->GetLimitChannel(), 2);
+    const EditorContext& editing = e.main->Editors().Context();
+    EXPECT_EQ(editing.dragHandle, -1);
+    EXPECT_EQ(editing.gateChannel, 0);
+    EXPECT_EQ(editing.compChannel, 2);
+    EXPECT_EQ(editing.limitChannel, 2);
     EXPECT_EQ(e.main->GetAckState(), 0);
     EXPECT_FALSE(e.main->IsLinkUp());
-    EXPECT_FALSE(e.main->IsStarting());
+    EXPECT_FALSE(editing.IsStarting());
+    EXPECT_FALSE(editing.IsUiUpdating());
     EXPECT_EQ(e.main->GetDeviceIp(), (127u << 24) | 1u); // as injected
     EXPECT_EQ(e.main->findChild<QWidget*>(QStringLiteral("lbPstNum"))->property("text").toString(),
               QStringLiteral("F00"));
@@ -340,60 +344,9 @@ TEST(MainWindowWithForm, PagesLanguageAndLayout) {
 
 namespace {
 
-struct FormEditor {
-    std::unique_ptr<TfmMain> main;
-    FormEditor() {
-        MainWindowOptions options = TestOptions();
-        options.installForm = [](QScrollArea& scroller) { return InstallMainForm(scroller); };
-        main = std::make_unique<TfmMain>(options);
-        StopStartTimer(*main);
-    }
-    ~FormEditor() { main->SetQuitFlag(1); }
-    template <class T> T* Find(const QString& name) const { return main->findChild<T*>(name); }
-};
-
-TEST(EditorServices, LinkCaptionsNameTheGroupLeader) {
-    FormEditor e;
-    const struct {
-        int master, ch;
-        const char* caption;
-    } rows[] = {{0, 1, "B=A"}, {1, 1, "InB"}, {2, 4, "3=1"}, {4, 4, "Out3"}};
-    for (const auto& row : rows) {
-        e.main->SetLinkCaption(row.master, row.ch);
-        const QString button =
-            QStringLiteral("rzbMenu") + QLatin1StringView(ChannelSuffix[static_cast<size_t>(row.ch)]);
-        EXPECT_EQ(e.Find<ButtonBase>(button)->GetCaption(), QLatin1StringView(row.caption)) << row.caption;
-    }
-    EXPECT_EQ(e.Find<ButtonBase>(QStringLiteral("rzbGeqSelInB"))->GetCaption(), QStringLiteral("InB"));
-}
-
-TEST(EditorServices, OfflineCopyReachesTheWholeDestinationGroup) {
-    FormEditor e;
-    LUnitControl& model = e.main->UnitControl();
-    model.SetLink(3, 0b000110); // Out2 leads Out2 and Out3
-    model.SetLink(4, 0);
-    model.SetGain(2, 100);
-    e.main->CopyChannelSettings(2, 3, false);
-    EXPECT_EQ(model.GetGain(3), 100);
-    EXPECT_EQ(model.GetGain(4), 100);
-    EXPECT_EQ(model.GetGain(5), 280);
-    e.main->CopyChannelSettings(5, 5, false); // onto itself: nothing
-    EXPECT_EQ(model.GetGain(5), 280);
-}
-
-TEST(EditorServices, RenameShowsStoresAndLeavesTheNameUnterminated) {
-    FormEditor e;
-    const std::array<uint8_t, 8> name = {'S', 'u', 'b', 'w', 'o', 'o', 'f', 'R'};
-    e.main->RenameChannel(4, name);
-    EXPECT_EQ(e.Find<Label>(QStringLiteral("lbMatrixChNameOut3"))->text(), QStringLiteral("SubwoofR"));
-    EXPECT_EQ(e.Find<QWidget>(QStringLiteral("rzbMenuOut3"))->toolTip(), QStringLiteral("SubwoofR"));
-    const auto stored = e.main->GetChannelName(4);
-    EXPECT_TRUE(std::equal(stored.begin(), stored.end(), name.begin()));
-}
-
 TEST(EditorServices, LinkedCopyAsksTheProcessorAndRereads) {
     LinkedEditor e;
-    e.main->CopyChannelSettings(0, 1, true);
+    e.main->Editors().LinkGroups().CopyChannelSettings(0, 1, true);
     EXPECT_EQ(e.main->GetAckState(), 6);
     ASSERT_TRUE(WaitUntil([&] {
         for (const BSTM& f : e.sim.ReceivedFrames()) {

@@ -1,4 +1,4 @@
-#include "shell/window/ControlText.h"
+#include "controls/ControlText.h"
 
 #include "controls/Controls.h"
 

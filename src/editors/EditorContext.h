@@ -1,0 +1,115 @@
+#pragma once
+
+#include "controls/FindControl.h"
+#include "plot/Plot.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include <QString>
+#include <QStringView>
+
+class EditorHost;
+class LUnitControl;
+class OneShotTimer;
+class QWidget;
+
+// What a change handler leaves for the deferred curve redraw: one set of fields serves the three
+// redraw timers, and the values stored last win.
+struct PendingCurveEdit {
+    int32_t kind = 0; // tmEqCurve: 0 frequency, 1 Q, 2 gain; tmHpLpCurve: 1 high-pass, 0 low-pass
+    int32_t channel = 0;
+    double gain = 0.0; // dB
+    float q = 0.0f;    // the QIndex for a parametric Q edit
+    float freq = 0.0f; // Hz
+    int32_t bypass = 0;
+    int32_t peqType = 0;
+    int32_t band = 0;
+    int32_t slope = 0; // CrossoverSlope
+};
+
+// The state every editor shares: the parameter model, the form whose named controls they drive,
+// the UiUpdating flag, the twelve curve calculators, the changed-curve marks, the drag state and
+// the deferred redraw timers. One exists per main window; the editors hold a reference to it.
+class EditorContext {
+public:
+    EditorContext(QWidget& form, EditorHost& host);
+    ~EditorContext();
+    EditorContext(const EditorContext&) = delete;
+    EditorContext& operator=(const EditorContext&) = delete;
+
+    QWidget& Form() const { return m_form; }
+    EditorHost& Host() const { return m_host; }
+
+    // The model comes after the context (the model needs the window as its host first).
+    void SetModel(LUnitControl* model) { m_model = model; }
+    bool HasModel() const { return m_model != nullptr; }
+    LUnitControl& Model() const { return *m_model; }
+
+    // The control named `name` of kind T on the form, or null: handlers end where one is missing.
+    template <class T> T* Find(QStringView name) const { return FindControl<T>(&m_form, name); }
+    template <class T> T* Find(const QString& name) const { return FindControl<T>(&m_form, name); }
+
+    // UiUpdating: while set, the change handlers do nothing and the model's setters send nothing.
+    bool IsUiUpdating() const { return m_uiUpdating; }
+    void SetUiUpdating(bool on) { m_uiUpdating = on; }
+
+    // Starting: set while the main window shows its first image.
+    bool IsStarting() const { return m_starting; }
+    void SetStarting(bool on) { m_starting = on; }
+
+    // The curve calculators by PanelNumber, each drawing on its named curve panel (or on none when
+    // the form has no panel of that name). Null outside 0..11 and before CreatePlots.
+    void CreatePlots();
+    Plot* Plots(int panel) const {
+        return panel >= 0 && panel < Plot::kPanelCount ? m_plots[static_cast<size_t>(panel)].get() : nullptr;
+    }
+    // The curve panel widget of PanelNumber `panel`, or null.
+    QWidget* PanelWidget(int panel) const;
+
+    // OverlayDirtyMask by PanelNumber 0..9: bit k set when channel k's curve changed since that
+    // panel last drew it.
+    std::array<int, 10>& OverlayDirtyMask() { return m_overlayDirtyMask; }
+    const std::array<int, 10>& OverlayDirtyMask() const { return m_overlayDirtyMask; }
+
+    // DragHandle: -1 none, 0..30 a parametric band, 31 the high-pass, 32 and above the low-pass.
+    int dragHandle = -1;
+    int lastDragHandle = -1;
+    // The panel whose section parameters a graphic-equaliser edit shows.
+    int pendingGeqPanel = 0;
+    // The channels shown on the gate, compressor and limiter pages.
+    int gateChannel = 0;
+    int compChannel = 2;
+    int limitChannel = 2;
+
+    PendingCurveEdit pending;
+    OneShotTimer& EqCurveTimer() const { return *m_tmEqCurve; }
+    OneShotTimer& HpLpCurveTimer() const { return *m_tmHpLpCurve; }
+    OneShotTimer& MouseEqCurveTimer() const { return *m_tmMouseEqCurve; }
+
+private:
+    QWidget& m_form;
+    EditorHost& m_host;
+    LUnitControl* m_model = nullptr;
+    bool m_uiUpdating = false;
+    bool m_starting = false;
+    std::array<std::unique_ptr<Plot>, Plot::kPanelCount> m_plots;
+    std::array<int, 10> m_overlayDirtyMask{};
+    OneShotTimer* m_tmEqCurve = nullptr;
+    OneShotTimer* m_tmHpLpCurve = nullptr;
+    OneShotTimer* m_tmMouseEqCurve = nullptr;
+};
+
+// Sets UiUpdating for a scope and clears it on every way out, as the handlers that move controls
+// themselves must.
+class UiUpdatingScope {
+public:
+    explicit UiUpdatingScope(EditorContext& context) : m_context(context) { m_context.SetUiUpdating(true); }
+    ~UiUpdatingScope() { m_context.SetUiUpdating(false); }
+    UiUpdatingScope(const UiUpdatingScope&) = delete;
+    UiUpdatingScope& operator=(const UiUpdatingScope&) = delete;
+
+private:
+    EditorContext& m_context;
+};

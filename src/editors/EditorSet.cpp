@@ -1,0 +1,50 @@
+#include "editors/EditorSet.h"
+
+#include "editors/PresetBarView.h"
+#include "editors/channel/ChannelNameEditor.h"
+#include "editors/channel/DelayEditor.h"
+#include "editors/channel/DynamicsEditor.h"
+#include "editors/channel/LinkGroupEditor.h"
+#include "editors/eq/CurveOverlays.h"
+#include "editors/eq/GraphicEqEditor.h"
+#include "editors/eq/ParametricEditor.h"
+
+namespace {
+
+template <class T, class... Args> T* Add(std::vector<std::unique_ptr<Editor>>& editors, Args&&... args) {
+    auto editor = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = editor.get();
+    editors.push_back(std::move(editor));
+    return raw;
+}
+
+} // namespace
+
+EditorSet::EditorSet(QWidget& form, EditorHost& host) : m_context(form, host) {
+    m_presetBar = Add<PresetBarView>(m_editors, m_context);
+    m_overlays = Add<CurveOverlays>(m_editors, m_context);
+    m_parametric = Add<ParametricEditor>(m_editors, m_context);
+    m_graphicEq = Add<GraphicEqEditor>(m_editors, m_context);
+    m_linkGroups = Add<LinkGroupEditor>(m_editors, m_context, *m_overlays, [this] { ShowUnitImage(); });
+    m_names = Add<ChannelNameEditor>(m_editors, m_context);
+    m_delay = Add<DelayEditor>(m_editors, m_context);
+    m_dynamics = Add<DynamicsEditor>(m_editors, m_context);
+}
+
+EditorSet::~EditorSet() = default;
+
+void EditorSet::Attach() {
+    for (auto& editor : m_editors) {
+        editor->Attach();
+    }
+}
+
+void EditorSet::ShowUnitImage() {
+    if (!m_context.HasModel()) {
+        return;
+    }
+    UiUpdatingScope updating(m_context);
+    for (auto& editor : m_editors) {
+        editor->ShowImage();
+    }
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "editors/EditorContext.h"
+
+#include <memory>
+#include <vector>
+
+class ChannelNameEditor;
+class CurveOverlays;
+class DelayEditor;
+class DynamicsEditor;
+class Editor;
+class GraphicEqEditor;
+class LinkGroupEditor;
+class ParametricEditor;
+class PresetBarView;
+
+// Every editor of the main window over one shared context. The main window makes one, attaches it
+// once the form exists and reaches each editor through it.
+class EditorSet {
+public:
+    EditorSet(QWidget& form, EditorHost& host);
+    ~EditorSet();
+    EditorSet(const EditorSet&) = delete;
+    EditorSet& operator=(const EditorSet&) = delete;
+
+    EditorContext& Context() { return m_context; }
+    const EditorContext& Context() const { return m_context; }
+
+    // Puts every editor's handlers on the form's controls; once.
+    void Attach();
+    // Puts the model's image into every control, sending nothing; UiUpdating is clear afterwards.
+    void ShowUnitImage();
+
+    CurveOverlays& Overlays() { return *m_overlays; }
+    ParametricEditor& Parametric() { return *m_parametric; }
+    GraphicEqEditor& GraphicEq() { return *m_graphicEq; }
+    LinkGroupEditor& LinkGroups() { return *m_linkGroups; }
+    ChannelNameEditor& Names() { return *m_names; }
+    DelayEditor& Delay() { return *m_delay; }
+    DynamicsEditor& Dynamics() { return *m_dynamics; }
+
+private:
+    EditorContext m_context;
+    // Owned here in the order ShowUnitImage visits them; the typed pointers below look into it.
+    std::vector<std::unique_ptr<Editor>> m_editors;
+    PresetBarView* m_presetBar = nullptr;
+    CurveOverlays* m_overlays = nullptr;
+    ParametricEditor* m_parametric = nullptr;
+    GraphicEqEditor* m_graphicEq = nullptr;
+    LinkGroupEditor* m_linkGroups = nullptr;
+    ChannelNameEditor* m_names = nullptr;
+    DelayEditor* m_delay = nullptr;
+    DynamicsEditor* m_dynamics = nullptr;
+};

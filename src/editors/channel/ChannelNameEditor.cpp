@@ -1,0 +1,35 @@
+#include "editors/channel/ChannelNameEditor.h"
+
+#include "controls/Label.h"
+#include "editors/EditorContext.h"
+#include "model/Channels.h"
+#include "model/ValueCodes.h"
+#include "shell/form/FormNames.h"
+
+#include <QWidget>
+
+LUnitControl::ChannelName ChannelNameEditor::GetChannelName(int ch) const {
+    return Context().Model().GetChannelName(ch);
+}
+
+void ChannelNameEditor::RenameChannel(int ch, LUnitControl::ChannelName name) {
+    if (!IsChannel(ch)) {
+        return;
+    }
+    EditorContext& c = Context();
+    auto* label = c.Find<Label>(QStringLiteral("lbMatrixChName") + Suffix(ch));
+    auto* button = c.Find<QWidget>(QStringLiteral("rzbMenu") + Suffix(ch));
+    if (label == nullptr || button == nullptr) {
+        return;
+    }
+    // A name that fills all eight bytes carries no terminator.
+    size_t length = 0;
+    while (length < name.size() && name[length] != 0) {
+        ++length;
+    }
+    const QString text = QString::fromStdU16String(
+        AnsiToWide(std::string_view(reinterpret_cast<const char*>(name.data()), length)));
+    label->SetCaption(text);
+    button->setToolTip(text);
+    c.Model().SetChannelName(ch, name);
+}

@@ -1,0 +1,116 @@
+#include "EditorFixture.h"
+#include "controls/Controls.h"
+#include "editors/channel/ChannelNameEditor.h"
+#include "editors/channel/DelayEditor.h"
+#include "editors/channel/LinkGroupEditor.h"
+#include "model/Channels.h"
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(EditorSet, ShowUnitImageShowsThePresetAndLeavesUiUpdatingClear) {
+    EditorFixture e;
+    e.host.presetNumber = 7;
+    e.editors.Context().SetUiUpdating(true);
+    e.editors.ShowUnitImage();
+    EXPECT_FALSE(e.editors.Context().IsUiUpdating());
+    EXPECT_EQ(e.Find<Label>(QStringLiteral("lbPstNum"))->GetCaption(), QStringLiteral("U07"));
+    EXPECT_EQ(e.Find<Label>(QStringLiteral("lbPstName"))->GetCaption(), QStringLiteral("Default Preset"));
+    EXPECT_TRUE(e.host.sent.empty());
+    EXPECT_TRUE(e.modelHost.sent.empty());
+}
+
+TEST(EditorSet, EveryPanelHasItsCalculator) {
+    EditorFixture e;
+    for (int p = 0; p < Plot::kPanelCount; ++p) {
+        ASSERT_NE(e.editors.Context().Plots(p), nullptr) << p;
+        EXPECT_NE(e.editors.Context().PanelWidget(p), nullptr) << p;
+    }
+    EXPECT_EQ(e.editors.Context().Plots(Plot::kPanelCount), nullptr);
+}
+
+TEST(LinkGroupEditor, LinkCaptionsNameTheGroupLeader) {
+    EditorFixture e;
+    const struct {
+        int master, ch;
+        const char* caption;
+    } rows[] = {{0, 1, "B=A"}, {1, 1, "InB"}, {2, 4, "3=1"}, {4, 4, "Out3"}};
+    for (const auto& row : rows) {
+        e.editors.LinkGroups().SetLinkCaption(row.master, row.ch);
+        const QString button =
+            QStringLiteral("rzbMenu") + QLatin1StringView(ChannelSuffix[static_cast<size_t>(row.ch)]);
+        EXPECT_EQ(e.Find<ButtonBase>(button)->GetCaption(), QLatin1StringView(row.caption)) << row.caption;
+    }
+    EXPECT_EQ(e.Find<ButtonBase>(QStringLiteral("rzbGeqSelInB"))->GetCaption(), QStringLiteral("InB"));
+}
+
+TEST(LinkGroupEditor, OfflineCopyReachesTheWholeDestinationGroup) {
+    EditorFixture e;
+    e.model.SetLink(3, 0b000110); // Out2 leads Out2 and Out3
+    e.model.SetLink(4, 0);
+    e.model.SetGain(2, 100);
+    e.editors.LinkGroups().CopyChannelSettings(2, 3, false);
+    EXPECT_EQ(e.model.GetGain(3), 100);
+    EXPECT_EQ(e.model.GetGain(4), 100);
+    EXPECT_EQ(e.model.GetGain(5), 280);
+    e.editors.LinkGroups().CopyChannelSettings(5, 5, false); // onto itself: nothing
+    EXPECT_EQ(e.model.GetGain(5), 280);
+    EXPECT_TRUE(e.host.sent.empty());
+}
+
+TEST(LinkGroupEditor, LinkedCopyAsksTheProcessorAndRereads) {
+    EditorFixture e;
+    e.host.linkUp = true;
+    e.editors.LinkGroups().CopyChannelSettings(0, 1, true);
+    EXPECT_EQ(e.host.rereads, 1);
+    ASSERT_EQ(e.host.sent.size(), 1u);
+    EXPECT_EQ(e.host.sent[0].command.GetCommand(), cmd::kCopyChannel);
+    EXPECT_EQ(e.host.sent[0].command.GetData(), (std::vector<uint8_t>{0, 1}));
+    EXPECT_TRUE(e.host.sent[0].append);
+    EXPECT_EQ(e.model.GetGain(1), 280); // the processor copies; the model waits for the re-read
+}
+
+TEST(LinkGroupEditor, ReloadAfterLinkWithALinkStopsThePollAndRereads) {
+    EditorFixture e;
+    e.host.linkUp = true;
+    e.editors.LinkGroups().ReloadAfterLink();
+    EXPECT_EQ(e.host.pollStops, 1);
+    EXPECT_EQ(e.host.rereads, 1);
+    ASSERT_EQ(e.host.sent.size(), 1u);
+    EXPECT_EQ(e.host.sent[0].command.GetCommand(), cmd::kKeepAlive);
+}
+
+TEST(ChannelNameEditor, RenameShowsStoresAndLeavesTheNameUnterminated) {
+    EditorFixture e;
+    const std::array<uint8_t, 8> name = {'S', 'u', 'b', 'w', 'o', 'o', 'f', 'R'};
+    e.editors.Names().RenameChannel(4, name);
+    EXPECT_EQ(e.Find<Label>(QStringLiteral("lbMatrixChNameOut3"))->text(), QStringLiteral("SubwoofR"));
+    EXPECT_EQ(e.Find<QWidget>(QStringLiteral("rzbMenuOut3"))->toolTip(), QStringLiteral("SubwoofR"));
+    const auto stored = e.editors.Names().GetChannelName(4);
+    EXPECT_TRUE(std::equal(stored.begin(), stored.end(), name.begin()));
+}
+
+TEST(DelayEditor, TheLineHasOneDashPerSixPixelsUpTo132) {
+    EditorFixture e;
+    auto* marker = e.Find<QWidget>(QStringLiteral("imDelayOut2"));
+    auto* line = e.Find<QWidget>(QStringLiteral("lbDelayLineOut2"));
+    auto* time = e.Find<QWidget>(QStringLiteral("lbFftDelayTimeOut2"));
+    ASSERT_NE(marker, nullptr);
+    ASSERT_NE(line, nullptr);
+    ASSERT_NE(time, nullptr);
+    const struct {
+        int x;
+        int dashes;
+    } rows[] = {{0, 0}, {40, 0}, {45, 0}, {46, 1}, {424, 64}, {832, 132}, {2000, 132}};
+    for (const auto& row : rows) {
+        marker->move(row.x, marker->y());
+        e.editors.Delay().UpdateDelayLine(3);
+        EXPECT_EQ(line->property("text").toString(), QString(row.dashes, QLatin1Char('-'))) << row.x;
+        EXPECT_EQ(time->pos(), QPoint(row.x + marker->width(), marker->y() + marker->height() / 4)) << row.x;
+    }
+}
+
+} // namespace
