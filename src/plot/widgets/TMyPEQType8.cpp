@@ -72,30 +72,30 @@ public:
 
 } // namespace
 
-TMyPEQType8::TMyPEQType8(QWidget* parent) : GroupBox(parent) {
+TMyPEQType8::TMyPEQType8(QWidget* parent) : GroupBox(parent), m_validator(new TypedLengthValidator(this)) {
     resize(m_layoutWidth, m_layoutHeight);
-    auto* validator = new TypedLengthValidator(this);
-    for (int k = 0; k < kRowCount; ++k) {
-        BuildRow(k);
-    }
     for (std::size_t i = 0; i < m_titles.size(); ++i) {
         auto* title = new Label(QString::fromLatin1(kTitleTexts[i]), this);
         title->setAlignment(Qt::AlignCenter);
         title->setVisible(false);
         m_titles[i] = title;
     }
-    for (Row& row : m_rows) {
-        for (ValueBox* edit : row.edits) {
-            edit->setValidator(validator);
-        }
-    }
     PlaceRows(false);
 }
 
 TMyPEQType8::~TMyPEQType8() = default;
 
+TMyPEQType8::Row* TMyPEQType8::Built(int r) {
+    Row* row = RowAt(r);
+    if (row != nullptr && !row->built) {
+        BuildRow(r);
+    }
+    return row;
+}
+
 void TMyPEQType8::BuildRow(int k) {
     Row& row = m_rows[static_cast<std::size_t>(k)];
+    row.built = true;
     row.number = new Label(QString::number(k + 1), this);
     row.number->SetTag(k);
     QFont numberFont = row.number->font();
@@ -118,6 +118,8 @@ void TMyPEQType8::BuildRow(int k) {
         });
         edit->SetOnExit([this, column](ValueBox& box) { TypedEntry(box, column); });
         edit->installEventFilter(this);
+        edit->setValidator(m_validator);
+        edit->setProperty("bandRow", k);
         row.edits[c] = edit;
     }
     row.edits[0]->SetText(QString::number(k));
@@ -136,7 +138,7 @@ void TMyPEQType8::BuildRow(int k) {
     row.bypassButton = new BandBypassButton(this);
     row.bypassButton->SetTag(k);
     row.bypassButton->SetOnClick([this](PushButton& sender) {
-        Row* clicked = RowAt(sender.GetTag());
+        Row* clicked = Built(sender.GetTag());
         if (clicked == nullptr) {
             return;
         }
@@ -145,31 +147,31 @@ void TMyPEQType8::BuildRow(int k) {
         ApplyBypassFace(*clicked, clicked->bypass != 0 ? kBypassedColor : m_bypassBackColor);
         Change();
     });
+    if (m_stepButtons) {
+        BuildStepButtons(row, k);
+    }
+    PlaceRow(row, k);
 }
 
-void TMyPEQType8::BuildStepButtons() {
-    if (m_rows[0].steps[0] != nullptr) {
+void TMyPEQType8::BuildStepButtons(Row& row, int k) {
+    if (row.steps[0] != nullptr) {
         return;
     }
-    for (int k = 0; k < kRowCount; ++k) {
-        Row& row = m_rows[static_cast<std::size_t>(k)];
-        for (int c = 0; c < 3; ++c) {
-            auto* button = new UpDown(Qt::Vertical, this);
-            button->SetTag(k);
-            button->SetRange(kStepMin[c], kStepMax[c]);
-            button->SetPosition(kStepStart[c]);
-            button->setVisible(false);
-            const auto column = static_cast<Column>(c);
-            button->SetOnChanging(
-                [this, column](UpDown& sender, bool& allowChange, int, UpDown::Direction dir) {
-                    // A click steps the row's own value, whatever the button last held.
-                    allowChange = false;
-                    if (dir != UpDown::Direction::None) {
-                        Step(sender.GetTag(), column, dir == UpDown::Direction::Up ? 1 : -1);
-                    }
-                });
-            row.steps[c] = button;
-        }
+    for (int c = 0; c < 3; ++c) {
+        auto* button = new UpDown(Qt::Vertical, this);
+        button->SetTag(k);
+        button->SetRange(kStepMin[c], kStepMax[c]);
+        button->SetPosition(kStepStart[c]);
+        button->setVisible(false);
+        const auto column = static_cast<Column>(c);
+        button->SetOnChanging([this, column](UpDown& sender, bool& allowChange, int, UpDown::Direction dir) {
+            // A click steps the row's own value, whatever the button last held.
+            allowChange = false;
+            if (dir != UpDown::Direction::None) {
+                Step(sender.GetTag(), column, dir == UpDown::Direction::Up ? 1 : -1);
+            }
+        });
+        row.steps[c] = button;
     }
 }
 
@@ -200,7 +202,7 @@ double TMyPEQType8::GetGainValue(int r) const {
 
 int TMyPEQType8::GetTypeValue(int r) const {
     const Row* row = RowAt(r);
-    return row != nullptr ? row->type->GetItemIndex() : -1;
+    return row != nullptr && row->built ? row->type->GetItemIndex() : -1;
 }
 
 bool TMyPEQType8::GetBypassValue(int r) const {
@@ -239,28 +241,28 @@ void TMyPEQType8::WriteQ(Row& row, double qIndex) {
 }
 
 void TMyPEQType8::SetFreqValue(int r, double hz) {
-    if (Row* row = RowAt(r)) {
+    if (Row* row = Built(r)) {
         WriteFreq(*row, hz);
         Change();
     }
 }
 
 void TMyPEQType8::SetQValue(int r, double qIndex) {
-    if (Row* row = RowAt(r)) {
+    if (Row* row = Built(r)) {
         WriteQ(*row, qIndex);
         Change();
     }
 }
 
 void TMyPEQType8::SetGainValue(int r, double db) {
-    if (Row* row = RowAt(r)) {
+    if (Row* row = Built(r)) {
         WriteGain(*row, db);
         Change();
     }
 }
 
 void TMyPEQType8::SetTypeValue(int r, int type) {
-    if (Row* row = RowAt(r)) {
+    if (Row* row = Built(r)) {
         EnsureWindow();
         row->type->SetItemIndex(type);
         Change();
@@ -275,7 +277,7 @@ void TMyPEQType8::SetBypassValue(int r, bool bypass) {
 }
 
 void TMyPEQType8::SetEqParamValue(int r, double hz, double qIndex, double db, int type, bool bypass) {
-    Row* row = RowAt(r);
+    Row* row = Built(r);
     if (row == nullptr) {
         return;
     }
@@ -318,9 +320,11 @@ void TMyPEQType8::SetColor(int r, TColor color) {
     if (r < 0 || r >= m_channelNumber) {
         return;
     }
-    Row& row = m_rows[static_cast<std::size_t>(r)];
-    row.textColor = color;
-    ApplyEditStyle(row);
+    Row& row = *Built(r);
+    if (row.textColor != color) {
+        row.textColor = color;
+        ApplyStyle();
+    }
 }
 
 TColor TMyPEQType8::GetColor(int r) const {
@@ -328,17 +332,21 @@ TColor TMyPEQType8::GetColor(int r) const {
     return row != nullptr ? row->textColor : colors::clBlack;
 }
 
-// The form's style sheet would win over a palette, so the boxes carry their colours in a sheet of
-// their own.
-void TMyPEQType8::ApplyEditStyle(Row& row) {
-    QString sheet = QStringLiteral("QLineEdit { color: %1;").arg(Css(row.textColor));
-    if (m_editBackApplied) {
-        sheet += QStringLiteral(" background-color: %1;").arg(Css(m_editBackColor));
+// The form's style sheet would win over a palette, so the table carries the colours of its boxes and
+// lists in a sheet of its own, one rule per row; one sheet restyles the table in a single pass.
+void TMyPEQType8::ApplyStyle() {
+    QString sheet;
+    for (int k = 0; k < kRowCount; ++k) {
+        const Row& row = m_rows[static_cast<std::size_t>(k)];
+        if (row.built) {
+            sheet +=
+                QStringLiteral("QLineEdit[bandRow=\"%1\"] { color: %2; }\n").arg(k).arg(Css(row.textColor));
+        }
     }
-    sheet += QStringLiteral(" }");
-    for (ValueBox* edit : row.edits) {
-        edit->setStyleSheet(sheet);
-    }
+    sheet += QStringLiteral("QLineEdit[bandBack=\"true\"] { background-color: %1; }\n"
+                            "QComboBox[bandBack=\"true\"] { background-color: %1; color: %2; }\n")
+                 .arg(Css(m_editBackColor), Css(m_normalTextColor));
+    setStyleSheet(sheet);
 }
 
 void TMyPEQType8::ApplyBypassFace(Row& row, TColor color) {
@@ -371,7 +379,7 @@ void TMyPEQType8::ChangeLanguage() {
     EnsureWindow();
     const QStringList texts = TypeTexts();
     for (int k = 0; k < m_channelNumber; ++k) {
-        Row& row = m_rows[static_cast<std::size_t>(k)];
+        Row& row = *Built(k);
         const int selected = row.type->GetItemIndex();
         row.type->SetItems(texts);
         row.type->SetItemIndex(selected);
@@ -393,7 +401,7 @@ void TMyPEQType8::EnsureWindow() {
     }
     const QStringList texts = TypeTexts();
     for (int k = 0; k < m_channelNumber; ++k) {
-        Selector* list = m_rows[static_cast<std::size_t>(k)].type;
+        Selector* list = Built(k)->type;
         list->addItems(texts);
         list->SetItemIndex(1);
     }
@@ -412,10 +420,16 @@ void TMyPEQType8::RePaint() {
 }
 
 void TMyPEQType8::PlaceRows(bool fillTypeLists) {
-    const int t = m_titleVisible ? 13 : 0;
-    const int c = (width() - 68) / 5;
+    m_place.titleSpace = m_titleVisible ? 13 : 0;
+    m_place.columnWidth = (width() - 68) / 5;
     // At least one row high: a table without rows must not divide by zero.
-    const int h = (height() - m_topBottomSpace - t - 16) / std::max(1, m_channelNumber);
+    m_place.rowHeight =
+        (height() - m_topBottomSpace - m_place.titleSpace - 16) / std::max(1, m_channelNumber);
+    m_place.editWidth = m_updownVisible ? m_place.columnWidth - 20 : m_place.columnWidth;
+    m_place.topBottomSpace = m_topBottomSpace;
+    m_place.shownRows = m_channelNumber;
+    const int c = m_place.columnWidth;
+    const int h = m_place.rowHeight;
     if (fillTypeLists) {
         m_normalTextColor = m_rows[0].textColor;
     }
@@ -426,24 +440,20 @@ void TMyPEQType8::PlaceRows(bool fillTypeLists) {
                                                            h);
     }
 
-    const int editWidth = m_updownVisible ? c - 20 : c;
     const QStringList texts = TypeTexts();
     for (int k = 0; k < kRowCount; ++k) {
-        Row& row = m_rows[static_cast<std::size_t>(k)];
         const bool shown = k < m_channelNumber;
-        const int y = shown ? m_topBottomSpace + t + h * k + 8 : kHiddenTop;
-        row.number->setGeometry(12, y, 20, kEditHeight);
-        for (int e = 0; e < 3; ++e) {
-            const int left = 40 + e * (8 + c);
-            row.edits[e]->setGeometry(left, y - 1, editWidth, kEditHeight);
-            if (UpDown* step = row.steps[e]) {
-                step->setGeometry(left + editWidth, y, 20, kEditHeight - 2);
-                step->setVisible(shown && m_updownVisible);
+        Row& row = m_rows[static_cast<std::size_t>(k)];
+        if (!row.built) {
+            if (shown && fillTypeLists) {
+                Built(k); // placed as it is made
             }
+            if (!row.built) {
+                continue;
+            }
+        } else {
+            PlaceRow(row, k);
         }
-        // The list keeps the boxes' height: a drop-down list is as tall as its font, not as the row.
-        row.type->setGeometry(64 + 3 * c, y - 1, c + 8, kEditHeight);
-        row.bypassButton->setGeometry(78 + 4 * c, y - 1, c - 14, kEditHeight);
         if (shown && fillTypeLists) {
             // The first layout starts every shown row at type 0; later ones keep what the rows hold.
             const int selected = m_laidOut ? row.type->GetItemIndex() : 0;
@@ -451,16 +461,35 @@ void TMyPEQType8::PlaceRows(bool fillTypeLists) {
             row.type->SetItemIndex(selected);
             row.bypassButton->SetCaption(m_bypassText);
         }
-        row.number->setVisible(shown);
-        for (ValueBox* edit : row.edits) {
-            edit->setVisible(shown);
-        }
-        row.type->setVisible(shown);
-        row.bypassButton->setVisible(shown);
     }
     if (fillTypeLists) {
         m_laidOut = true;
     }
+}
+
+void TMyPEQType8::PlaceRow(Row& row, int k) {
+    const Placement& p = m_place;
+    const int c = p.columnWidth;
+    const bool shown = k < p.shownRows;
+    const int y = shown ? p.topBottomSpace + p.titleSpace + p.rowHeight * k + 8 : kHiddenTop;
+    row.number->setGeometry(12, y, 20, kEditHeight);
+    for (int e = 0; e < 3; ++e) {
+        const int left = 40 + e * (8 + c);
+        row.edits[e]->setGeometry(left, y - 1, p.editWidth, kEditHeight);
+        if (UpDown* step = row.steps[e]) {
+            step->setGeometry(left + p.editWidth, y, 20, kEditHeight - 2);
+            step->setVisible(shown && m_updownVisible);
+        }
+    }
+    // The list keeps the boxes' height: a drop-down list is as tall as its font, not as the row.
+    row.type->setGeometry(64 + 3 * c, y - 1, c + 8, kEditHeight);
+    row.bypassButton->setGeometry(78 + 4 * c, y - 1, c - 14, kEditHeight);
+    row.number->setVisible(shown);
+    for (ValueBox* edit : row.edits) {
+        edit->setVisible(shown);
+    }
+    row.type->setVisible(shown);
+    row.bypassButton->setVisible(shown);
 }
 
 // --- properties ---
@@ -478,11 +507,16 @@ void TMyPEQType8::SetUpdownVisable(bool visible) {
     if (visible == m_updownVisible) {
         return;
     }
-    if (visible) {
-        BuildStepButtons();
+    if (visible && !m_stepButtons) {
+        m_stepButtons = true;
+        for (int k = 0; k < kRowCount; ++k) {
+            if (m_rows[static_cast<std::size_t>(k)].built) {
+                BuildStepButtons(m_rows[static_cast<std::size_t>(k)], k);
+            }
+        }
     }
     for (int k = 0; k < m_channelNumber; ++k) {
-        for (UpDown* step : m_rows[static_cast<std::size_t>(k)].steps) {
+        for (UpDown* step : Built(k)->steps) {
             if (step != nullptr) {
                 step->setVisible(visible);
             }
@@ -523,14 +557,14 @@ void TMyPEQType8::SetEditBackColor(TColor color) {
         return;
     }
     m_editBackColor = color;
-    m_editBackApplied = true;
-    const QString listSheet = QStringLiteral("QComboBox { background-color: %1; color: %2; }")
-                                  .arg(Css(color), Css(colors::clBlack));
     for (int k = 0; k < m_channelNumber; ++k) {
-        Row& row = m_rows[static_cast<std::size_t>(k)];
-        ApplyEditStyle(row);
-        row.type->setStyleSheet(listSheet);
+        Row& row = *Built(k);
+        for (ValueBox* edit : row.edits) {
+            edit->setProperty("bandBack", true);
+        }
+        row.type->setProperty("bandBack", true);
     }
+    ApplyStyle();
     RePaint();
 }
 
@@ -540,7 +574,7 @@ void TMyPEQType8::SetBypassBackColor(TColor color) {
     }
     m_bypassBackColor = color;
     for (int k = 0; k < m_channelNumber; ++k) {
-        ApplyBypassFace(m_rows[static_cast<std::size_t>(k)], color);
+        ApplyBypassFace(*Built(k), color);
     }
     RePaint();
 }
@@ -552,7 +586,7 @@ void TMyPEQType8::Change() {
         return;
     }
     for (int k = 0; k < m_channelNumber; ++k) {
-        Row& row = m_rows[static_cast<std::size_t>(k)];
+        Row& row = *Built(k);
         ApplyBypassFace(row, row.bypass != 0 ? kBypassedColor : m_bypassBackColor);
     }
     auto handler = m_onChange;
@@ -598,7 +632,7 @@ bool TMyPEQType8::eventFilter(QObject* watched, QEvent* event) {
 // --- typed entry and stepping ---
 
 void TMyPEQType8::TypedEntry(ValueBox& box, Column column) {
-    Row* row = RowAt(box.GetTag());
+    Row* row = Built(box.GetTag());
     if (row == nullptr) {
         return;
     }
@@ -638,7 +672,7 @@ void TMyPEQType8::TypedEntry(ValueBox& box, Column column) {
 }
 
 void TMyPEQType8::Step(int r, Column column, int delta) {
-    Row* row = RowAt(r);
+    Row* row = Built(r);
     if (row == nullptr) {
         return;
     }
@@ -663,38 +697,38 @@ void TMyPEQType8::Step(int r, Column column, int delta) {
 
 // --- row controls ---
 
-ValueBox* TMyPEQType8::FreqEdit(int r) const {
-    const Row* row = RowAt(r);
+ValueBox* TMyPEQType8::FreqEdit(int r) {
+    Row* row = Built(r);
     return row != nullptr ? row->edits[0] : nullptr;
 }
 
-ValueBox* TMyPEQType8::QEdit(int r) const {
-    const Row* row = RowAt(r);
+ValueBox* TMyPEQType8::QEdit(int r) {
+    Row* row = Built(r);
     return row != nullptr ? row->edits[1] : nullptr;
 }
 
-ValueBox* TMyPEQType8::GainEdit(int r) const {
-    const Row* row = RowAt(r);
+ValueBox* TMyPEQType8::GainEdit(int r) {
+    Row* row = Built(r);
     return row != nullptr ? row->edits[2] : nullptr;
 }
 
-Selector* TMyPEQType8::TypeList(int r) const {
-    const Row* row = RowAt(r);
+Selector* TMyPEQType8::TypeList(int r) {
+    Row* row = Built(r);
     return row != nullptr ? row->type : nullptr;
 }
 
-BandBypassButton* TMyPEQType8::BypassButton(int r) const {
-    const Row* row = RowAt(r);
+BandBypassButton* TMyPEQType8::BypassButton(int r) {
+    Row* row = Built(r);
     return row != nullptr ? row->bypassButton : nullptr;
 }
 
-Label* TMyPEQType8::NumberLabel(int r) const {
-    const Row* row = RowAt(r);
+Label* TMyPEQType8::NumberLabel(int r) {
+    Row* row = Built(r);
     return row != nullptr ? row->number : nullptr;
 }
 
-UpDown* TMyPEQType8::StepButton(int r, int column) const {
-    const Row* row = RowAt(r);
+UpDown* TMyPEQType8::StepButton(int r, int column) {
+    Row* row = Built(r);
     return row != nullptr && column >= 0 && column < 3 ? row->steps[column] : nullptr;
 }
 

@@ -10,6 +10,7 @@
 #include <QString>
 
 class BandBypassButton;
+class QValidator;
 class Label;
 class Selector;
 class UpDown;
@@ -108,14 +109,14 @@ public:
 
     // The controls of row r (0..49), for the editors that place things over the table and for tests;
     // nullptr outside 0..49. The stepping buttons exist once UpdownVisable was first set.
-    ValueBox* FreqEdit(int r) const;
-    ValueBox* QEdit(int r) const;
-    ValueBox* GainEdit(int r) const;
-    Selector* TypeList(int r) const;
-    BandBypassButton* BypassButton(int r) const;
-    Label* NumberLabel(int r) const;
-    UpDown* StepButton(int r, int column) const; // column 0 frequency, 1 Q, 2 gain
-    Label* TitleLabel(int i) const;              // 0..5
+    ValueBox* FreqEdit(int r);
+    ValueBox* QEdit(int r);
+    ValueBox* GainEdit(int r);
+    Selector* TypeList(int r);
+    BandBypassButton* BypassButton(int r);
+    Label* NumberLabel(int r);
+    UpDown* StepButton(int r, int column); // column 0 frequency, 1 Q, 2 gain
+    Label* TitleLabel(int i) const;        // 0..5
 
 protected:
     // Recolours the bypass buttons and fires OnChange; nothing at all without OnChange.
@@ -134,6 +135,7 @@ private:
         int gainStep = 0;
         unsigned char bypass = 0;
         TColor textColor = colors::clBlack;
+        bool built = false; // the controls exist
         Label* number = nullptr;
         ValueBox* edits[3] = {nullptr, nullptr, nullptr};
         UpDown* steps[3] = {nullptr, nullptr, nullptr};
@@ -141,10 +143,24 @@ private:
         BandBypassButton* bypassButton = nullptr;
     };
 
+    // Where the last placement put the rows; a row's controls are made when it is first shown or
+    // touched and are then placed by it, so the rows that stay hidden cost nothing.
+    struct Placement {
+        int titleSpace = 0;
+        int columnWidth = 0;
+        int rowHeight = 0;
+        int editWidth = 0;
+        int topBottomSpace = 0;
+        int shownRows = 0;
+    };
+
     Row* RowAt(int r);
     const Row* RowAt(int r) const;
+    // The row with its controls made; nullptr outside 0..49.
+    Row* Built(int r);
     void BuildRow(int k);
-    void BuildStepButtons();
+    void BuildStepButtons(Row& row, int k);
+    void PlaceRow(Row& row, int k);
     // The platform window of the lists: on first need, the type texts (built-in ones unless a
     // language gave its own) are appended to every shown row's list and item 1 selected.
     void EnsureWindow();
@@ -152,7 +168,7 @@ private:
     void WriteFreq(Row& row, double hz);
     void WriteGain(Row& row, double db);
     void WriteQ(Row& row, double qIndex);
-    void ApplyEditStyle(Row& row);
+    void ApplyStyle();
     void ApplyBypassFace(Row& row, TColor color);
     void MoveCurrentTo(int r);
     void TypedEntry(ValueBox& box, Column column);
@@ -160,13 +176,15 @@ private:
     QStringList TypeTexts() const;
 
     std::array<Row, kRowCount> m_rows;
+    QValidator* m_validator = nullptr;
     std::array<QString, kTypeCount> m_typeTexts;
     QString m_bypassText;
     std::array<Label*, 6> m_titles = {};
+    Placement m_place;
+    bool m_stepButtons = false;
     bool m_windowCreated = false;
     bool m_textsGiven = false;
     bool m_laidOut = false;
-    bool m_editBackApplied = false;
     int m_nowIndex = 0;
     int m_prevIndex = 0;
     TColor m_normalTextColor = colors::clBlack;

@@ -271,7 +271,11 @@ TEST_F(BandTable, CurrentRowHighlight) {
     table->SetNowIndex(2);
     EXPECT_EQ(table->GetColor(2), TMyPEQType8::kHighlightColor);
     EXPECT_EQ(table->GetColor(0), colors::clBlack);
-    EXPECT_EQ(table->QEdit(2)->styleSheet().contains(QStringLiteral("#00b000")), true);
+    table->QEdit(2)->ensurePolished();
+    EXPECT_EQ(table->QEdit(2)->palette().color(QPalette::Text), Q(TMyPEQType8::kHighlightColor));
+    table->GainEdit(1)->ensurePolished();
+    EXPECT_EQ(table->GainEdit(1)->palette().color(QPalette::Text), Q(colors::clBlack));
+    EXPECT_EQ(table->GainEdit(1)->palette().color(QPalette::Base), Q(colors::clWhite));
     // A row handler moves the current row without colours; SetNowIndex(GetNowIndex()) then moves them.
     QTest::mouseClick(table->BypassButton(5), Qt::LeftButton);
     EXPECT_EQ(table->GetNowIndex(), 5);
