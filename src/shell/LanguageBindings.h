@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -17,8 +18,9 @@
 //       MenuTextByOnline /
 //       CaptionByOnline:          text of b.key while Online is 1, else of b.altKey
 //       CaptionByDown:            text of b.key while that button is down, else of b.altKey
-//       BandTable:                SetEqTypeString with the texts of EqTypeKeys (type 0 to 8),
-//                                 SetBypassString with the text of EqBypassKey, then ChangeLanguage
+//       BandTable:                ApplyBandTableTexts: SetEqTypeString with the texts of
+//                                 EqTypeKeys (type 0 to 8), SetBypassString with the text of
+//                                 EqBypassKey, then ChangeLanguage
 //       GateTitle / CompTitle /
 //       LimitTitle:               PageTitleText(kind, GateChannel / CompChannel / LimitChannel,
 //                                 text of b.key)
@@ -83,6 +85,16 @@ inline constexpr std::array<std::string_view, 9> EqTypeKeys = {
     "SID_EQ_TYPE0", "SID_EQ_TYPE1", "SID_EQ_TYPE2", "SID_EQ_TYPE3", "SID_EQ_TYPE4",
     "SID_EQ_TYPE5", "SID_EQ_TYPE6", "SID_EQ_TYPE7", "SID_EQ_TYPE8"};
 inline constexpr std::string_view EqBypassKey = "SID_EQ_BYPASS";
+
+// What a BandTable binding does to its table: type texts 0 to 8 and the bypass text in the current
+// language (textOf(key) gives a key's text), then the table refills its lists, keeping selections.
+template <class Table, class TextOf> void ApplyBandTableTexts(Table& table, TextOf textOf) {
+    for (std::size_t i = 0; i < EqTypeKeys.size(); ++i) {
+        table.SetEqTypeString(textOf(EqTypeKeys[i]), static_cast<int>(i));
+    }
+    table.SetBypassString(textOf(EqBypassKey));
+    table.ChangeLanguage();
+}
 
 // The items of the language menu, by Tag.
 struct LanguageMenuItem {

@@ -2,7 +2,7 @@
 
 #include "controls/Controls.h"
 #include "model/Channels.h"
-#include "shell/form/BandTableStandIn.h"
+#include "plot/widgets/TMyPEQType8.h"
 #include "shell/form/CurvePanelStandIn.h"
 #include "shell/form/FormGeometry.h"
 #include "shell/form/FormLook.h"
@@ -36,6 +36,11 @@ QStringList SlopeItems() {
             QStringLiteral("BL -48"), QStringLiteral("LK -48")};
 }
 constexpr int kSlopeItemAtStart = 19;
+
+// Colours of the band table: its (hidden) column titles take the dim caption, an unbypassed band's
+// button is silver.
+constexpr TColor kBandTitleColor = 0xA9A19A;
+constexpr TColor kBandBypassColor = 0xC0C0C0;
 
 // "In"/"Out" + letter or digit, the stem part of per-band names ("rzbEq3Out2").
 QString SideAndTail(int ch) {
@@ -79,11 +84,18 @@ void BuildBandTable(GroupBox& box, int ch) {
                                     Qt::AlignLeft | Qt::AlignVCenter);
     title->setFont(formlook::CaptionFont(13));
     title->SetFontColor(QColor(formlook::kDimCaption));
-    auto* table = new BandTableStandIn(&box);
+    // The table's properties in the order its layout depends on: size, rows, then the title colour,
+    // whose change lays the rows out for this size and fills the type lists.
+    auto* table = new TMyPEQType8(&box);
     table->setObjectName(ChannelName(u"peqPeq", ch));
+    table->setProperty("formLevel", 0); // no frame of its own
+    table->setFont(formlook::CaptionFont(13));
     table->setGeometry(4, 18, 536, 270);
     table->SetTag(ch);
     table->SetChannelNumber(PeqBandCount(ch));
+    table->SetLabelColor(kBandTitleColor);
+    table->SetEditBackColor(colors::clWhite);
+    table->SetBypassBackColor(kBandBypassColor);
 }
 
 // Band buttons, the selected band's three sliders and value boxes, and the key hint.

@@ -3,6 +3,7 @@
 #include "controls/FindControl.h"
 #include "editors/EditorSet.h"
 #include "model/ValueCodes.h"
+#include "plot/widgets/TMyPEQType8.h"
 #include "shell/LanguageBindings.h"
 #include "shell/LanguageTables.h"
 #include "shell/window/TfmMain.h"
@@ -42,13 +43,16 @@ void TfmMain::ApplyLanguage() {
             SetControlCaption(control, GetLangText(first ? b.key : b.altKey));
             break;
         }
-        case BindingKind::BandTable:
-            // The band tables take their type and bypass texts once they exist as controls of
-            // their own; until then only their presence is checked.
-            if (FindControl<QWidget>(m_formRoot, b.name) == nullptr) {
+        case BindingKind::BandTable: {
+            auto* table = FindControl<TMyPEQType8>(m_formRoot, b.name);
+            if (table == nullptr) {
                 return;
             }
+            ApplyBandTableTexts(*table, [this](std::string_view key) {
+                return GetLangText(QString::fromLatin1(key.data(), static_cast<qsizetype>(key.size())));
+            });
             break;
+        }
         case BindingKind::GateTitle:
         case BindingKind::CompTitle:
         case BindingKind::LimitTitle: {

@@ -4,8 +4,9 @@
 #include "controls/Controls.h"
 #include "model/Channels.h"
 #include "model/LevelMeters.h"
+#include "plot/widgets/BandBypassButton.h"
+#include "plot/widgets/TMyPEQType8.h"
 #include "shell/LanguageBindings.h"
-#include "shell/form/BandTableStandIn.h"
 #include "shell/form/CurvePanelStandIn.h"
 #include "shell/form/FormLayout.h"
 #include "shell/form/FormNames.h"
@@ -234,7 +235,7 @@ const std::vector<Family>& Families() {
          {}},
         // Channel pages.
         {AllChannels("fftDraw"), KIND(CurvePanelStandIn), {}},
-        {AllChannels("peqPeq"), KIND(BandTableStandIn), {}},
+        {AllChannels("peqPeq"), KIND(TMyPEQType8), {}},
         {PeqBandButtons(), KIND(BitmapButton), {}},
         {AllChannels("isEqFreq"), KIND(Slider), Range{0, 300, 0}},
         {AllChannels("isEqBw"), KIND(Slider), Range{0, 100, 0}},
@@ -412,6 +413,9 @@ TEST_F(FormInventory, EveryControlHasAUniqueName) {
         if (dynamic_cast<Tagged*>(widget) == nullptr) {
             continue; // the inner parts of Qt's own widgets
         }
+        if (qobject_cast<TMyPEQType8*>(widget->parent()) != nullptr) {
+            continue; // a band table's rows belong to the table, which finds them by row
+        }
         ASSERT_FALSE(widget->objectName().isEmpty())
             << widget->metaObject()->className() << " without a name";
         ++seen[widget->objectName().toCaseFolded()];
@@ -541,8 +545,19 @@ TEST_F(FormInventory, TogglesAndGroupsStartAsDefined) {
             EXPECT_EQ(button->GetGroupIndex(), ch + 1);
             EXPECT_EQ(button->GetCaption(), QString::number(band));
         }
-        EXPECT_EQ(Find<BandTableStandIn>(ChannelName(u"peqPeq", ch))->GetChannelNumber(), PeqBandCount(ch));
-        EXPECT_EQ(Find<BandTableStandIn>(ChannelName(u"peqPeq", ch))->size(), QSize(536, 270));
+        auto* table = Find<TMyPEQType8>(ChannelName(u"peqPeq", ch));
+        EXPECT_EQ(table->GetChannelNumber(), PeqBandCount(ch));
+        EXPECT_EQ(table->size(), QSize(536, 270));
+        // Laid out for its size while the form was built: 29 pixels a row on the inputs, 26 on the
+        // outputs, every shown row at the first type, rows beyond the bands hidden.
+        const int rowHeight = IsInput(ch) ? 29 : 26;
+        for (int band = 0; band < PeqBandCount(ch); ++band) {
+            EXPECT_EQ(table->FreqEdit(band)->pos(), QPoint(40, 22 + rowHeight * band));
+            EXPECT_EQ(table->BypassButton(band)->x(), 450);
+            EXPECT_EQ(table->TypeList(band)->count(), 9);
+            EXPECT_EQ(table->GetTypeValue(band), 0);
+        }
+        EXPECT_TRUE(table->FreqEdit(PeqBandCount(ch))->isHidden());
         EXPECT_EQ(Find<Selector>(ChannelName(u"rzcLowCutSlop", ch))->count(), 20);
         EXPECT_EQ(Find<Selector>(ChannelName(u"rzcLowCutSlop", ch))->GetItemIndex(), 19);
         EXPECT_EQ(Find<Selector>(ChannelName(u"rzcHighCutSlop", ch))->GetText(), S("LK -48"));

@@ -9,6 +9,9 @@
 #include "model/LUnitControl.h"
 #include "model/ValueCodes.h"
 #include "platform/HidBackend.h"
+#include "plot/widgets/BandBypassButton.h"
+#include "plot/widgets/TMyPEQType8.h"
+#include "shell/form/FormNames.h"
 #include "shell/form/MainForm.h"
 #include "shell/window/AppWindows.h"
 #include "shell/window/TfmMain.h"
@@ -343,6 +346,56 @@ TEST(MainWindowWithForm, PagesLanguageAndLayout) {
 } // namespace
 
 namespace {
+
+TEST(MainWindowWithForm, BandTablesTakeTheLanguageAndKeepTheirSelections) {
+    MainWindowOptions options = TestOptions();
+    options.installForm = [](QScrollArea& scroller) { return InstallMainForm(scroller); };
+    TfmMain main(options);
+    StopStartTimer(main);
+    CreateAppWindows(main);
+    const auto typeTexts = [&main] {
+        QStringList texts;
+        for (int i = 0; i < 9; ++i) {
+            texts << main.GetLangText(QStringLiteral("SID_EQ_TYPE%1").arg(i));
+        }
+        return texts;
+    };
+    const auto items = [](Selector& list) {
+        QStringList texts;
+        for (int i = 0; i < list.count(); ++i) {
+            texts << list.itemText(i);
+        }
+        return texts;
+    };
+    // After start-up every table shows the language's texts, never the built-in ones.
+    const QStringList english = typeTexts();
+    EXPECT_EQ(english.front(), QStringLiteral("Peak"));
+    std::vector<TMyPEQType8*> tables;
+    for (int ch = 0; ch < kChannelCount; ++ch) {
+        auto* table = main.findChild<TMyPEQType8*>(ChannelName(u"peqPeq", ch));
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->GetTag(), ch);
+        for (int band = 0; band < PeqBandCount(ch); ++band) {
+            EXPECT_EQ(items(*table->TypeList(band)), english);
+            EXPECT_EQ(table->BypassButton(band)->GetCaption(), QStringLiteral("Bypass"));
+            table->SetTypeValue(band, (band + ch) % 9);
+        }
+        tables.push_back(table);
+    }
+    main.MenuItem(QStringLiteral("ChineseSimplified"))->trigger();
+    const QStringList chinese = typeTexts();
+    EXPECT_NE(chinese, english);
+    main.MenuItem(QStringLiteral("English"))->trigger();
+    main.MenuItem(QStringLiteral("ChineseSimplified"))->trigger();
+    for (int ch = 0; ch < kChannelCount; ++ch) {
+        for (int band = 0; band < PeqBandCount(ch); ++band) {
+            EXPECT_EQ(items(*tables[ch]->TypeList(band)), chinese);
+            EXPECT_EQ(tables[ch]->GetTypeValue(band), (band + ch) % 9) << ch << ' ' << band;
+            EXPECT_EQ(tables[ch]->BypassButton(band)->GetCaption(), main.GetLangText(u"SID_EQ_BYPASS"));
+        }
+    }
+    main.SetQuitFlag(1);
+}
 
 TEST(EditorServices, LinkedCopyAsksTheProcessorAndRereads) {
     LinkedEditor e;
