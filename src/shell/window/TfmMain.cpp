@@ -32,6 +32,7 @@
 #include "shell/form/MainForm.h"
 #include "shell/form/PageNavigator.h"
 #include "shell/window/ControlText.h"
+#include "shell/window/ImageCurves.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -208,6 +209,7 @@ void TfmMain::FormCreate() {
     m_tmStartConnect->SetEnabled(true);
 
     // 13, 14. Curves of the gain overviews and graphic equalisers.
+    DrawImageCurves(*m_unitControl, m_plots);
     RefreshGainOverview();
     DrawStartCurves();
 

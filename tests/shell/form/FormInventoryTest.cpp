@@ -4,9 +4,9 @@
 #include "controls/Controls.h"
 #include "model/Channels.h"
 #include "model/LevelMeters.h"
+#include "plot/widgets/LMyFFTDrawHpLp6dB.h"
 #include "shell/LanguageBindings.h"
 #include "shell/form/BandTableStandIn.h"
-#include "shell/form/CurvePanelStandIn.h"
 #include "shell/form/FormLayout.h"
 #include "shell/form/FormNames.h"
 #include "shell/form/PageButton.h"
@@ -233,7 +233,7 @@ const std::vector<Family>& Families() {
          KIND(Picture),
          {}},
         // Channel pages.
-        {AllChannels("fftDraw"), KIND(CurvePanelStandIn), {}},
+        {AllChannels("fftDraw"), KIND(LMyFFTDrawHpLp6dB), {}},
         {AllChannels("peqPeq"), KIND(BandTableStandIn), {}},
         {PeqBandButtons(), KIND(BitmapButton), {}},
         {AllChannels("isEqFreq"), KIND(Slider), Range{0, 300, 0}},
@@ -284,7 +284,7 @@ const std::vector<Family>& Families() {
                   {S("fftDrawGainOut"), 9},
                   {S("fftDrawGeqInA"), 10},
                   {S("fftDrawGeqInB"), 11}}),
-         KIND(CurvePanelStandIn),
+         KIND(LMyFFTDrawHpLp6dB),
          {}},
         // Delay.
         {AllChannels("isDelay"), KIND(Slider), Range{0, 65280, 0}},
