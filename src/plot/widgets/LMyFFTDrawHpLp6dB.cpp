@@ -248,10 +248,7 @@ void LMyFFTDrawHpLp6dB::Initialize() {
     m_axisTitleFont = {font, ToQColor(kFontGreen)};
     m_axisLabelFont = {font, ToQColor(kFontYellow)};
     m_mouseCoordFont = {font, ToQColor(kFontGreen)};
-    if (m_front.size() != size()) {
-        m_front = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-        m_front.fill(ToQColor(m_color));
-    }
+    FitFrontPage();
 }
 
 void LMyFFTDrawHpLp6dB::CopyProperties(const LMyFFTDrawHpLp6dB& s) {
@@ -569,11 +566,30 @@ void LMyFFTDrawHpLp6dB::FillPage(PanelPage id) {
     }
 }
 
+void LMyFFTDrawHpLp6dB::FitFrontPage() {
+    const QSize wanted = size().expandedTo(QSize(1, 1));
+    if (m_front.size() == wanted) {
+        return;
+    }
+    QImage front(wanted, QImage::Format_RGB32);
+    front.fill(ToQColor(m_color));
+    if (!m_front.isNull()) {
+        QPainter p(&front);
+        p.drawImage(0, 0, m_front);
+    }
+    m_front = std::move(front);
+    for (Page& page : m_pages) {
+        page.onFront = false;
+    }
+}
+
 void LMyFFTDrawHpLp6dB::CopyToFront(PanelPage id) {
     Page& page = m_pages[id];
     if (page.image.isNull()) {
         return;
     }
+    // A widget that was never shown gets no resize events; its front page follows its size here.
+    FitFrontPage();
     const QRect dest(page.rect.left, page.rect.top, page.image.width(), page.image.height());
     {
         QPainter p(&m_front);
@@ -1554,16 +1570,7 @@ void LMyFFTDrawHpLp6dB::paintEvent(QPaintEvent* event) {
 
 void LMyFFTDrawHpLp6dB::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    QImage front(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    front.fill(ToQColor(m_color));
-    {
-        QPainter p(&front);
-        p.drawImage(0, 0, m_front);
-    }
-    m_front = std::move(front);
-    for (Page& page : m_pages) {
-        page.onFront = false;
-    }
+    FitFrontPage();
     // The next repaint lays the panel out for its new size.
     m_paintPending = true;
     update();

@@ -343,6 +343,7 @@ private:
     void BuildPlotPage();
     void RenderPlotBase(QPainter& p) const;
     void DrawCurve(QPainter& p, const PlotCurve& curve) const;
+    void FitFrontPage();
     void CopyToFront(PanelPage page);
     void FillPage(PanelPage page);
     void SetPageRect(PanelPage page, const PageRect& rect);
