@@ -10,6 +10,7 @@
 
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QHash>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -23,6 +24,7 @@ constexpr TColor kFontYellow = 65535;        // red 255, green 255, blue 0
 constexpr TColor kAxisGreen = 35840;         // red 0, green 140, blue 0
 constexpr TColor kGridGreen = 18432;         // red 0, green 72, blue 0
 const QColor kFillColour(128, 128, 128, 30); // mid grey, alpha 30 of 255
+constexpr size_t kMaxPendingOps = 256;
 
 // The degree sign as the phase view writes it: two bytes that read as a degree sign only under
 // code page 950. Whatever the interface's code page, the label shows the sign itself.
@@ -38,12 +40,20 @@ int PointsToPixels(int points) {
     return static_cast<int>(std::lround(points * 96.0 / 72.0));
 }
 
-QFont SizedFont(const QString& family, int points) {
-    QFont font(family);
-    if (points > 0) {
-        font.setPixelSize(PointsToPixels(points));
+// The fonts of markers and texts, made once per face and size: they are set for every marker and
+// text of every repaint.
+const QFont& SizedFont(const QString& family, int points) {
+    static QHash<QPair<QString, int>, QFont> fonts;
+    const QPair<QString, int> key(family, points);
+    auto it = fonts.find(key);
+    if (it == fonts.end()) {
+        QFont font(family);
+        if (points > 0) {
+            font.setPixelSize(PointsToPixels(points));
+        }
+        it = fonts.insert(key, font);
     }
-    return font;
+    return it.value();
 }
 
 // Writes text with its top-left corner at (x, y) and a transparent background.
@@ -82,40 +92,51 @@ void DrawAxisLines(QPainter& p, const std::vector<AxisLine>& lines, const QColor
     }
 }
 
-// A cardinal spline of tension 0.5 (Catmull-Rom) through the points, as cubic Bezier segments.
-void AddSpline(QPainterPath& path, const std::vector<FillOutline::Point>& pts) {
+// A cardinal spline of tension 0.5 (Catmull-Rom) through the points, each of its cubic Bezier
+// segments flattened to lines of about two pixels. Flattened once, the outline is filled at every
+// repaint at the cost of a polygon.
+void AddSpline(QPolygonF& out, const std::vector<FillOutline::Point>& pts) {
     const size_t n = pts.size();
     if (n == 0) {
         return;
     }
-    path.moveTo(pts[0].x, pts[0].y);
+    out.reserve(static_cast<qsizetype>(n) + 64);
+    out.append(QPointF(pts[0].x, pts[0].y));
     for (size_t i = 0; i + 1 < n; ++i) {
         const FillOutline::Point& p0 = pts[i == 0 ? 0 : i - 1];
         const FillOutline::Point& p1 = pts[i];
         const FillOutline::Point& p2 = pts[i + 1];
         const FillOutline::Point& p3 = pts[i + 2 < n ? i + 2 : n - 1];
-        const QPointF c1(p1.x + (p2.x - p0.x) / 6.0, p1.y + (p2.y - p0.y) / 6.0);
-        const QPointF c2(p2.x - (p3.x - p1.x) / 6.0, p2.y - (p3.y - p1.y) / 6.0);
-        path.cubicTo(c1, c2, QPointF(p2.x, p2.y));
+        if (p0 == p1 && p1 == p2 && p2 == p3) {
+            continue; // a segment of no length
+        }
+        const QPointF a(p1.x, p1.y);
+        const QPointF b(p1.x + (p2.x - p0.x) / 6.0, p1.y + (p2.y - p0.y) / 6.0);
+        const QPointF c(p2.x - (p3.x - p1.x) / 6.0, p2.y - (p3.y - p1.y) / 6.0);
+        const QPointF d(p2.x, p2.y);
+        const double length = QLineF(a, b).length() + QLineF(b, c).length() + QLineF(c, d).length();
+        const int steps = std::clamp(static_cast<int>(std::ceil(length / 2.0)), 1, 256);
+        for (int k = 1; k <= steps; ++k) {
+            const double t = static_cast<double>(k) / steps;
+            const double u = 1.0 - t;
+            const QPointF q = u * u * u * a + 3 * u * u * t * b + 3 * u * t * t * c + t * t * t * d;
+            if (q != out.last()) {
+                out.append(q);
+            }
+        }
     }
 }
 
-// The fill's path: the spline alone, and the spline with its closing lines.
+// The fill's outline: the spline alone, and the spline with its closing lines.
 void MakeFillPaths(const double* values, int n, const CurveScale& scale, int layout, double gain,
-                   QPainterPath& spline, QPainterPath& whole) {
+                   QPolygonF& spline, QPolygonF& whole) {
     const FillOutline outline = MakeFillOutline(values, n, scale, layout, gain);
-    spline = QPainterPath();
+    spline.clear();
     AddSpline(spline, outline.curve);
     whole = spline;
-    whole.setFillRule(Qt::OddEvenFill);
     for (const FillOutline::Point& v : outline.closing) {
-        if (whole.elementCount() == 0) {
-            whole.moveTo(v.x, v.y);
-        } else {
-            whole.lineTo(v.x, v.y);
-        }
+        whole.append(QPointF(v.x, v.y));
     }
-    whole.closeSubpath();
 }
 
 class PanelMetrics : public PanelTextMetrics {
@@ -349,37 +370,37 @@ void LMyFFTDrawHpLp6dB::RequestPlotRedraw() {
 }
 
 void LMyFFTDrawHpLp6dB::DrawOverPlot(PlotOp op) {
-    Page& page = m_pages[PlotPage];
-    if (page.image.isNull()) {
-        return;
-    }
-    if (m_plotStale) {
+    // Kept until the page is needed: a full redraw asked for before then erases it anyway.
+    if (!m_pages[PlotPage].image.isNull()) {
         m_pendingOps.push_back(std::move(op));
-        return;
+        // A page nobody copies for a long time is built now and then, so the list stays short.
+        if (m_pendingOps.size() >= kMaxPendingOps) {
+            BuildPlotPage();
+        }
     }
-    QPainter p(&page.image);
-    op(p);
-    page.onFront = false;
 }
 
 void LMyFFTDrawHpLp6dB::BuildPlotPage() {
-    if (!m_plotStale) {
+    if (!m_plotStale && m_pendingOps.empty()) {
         return;
     }
-    m_plotStale = false;
     Page& page = m_pages[PlotPage];
     if (page.image.isNull()) {
+        m_plotStale = false;
         m_pendingOps.clear();
         return;
     }
     QPainter p(&page.image);
-    RenderPlotBase(p);
+    if (m_plotStale) {
+        m_plotStale = false;
+        RenderPlotBase(p);
+        ++m_plotBuilds;
+    }
     for (PlotOp& op : m_pendingOps) {
         op(p);
     }
     m_pendingOps.clear();
     page.onFront = false;
-    ++m_plotBuilds;
 }
 
 void LMyFFTDrawHpLp6dB::RenderPlotBase(QPainter& p) const {
@@ -397,28 +418,35 @@ void LMyFFTDrawHpLp6dB::RenderPlotBase(QPainter& p) const {
     }
     DrawAxisLines(p, axes, axis, axis);
     for (const PlotCurve& curve : m_curves) {
-        DrawCurve(p, curve);
+        DrawCurve(p, curve, m_scale, m_color, m_pointSize);
     }
 }
 
-void LMyFFTDrawHpLp6dB::DrawCurve(QPainter& p, const PlotCurve& c) const {
+void LMyFFTDrawHpLp6dB::DrawCurve(QPainter& p, const PlotCurve& c, const CurveScale& scale, TColor background,
+                                  int pointSize) {
     if (c.style < PlotStyleLine || c.style > PlotStyleLineHollowSquares) {
         return;
     }
-    const int w = m_scale.width;
-    const int h = m_scale.height;
-    QPen pen(ToQColor(c.colour), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    p.setPen(pen);
+    const int w = scale.width;
+    const int h = scale.height;
+    const QColor colour = ToQColor(c.colour);
+    const QPen thin(colour, 1);
     const bool filled = c.style == PlotStyleSquares || c.style == PlotStyleLineSquares;
-    p.setBrush(filled ? ToQColor(c.colour) : ToQColor(m_color));
+    const QBrush brush(filled ? colour : ToQColor(background));
     const bool line = c.style == PlotStyleLine || c.style >= PlotStyleLineSquares;
     const bool squares = c.style != PlotStyleLine;
-    const int s = m_pointSize;
+    const int s = pointSize;
 
     QPolygon run; // the line drawn so far from the last point the pen moved to
+    // The line is two pixels wide: a one-pixel line drawn at the four corners of a 2 x 2 square,
+    // which fills the same pixels as a square pen of that size and costs a fraction of a stroke.
     const auto flush = [&] {
         if (run.size() > 1) {
+            p.setPen(thin);
             p.drawPolyline(run);
+            for (const QPoint offset : {QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)}) {
+                p.drawPolyline(run.translated(offset));
+            }
         }
         run.clear();
     };
@@ -427,8 +455,8 @@ void LMyFFTDrawHpLp6dB::DrawCurve(QPainter& p, const PlotCurve& c) const {
         int px = 0;
         int py = 0;
         // A point without a position (NaN or infinity) breaks the line; it has no pixel to go to.
-        if (!ToPixel(m_scale.ScreenX(c.x[static_cast<size_t>(i)]), px) ||
-            !ToPixel(m_scale.ScreenY(c.y[static_cast<size_t>(i)]), py)) {
+        if (!ToPixel(scale.ScreenX(c.x[static_cast<size_t>(i)]), px) ||
+            !ToPixel(scale.ScreenY(c.y[static_cast<size_t>(i)]), py)) {
             flush();
             continue;
         }
@@ -449,6 +477,8 @@ void LMyFFTDrawHpLp6dB::DrawCurve(QPainter& p, const PlotCurve& c) const {
                 flush();
                 run.append(pt);
             }
+            p.setPen(QPen(colour, 2));
+            p.setBrush(brush);
             p.drawRect(QRect(QPoint(px - s, py - s), QPoint(px + s, py + s)));
         }
     }
@@ -538,7 +568,7 @@ void LMyFFTDrawHpLp6dB::ResizePaintPage() {
     }
     LayOutPanel(width(), height(), m_parts, metrics, rects);
 
-    if (m_plotStale && !(rects[PlotPage] == m_pages[PlotPage].rect)) {
+    if ((m_plotStale || !m_pendingOps.empty()) && !(rects[PlotPage] == m_pages[PlotPage].rect)) {
         // The plot page changes size: what is pending is built at the old size first.
         BuildPlotPage();
     }
@@ -553,7 +583,9 @@ void LMyFFTDrawHpLp6dB::ResizePaintPage() {
 void LMyFFTDrawHpLp6dB::FillPage(PanelPage id) {
     Page& page = m_pages[id];
     if (id == PlotPage) {
-        BuildPlotPage();
+        // The fill covers whatever was pending.
+        m_plotStale = false;
+        m_pendingOps.clear();
     }
     if (!page.image.isNull()) {
         page.image.fill(ToQColor(m_color));
@@ -940,7 +972,9 @@ bool LMyFFTDrawHpLp6dB::SetPlotColor(TColor colour, int id) {
     PlotCurve* c = m_curves.Find(id);
     c->colour = colour;
     if (!isHidden()) {
-        DrawOverPlot([this, curve = *c](QPainter& p) { DrawCurve(p, curve); });
+        DrawOverPlot([curve = *c, scale = m_scale, bg = m_color, size = m_pointSize](QPainter& p) {
+            DrawCurve(p, curve, scale, bg, size);
+        });
     }
     RedrawScreen();
     return true;
@@ -1044,13 +1078,16 @@ void LMyFFTDrawHpLp6dB::DrawCurveFill(int /*layout*/, const double* y, int n) {
     n = std::clamp(n, 0, kFillPoints);
     std::copy(y, y + n, m_fillCurve.begin());
     m_fillPathsValid = false;
-    QPainterPath spline;
-    QPainterPath whole;
+    QPolygonF spline;
+    QPolygonF whole;
     MakeFillPaths(m_fillCurve.data(), n, m_scale, m_ov.param.layout, m_ov.param.gain, spline, whole);
     DrawOverPlot([whole = std::move(whole)](QPainter& p) {
         p.setPen(QPen(kFillColour, 1.0));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolygon(whole);
+        p.setPen(Qt::NoPen);
         p.setBrush(kFillColour);
-        p.drawPath(whole);
+        p.drawPolygon(whole, Qt::OddEvenFill);
     });
 }
 
@@ -1136,10 +1173,10 @@ void LMyFFTDrawHpLp6dB::PaintOverlays(QPainter& p, const Overlays& ov) {
         PaintParam(p, ov.scale, ov.param, ov.text.size);
         p.setPen(QPen(kFillColour, 1.0));
         p.setBrush(Qt::NoBrush);
-        p.drawPath(ov.fillSpline);
+        p.drawPolyline(ov.fillSpline);
         p.setPen(Qt::NoPen);
         p.setBrush(kFillColour);
-        p.drawPath(ov.fillPath);
+        p.drawPolygon(ov.fillPath, Qt::OddEvenFill);
     }
 }
 

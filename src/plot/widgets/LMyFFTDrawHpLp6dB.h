@@ -17,8 +17,8 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
-#include <QPainterPath>
 #include <QPoint>
+#include <QPolygonF>
 #include <QString>
 #include <QWidget>
 
@@ -304,8 +304,8 @@ private:
         CurveScale scale;
         int panelHeight = 0;
         TColor background = 0;
-        QPainterPath fillPath;   // the whole outline of FillCurve's 4096 values
-        QPainterPath fillSpline; // its curve alone
+        QPolygonF fillPath;   // the whole outline of FillCurve's 4096 values
+        QPolygonF fillSpline; // its curve alone
     };
     struct XLabelKey {
         PageRect rect;
@@ -342,7 +342,8 @@ private:
     void DrawOverPlot(PlotOp op);
     void BuildPlotPage();
     void RenderPlotBase(QPainter& p) const;
-    void DrawCurve(QPainter& p, const PlotCurve& curve) const;
+    static void DrawCurve(QPainter& p, const PlotCurve& curve, const CurveScale& scale, TColor background,
+                          int pointSize);
     void FitFrontPage();
     void CopyToFront(PanelPage page);
     void FillPage(PanelPage page);
