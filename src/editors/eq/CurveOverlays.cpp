@@ -1,6 +1,7 @@
 #include "editors/eq/CurveOverlays.h"
 
 #include "editors/EditorContext.h"
+#include "editors/eq/ImageCurves.h"
 #include "model/Channels.h"
 #include "plot/CurvePanel.h"
 #include "plot/FilterTables.h"
@@ -55,6 +56,7 @@ void CurveOverlays::DrawStartCurves() {
     if (c.Plots(0) == nullptr) {
         return; // no calculators yet
     }
+    DrawImageCurves(c);
     c.Plots(8)->DrawSectionCurve(0, ChannelColors[0]);
     c.Plots(9)->DrawSectionCurve(2, ChannelColors[2]);
     c.Plots(10)->DrawSectionCurve(Plot::kTotalSection, ChannelColors[0]);

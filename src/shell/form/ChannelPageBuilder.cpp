@@ -3,7 +3,7 @@
 #include "controls/Controls.h"
 #include "model/Channels.h"
 #include "plot/widgets/TMyPEQType8.h"
-#include "shell/form/CurvePanelStandIn.h"
+#include "shell/form/FormCurvePanel.h"
 #include "shell/form/FormGeometry.h"
 #include "shell/form/FormLook.h"
 #include "shell/form/FormMeters.h"
@@ -73,10 +73,7 @@ void BuildCurveBox(GroupBox& box, int ch) {
     formw::MakeLampButton(&box, ChannelName(u"vrbEqShowAll", ch), QStringLiteral("SHOW ALL EQ"),
                           QRect(formgeo::kEqShowAllLeft, 3, 112, 21), ch);
 
-    auto* panel = new CurvePanelStandIn(&box);
-    panel->setObjectName(ChannelName(u"fftDraw", ch));
-    panel->setGeometry(formgeo::kCurvePanel);
-    panel->SetTag(ch);
+    formw::MakeCurvePanel(&box, ChannelName(u"fftDraw", ch), formgeo::kCurvePanel, ch);
 }
 
 void BuildBandTable(GroupBox& box, int ch) {

@@ -2,7 +2,7 @@
 
 #include "controls/Controls.h"
 #include "model/Channels.h"
-#include "shell/form/CurvePanelStandIn.h"
+#include "shell/form/FormCurvePanel.h"
 #include "shell/form/FormGeometry.h"
 #include "shell/form/FormLook.h"
 #include "shell/form/FormMeters.h"
@@ -40,14 +40,8 @@ void BuildOverview(GroupBox& box) {
     showIn->findChild<LampButton*>(QStringLiteral("vrbShowAGain"))->SetActive(true);
     showOut->findChild<LampButton*>(QStringLiteral("vrbShow1Gain"))->SetActive(true);
 
-    auto* in = new CurvePanelStandIn(&box);
-    in->setObjectName(QStringLiteral("fftDrawGainIn"));
-    in->setGeometry(formgeo::kGainPanelIn);
-    in->SetTag(kPanelGain);
-    auto* out = new CurvePanelStandIn(&box);
-    out->setObjectName(QStringLiteral("fftDrawGainOut"));
-    out->setGeometry(formgeo::kGainPanelOut);
-    out->SetTag(kPanelGain + 1);
+    formw::MakeCurvePanel(&box, QStringLiteral("fftDrawGainIn"), formgeo::kGainPanelIn, kPanelGain);
+    formw::MakeCurvePanel(&box, QStringLiteral("fftDrawGainOut"), formgeo::kGainPanelOut, kPanelGain + 1);
 }
 
 // The gain page's twin of a channel's gain, mute and polarity controls.

@@ -2,7 +2,7 @@
 
 #include "controls/Controls.h"
 #include "model/Channels.h"
-#include "shell/form/CurvePanelStandIn.h"
+#include "shell/form/FormCurvePanel.h"
 #include "shell/form/FormGeometry.h"
 #include "shell/form/FormLook.h"
 #include "shell/form/FormNames.h"
@@ -42,10 +42,7 @@ void BuildCurveArea(GroupBox& box, int ch) {
                           QRect(formgeo::kEqBypassLeft, 3, 76, 21), ch);
     formw::MakePushButton(area, ChannelName(u"vrbEqResetGeq", ch), QStringLiteral("EQ Reset"),
                           QRect(formgeo::kEqResetLeft, 3, 72, 21), ch);
-    auto* panel = new CurvePanelStandIn(area);
-    panel->setObjectName(ChannelName(u"fftDrawGeq", ch));
-    panel->setGeometry(formgeo::kCurvePanel);
-    panel->SetTag(kFirstGeqPanel + ch);
+    formw::MakeCurvePanel(area, ChannelName(u"fftDrawGeq", ch), formgeo::kCurvePanel, kFirstGeqPanel + ch);
 }
 
 void BuildSliderBlock(GroupBox& box, int ch) {

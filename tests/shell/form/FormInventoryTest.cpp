@@ -5,9 +5,9 @@
 #include "model/Channels.h"
 #include "model/LevelMeters.h"
 #include "plot/widgets/BandBypassButton.h"
+#include "plot/widgets/LMyFFTDrawHpLp6dB.h"
 #include "plot/widgets/TMyPEQType8.h"
 #include "shell/LanguageBindings.h"
-#include "shell/form/CurvePanelStandIn.h"
 #include "shell/form/FormLayout.h"
 #include "shell/form/FormNames.h"
 #include "shell/form/PageButton.h"
@@ -234,7 +234,7 @@ const std::vector<Family>& Families() {
          KIND(Picture),
          {}},
         // Channel pages.
-        {AllChannels("fftDraw"), KIND(CurvePanelStandIn), {}},
+        {AllChannels("fftDraw"), KIND(LMyFFTDrawHpLp6dB), {}},
         {AllChannels("peqPeq"), KIND(TMyPEQType8), {}},
         {PeqBandButtons(), KIND(BitmapButton), {}},
         {AllChannels("isEqFreq"), KIND(Slider), Range{0, 300, 0}},
@@ -285,7 +285,7 @@ const std::vector<Family>& Families() {
                   {S("fftDrawGainOut"), 9},
                   {S("fftDrawGeqInA"), 10},
                   {S("fftDrawGeqInB"), 11}}),
-         KIND(CurvePanelStandIn),
+         KIND(LMyFFTDrawHpLp6dB),
          {}},
         // Delay.
         {AllChannels("isDelay"), KIND(Slider), Range{0, 65280, 0}},
