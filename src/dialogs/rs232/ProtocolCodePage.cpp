@@ -53,7 +53,7 @@ protected:
             xs << (width() - 1) * sum / total;
         }
         const int bodyHeight = height() - titleHeight - 1;
-        font.setPixelSize(12);
+        font.setPixelSize(11);
         for (int r = 0; r < rows; ++r) {
             const int y0 = titleHeight + bodyHeight * r / rows;
             const int y1 = titleHeight + bodyHeight * (r + 1) / rows;
@@ -134,6 +134,9 @@ ProtocolCodePage::ProtocolCodePage(CodePageContent content, QWidget* parent)
     QPalette palette = m_page->palette();
     palette.setColor(QPalette::Window, Qt::white);
     m_page->setPalette(palette);
+    // The page's white reaches the window's edge also while the page's width catches up.
+    m_scroller->viewport()->setPalette(palette);
+    m_scroller->viewport()->setAutoFillBackground(true);
 
     m_label = new CodePageLabel(m_content, m_page);
     m_label->setObjectName(QStringLiteral("RTFLabel"));
