@@ -25,7 +25,7 @@ EditorSet::EditorSet(QWidget& form, EditorHost& host) : m_context(form, host) {
     m_overlays = Add<CurveOverlays>(m_editors, m_context);
     m_parametric = Add<ParametricEditor>(m_editors, m_context);
     m_graphicEq = Add<GraphicEqEditor>(m_editors, m_context);
-    m_linkGroups = Add<LinkGroupEditor>(m_editors, m_context, *m_overlays, [this] { ShowUnitImage(); });
+    m_linkGroups = Add<LinkGroupEditor>(m_editors, m_context, [this] { ShowUnitImage(); });
     m_names = Add<ChannelNameEditor>(m_editors, m_context);
     m_delay = Add<DelayEditor>(m_editors, m_context);
     m_dynamics = Add<DynamicsEditor>(m_editors, m_context);
@@ -46,5 +46,14 @@ void EditorSet::ShowUnitImage() {
     UiUpdatingScope updating(m_context);
     for (auto& editor : m_editors) {
         editor->ShowImage();
+    }
+    for (const auto& view : m_imageViews) {
+        view();
+    }
+}
+
+void EditorSet::AddImageView(std::function<void()> view) {
+    if (view) {
+        m_imageViews.push_back(std::move(view));
     }
 }

@@ -2,6 +2,7 @@
 
 #include "editors/EditorContext.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,10 @@ public:
     void Attach();
     // Puts the model's image into every control, sending nothing; UiUpdating is clear afterwards.
     void ShowUnitImage();
+    // A view of the image outside the form (a dialog that mirrors part of it), shown by every
+    // ShowUnitImage after the editors, while UiUpdating is still set. Dialogs made after the main
+    // window add theirs once they exist.
+    void AddImageView(std::function<void()> view);
 
     CurveOverlays& Overlays() { return *m_overlays; }
     ParametricEditor& Parametric() { return *m_parametric; }
@@ -44,6 +49,7 @@ private:
     EditorContext m_context;
     // Owned here in the order ShowUnitImage visits them; the typed pointers below look into it.
     std::vector<std::unique_ptr<Editor>> m_editors;
+    std::vector<std::function<void()>> m_imageViews;
     PresetBarView* m_presetBar = nullptr;
     CurveOverlays* m_overlays = nullptr;
     ParametricEditor* m_parametric = nullptr;

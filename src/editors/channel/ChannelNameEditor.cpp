@@ -8,6 +8,21 @@
 
 #include <QWidget>
 
+void ChannelNameEditor::Attach() {
+    EditorContext& c = Context();
+    for (int ch = 0; ch < kChannelCount; ++ch) {
+        auto* label = c.Find<Label>(QStringLiteral("lbMatrixChName") + Suffix(ch));
+        if (label == nullptr) {
+            continue;
+        }
+        label->SetOnClick([this](Label& sender) {
+            if (m_onNameLabelClick) {
+                m_onNameLabelClick(sender.GetTag(), sender.GetCaption());
+            }
+        });
+    }
+}
+
 LUnitControl::ChannelName ChannelNameEditor::GetChannelName(int ch) const {
     return Context().Model().GetChannelName(ch);
 }

@@ -4,18 +4,23 @@
 #include "controls/LampButton.h"
 #include "editors/EditorContext.h"
 #include "editors/EditorHost.h"
-#include "editors/eq/CurveOverlays.h"
 #include "model/Channels.h"
 #include "model/LCmd.h"
 #include "model/LUnitControl.h"
+#include "plot/Plot.h"
 #include "shell/form/FormNames.h"
 
 #include <QStringList>
 #include <QWidget>
 
-LinkGroupEditor::LinkGroupEditor(EditorContext& context, CurveOverlays& overlays,
-                                 std::function<void()> showImage)
-    : Editor(context), m_overlays(overlays), m_showImage(std::move(showImage)) {}
+namespace {
+// PanelNumber of the gain overviews.
+constexpr int kInputGainPanel = 8;
+constexpr int kOutputGainPanel = 9;
+} // namespace
+
+LinkGroupEditor::LinkGroupEditor(EditorContext& context, std::function<void()> showImage)
+    : Editor(context), m_showImage(std::move(showImage)) {}
 
 void LinkGroupEditor::CopyChannelSettings(int source, int destination, bool reread) {
     if (source == destination || !IsChannel(source) || !IsChannel(destination)) {
@@ -73,26 +78,45 @@ void LinkGroupEditor::SetOverlayButtonsVisible(int ch, bool visible) {
         return;
     }
     EditorContext& c = Context();
-    // ch's show button on the other channel panels of its side and on its side's gain overview.
-    const int first = IsInput(ch) ? 0 : kInputCount;
-    const int last = IsInput(ch) ? kInputCount : kChannelCount;
-    QStringList panels{QStringLiteral("Gain")};
-    for (int k = first; k < last; ++k) {
-        if (k != ch) {
-            panels << Suffix(k);
-        }
+    if (c.Find<ButtonBase>(QStringLiteral("rzbMenu") + Suffix(ch)) == nullptr) {
+        return;
     }
-    for (const QString& panel : panels) {
-        auto* button = c.Find<LampButton>(QStringLiteral("vrbShow") + ChannelTail(ch) + panel);
-        if (button == nullptr) {
+    const bool input = IsInput(ch);
+    const QString shown = QStringLiteral("vrbShow") + ChannelTail(ch);
+    // A hidden button is off and its curve leaves the panel: the panel's changed mark for ch is
+    // cleared, since there is nothing left to copy.
+    auto apply = [&](LampButton& button, int panel, int curve) {
+        button.setVisible(visible);
+        if (visible) {
+            return;
+        }
+        button.SetActive(false);
+        c.OverlayDirtyMask()[static_cast<size_t>(panel)] &= ~(1 << button.GetTag());
+        if (Plot* plot = c.Plots(panel)) {
+            plot->RemoveCurve(curve);
+        }
+    };
+
+    // The side's gain overview shows channel k's total as curve k.
+    const int overview = input ? kInputGainPanel : kOutputGainPanel;
+    auto* gain = c.Find<LampButton>(shown + QStringLiteral("Gain"));
+    if (gain == nullptr) {
+        return;
+    }
+    apply(*gain, overview, gain->GetTag());
+
+    // The other channel panels of the side show it as an overlay: 39 + its place in the side.
+    const int first = input ? 0 : kInputCount;
+    const int end = input ? kInputCount : kChannelCount;
+    for (int k = first; k < end; ++k) {
+        if (k == ch) {
             continue;
         }
-        button->setVisible(visible);
-        if (!visible && button->IsActive()) {
-            button->SetActive(false);
-            // Its curve leaves the panel: the overlay curves are redrawn from the switched state.
-            m_overlays.MarkCurveChanged(ch);
+        auto* button = c.Find<LampButton>(shown + Suffix(k));
+        if (button == nullptr) {
+            return;
         }
+        apply(*button, k, Plot::kOverlayFirst + button->GetTag() - first);
     }
 }
 

@@ -11,6 +11,17 @@
 #include "dialogs/TfmInformation.h"
 #include "dialogs/TfmMemo.h"
 #include "dialogs/TfmPeqRst.h"
+#include "dialogs/channels/TfmChNameList.h"
+#include "dialogs/channels/TfmChannelName.h"
+#include "dialogs/channels/TfmCopy.h"
+#include "dialogs/channels/TfmLinkSel.h"
+#include "dialogs/channels/TfmTest.h"
+#include "dialogs/rs232/ProtocolCodePage.h"
+#include "editors/EditorSet.h"
+#include "editors/channel/ChannelNameEditor.h"
+#include "model/Channels.h"
+#include "model/LUnitControl.h"
+#include "shell/window/ChannelDialogAdapters.h"
 #include "shell/window/PlaceholderWindow.h"
 #include "shell/window/TfmMain.h"
 
@@ -25,6 +36,32 @@ template <class T> T* Named(T* window, const char* name) {
     return window;
 }
 
+// From now on every image shown also sets the link grid and the test-signal choice, and the
+// routing page's name labels open the name box.
+void ConnectChannelDialogs(TfmMain& main) {
+    AppWindows& w = main.Windows();
+    EditorSet& editors = main.Editors();
+    TfmLinkSel* link = w.fmLinkSel;
+    editors.AddImageView([&main, link] {
+        for (int ch = 0; ch < kChannelCount; ++ch) {
+            link->SetLinkMask(ch, main.GetChannelLinkMask(ch));
+        }
+        link->UpdateChannelStates();
+        link->UpdateLinkCaptions();
+    });
+    TfmTest* test = w.fmTest;
+    editors.AddImageView([&main, test] {
+        const LUnitControl& model = main.UnitControl();
+        test->ShowImageSignal(model.GetTestMode(), model.GetSineIndex());
+    });
+    TfmChannelName* nameBox = w.fmChannelName;
+    editors.Names().SetOnNameLabelClick([nameBox](int ch, const QString& caption) {
+        nameBox->SetChannel(ch);
+        nameBox->SetName(caption);
+        nameBox->ShowModal();
+    });
+}
+
 } // namespace
 
 void CreateAppWindows(TfmMain& main) {
@@ -32,8 +69,8 @@ void CreateAppWindows(TfmMain& main) {
     w.fmHidData = Named(new TfmHidData(&main), "fmHidData");
     w.fmPeqRst = Named(new TfmPeqRst(main, &main), "fmPeqRst");
     w.fmAbout = Named(new TfmAbout(main, &main), "fmAbout");
-    w.fmRs232Code = Placeholder(main, "fmRs232Code", "RS-232");
-    w.fmRs232CodeEnglish = Placeholder(main, "fmRs232CodeEnglish", "RS-232");
+    w.fmRs232Code = new TfmRs232Code(&main);
+    w.fmRs232CodeEnglish = new TfmRs232CodeEnglish(&main);
     w.fmLockPassWord = Placeholder(main, "fmLockPassWord", "Password");
     w.fmLockSetup = Placeholder(main, "fmLockSetup", "Lock");
     w.fmNetwork = new TfmNetwork(main,
@@ -45,13 +82,15 @@ void CreateAppWindows(TfmMain& main) {
     w.fmExit = Named(new TfmExit(main, &main), "fmExit");
     w.fmMemo = Named(new TfmMemo(&main), "fmMemo");
     w.fmRecallPreset = Placeholder(main, "fmRecallPreset", "Recall");
-    w.fmChannelName = Placeholder(main, "fmChannelName", "Channel Name");
+    auto* names = new ChannelNamesAdapter(main);
+    w.fmChannelName = new TfmChannelName(*names, &main);
     w.fmStorePreset = Placeholder(main, "fmStorePreset", "Store");
     w.fmFactory = Named(new TfmFactory(main, &main), "fmFactory");
-    w.fmTest = Placeholder(main, "fmTest", "Test Tone");
-    w.fmLinkSel = Placeholder(main, "fmLinkSel", "Link");
-    w.fmChNameList = Placeholder(main, "fmChNameList", "Channel Name");
+    w.fmTest = new TfmTest(*new TestSignalAdapter(main), &main);
+    w.fmLinkSel = new TfmLinkSel(*new LinkSelectionAdapter(main), &main);
+    w.fmChNameList = new TfmChNameList(*names, &main);
     w.fmStoreName = Placeholder(main, "fmStoreName", "Preset Name");
     w.fmNetworkSetup = Named(new TfmNetworkSetup(main, &main), "fmNetworkSetup");
-    w.fmCopy = Placeholder(main, "fmCopy", "Copy");
+    w.fmCopy = new TfmCopy(*new ChannelCopyAdapter(main), &main);
+    ConnectChannelDialogs(main);
 }

@@ -11,6 +11,12 @@ class TfmNetworkSetup;
 class TfmNetwork;
 class TfmProcess;
 class TfmHidData;
+class TfmLinkSel;
+class TfmChannelName;
+class TfmChNameList;
+class TfmCopy;
+class TfmTest;
+class ProtocolCodePage;
 
 // The dialog windows, each made once at start-up after the main window and kept until the program
 // ends. Code that runs while the main window is being made finds them still null and skips them.
@@ -18,8 +24,8 @@ struct AppWindows {
     TfmHidData* fmHidData = nullptr;
     TfmPeqRst* fmPeqRst = nullptr;
     TfmAbout* fmAbout = nullptr;
-    QDialog* fmRs232Code = nullptr;
-    QDialog* fmRs232CodeEnglish = nullptr;
+    ProtocolCodePage* fmRs232Code = nullptr;
+    ProtocolCodePage* fmRs232CodeEnglish = nullptr;
     QDialog* fmLockPassWord = nullptr;
     QDialog* fmLockSetup = nullptr;
     TfmNetwork* fmNetwork = nullptr;
@@ -28,15 +34,15 @@ struct AppWindows {
     TfmExit* fmExit = nullptr;
     TfmMemo* fmMemo = nullptr;
     QDialog* fmRecallPreset = nullptr;
-    QDialog* fmChannelName = nullptr;
+    TfmChannelName* fmChannelName = nullptr;
     QDialog* fmStorePreset = nullptr;
     TfmFactory* fmFactory = nullptr;
-    QDialog* fmTest = nullptr;
-    QDialog* fmLinkSel = nullptr;
-    QDialog* fmChNameList = nullptr;
+    TfmTest* fmTest = nullptr;
+    TfmLinkSel* fmLinkSel = nullptr;
+    TfmChNameList* fmChNameList = nullptr;
     QDialog* fmStoreName = nullptr;
     TfmNetworkSetup* fmNetworkSetup = nullptr;
-    QDialog* fmCopy = nullptr;
+    TfmCopy* fmCopy = nullptr;
 };
 
 class TfmMain;

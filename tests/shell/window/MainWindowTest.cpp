@@ -2,6 +2,8 @@
 #include "controls/Controls.h"
 #include "dialogs/TfmExit.h"
 #include "dialogs/TfmInformation.h"
+#include "dialogs/channels/TfmChNameList.h"
+#include "dialogs/channels/TfmLinkSel.h"
 #include "editors/EditorSet.h"
 #include "editors/channel/LinkGroupEditor.h"
 #include "model/Channels.h"
@@ -24,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -410,6 +413,91 @@ TEST(EditorServices, LinkedCopyAsksTheProcessorAndRereads) {
         }
         return false;
     }));
+}
+
+} // namespace
+
+namespace {
+
+// The frames the simulated processor received from `from` on, as command and data.
+std::vector<std::pair<uint8_t, std::vector<uint8_t>>> FramesSince(const SimProcessor& sim, size_t from) {
+    std::vector<std::pair<uint8_t, std::vector<uint8_t>>> frames;
+    const auto received = sim.ReceivedFrames();
+    for (size_t i = from; i < received.size(); ++i) {
+        LCmd c(received[i]);
+        // The meter poll and the idle link's keep-alive run alongside; they are not part of what
+        // the dialogs send.
+        if (c.GetCommand() != cmd::kLevels && c.GetCommand() != cmd::kKeepAlive) {
+            frames.emplace_back(c.GetCommand(), c.GetData());
+        }
+    }
+    return frames;
+}
+
+// The whole editor, its pages included, linked to a simulated processor whose image it has read.
+struct FormLinkedEditor {
+    std::unique_ptr<TfmMain> main;
+    SimProcessor sim;
+    SimPtyRunner pty{sim};
+    FormLinkedEditor() {
+        MainWindowOptions options = TestOptions();
+        options.installForm = [](QScrollArea& scroller) { return InstallMainForm(scroller); };
+        main = std::make_unique<TfmMain>(options);
+        StopStartTimer(*main);
+        CreateAppWindows(*main);
+        EXPECT_TRUE(pty.Start());
+        main->GetConversation().SetComPortName(pty.SlavePath());
+        main->GetConversation().ConnectSerial();
+        // The meter poll starts once the whole image has been read.
+        EXPECT_TRUE(WaitUntil([&] { return main->GetConversation().IsLevelPollRunning(); }, 8000));
+    }
+    ~FormLinkedEditor() { main->SetQuitFlag(1); }
+};
+
+TEST(ChannelDialogs, LinkMenuToSetSendsTheNewGroupToTheProcessor) {
+    FormLinkedEditor e;
+    const size_t from = e.sim.ReceivedFrames().size();
+    auto* dialog = e.main->Windows().fmLinkSel;
+    QTimer::singleShot(0, dialog, [dialog] {
+        auto* out2 = dialog->findChild<BitmapButton*>(QStringLiteral("rzb2LinkOut1"));
+        QTest::mouseClick(out2, Qt::LeftButton);
+        dialog->findChild<QPushButton*>(QStringLiteral("bnSet"))->click();
+    });
+    e.main->MenuItem(QStringLiteral("Link"))->trigger();
+    EXPECT_FALSE(dialog->isVisible());
+    using F = std::pair<uint8_t, std::vector<uint8_t>>;
+    // The copy and the masks in the grid's order; then the keep-alive's acknowledge starts the
+    // read-back, which opens with the preset flags.
+    const std::vector<F> expected = {
+        {cmd::kCopyChannel, {2, 3}}, {cmd::kLink, {2, 3}}, {cmd::kLink, {3, 0}}, {cmd::kPresetFlags, {}}};
+    ASSERT_TRUE(WaitUntil([&] { return FramesSince(e.sim, from).size() >= expected.size(); }));
+    const auto frames = FramesSince(e.sim, from);
+    EXPECT_EQ(std::vector<F>(frames.begin(), frames.begin() + 4), expected);
+    ASSERT_TRUE(WaitUntil([&] { return e.main->GetConversation().IsLevelPollRunning(); }, 8000));
+    EXPECT_EQ(e.main->UnitControl().GetLinkMask(2), 0b11);
+    auto* page = e.main->findChild<BitmapButton*>(QStringLiteral("rzbMenuOut2"));
+    EXPECT_EQ(page->GetCaption(), QStringLiteral("2=1"));
+    EXPECT_EQ(e.main->GetCurrentPage(), 10); // the gain page
+}
+
+TEST(ChannelDialogs, NameListSendsTheChangedNameAndTheModelKeepsIt) {
+    FormLinkedEditor e;
+    const size_t from = e.sim.ReceivedFrames().size();
+    auto* dialog = e.main->Windows().fmChNameList;
+    QTimer::singleShot(0, dialog, [dialog] {
+        dialog->findChild<QLineEdit*>(QStringLiteral("edMatrixChNameOut3"))->setText(QStringLiteral("Horn"));
+        dialog->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    });
+    e.main->MenuItem(QStringLiteral("ChNameList"))->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return !FramesSince(e.sim, from).empty(); }));
+    const auto frames = FramesSince(e.sim, from);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].first, cmd::kChannelName);
+    EXPECT_EQ(frames[0].second, (std::vector<uint8_t>{4, 'H', 'o', 'r', 'n', 0, 0, 0, 0}));
+    const auto stored = e.main->UnitControl().GetChannelName(4);
+    EXPECT_EQ(std::string(stored.begin(), stored.end()), std::string("Horn\0\0\0\0", 8));
+    EXPECT_EQ(e.main->findChild<Label*>(QStringLiteral("lbMatrixChNameOut3"))->GetCaption(),
+              QStringLiteral("Horn"));
 }
 
 } // namespace

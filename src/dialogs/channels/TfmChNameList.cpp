@@ -1,0 +1,81 @@
+#include "dialogs/channels/TfmChNameList.h"
+
+#include "dialogs/channels/ChannelLabels.h"
+#include "dialogs/channels/ChannelNameHost.h"
+#include "model/Channels.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+TfmChNameList::TfmChNameList(ChannelNameHost& host, QWidget* parent) : DialogWindow(parent), m_host(host) {
+    setObjectName(QStringLiteral("fmChNameList"));
+    setWindowTitle(QStringLiteral("Channel Name"));
+    auto* grid = new QGridLayout(this);
+    for (int ch = 0; ch < kChannelCount; ++ch) {
+        // Inputs in the left column, outputs in the right one.
+        const int column = IsInput(ch) ? 0 : 2;
+        const int row = IsInput(ch) ? ch : ch - kInputCount;
+        auto* label = new QLabel(ChannelSuffixText(ch), this);
+        auto* box = new QLineEdit(this);
+        box->setObjectName(QStringLiteral("edMatrixChName") + ChannelSuffixText(ch));
+        box->setMaxLength(static_cast<int>(kChannelNameSize));
+        box->setMinimumWidth(120);
+        m_boxes[static_cast<size_t>(ch)] = box;
+        grid->addWidget(label, row, column);
+        grid->addWidget(box, row, column + 1);
+    }
+    m_ok = new QPushButton(this);
+    m_ok->setObjectName(QStringLiteral("btnOK"));
+    m_cancel = new QPushButton(this);
+    m_cancel->setObjectName(QStringLiteral("btnCancel"));
+    m_ok->setAutoDefault(false);
+    m_cancel->setAutoDefault(false);
+    connect(m_ok, &QPushButton::clicked, this, &TfmChNameList::btnOKClick);
+    connect(m_cancel, &QPushButton::clicked, this, &TfmChNameList::btnCancelClick);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+    buttons->addStretch();
+    grid->addLayout(buttons, kOutputCount, 0, 1, 4);
+}
+
+QLineEdit* TfmChNameList::NameBox(int ch) const {
+    return IsChannel(ch) ? m_boxes[static_cast<size_t>(ch)] : nullptr;
+}
+
+void TfmChNameList::btnOKClick() {
+    for (int ch = 0; ch < kChannelCount; ++ch) {
+        QLineEdit* box = m_boxes[static_cast<size_t>(ch)];
+        // A box left as shown keeps its stored bytes, also those the code page cannot show.
+        if (box->text() == m_shown[static_cast<size_t>(ch)]) {
+            continue;
+        }
+        const std::string bytes = ChannelNameFromText(box->text());
+        // Only changed names go to the processor.
+        if (bytes == StoredChannelName(m_host.GetChannelName(ch))) {
+            continue;
+        }
+        box->setText(ChannelNameToText(bytes));
+        m_host.RenameChannel(ch, PadChannelName(bytes));
+    }
+    done(QDialog::Accepted);
+}
+
+void TfmChNameList::btnCancelClick() {
+    done(QDialog::Rejected);
+}
+
+void TfmChNameList::ApplyTexts() {
+    for (int ch = 0; ch < kChannelCount; ++ch) {
+        const QString text = ChannelNameToText(StoredChannelName(m_host.GetChannelName(ch)));
+        m_boxes[static_cast<size_t>(ch)]->setText(text);
+        m_shown[static_cast<size_t>(ch)] = text;
+    }
+    setWindowTitle(m_host.GetLangText(u"SID_CH_NAME_LIST"));
+    m_ok->setText(m_host.GetLangText(u"SID_SET"));
+    m_cancel->setText(m_host.GetLangText(u"SID_EXIT"));
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "dialogs/DialogWindow.h"
+
+#include <array>
+
+#include <QString>
+
+class ChannelNameHost;
+class QLineEdit;
+class QPushButton;
+
+// fmChNameList: all eight channel names at once, edMatrixChNameInA ... edMatrixChNameOut6 beside
+// fixed labels; OK (btnOK) renames the channels whose name was changed, Cancel (btnCancel) none.
+class TfmChNameList : public DialogWindow {
+    Q_OBJECT
+
+public:
+    explicit TfmChNameList(ChannelNameHost& host, QWidget* parent = nullptr);
+
+    void btnOKClick();
+    void btnCancelClick();
+
+    QLineEdit* NameBox(int ch) const;
+
+protected:
+    // Also reads every name anew from the model.
+    void ApplyTexts() override;
+
+private:
+    ChannelNameHost& m_host;
+    std::array<QLineEdit*, 8> m_boxes{};
+    std::array<QString, 8> m_shown; // the texts the boxes were shown with
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
+};

@@ -1,0 +1,108 @@
+#include "dialogs/channels/TfmChannelName.h"
+
+#include "dialogs/channels/ChannelLabels.h"
+#include "dialogs/channels/ChannelNameHost.h"
+#include "model/Channels.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+TfmChannelName::TfmChannelName(ChannelNameHost& host, QWidget* parent) : DialogWindow(parent), m_host(host) {
+    setObjectName(QStringLiteral("fmChannelName"));
+    setWindowTitle(QStringLiteral("Channel Name"));
+
+    m_lbChannelName = new QLabel(this);
+    m_lbChannelName->setObjectName(QStringLiteral("lbChannelName"));
+    m_lbChannel = new QLabel(QStringLiteral("InA :"), this);
+    m_lbChannel->setObjectName(QStringLiteral("lbChannel"));
+    m_edName = new QLineEdit(this);
+    m_edName->setObjectName(QStringLiteral("edName"));
+    m_edName->setMaxLength(static_cast<int>(kChannelNameSize));
+    m_edName->setMinimumWidth(140);
+    m_edName->installEventFilter(this);
+
+    m_ok = new QPushButton(this);
+    m_ok->setObjectName(QStringLiteral("btnOK"));
+    m_cancel = new QPushButton(this);
+    m_cancel->setObjectName(QStringLiteral("bnCancel"));
+    // Enter in the box is handled by the box itself; no button is the dialog's default.
+    for (QPushButton* button : {m_ok, m_cancel}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+    connect(m_ok, &QPushButton::clicked, this, &TfmChannelName::btnOKClick);
+    connect(m_cancel, &QPushButton::clicked, this, &TfmChannelName::bnCancelClick);
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(m_lbChannelName, 0, 0, 1, 2);
+    grid->addWidget(m_lbChannel, 1, 0);
+    grid->addWidget(m_edName, 1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+    buttons->addStretch();
+    grid->addLayout(buttons, 2, 0, 1, 2);
+}
+
+void TfmChannelName::SetChannel(int ch) {
+    m_channel = ch;
+    if (IsChannel(ch)) {
+        m_lbChannel->setText((IsInput(ch) ? QStringLiteral("In") : QStringLiteral("Out")) +
+                             ChannelTailText(ch) + QStringLiteral(" :"));
+    }
+}
+
+void TfmChannelName::SetName(const QString& name) {
+    qsizetype end = name.size();
+    while (end > 0 && (name[end - 1] == QLatin1Char(' ') || name[end - 1] == QLatin1Char('\r'))) {
+        --end;
+    }
+    m_edName->setText(name.left(end));
+}
+
+void TfmChannelName::btnOKClick() {
+    const std::string bytes = ChannelNameFromText(m_edName->text());
+    m_edName->setText(ChannelNameToText(bytes));
+    done(QDialog::Accepted);
+    // A channel outside 0..7 names no channel; renaming nothing is safer than passing it on.
+    if (IsChannel(m_channel)) {
+        m_host.RenameChannel(m_channel, PadChannelName(bytes));
+    }
+}
+
+void TfmChannelName::bnCancelClick() {
+    done(QDialog::Rejected);
+}
+
+void TfmChannelName::ApplyTexts() {
+    const QString caption = m_host.GetLangText(u"SID_CH_NAME");
+    setWindowTitle(caption);
+    m_lbChannelName->setText(caption);
+    m_ok->setText(m_host.GetLangText(u"SID_EXIT_OK"));
+    m_cancel->setText(m_host.GetLangText(u"SID_EXIT_CANCEL"));
+}
+
+void TfmChannelName::showEvent(QShowEvent* event) {
+    DialogWindow::showEvent(event);
+    // The box opens ready to be typed over.
+    m_edName->setEnabled(true);
+    m_edName->setFocus();
+    m_edName->selectAll();
+}
+
+bool TfmChannelName::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_edName && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        // The keypad's Enter and the main Enter key both confirm.
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            m_ok->click();
+            return true;
+        }
+    }
+    return DialogWindow::eventFilter(watched, event);
+}

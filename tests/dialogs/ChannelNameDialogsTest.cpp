@@ -1,0 +1,185 @@
+#include "DialogDriver.h"
+#include "FakeChannelHosts.h"
+#include "dialogs/channels/ChannelNameText.h"
+#include "dialogs/channels/TfmChNameList.h"
+#include "dialogs/channels/TfmChannelName.h"
+#include "model/ValueCodes.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Renames = std::vector<FakeChannelHost::Rename>;
+
+ChannelNameBytes Bytes(std::string_view text) {
+    ChannelNameBytes name{};
+    for (size_t i = 0; i < text.size() && i < name.size(); ++i) {
+        name[i] = static_cast<uint8_t>(text[i]);
+    }
+    return name;
+}
+
+// Runs a test body in one code page and goes back to the default one whatever happens.
+struct CodePage {
+    explicit CodePage(const char* name) { EXPECT_TRUE(SetAnsiCodePage(name)); }
+    ~CodePage() { SetAnsiCodePage("WINDOWS-1252"); }
+};
+
+struct NameCase {
+    const char* codePage;
+    QString typed;
+    std::string_view sent; // up to 8 bytes, padded with zero bytes on the wire
+    QString shown;         // what the box shows afterwards
+};
+
+// "低" is B5 CD and "音" D2 F4 in GBK: a double-byte character is sent whole or not at all.
+const NameCase kNames[] = {
+    {"WINDOWS-1252", QStringLiteral("Bass"), "Bass", QStringLiteral("Bass")},
+    {"WINDOWS-1252", QStringLiteral("Subwoofer L"), "Subwoofe", QStringLiteral("Subwoofe")},
+    {"WINDOWS-1252", QString(), "", QString()},
+    {"WINDOWS-1252", QStringLiteral("%s%n 100%"), "%s%n 100", QStringLiteral("%s%n 100")},
+    {"WINDOWS-1252", QStringLiteral("Höhe"), "H\xF6he", QStringLiteral("Höhe")},
+    {"GBK", QStringLiteral("低音低音"), "\xB5\xCD\xD2\xF4\xB5\xCD\xD2\xF4", QStringLiteral("低音低音")},
+    {"GBK", QStringLiteral("A低音低音"), "A\xB5\xCD\xD2\xF4\xB5\xCD", QStringLiteral("A低音低")},
+    {"GBK", QStringLiteral("ABC低音低"), "ABC\xB5\xCD\xD2\xF4", QStringLiteral("ABC低音")},
+    {"GBK", QStringLiteral("左L"), "\xD7\xF3L", QStringLiteral("左L")},
+};
+
+TEST(ChannelNameBox, OkSendsTheNameAsEightBytesInTheInterfacesCodePage) {
+    for (const NameCase& c : kNames) {
+        CodePage page(c.codePage);
+        FakeChannelHost host;
+        TfmChannelName box(host);
+        box.SetChannel(4);
+        box.SetName(c.typed);
+        auto* edit = box.findChild<QLineEdit*>(QStringLiteral("edName"));
+        // The box holds at most 8 characters, as typing would.
+        edit->setText(c.typed);
+        const int result = RunModal(box, [&] { ClickButton(box, QStringLiteral("btnOK")); });
+        EXPECT_EQ(result, QDialog::Accepted);
+        EXPECT_EQ(host.renamed, (Renames{{4, Bytes(c.sent)}})) << c.typed.toStdString();
+        EXPECT_EQ(edit->text(), c.shown.left(8)) << c.typed.toStdString();
+    }
+}
+
+TEST(ChannelNameBox, ShowsTheChannelAndOpensReadyToTypeOver) {
+    FakeChannelHost host;
+    TfmChannelName box(host);
+    struct Label {
+        int ch;
+        const char* text;
+    };
+    for (const Label& l : {Label{0, "InA :"}, Label{1, "InB :"}, Label{2, "Out1 :"}, Label{7, "Out6 :"}}) {
+        box.SetChannel(l.ch);
+        EXPECT_EQ(box.findChild<QLabel*>(QStringLiteral("lbChannel"))->text(), QLatin1StringView(l.text));
+    }
+    box.SetChannel(1);
+    box.SetName(QStringLiteral("Kick  \r\r "));
+    auto* edit = box.findChild<QLineEdit*>(QStringLiteral("edName"));
+    RunModal(box, [&] {
+        EXPECT_EQ(edit->text(), QStringLiteral("Kick"));
+        EXPECT_EQ(edit->selectedText(), QStringLiteral("Kick"));
+        EXPECT_EQ(box.windowTitle(), QStringLiteral("SID_CH_NAME"));
+        // Enter (either key) confirms.
+        QTest::keyClick(edit, Qt::Key_Enter);
+    });
+    EXPECT_EQ(host.renamed, (Renames{{1, Bytes("Kick")}}));
+}
+
+TEST(ChannelNameBox, CancelRenamesNothing) {
+    FakeChannelHost host;
+    TfmChannelName box(host);
+    box.SetChannel(3);
+    box.SetName(QStringLiteral("Top"));
+    EXPECT_EQ(RunModal(box, [&] { ClickButton(box, QStringLiteral("bnCancel")); }), QDialog::Rejected);
+    EXPECT_TRUE(host.renamed.empty());
+}
+
+struct ListFixture {
+    FakeChannelHost host;
+    TfmChNameList list{host};
+    ListFixture() {
+        host.names[0] = Bytes("Left");
+        host.names[4] = Bytes("Mid High"); // all 8 bytes, no terminator
+        host.names[7] = Bytes("Sub");
+    }
+    QLineEdit* Box(int ch) { return list.NameBox(ch); }
+};
+
+TEST(ChannelNameList, ShowsTheStoredNamesAnewEachTime) {
+    ListFixture f;
+    RunModal(f.list, [&] {
+        EXPECT_EQ(f.Box(0)->text(), QStringLiteral("Left"));
+        EXPECT_EQ(f.Box(4)->text(), QStringLiteral("Mid High"));
+        EXPECT_EQ(f.Box(1)->text(), QString());
+        EXPECT_EQ(f.Box(4)->objectName(), QStringLiteral("edMatrixChNameOut3"));
+        f.Box(0)->setText(QStringLiteral("typed"));
+        ClickButton(f.list, QStringLiteral("btnCancel"));
+    });
+    EXPECT_TRUE(f.host.renamed.empty());
+    f.host.names[7] = Bytes("LFE");
+    RunModal(f.list, [&] {
+        EXPECT_EQ(f.Box(0)->text(), QStringLiteral("Left")); // the cancelled typing is gone
+        EXPECT_EQ(f.Box(7)->text(), QStringLiteral("LFE"));
+        ClickButton(f.list, QStringLiteral("btnCancel"));
+    });
+}
+
+TEST(ChannelNameList, OkSendsOnlyTheChangedNames) {
+    struct Edit {
+        int ch;
+        QString text;
+    };
+    struct Case {
+        std::vector<Edit> edits;
+        Renames expected;
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{{4, QStringLiteral("Horn")}}, {{4, Bytes("Horn")}}},
+        // Emptied: eight zero bytes.
+        {{{0, QString()}, {7, QStringLiteral("Sub")}}, {{0, Bytes("")}}},
+        // Typed differently but the same bytes once cut: not sent.
+        {{{4, QStringLiteral("Mid High")}, {2, QStringLiteral("Fill")}}, {{2, Bytes("Fill")}}},
+        {{{1, QStringLiteral("Right")}, {6, QStringLiteral("Delay")}},
+         {{1, Bytes("Right")}, {6, Bytes("Delay")}}},
+    };
+    for (const Case& c : cases) {
+        ListFixture f;
+        RunModal(f.list, [&] {
+            for (const Edit& e : c.edits) {
+                f.Box(e.ch)->setText(e.text);
+            }
+            ClickButton(f.list, QStringLiteral("btnOK"));
+        });
+        EXPECT_EQ(f.host.renamed, c.expected) << c.edits.size();
+        EXPECT_FALSE(f.list.isVisible());
+    }
+}
+
+TEST(ChannelNameList, ANameTheCodePageCannotShowSurvivesOk) {
+    // Bytes read while the interface was Chinese, shown in the Western code page: left alone,
+    // they stay as the processor has them.
+    ListFixture f;
+    f.host.names[3] = Bytes("\x81\x40\x81\x40");
+    RunModal(f.list, [&] {
+        f.Box(5)->setText(QStringLiteral("Rear"));
+        ClickButton(f.list, QStringLiteral("btnOK"));
+    });
+    EXPECT_EQ(f.host.renamed, (Renames{{5, Bytes("Rear")}}));
+}
+
+TEST(ChannelNameText, CutsAtACharacterBoundary) {
+    CodePage page("GBK");
+    // Seven single bytes and a double-byte character: the character does not fit and is left out.
+    EXPECT_EQ(ChannelNameFromText(QStringLiteral("ABCDEFG低")), "ABCDEFG");
+    EXPECT_EQ(ChannelNameFromText(QStringLiteral("低音低音低")), "\xB5\xCD\xD2\xF4\xB5\xCD\xD2\xF4");
+    EXPECT_EQ(PadChannelName("AB"), Bytes("AB"));
+    EXPECT_EQ(StoredChannelName(Bytes("12345678")), "12345678");
+}
+
+} // namespace
