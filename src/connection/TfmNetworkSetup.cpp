@@ -23,6 +23,9 @@ constexpr int kMaxOctet = 255;
 constexpr int kMinId = 1;
 constexpr int kMaxId = 250;
 const QColor kSilver(192, 192, 192);
+// Texts of disabled controls: dark enough to read on silver (contrast 5.7:1) and on the window's
+// own background; the style's pale grey all but vanishes on silver.
+const QColor kDisabledText(64, 64, 64);
 
 QLineEdit* MakeNumberBox(QWidget* parent, const QString& name) {
     auto* box = new QLineEdit(parent);
@@ -102,6 +105,11 @@ TfmNetworkSetup::TfmNetworkSetup(NetworkSetupHost& host, QWidget* parent) : QDia
     column->addLayout(buttons);
     column->setSizeConstraint(QLayout::SetFixedSize);
 
+    QPalette own = palette();
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        own.setColor(QPalette::Disabled, role, kDisabledText);
+    }
+    setPalette(own);
     m_editPalette = m_edId->palette();
     for (QLineEdit* box : m_edIp) {
         box->installEventFilter(this);

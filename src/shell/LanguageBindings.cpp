@@ -1,6 +1,7 @@
 #include "shell/LanguageBindings.h"
 
 #include "model/Channels.h"
+#include "shell/LanguageTables.h"
 
 namespace {
 
@@ -209,4 +210,24 @@ const LanguageMenuItem* LanguageMenuItemForTag(int tag) {
         }
     }
     return nullptr;
+}
+
+QString OwnText::TextIn(QStringView language) const {
+    return language == LanguageChineseGB ? chinese : english;
+}
+
+const std::vector<OwnText>& OwnTextList() {
+    static const std::vector<OwnText> list = [] {
+        std::vector<OwnText> texts;
+        // The caption over each mix-level box of the routing page, per input and output.
+        for (int n = 1; n <= kOutputCount; ++n) {
+            for (const char* input : {"A", "B"}) {
+                texts.push_back({QStringLiteral("lbMix") + QLatin1StringView(input) + QStringLiteral("Out") +
+                                     QString::number(n),
+                                 QStringLiteral("Mix level"), QStringLiteral("混音电平")});
+            }
+        }
+        return texts;
+    }();
+    return list;
 }

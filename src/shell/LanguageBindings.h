@@ -109,3 +109,15 @@ inline constexpr std::array<LanguageMenuItem, 3> LanguageMenuItems = {{
 }};
 // The item with that Tag, or nullptr.
 const LanguageMenuItem* LanguageMenuItemForTag(int tag);
+
+// Labels of this editor that the language tables hold no key for, each with its text per language
+// (English, and Simplified Chinese for "ChineseGB"). ApplyLanguage puts them on first; a label that
+// is not there is passed over.
+struct OwnText {
+    QString name;
+    QString english;
+    QString chinese;
+
+    QString TextIn(QStringView language) const;
+};
+const std::vector<OwnText>& OwnTextList();

@@ -2,7 +2,10 @@
 #include "connection/TfmNetworkSetup.h"
 #include "shell/LanguageTables.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +14,7 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -336,6 +340,66 @@ TEST_F(NetworkSetupTest, OnlineDisablesTheBoxesInSilver) {
             EXPECT_EQ(Box(name)->isEnabled(), !online) << name;
             EXPECT_EQ(Box(name)->palette().color(QPalette::Base), online ? kSilver : normal) << name;
         }
+    }
+}
+
+// Relative luminance and contrast ratio of two colours, as the usual legibility rule defines them.
+double Luminance(const QColor& c) {
+    const auto linear = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Online the boxes are disabled and silver, and still legible: their text, and the captions of the
+// disabled address group, stand out from their backgrounds by at least 4.5:1, in the palette and on
+// screen.
+TEST_F(NetworkSetupTest, DisabledBoxesStayLegible) {
+    constexpr double kLegible = 4.5;
+    window.ApplyOnlineState(true);
+    for (const char* name : {"edIp1", "edIp2", "edIp3", "edIp4", "edId"}) {
+        SCOPED_TRACE(name);
+        QLineEdit* box = Box(name);
+        ASSERT_FALSE(box->isEnabled());
+        const QPalette& p = box->palette();
+        EXPECT_EQ(p.color(QPalette::Disabled, QPalette::Base), kSilver);
+        EXPECT_GE(Contrast(p.color(QPalette::Disabled, QPalette::Text),
+                           p.color(QPalette::Disabled, QPalette::Base)),
+                  kLegible);
+
+        // What the style paints: the darkest pixel of "188" against the most common one.
+        box->setText(QStringLiteral("188"));
+        const QImage image = box->grab().toImage();
+        std::map<QRgb, int> counts;
+        QColor darkest = Qt::white;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                ++counts[c.rgb()];
+                if (Luminance(c) < Luminance(darkest)) {
+                    darkest = c;
+                }
+            }
+        }
+        const auto background = std::max_element(counts.begin(), counts.end(),
+                                                 [](auto& a, auto& b) { return a.second < b.second; });
+        EXPECT_EQ(QColor(background->first), kSilver);
+        EXPECT_GE(Contrast(darkest, QColor(background->first)), kLegible);
+    }
+    auto* group = window.findChild<QGroupBox*>("gbIpSetting");
+    ASSERT_FALSE(group->isEnabled());
+    for (const QWidget* w : std::initializer_list<const QWidget*>{group, group->findChild<QLabel*>()}) {
+        const QPalette& p = w->palette();
+        EXPECT_GE(Contrast(p.color(QPalette::Disabled, QPalette::WindowText),
+                           p.color(QPalette::Disabled, QPalette::Window)),
+                  kLegible)
+            << w->metaObject()->className();
     }
 }
 

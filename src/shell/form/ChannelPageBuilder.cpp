@@ -9,6 +9,7 @@
 #include "shell/form/FormMeters.h"
 #include "shell/form/FormNames.h"
 #include "shell/form/FormWidgets.h"
+#include "shell/form/KeyHintLabel.h"
 #include "shell/form/ShowButtons.h"
 
 #include <vector>
@@ -141,10 +142,13 @@ void BuildBandEditor(GroupBox& box, int ch) {
         formw::MakeValueBox(group, ChannelName(c.box, ch), QRect(x + 2, 198, kColumnWidth - 4, 22),
                             c.tagged ? ch : 0, QString::fromLatin1(c.text), true);
     }
-    // Narrow enough that the hint breaks before "Gain", not inside its key pair.
-    Label* hint =
-        formw::MakeSmallLabel(group, ChannelName(u"lbFftParam", ch), kKeyHint, QRect(25, 228, 180, 48));
-    hint->setWordWrap(true);
+    // The hint wraps between its items, in every language.
+    auto* hint = new KeyHintLabel(kKeyHint, group);
+    hint->setObjectName(ChannelName(u"lbFftParam", ch));
+    hint->setGeometry(QRect(8, 228, 214, 48));
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setFont(formlook::CaptionFont(10));
+    hint->SetFontColor(QColor(formlook::kDimCaption));
 }
 
 // One filter editor: frequency group (caption, slider, box) over the slope group (caption,

@@ -84,7 +84,7 @@ void BuildDelayLines(GroupBox& box) {
         formw::MakePanel(&box, QStringLiteral("plFftDelayOut"), formgeo::kDelayPanelOut, Qt::black);
     for (int n = 1; n <= kOutputCount; ++n) {
         const int base = 36 * (n - 1) + 8;
-        BuildDelayRow(*outputs, n + 1, 46, formgeo::kDelayLineWidthOutput, base, 29, base, base + 6);
+        BuildDelayRow(*outputs, n + 1, 46, formgeo::kDelayLineWidth, base, 29, base, base + 6);
     }
 }
 

@@ -71,7 +71,6 @@ inline constexpr int kGainOutLabelLeft = 600;
 inline constexpr QRect kDelayPanelIn{21, 40, 520, 234};
 inline constexpr QRect kDelayPanelOut{560, 40, 520, 234};
 inline constexpr int kDelayLineWidth = 475;
-inline constexpr int kDelayLineWidthOutput = 470;
 inline constexpr int kDelayMarkerSize = 30;
 inline constexpr int kDelayMarkerLeft = 40;
 

@@ -170,12 +170,17 @@ void AddWidths(Entries& entries, int dx) {
         } else if (name == QLatin1String("Comp")) {
             add(QStringLiteral("ipComp"), P::Width, dx + kCompChart.width());
             add(QStringLiteral("lbCompName"), P::Width, dx + kCompTitleWidth);
+            // The page's own meter stands right of the chart: it moves with the chart's right edge,
+            // as the channel meters beside it do, instead of being covered by the wider chart.
+            add(QStringLiteral("plLevelCompOut"), P::Left, dx + kCompPageMeterPanel.left());
         } else if (name == QLatin1String("Limit")) {
             add(QStringLiteral("ipLimit"), P::Width, dx + kCompChart.width());
             add(QStringLiteral("lbLimitName"), P::Width, dx + kLimitTitleWidth);
+            add(QStringLiteral("plLevelLimitOut"), P::Left, dx + kCompPageMeterPanel.left());
         } else if (name == QLatin1String("Gate")) {
             add(QStringLiteral("ipGate"), P::Width, dx + kGateChart.width());
             add(QStringLiteral("lbGateName"), P::Width, dx + kGateTitleWidth);
+            add(QStringLiteral("plLevelGateIn"), P::Left, dx + kGatePageMeterPanel.left());
         }
     }
     add(QStringLiteral("pbMatrix"), P::Left, u + kMatrixPaintBox.left());

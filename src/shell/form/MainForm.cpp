@@ -6,7 +6,6 @@
 #include "shell/form/DelayPageBuilder.h"
 #include "shell/form/DynamicsPageBuilder.h"
 #include "shell/form/FormGeometry.h"
-#include "shell/form/FormLayout.h"
 #include "shell/form/FormLook.h"
 #include "shell/form/FormNames.h"
 #include "shell/form/FrameBuilder.h"
@@ -79,8 +78,8 @@ void BuildMainForm(QWidget* formRoot) {
             widget->raise();
         }
     }
-    ApplyFormLayout(*formRoot,
-                    ComputeFormLayout(QSize(formgeo::kBaseWindowWidth, formgeo::kBaseWindowHeight)));
+    // Every control is built at its place of the design size, so the form needs no layout run here;
+    // the window's first resize lays it out for the window's size.
 }
 
 QWidget* InstallMainForm(QScrollArea& scroller) {

@@ -15,9 +15,10 @@ EditorApplication::FatalHandler& Handler() {
 } // namespace
 
 EditorApplication::EditorApplication(int& argc, char** argv) : QApplication(argc, argv) {
-    // The application's own title; the main window's caption carries "V2.0" instead.
+    // The application's own title; the main window's caption carries "V2.0" instead. No display
+    // name: Qt appends a set display name to every window title (" — name"), and the main
+    // window's caption must stand alone.
     setApplicationName(QStringLiteral("Narvo DSP Processor Editor V1.0"));
-    setApplicationDisplayName(QStringLiteral("Narvo DSP Processor Editor V1.0"));
 }
 
 bool EditorApplication::notify(QObject* receiver, QEvent* event) {

@@ -14,6 +14,11 @@
 #include <QLabel>
 
 void TfmMain::ApplyLanguage() {
+    for (const OwnText& own : OwnTextList()) {
+        if (QWidget* control = FindControl<QWidget>(m_formRoot, own.name)) {
+            SetControlCaption(control, own.TextIn(m_language));
+        }
+    }
     for (const LanguageBinding& b : LanguageBindingList()) {
         switch (b.kind) {
         case BindingKind::MenuText:

@@ -142,6 +142,8 @@ TfmMain::~TfmMain() {
 }
 
 void TfmMain::FormCreate() {
+    WireFrameButtons();
+
     // 1. Caption. No window-wide hint: a second start finds this editor through the single-instance
     // socket, not through the window's texts, and a tooltip over the whole window gets in the way.
     const QString title = QString::fromLatin1(TitleText.data(), static_cast<qsizetype>(TitleText.size()));
@@ -419,6 +421,18 @@ void TfmMain::ShowDialogModal(QDialog* dialog) {
 }
 
 // --- the link button ---
+
+void TfmMain::WireFrameButtons() {
+    if (auto* link = FindControl<BitmapButton>(m_formRoot, u"rzbMenuLink")) {
+        link->SetOnClick([this](BitmapButton&) { rzbMenuLinkClick(); });
+    }
+    if (auto* store = FindControl<PushButton>(m_formRoot, u"bStore")) {
+        store->SetOnClick([this](PushButton&) { bStoreClick(); });
+    }
+    if (auto* recall = FindControl<PushButton>(m_formRoot, u"bRecall")) {
+        recall->SetOnClick([this](PushButton&) { bRecallClick(); });
+    }
+}
 
 void TfmMain::rzbMenuLinkClick() {
     m_conversation->rzbMenuLinkClick();

@@ -225,6 +225,8 @@ protected:
 private:
     void FormCreate();
     void BuildMenu();
+    // The frame's own buttons (the link button, Store and Recall) to their handlers.
+    void WireFrameButtons();
     void ShowInformationKey(QStringView key);
     void ShowDialogModal(QDialog* dialog);
 

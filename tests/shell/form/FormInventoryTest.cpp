@@ -432,6 +432,9 @@ TEST_F(FormInventory, LanguageApplicationFindsEveryControlItNames) {
         }
         EXPECT_NE(Find<QWidget>(binding.name), nullptr) << binding.name.toStdString();
     }
+    for (const OwnText& own : OwnTextList()) {
+        EXPECT_NE(Find<QWidget>(own.name), nullptr) << own.name.toStdString();
+    }
 }
 
 TEST_F(FormInventory, EveryLevelMeterAndLampExists) {

@@ -198,6 +198,45 @@ TEST_F(FormLayoutApplied, ALargerWindowStretchesAndASmallerOneScrollsKeepingTheL
     EXPECT_EQ(m_form.scroller->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
 }
 
+// On the gate, compressor and limiter pages the chart grows with the width; the page's own meter
+// keeps its place right of the chart and left of the channel meters, overlapping neither.
+TEST_F(FormLayoutApplied, PageMetersStayBesideTheirGrowingCharts) {
+    struct Page {
+        const char* chart;
+        const char* pageMeter;
+        const char* firstChannelMeter;
+        const char* box;
+    };
+    const Page pages[] = {
+        {"ipComp", "plLevelCompOut", "plLevelCompOut1", "rzgFftComp"},
+        {"ipLimit", "plLevelLimitOut", "plLevelLimitOut1", "rzgFftLimit"},
+        {"ipGate", "plLevelGateIn", "plLevelGateInA", "rzgFftGate"},
+    };
+    std::optional<int> gaps[3];
+    for (const QSize size : {QSize(1118, 720), QSize(1400, 900), QSize(1700, 1000), QSize(1300, 700)}) {
+        ASSERT_TRUE(Resize(size.width(), size.height()).outcome.completed);
+        for (std::size_t i = 0; i < 3; ++i) {
+            const Page& p = pages[i];
+            SCOPED_TRACE(testing::Message()
+                         << p.pageMeter << " at " << size.width() << " x " << size.height());
+            const QRect chart = Find(p.chart)->geometry();
+            const QRect meter = Find(p.pageMeter)->geometry();
+            const QRect next = Find(p.firstChannelMeter)->geometry();
+            EXPECT_FALSE(chart.intersects(meter));
+            EXPECT_FALSE(meter.intersects(next));
+            EXPECT_LT(chart.right(), meter.left());
+            EXPECT_LT(meter.right(), next.left());
+            EXPECT_LE(meter.bottom(), Find(p.box)->height());
+            // The gap to the chart is the one of the design size, whatever the width.
+            const int gap = meter.left() - chart.right();
+            if (!gaps[i]) {
+                gaps[i] = gap;
+            }
+            EXPECT_EQ(gap, *gaps[i]);
+        }
+    }
+}
+
 TEST_F(FormLayoutApplied, AMissingControlEndsTheLayoutThere) {
     delete Find("plFftDelayIn"); // laid out right after the gain page
     const FormResize resize = Resize(1300, 900);

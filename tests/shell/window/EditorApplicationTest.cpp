@@ -5,12 +5,21 @@
 
 #include <QTimer>
 
-// The application's title; a handler that throws inside the event loop: the error is shown and
-// the loop ends with 1.
+// The application's title and no display name; a handler that throws inside the event loop: the error is
+// shown and the loop ends with 1.
 int main(int argc, char** argv) {
     EditorApplication app(argc, argv);
     if (QApplication::applicationName() != QStringLiteral("Narvo DSP Processor Editor V1.0")) {
         std::fprintf(stderr, "application title '%s'\n", qPrintable(QApplication::applicationName()));
+        return 1;
+    }
+    // No display name of its own: the platform would append it to every window's title. Without
+    // one the display name follows the application name.
+    QApplication::setApplicationName(QStringLiteral("probe"));
+    const QString followed = QGuiApplication::applicationDisplayName();
+    QApplication::setApplicationName(QStringLiteral("Narvo DSP Processor Editor V1.0"));
+    if (followed != QStringLiteral("probe")) {
+        std::fprintf(stderr, "a display name is set: '%s'\n", qPrintable(followed));
         return 1;
     }
     QString shown;

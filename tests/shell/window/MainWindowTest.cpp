@@ -13,6 +13,7 @@
 #include "platform/HidBackend.h"
 #include "plot/widgets/BandBypassButton.h"
 #include "plot/widgets/TMyPEQType8.h"
+#include "shell/LanguageBindings.h"
 #include "shell/form/FormNames.h"
 #include "shell/form/MainForm.h"
 #include "shell/window/AppWindows.h"
@@ -343,6 +344,37 @@ TEST(MainWindowWithForm, PagesLanguageAndLayout) {
 
     main.resize(1300, 900);
     EXPECT_EQ(main.GetExtraHeight(), 180);
+    main.SetQuitFlag(1);
+}
+
+// The routing page's mix-level captions have no key in the language tables: our own table gives
+// them in both languages, and they follow every switch.
+TEST(MainWindowWithForm, OwnCaptionsFollowTheLanguage) {
+    MainWindowOptions options = TestOptions();
+    options.installForm = [](QScrollArea& scroller) { return InstallMainForm(scroller); };
+    TfmMain main(options);
+    StopStartTimer(main);
+    ASSERT_FALSE(OwnTextList().empty());
+    const auto captions = [&] {
+        QStringList texts;
+        for (const OwnText& own : OwnTextList()) {
+            auto* label = main.findChild<Label*>(own.name);
+            texts << (label != nullptr ? label->GetCaption() : QStringLiteral("<missing>"));
+        }
+        return texts;
+    };
+    const struct {
+        const char* item;
+        const char16_t* mixLevel;
+    } steps[] = {{"ChineseSimplified", u"混音电平"}, {"English", u"Mix level"}};
+    EXPECT_EQ(captions().first(), QStringLiteral("Mix level"));
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.item);
+        main.MenuItem(QLatin1StringView(step.item))->trigger();
+        for (const QString& caption : captions()) {
+            EXPECT_EQ(caption, QString::fromUtf16(step.mixLevel));
+        }
+    }
     main.SetQuitFlag(1);
 }
 
