@@ -1,4 +1,4 @@
-#include "connection/SerialPortList.h"
+#include "platform/SerialPortList.h"
 #include "shell/form/MainForm.h"
 #include "shell/window/AppWindows.h"
 #include "shell/window/EditorApplication.h"

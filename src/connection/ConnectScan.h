@@ -2,8 +2,8 @@
 
 #include "connection/ConnectScanTimings.h"
 #include "connection/ConnectScanView.h"
-#include "connection/SerialPortList.h"
 #include "controls/OneShotTimer.h"
+#include "platform/SerialPortList.h"
 
 #include <string>
 #include <vector>

@@ -5,12 +5,12 @@
 #include "connection/TfmHidData.h"
 #include "connection/TfmProcess.h"
 #include "connection/UsbDeviceController.h"
-#include "connection/UsbReportWriter.h"
 #include "link/LCommProc.h"
 #include "link/LNetProc.h"
 #include "link/LUsbProc.h"
 #include "link/LinkTrace.h"
 #include "platform/SerialPort.h"
+#include "platform/UsbReportWriter.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 
 #include "connection/ConnectScan.h"
 #include "connection/ConnectScanView.h"
-#include "connection/SerialPortList.h"
 #include "dialogs/DialogWindow.h"
+#include "platform/SerialPortList.h"
 
 #include <memory>
 #include <string>

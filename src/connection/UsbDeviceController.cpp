@@ -1,7 +1,7 @@
 #include "connection/UsbDeviceController.h"
 
-#include "connection/HidReportLength.h"
-#include "connection/UsbReportWriter.h"
+#include "platform/HidReportLength.h"
+#include "platform/UsbReportWriter.h"
 
 #include <algorithm>
 #include <system_error>

@@ -3,7 +3,7 @@
 // its own descriptor, so concurrent callers never share iconv state, and only the code page name
 // is shared, behind a mutex.
 
-#include "ValueCodes.h"
+#include "platform/CodePage.h"
 
 #include <cerrno>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "connection/HidReportLength.h"
+#include "platform/HidReportLength.h"
 
 #include <algorithm>
 #include <array>

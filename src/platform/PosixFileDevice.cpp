@@ -1,4 +1,4 @@
-#include "PosixFileDevice.h"
+#include "platform/PosixFileDevice.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FileDevice.h"
+#include "model/FileDevice.h"
 
 // The file device on the real file system.
 class PosixFileDevice : public FileDevice {

@@ -1,4 +1,4 @@
-#include "connection/SerialPortList.h"
+#include "platform/SerialPortList.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "connection/UsbReportWriter.h"
+#include "platform/UsbReportWriter.h"
 
 #include <algorithm>
 #include <vector>

@@ -5,8 +5,8 @@
 #include "ScanConversationHost.h"
 #include "connection/ConnectScan.h"
 #include "connection/ConversationScanLink.h"
-#include "connection/SerialPortList.h"
 #include "connection/UsbDeviceController.h"
+#include "platform/SerialPortList.h"
 
 #include <algorithm>
 #include <map>

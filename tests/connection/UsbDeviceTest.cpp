@@ -2,10 +2,10 @@
 // and the conversation over an in-process HID device.
 #include "ConversationFixture.h"
 #include "FakeHidBackend.h"
-#include "connection/HidReportLength.h"
 #include "connection/TfmHidData.h"
 #include "connection/UsbDeviceController.h"
-#include "connection/UsbReportWriter.h"
+#include "platform/HidReportLength.h"
+#include "platform/UsbReportWriter.h"
 
 #include <QCoreApplication>
 #include <QListWidget>

@@ -1,4 +1,4 @@
-#include "model/ValueCodes.h"
+#include "platform/CodePage.h"
 
 #include <string>
 #include <thread>

@@ -1,5 +1,5 @@
 // The serial ports of the connect scan: their order, the override list and the sysfs listing.
-#include "connection/SerialPortList.h"
+#include "platform/SerialPortList.h"
 
 #include <cstdlib>
 #include <filesystem>

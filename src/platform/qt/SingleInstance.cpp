@@ -1,4 +1,4 @@
-#include "shell/SingleInstance.h"
+#include "platform/qt/SingleInstance.h"
 
 #include "model/ValueCodes.h"
 

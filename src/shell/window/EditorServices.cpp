@@ -6,6 +6,7 @@
 #include "model/Channels.h"
 #include "model/LCmd.h"
 #include "model/ValueCodes.h"
+#include "platform/CodePage.h"
 #include "shell/window/ControlText.h"
 #include "shell/window/TfmMain.h"
 

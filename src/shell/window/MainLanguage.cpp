@@ -1,6 +1,7 @@
 #include "controls/Controls.h"
 #include "controls/FindControl.h"
 #include "model/ValueCodes.h"
+#include "platform/CodePage.h"
 #include "shell/LanguageBindings.h"
 #include "shell/LanguageTables.h"
 #include "shell/window/ControlText.h"

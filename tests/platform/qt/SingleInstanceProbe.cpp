@@ -2,7 +2,7 @@
 // Exit 10: another instance runs (asked to show itself). As the first instance it prints
 // "primary", then waits to be asked to show itself (prints "activated", exit 11) or for 30 s
 // (exit 12).
-#include "shell/SingleInstance.h"
+#include "platform/qt/SingleInstance.h"
 
 #include <cstdio>
 

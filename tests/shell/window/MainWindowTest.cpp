@@ -6,6 +6,7 @@
 #include "model/LCmd.h"
 #include "model/LUnitControl.h"
 #include "model/ValueCodes.h"
+#include "platform/CodePage.h"
 #include "platform/HidBackend.h"
 #include "shell/form/MainForm.h"
 #include "shell/window/AppWindows.h"
