@@ -2,9 +2,9 @@
 
 #include "connection/ConversationHost.h"
 #include "connection/PayloadEvent.h"
-#include "connection/TfmHidData.h"
-#include "connection/TfmProcess.h"
 #include "connection/UsbDeviceController.h"
+#include "connection/windows/TfmHidData.h"
+#include "connection/windows/TfmProcess.h"
 #include "link/LCommProc.h"
 #include "link/LNetProc.h"
 #include "link/LUsbProc.h"

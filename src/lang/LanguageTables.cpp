@@ -1,4 +1,4 @@
-#include "shell/LanguageTables.h"
+#include "lang/LanguageTables.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "dialogs/DialogWindow.h"
+#include "windowbase/DialogWindow.h"
 
 #include <QShowEvent>
 

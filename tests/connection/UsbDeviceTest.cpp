@@ -2,8 +2,8 @@
 // and the conversation over an in-process HID device.
 #include "ConversationFixture.h"
 #include "FakeHidBackend.h"
-#include "connection/TfmHidData.h"
 #include "connection/UsbDeviceController.h"
+#include "connection/windows/TfmHidData.h"
 #include "platform/HidReportLength.h"
 #include "platform/UsbReportWriter.h"
 

@@ -1,6 +1,6 @@
-#include "connection/ConnectScan.h"
+#include "connection/windows/ConnectScan.h"
 
-#include "connection/ConnectScanLink.h"
+#include "connection/windows/ConnectScanLink.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "connection/ConnectScanTimings.h"
-#include "connection/ConnectScanView.h"
+#include "connection/windows/ConnectScanTimings.h"
+#include "connection/windows/ConnectScanView.h"
 #include "controls/OneShotTimer.h"
 #include "platform/SerialPortList.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "connection/LangTextSource.h"
+#include "windowbase/LangTextSource.h"
 
 // What the connect window needs of the main window besides the conversation. The main window
 // implements it.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "connection/LangTextSource.h"
+#include "windowbase/LangTextSource.h"
 
 #include <cstdint>
 

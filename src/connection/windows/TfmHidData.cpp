@@ -1,4 +1,4 @@
-#include "connection/TfmHidData.h"
+#include "connection/windows/TfmHidData.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>

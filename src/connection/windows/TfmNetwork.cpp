@@ -1,7 +1,7 @@
-#include "connection/TfmNetwork.h"
+#include "connection/windows/TfmNetwork.h"
 
-#include "connection/ConnectScanLink.h"
-#include "connection/ConnectWindowHost.h"
+#include "connection/windows/ConnectScanLink.h"
+#include "connection/windows/ConnectWindowHost.h"
 #include "controls/BitmapButton.h"
 #include "controls/ControlLook.h"
 #include "controls/Label.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "connection/ConnectScan.h"
-#include "connection/ConnectScanView.h"
-#include "dialogs/DialogWindow.h"
+#include "connection/windows/ConnectScan.h"
+#include "connection/windows/ConnectScanView.h"
 #include "platform/SerialPortList.h"
+#include "windowbase/DialogWindow.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
-#include "connection/TfmNetworkSetup.h"
+#include "connection/windows/TfmNetworkSetup.h"
 
-#include "connection/NetworkSetupHost.h"
+#include "connection/windows/NetworkSetupHost.h"
 
 #include <QColor>
 #include <QFocusEvent>

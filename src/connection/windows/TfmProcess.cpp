@@ -1,6 +1,6 @@
-#include "connection/TfmProcess.h"
+#include "connection/windows/TfmProcess.h"
 
-#include "connection/LangTextSource.h"
+#include "windowbase/LangTextSource.h"
 
 #include <QKeyEvent>
 #include <QProgressBar>

@@ -1,9 +1,9 @@
 #include "controls/Controls.h"
 #include "controls/FindControl.h"
+#include "lang/LanguageTables.h"
 #include "model/ValueCodes.h"
 #include "platform/CodePage.h"
 #include "shell/LanguageBindings.h"
-#include "shell/LanguageTables.h"
 #include "shell/window/ControlText.h"
 #include "shell/window/TfmMain.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "connection/ConnectWindowHost.h"
 #include "connection/ConversationHost.h"
-#include "connection/NetworkSetupHost.h"
 #include "connection/PresetCommandsHost.h"
+#include "connection/windows/ConnectWindowHost.h"
+#include "connection/windows/NetworkSetupHost.h"
 #include "dialogs/DialogHost.h"
 #include "model/LUnitControl.h"
 #include "model/UnitHost.h"

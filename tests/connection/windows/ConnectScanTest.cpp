@@ -1,9 +1,9 @@
 // The connect scan against a scripted conversation: the order of the candidates, the watchdog of
 // each kind of link, the ways an attempt ends, and that nothing is tried any more once the scan
 // is over.
-#include "connection/ConnectScan.h"
+#include "connection/windows/ConnectScan.h"
 
-#include "FakeScanLink.h"
+#include "connection/FakeScanLink.h"
 
 #include <ostream>
 

@@ -1,6 +1,6 @@
-#include "connection/NetworkSetupHost.h"
-#include "connection/TfmNetworkSetup.h"
-#include "shell/LanguageTables.h"
+#include "connection/windows/NetworkSetupHost.h"
+#include "connection/windows/TfmNetworkSetup.h"
+#include "lang/LanguageTables.h"
 
 #include <cstdint>
 #include <optional>

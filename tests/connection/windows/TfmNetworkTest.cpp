@@ -1,12 +1,12 @@
 // The connect window: its texts, what it shows during a scan, its buttons, and that only "Demo" or
 // an answer closes it.
-#include "connection/TfmNetwork.h"
+#include "connection/windows/TfmNetwork.h"
 
-#include "FakeScanLink.h"
-#include "connection/ConnectWindowHost.h"
+#include "connection/FakeScanLink.h"
+#include "connection/windows/ConnectWindowHost.h"
 #include "controls/BitmapButton.h"
 #include "controls/OneShotTimer.h"
-#include "shell/LanguageTables.h"
+#include "lang/LanguageTables.h"
 
 #include <QComboBox>
 #include <QLabel>

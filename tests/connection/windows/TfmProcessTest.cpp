@@ -1,7 +1,7 @@
-#include "connection/TfmProcess.h"
+#include "connection/windows/TfmProcess.h"
 
-#include "connection/LangTextSource.h"
-#include "shell/LanguageTables.h"
+#include "lang/LanguageTables.h"
+#include "windowbase/LangTextSource.h"
 
 #include <QProgressBar>
 #include <QStatusBar>
