@@ -1,5 +1,7 @@
 #include "platform/HidReportLength.h"
 
+#include "model/LCmd.h"
+
 #include <algorithm>
 #include <array>
 #include <fstream>
@@ -121,6 +123,14 @@ std::optional<size_t> ProbeHidrawOutputLength(const std::string& path) {
         bytes.push_back(static_cast<uint8_t>(c));
     }
     return OutputReportLength(bytes);
+}
+
+std::span<const uint8_t> FrameInReport(std::span<const uint8_t> report) {
+    size_t taken = report.size();
+    if (taken > frame::kLenOffset) {
+        taken = std::min<size_t>(taken, report[frame::kLenOffset] + frame::kOverhead);
+    }
+    return report.first(taken);
 }
 
 } // namespace hid_report
