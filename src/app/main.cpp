@@ -1,3 +1,4 @@
+#include "platform/HidApiBackend.h"
 #include "platform/SerialPortList.h"
 #include "shell/form/MainForm.h"
 #include "shell/window/AppWindows.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
 
         MainWindowOptions options;
         options.connection.serialPorts = SystemSerialPorts;
+        options.hidBackend = std::make_shared<HidApiBackend>();
         options.installForm = [](QScrollArea& scroller) { return InstallMainForm(scroller); };
         TfmMain fmMain(std::move(options));
         CreateAppWindows(fmMain);

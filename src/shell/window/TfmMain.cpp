@@ -23,7 +23,6 @@
 #include "model/LUnitControl.h"
 #include "model/ValueCodes.h"
 #include "platform/CodePage.h"
-#include "platform/HidApiBackend.h"
 #include "platform/PosixFileDevice.h"
 #include "platform/qt/SingleInstance.h"
 #include "plot/CurvePanel.h"
@@ -116,11 +115,7 @@ TfmMain::TfmMain(MainWindowOptions options, QWidget* parent)
     m_tmStartConnect->SetInterval(kStartConnectMs);
     m_tmStartConnect->SetOnTimer([this](OneShotTimer&) { rzbMenuLinkClick(); });
 
-    std::shared_ptr<HidBackend> hid = m_options.hidBackend;
-    if (!hid) {
-        hid = std::make_shared<HidApiBackend>();
-    }
-    m_conversation = std::make_unique<Conversation>(*this, std::move(hid));
+    m_conversation = std::make_unique<Conversation>(*this, m_options.hidBackend);
     m_files = std::make_unique<PosixFileDevice>();
     m_fileCommands = std::make_unique<PresetFileCommands>(*m_conversation, *this, *this, *m_files);
     m_presets = std::make_unique<PresetExchange>(*m_conversation, *this, *this);

@@ -51,7 +51,7 @@ struct MainWindowOptions {
     QString singleInstanceName; // empty: the per-user default
     bool singleInstanceCheck = true;
     ConnectionSettings connection;
-    // The USB HID access; null: hidapi.
+    // The USB HID access (the entry point hands in hidapi); null: no USB.
     std::shared_ptr<HidBackend> hidBackend;
 };
 
