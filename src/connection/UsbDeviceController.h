@@ -19,8 +19,9 @@ class UsbReportWriter;
 
 // The USB device controller: finds the processor among the HID devices by vendor and product ID,
 // holds one of them, reads its input reports on a thread of its own (HidReportReader) and hands
-// each, whole, to the user-interface thread. A device that fails to read, or that a look at the device list
-// no longer finds, is unplugged: it is released and the unplug handler runs.
+// each, whole, to the user-interface thread; the frame in it is hid_report::FrameInReport's to
+// find. Frames go out through the shared UsbReportWriter. A device that fails to read, or that a
+// look at the device list no longer finds, is unplugged: it is released and the unplug handler runs.
 //
 // The handlers run on the user-interface thread, never while a reader waits for them.
 class UsbDeviceController : public QObject {

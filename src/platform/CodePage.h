@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-// The processor's 8-bit texts. The code page is the one piece of state here: the interface
+// The processor's 8-bit texts. The code page is the only state here: the interface
 // language sets it, every conversion reads it.
 
 // Converts UI text to the processor's 8-bit code page; a character the code page lacks becomes
