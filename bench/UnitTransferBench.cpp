@@ -12,7 +12,7 @@
 #include "RecordingPresetCommandsHost.h"
 #include "connection/Conversation.h"
 #include "connection/UnitTransfer.h"
-#include "model/PosixFileDevice.h"
+#include "platform/PosixFileDevice.h"
 #include "support/SimProcessor.h"
 #include "support/SimPtyRunner.h"
 

@@ -1,4 +1,5 @@
-#include "connection/SerialPortList.h"
+#include "platform/HidApiBackend.h"
+#include "platform/SerialPortList.h"
 #include "shell/form/MainForm.h"
 #include "shell/window/AppWindows.h"
 #include "shell/window/EditorApplication.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
 
         MainWindowOptions options;
         options.connection.serialPorts = SystemSerialPorts;
+        options.hidBackend = std::make_shared<HidApiBackend>();
         options.installForm = [](QScrollArea& scroller) { return InstallMainForm(scroller); };
         TfmMain fmMain(std::move(options));
         CreateAppWindows(fmMain);

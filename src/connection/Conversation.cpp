@@ -2,15 +2,16 @@
 
 #include "connection/ConversationHost.h"
 #include "connection/PayloadEvent.h"
-#include "connection/TfmHidData.h"
-#include "connection/TfmProcess.h"
 #include "connection/UsbDeviceController.h"
-#include "connection/UsbReportWriter.h"
+#include "connection/windows/TfmHidData.h"
+#include "connection/windows/TfmProcess.h"
 #include "link/LCommProc.h"
 #include "link/LNetProc.h"
 #include "link/LUsbProc.h"
 #include "link/LinkTrace.h"
+#include "platform/HidReportLength.h"
 #include "platform/SerialPort.h"
+#include "platform/UsbReportWriter.h"
 
 #include <algorithm>
 
@@ -355,13 +356,7 @@ void Conversation::HidCtlDeviceData(std::span<const uint8_t> report) {
     if (!m_link || m_link->Kind() != LinkKind::Usb) {
         return;
     }
-    // One report carries one frame, LEN + 8 bytes; the rest is filler. A report too short to
-    // hold LEN is passed as it is.
-    size_t taken = report.size();
-    if (taken > frame::kLenOffset) {
-        taken = std::min<size_t>(taken, report[frame::kLenOffset] + frame::kOverhead);
-    }
-    m_link->Feed(report.first(taken));
+    m_link->Feed(hid_report::FrameInReport(report));
 }
 
 void Conversation::HidCtlDeviceUnplug() {

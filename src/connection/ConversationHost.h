@@ -1,7 +1,7 @@
 #pragma once
 
-#include "connection/LangTextSource.h"
 #include "model/LevelMeters.h"
+#include "windowbase/LangTextSource.h"
 
 #include <string_view>
 

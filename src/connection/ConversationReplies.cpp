@@ -2,8 +2,8 @@
 // exchanges (AckState).
 #include "connection/Conversation.h"
 #include "connection/ConversationHost.h"
-#include "connection/TfmProcess.h"
 #include "connection/UnitTransferHooks.h"
+#include "connection/windows/TfmProcess.h"
 #include "model/LUnitControl.h"
 
 #include <algorithm>

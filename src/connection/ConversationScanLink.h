@@ -1,6 +1,6 @@
 #pragma once
 
-#include "connection/ConnectScanLink.h"
+#include "connection/windows/ConnectScanLink.h"
 
 #include <functional>
 

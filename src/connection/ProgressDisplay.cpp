@@ -2,7 +2,7 @@
 
 #include "connection/Conversation.h"
 #include "connection/ConversationHost.h"
-#include "connection/TfmProcess.h"
+#include "connection/windows/TfmProcess.h"
 
 #include <algorithm>
 

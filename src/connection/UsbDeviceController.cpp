@@ -1,10 +1,9 @@
 #include "connection/UsbDeviceController.h"
 
-#include "connection/HidReportLength.h"
-#include "connection/UsbReportWriter.h"
+#include "platform/HidReportLength.h"
+#include "platform/UsbReportWriter.h"
 
 #include <algorithm>
-#include <system_error>
 
 UsbDeviceController::UsbDeviceController(std::shared_ptr<HidBackend> backend, QObject* parent)
     : QObject(parent), m_backend(std::move(backend)), m_writer(std::make_shared<UsbReportWriter>()),
@@ -62,10 +61,19 @@ void UsbDeviceController::Hold(std::unique_ptr<HidDevice> device, const std::str
     m_writer->Hold(shared, length);
     m_heldPath = path;
     ++m_holdId;
-    m_stopReader = false;
-    try {
-        m_reader = std::thread(&UsbDeviceController::ReadLoop, this, shared, m_holdId);
-    } catch (const std::system_error&) {
+    const uint64_t holdId = m_holdId;
+    const bool reading = m_reader.Start(
+        shared,
+        [this, holdId](std::span<const uint8_t> report) {
+            std::vector<uint8_t> copy(report.begin(), report.end());
+            QMetaObject::invokeMethod(
+                this, [this, holdId, copy] { OnReport(holdId, copy); }, Qt::QueuedConnection);
+        },
+        [this, holdId] {
+            QMetaObject::invokeMethod(
+                this, [this, holdId] { OnReadFailed(holdId); }, Qt::QueuedConnection);
+        });
+    if (!reading) {
         // A device we cannot read is no use: give it up at once.
         m_writer->Drop();
         shared->Close();
@@ -78,35 +86,12 @@ void UsbDeviceController::Hold(std::unique_ptr<HidDevice> device, const std::str
 }
 
 void UsbDeviceController::Release() {
-    if (m_reader.joinable()) {
-        m_stopReader = true;
-        m_reader.join();
-    }
+    m_reader.Stop();
     if (std::shared_ptr<HidDevice> device = m_writer->Drop()) {
         device->Close();
     }
     m_heldPath.clear();
     ++m_holdId;
-}
-
-void UsbDeviceController::ReadLoop(std::shared_ptr<HidDevice> device, uint64_t holdId) {
-    std::vector<uint8_t> buffer(kReadBufferBytes);
-    while (!m_stopReader) {
-        const int n = device->Read(buffer, kReadSliceMs);
-        if (n < 0) {
-            QMetaObject::invokeMethod(
-                this, [this, holdId] { OnReadFailed(holdId); }, Qt::QueuedConnection);
-            return;
-        }
-        if (n == 0) {
-            continue;
-        }
-        // A copy of exactly the bytes the report holds: nothing past its end is ever looked at.
-        const size_t length = std::min(static_cast<size_t>(n), buffer.size());
-        std::vector<uint8_t> report(buffer.begin(), buffer.begin() + static_cast<ptrdiff_t>(length));
-        QMetaObject::invokeMethod(
-            this, [this, holdId, report] { OnReport(holdId, report); }, Qt::QueuedConnection);
-    }
 }
 
 void UsbDeviceController::OnReport(uint64_t holdId, const std::vector<uint8_t>& report) {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/HidBackend.h"
+#include "platform/HidReportReader.h"
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -10,7 +10,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <QObject>
@@ -19,9 +18,10 @@
 class UsbReportWriter;
 
 // The USB device controller: finds the processor among the HID devices by vendor and product ID,
-// holds one of them, reads its input reports on a thread of its own and hands each to the
-// user-interface thread. A device that fails to read, or that a look at the device list no longer
-// finds, is unplugged: it is released and the unplug handler runs.
+// holds one of them, reads its input reports on a thread of its own (HidReportReader) and hands
+// each, whole, to the user-interface thread; the frame in it is hid_report::FrameInReport's to
+// find. Frames go out through the shared UsbReportWriter. A device that fails to read, or that a
+// look at the device list no longer finds, is unplugged: it is released and the unplug handler runs.
 //
 // The handlers run on the user-interface thread, never while a reader waits for them.
 class UsbDeviceController : public QObject {
@@ -34,10 +34,6 @@ public:
 
     // Output report length of a device whose descriptor tells nothing.
     static constexpr size_t kDefaultReportLength = 64;
-    // How long one read waits, so a release is noticed soon.
-    static constexpr int kReadSliceMs = 20;
-    // Room for the longest input report a HID device can send at full speed and more.
-    static constexpr size_t kReadBufferBytes = 1024;
 
     explicit UsbDeviceController(std::shared_ptr<HidBackend> backend, QObject* parent = nullptr);
     ~UsbDeviceController() override;
@@ -69,7 +65,6 @@ public:
 
 private:
     void Hold(std::unique_ptr<HidDevice> device, const std::string& path);
-    void ReadLoop(std::shared_ptr<HidDevice> device, uint64_t holdId);
     void OnReport(uint64_t holdId, const std::vector<uint8_t>& report);
     void OnReadFailed(uint64_t holdId);
     void Unplugged();
@@ -82,7 +77,6 @@ private:
     Handler m_onUnplug;
     std::string m_heldPath;
     uint64_t m_holdId = 0; // reports of an earlier hold are dropped
-    std::thread m_reader;
-    std::atomic<bool> m_stopReader{false};
+    HidReportReader m_reader;
     QTimer m_monitor;
 };

@@ -5,6 +5,7 @@
 #include "editors/EditorHost.h"
 #include "model/LUnitControl.h"
 #include "model/ValueCodes.h"
+#include "platform/CodePage.h"
 
 #include <QWidget>
 

@@ -5,8 +5,7 @@
 #include <string>
 #include <string_view>
 
-// Value codes and the constants the whole editor shares. Pure functions, no state, except the
-// code page that WideToAnsi converts to.
+// Value codes and the constants the whole editor shares. Pure functions, no state.
 
 inline constexpr std::string_view TitleText = "Narvo DSP Processor Editor";
 inline constexpr std::string_view VersionText = "V2.0";
@@ -55,14 +54,3 @@ int QToIndex(double q);
 int DelayToSamples(double value, int delayUnit);
 std::string FormatGainText(int position); // position = ChannelGainCode - 280
 bool IsDecimalText(std::string_view text);
-
-// Converts UI text to the processor's 8-bit code page; a character the code page lacks becomes
-// '?'. The result carries no terminator of its own (std::string keeps one after size()).
-std::string WideToAnsi(std::u16string_view text);
-// The code page WideToAnsi converts to: an iconv name such as "WINDOWS-1252" (the default) or
-// "GBK". Returns false, keeping the current one, when iconv does not know the name.
-bool SetAnsiCodePage(const std::string& codePage);
-std::string AnsiCodePage();
-// The reverse, for names read from the processor or a file. A byte the code page does not define,
-// or a multi-byte character cut off at the end, becomes U+FFFD.
-std::u16string AnsiToWide(std::string_view bytes);

@@ -1,7 +1,7 @@
 #include "shell/LanguageBindings.h"
 
+#include "lang/LanguageTables.h"
 #include "model/Channels.h"
-#include "shell/LanguageTables.h"
 
 namespace {
 

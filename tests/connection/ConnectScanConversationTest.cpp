@@ -3,10 +3,10 @@
 #include "ConversationFixture.h"
 #include "FakeScanLink.h"
 #include "ScanConversationHost.h"
-#include "connection/ConnectScan.h"
 #include "connection/ConversationScanLink.h"
-#include "connection/SerialPortList.h"
 #include "connection/UsbDeviceController.h"
+#include "connection/windows/ConnectScan.h"
+#include "platform/SerialPortList.h"
 
 #include <algorithm>
 #include <map>

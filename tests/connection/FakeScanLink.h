@@ -1,7 +1,7 @@
 #pragma once
 
-#include "connection/ConnectScanLink.h"
-#include "connection/ConnectScanView.h"
+#include "connection/windows/ConnectScanLink.h"
+#include "connection/windows/ConnectScanView.h"
 
 #include <chrono>
 #include <functional>

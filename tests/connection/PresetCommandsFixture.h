@@ -5,7 +5,7 @@
 #include "connection/PresetExchange.h"
 #include "connection/PresetFileCommands.h"
 #include "connection/UnitTransfer.h"
-#include "model/PosixFileDevice.h"
+#include "platform/PosixFileDevice.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #include "RecordingConversationHost.h"
 
 #include "connection/Conversation.h"
-#include "shell/LanguageTables.h"
+#include "lang/LanguageTables.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "connection/ConversationHost.h"
-#include "connection/TfmHidData.h"
-#include "connection/TfmProcess.h"
+#include "connection/windows/TfmHidData.h"
+#include "connection/windows/TfmProcess.h"
 #include "model/LUnitControl.h"
 #include "model/UnitHost.h"
 

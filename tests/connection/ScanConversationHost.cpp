@@ -1,6 +1,6 @@
 #include "ScanConversationHost.h"
 
-#include "connection/ConnectScan.h"
+#include "connection/windows/ConnectScan.h"
 
 bool ScanConversationHost::SetMeterPosition(std::string_view name, int position) {
     return m_recorder.SetMeterPosition(name, position);

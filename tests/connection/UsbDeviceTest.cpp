@@ -1,11 +1,9 @@
-// The USB side: the report descriptor's output length, the report writer, the device controller
-// and the conversation over an in-process HID device.
+// The USB side: the device controller and the conversation over an in-process HID device.
 #include "ConversationFixture.h"
 #include "FakeHidBackend.h"
-#include "connection/HidReportLength.h"
-#include "connection/TfmHidData.h"
 #include "connection/UsbDeviceController.h"
-#include "connection/UsbReportWriter.h"
+#include "connection/windows/TfmHidData.h"
+#include "platform/UsbReportWriter.h"
 
 #include <QCoreApplication>
 #include <QListWidget>
@@ -16,64 +14,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-struct DescriptorCase {
-    const char* name;
-    std::vector<uint8_t> descriptor;
-    std::optional<size_t> length;
-};
-
-class OutputReportLengthTest : public ::testing::TestWithParam<DescriptorCase> {};
-
-TEST_P(OutputReportLengthTest, IsTheLongestOutputReport) {
-    EXPECT_EQ(hid_report::OutputReportLength(GetParam().descriptor), GetParam().length);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Descriptors, OutputReportLengthTest,
-    ::testing::Values(
-        // Vendor page, 64 bytes in, 64 bytes out, no report IDs.
-        DescriptorCase{"Plain64",
-                       {0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x15, 0x00, 0x26, 0xFF, 0x00, 0x75, 0x08,
-                        0x95, 0x40, 0x09, 0x01, 0x81, 0x02, 0x95, 0x40, 0x09, 0x01, 0x91, 0x02, 0xC0},
-                       64},
-        // Two numbered output reports: the longer counts.
-        DescriptorCase{"ReportIds",
-                       {0x75, 0x08, 0x85, 0x01, 0x95, 0x20, 0x91, 0x02, 0x85, 0x02, 0x95, 0x3F, 0x91, 0x02},
-                       63},
-        // Push and pop restore the globals; two outputs of one report add up.
-        DescriptorCase{
-            "PushPop", {0x75, 0x08, 0x95, 0x10, 0xA4, 0x95, 0x40, 0x91, 0x02, 0xB4, 0x91, 0x02}, 80},
-        // Bit fields round up to whole bytes.
-        DescriptorCase{"Bits", {0x75, 0x01, 0x95, 0x05, 0x91, 0x02, 0x75, 0x03, 0x95, 0x01, 0x91, 0x01}, 1},
-        // Long items are skipped whole.
-        DescriptorCase{"LongItem", {0xFE, 0x02, 0x10, 0x91, 0x02, 0x75, 0x08, 0x95, 0x64, 0x91, 0x02}, 100},
-        DescriptorCase{"InputOnly", {0x75, 0x08, 0x95, 0x40, 0x81, 0x02}, std::nullopt},
-        DescriptorCase{"CutShort", {0x75, 0x08, 0x95, 0x40, 0x91, 0x02, 0x26, 0xFF}, std::nullopt},
-        DescriptorCase{"Empty", {}, std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST(UsbReportWriter, WritesOneReportOfTheDevicesLengthAndNothingWithoutADevice) {
-    auto device = std::make_shared<FakeHidDevice>();
-    UsbReportWriter writer;
-    const BSTM frame = LCmd(1, cmd::kHello).ToBytes();
-    EXPECT_FALSE(writer.Send(frame));
-    writer.Hold(device, 100);
-    ASSERT_TRUE(writer.Send(frame));
-    ASSERT_EQ(device->OutputReports().size(), 1u);
-    const FakeHidDevice::Report report = device->OutputReports()[0];
-    ASSERT_EQ(report.size(), 101u);
-    EXPECT_EQ(report[0], 0);
-    EXPECT_TRUE(std::equal(frame.begin(), frame.end(), report.begin() + 1));
-    EXPECT_TRUE(std::all_of(report.begin() + 1 + static_cast<std::ptrdiff_t>(frame.size()), report.end(),
-                            [](uint8_t b) { return b == 0; }));
-    EXPECT_FALSE(writer.Send(BSTM(101, 0x10))); // longer than the report
-
-    EXPECT_EQ(writer.Drop(), device);
-    EXPECT_FALSE(writer.Send(frame));
-    EXPECT_EQ(device->OutputReports().size(), 1u);
-    EXPECT_FALSE(device->IsClosed()); // the device is the controller's to close
-}
 
 struct UsbControllerTest : ::testing::Test {
     UsbControllerTest() {

@@ -4,6 +4,7 @@
 #include "dialogs/channels/TfmChNameList.h"
 #include "dialogs/channels/TfmChannelName.h"
 #include "model/ValueCodes.h"
+#include "platform/CodePage.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #include "DialogDriver.h"
 
-#include "dialogs/DialogWindow.h"
+#include "windowbase/DialogWindow.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "FakeDialogHost.h"
 
-#include "dialogs/DialogWindow.h"
-#include "shell/LanguageTables.h"
+#include "lang/LanguageTables.h"
+#include "windowbase/DialogWindow.h"
 
 #include <QCloseEvent>
 

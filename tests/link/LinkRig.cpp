@@ -4,9 +4,11 @@
 #include "link/LCommProc.h"
 #include "link/LNetProc.h"
 #include "link/LUsbProc.h"
-#include "platform/HidLinkPort.h"
+#include "platform/HidReportLength.h"
+#include "platform/HidReportReader.h"
 #include "platform/SerialPort.h"
 #include "platform/TcpClient.h"
+#include "platform/UsbReportWriter.h"
 #include "support/FakeHidDevice.h"
 
 #include <arpa/inet.h>
@@ -71,18 +73,36 @@ public:
                 device.PushInputReport(reply);
             }
         });
-        if (!Start(std::make_unique<LUsbProc>(owner, std::make_shared<HidLinkPort>(m_device), deviceId))) {
+        // As in the editor: the report writer carries the link's frames out, and the frame of each
+        // input report goes to the link's Feed.
+        auto writer = std::make_shared<UsbReportWriter>();
+        writer->Hold(m_device, kReportLength);
+        if (!Start(std::make_unique<LUsbProc>(owner, writer, deviceId))) {
             throw std::runtime_error("USB link did not open");
         }
+        const bool reading = m_reader.Start(
+            m_device,
+            [this](std::span<const uint8_t> report) { m_link->Feed(hid_report::FrameInReport(report)); },
+            nullptr);
+        if (!reading) {
+            Finish();
+            throw std::runtime_error("USB reader did not start");
+        }
     }
-    ~UsbRig() override { Finish(); }
+    ~UsbRig() override {
+        m_reader.Stop();
+        Finish();
+    }
     void SendWhole(std::span<const uint8_t> bytes) override {
         m_device->PushInputReport(FakeHidDevice::Report(bytes.begin(), bytes.end()));
     }
     void SendStream(std::span<const uint8_t> bytes) override { m_link->Feed(bytes); }
 
 private:
+    static constexpr size_t kReportLength = 64;
+
     std::shared_ptr<FakeHidDevice> m_device;
+    HidReportReader m_reader;
 };
 
 class NetRig final : public LinkRig {

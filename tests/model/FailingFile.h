@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/PosixFileDevice.h"
+#include "platform/PosixFileDevice.h"
 
 #include <string>
 #include <vector>

@@ -4,7 +4,7 @@
 #include "ImageFeed.h"
 #include "RecordingHost.h"
 #include "model/LUnitControl.h"
-#include "model/PosixFileDevice.h"
+#include "platform/PosixFileDevice.h"
 
 #include <cerrno>
 #include <cstdlib>

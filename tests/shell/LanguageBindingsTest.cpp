@@ -1,6 +1,6 @@
 #include "shell/LanguageBindings.h"
 
-#include "shell/LanguageTables.h"
+#include "lang/LanguageTables.h"
 
 #include <algorithm>
 

@@ -1,6 +1,7 @@
 #include "dialogs/channels/ChannelNameText.h"
 
 #include "model/ValueCodes.h"
+#include "platform/CodePage.h"
 
 std::string ChannelNameFromText(const QString& text) {
     const std::u16string wide = text.toStdU16String();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/DialogWindow.h"
+#include "windowbase/DialogWindow.h"
 
 #include <array>
 

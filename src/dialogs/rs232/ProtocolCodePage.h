@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dialogs/DialogWindow.h"
 #include "dialogs/rs232/CodePageContent.h"
+#include "windowbase/DialogWindow.h"
 
 #include <array>
 

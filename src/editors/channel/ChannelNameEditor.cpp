@@ -4,6 +4,7 @@
 #include "editors/EditorContext.h"
 #include "model/Channels.h"
 #include "model/ValueCodes.h"
+#include "platform/CodePage.h"
 #include "shell/form/FormNames.h"
 
 #include <QWidget>

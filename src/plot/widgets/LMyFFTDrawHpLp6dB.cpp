@@ -1,6 +1,7 @@
 #include "plot/widgets/LMyFFTDrawHpLp6dB.h"
 
 #include "model/ValueCodes.h"
+#include "platform/CodePage.h"
 #include "plot/LabelFormat.h"
 
 #include <algorithm>

@@ -5,6 +5,7 @@
 #include "controls/UpDown.h"
 #include "controls/ValueBox.h"
 #include "model/ValueCodes.h"
+#include "platform/CodePage.h"
 #include "plot/BandValues.h"
 #include "plot/FilterTables.h"
 #include "plot/widgets/BandBypassButton.h"

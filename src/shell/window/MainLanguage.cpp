@@ -2,10 +2,11 @@
 #include "controls/Controls.h"
 #include "controls/FindControl.h"
 #include "editors/EditorSet.h"
+#include "lang/LanguageTables.h"
 #include "model/ValueCodes.h"
+#include "platform/CodePage.h"
 #include "plot/widgets/TMyPEQType8.h"
 #include "shell/LanguageBindings.h"
-#include "shell/LanguageTables.h"
 #include "shell/window/TfmMain.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/DialogWindow.h"
+#include "windowbase/DialogWindow.h"
 
 // A dialog window whose content is not built yet: it exists under its name, so that the code
 // which shows it and the order of creation at start-up hold already.

@@ -3,12 +3,12 @@
 #include "connection/Conversation.h"
 #include "connection/PresetExchange.h"
 #include "connection/PresetFileCommands.h"
-#include "connection/TfmHidData.h"
-#include "connection/TfmNetwork.h"
-#include "connection/TfmNetworkSetup.h"
-#include "connection/TfmProcess.h"
 #include "connection/UnitTransfer.h"
 #include "connection/UsbDeviceController.h"
+#include "connection/windows/TfmHidData.h"
+#include "connection/windows/TfmNetwork.h"
+#include "connection/windows/TfmNetworkSetup.h"
+#include "connection/windows/TfmProcess.h"
 #include "controls/ControlText.h"
 #include "controls/Controls.h"
 #include "controls/FindControl.h"
@@ -29,17 +29,17 @@
 #include "editors/eq/CurveOverlays.h"
 #include "editors/eq/GraphicEqEditor.h"
 #include "editors/eq/ParametricEditor.h"
+#include "lang/LanguageTables.h"
 #include "model/Channels.h"
 #include "model/LCmd.h"
 #include "model/LUnitControl.h"
-#include "model/PosixFileDevice.h"
 #include "model/ValueCodes.h"
-#include "platform/HidApiBackend.h"
+#include "platform/CodePage.h"
+#include "platform/PosixFileDevice.h"
+#include "platform/qt/SingleInstance.h"
 #include "plot/CurvePanel.h"
 #include "plot/FilterTables.h"
 #include "plot/widgets/LProgressBar.h"
-#include "shell/LanguageTables.h"
-#include "shell/SingleInstance.h"
 #include "shell/form/FormLayout.h"
 #include "shell/form/MainForm.h"
 #include "shell/form/PageNavigator.h"
@@ -122,11 +122,7 @@ TfmMain::TfmMain(MainWindowOptions options, QWidget* parent)
     m_tmStartConnect->SetInterval(kStartConnectMs);
     m_tmStartConnect->SetOnTimer([this](OneShotTimer&) { rzbMenuLinkClick(); });
 
-    std::shared_ptr<HidBackend> hid = m_options.hidBackend;
-    if (!hid) {
-        hid = std::make_shared<HidApiBackend>();
-    }
-    m_conversation = std::make_unique<Conversation>(*this, std::move(hid));
+    m_conversation = std::make_unique<Conversation>(*this, m_options.hidBackend);
     m_files = std::make_unique<PosixFileDevice>();
     m_fileCommands = std::make_unique<PresetFileCommands>(*m_conversation, *this, *this, *m_files);
     m_presets = std::make_unique<PresetExchange>(*m_conversation, *this, *this);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "connection/ConnectWindowHost.h"
 #include "connection/ConversationHost.h"
-#include "connection/NetworkSetupHost.h"
 #include "connection/PresetCommandsHost.h"
+#include "connection/windows/ConnectWindowHost.h"
+#include "connection/windows/NetworkSetupHost.h"
 #include "dialogs/DialogHost.h"
 #include "editors/EditorHost.h"
 #include "model/LUnitControl.h"
@@ -53,7 +53,7 @@ struct MainWindowOptions {
     QString singleInstanceName; // empty: the per-user default
     bool singleInstanceCheck = true;
     ConnectionSettings connection;
-    // The USB HID access; null: hidapi.
+    // The USB HID access (the entry point hands in hidapi); null: no USB.
     std::shared_ptr<HidBackend> hidBackend;
 };
 

@@ -4,8 +4,8 @@
 
 #include "BuiltForm.h"
 #include "controls/Controls.h"
+#include "lang/LanguageTables.h"
 #include "model/Channels.h"
-#include "shell/LanguageTables.h"
 #include "shell/form/FormNames.h"
 
 #include <QFontMetrics>

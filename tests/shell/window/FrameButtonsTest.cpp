@@ -2,7 +2,7 @@
 // window it stands for, or does nothing where it has nothing to do.
 
 #include "connection/Conversation.h"
-#include "connection/TfmNetwork.h"
+#include "connection/windows/TfmNetwork.h"
 #include "controls/Controls.h"
 #include "platform/HidBackend.h"
 #include "shell/form/FormGeometry.h"

@@ -10,6 +10,7 @@
 #include "model/LCmd.h"
 #include "model/LUnitControl.h"
 #include "model/ValueCodes.h"
+#include "platform/CodePage.h"
 #include "platform/HidBackend.h"
 #include "plot/widgets/BandBypassButton.h"
 #include "plot/widgets/TMyPEQType8.h"

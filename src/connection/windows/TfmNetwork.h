@@ -1,0 +1,89 @@
+#pragma once
+
+#include "connection/windows/ConnectScan.h"
+#include "connection/windows/ConnectScanView.h"
+#include "platform/SerialPortList.h"
+#include "windowbase/DialogWindow.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class BitmapButton;
+class ConnectScanLink;
+class ConnectWindowHost;
+class Label;
+class QCloseEvent;
+class QComboBox;
+class QKeyEvent;
+class QLabel;
+class QProgressBar;
+class QShowEvent;
+
+// The connect window fmNetwork: it finds a processor (ConnectScan does the work) and is the first
+// thing the user sees after start-up. It is modal, always on top, has no close box and does not
+// close on Escape: it closes when a processor answered, or with "Demo" for work without one.
+// It opens again, in the broken-link state, when a connected processor is lost.
+//
+// The conversation reaches it through the main window: ConnectResult, EnterLinkBroken,
+// ScanSucceeded, SetScanPosition (pbScan), SetScanText (the network client's progress) and
+// btnOKClick (the link button's "connect").
+class TfmNetwork : public DialogWindow, private ConnectScanView {
+    Q_OBJECT
+
+public:
+    TfmNetwork(ConnectWindowHost& host, std::unique_ptr<ConnectScanLink> link, SerialPortProvider ports,
+               QWidget* parent = nullptr);
+    ~TfmNetwork() override;
+
+    ConnectScan& Scan() { return *m_scan; }
+
+    // --- the buttons ---
+    // Starts the network client and a new scan.
+    void btnOKClick();
+    // Opens the network setup through the main window's menu item.
+    void btnIdClick();
+    // "Demo": ends the scan, enables the main window's link button and Connect menu, closes.
+    void btnExitClick();
+
+    // --- what the conversation reports (through the main window) ---
+    void ConnectResult(int result) { m_scan->ConnectResult(result); }
+    void EnterLinkBroken() { m_scan->EnterLinkBroken(); }
+    bool ScanSucceeded() const { return m_scan->ScanSucceeded(); }
+    // pbScan's position.
+    void SetScanPosition(int position);
+    // The network client's progress ("Network Connecting", "Connecting IP:..."): shown in lblScan
+    // during the network attempt only, so a late event of the client never overwrites the state
+    // of a later candidate.
+    void SetScanText(const QString& text);
+
+protected:
+    void ApplyTexts() override;
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // ConnectScanView
+    void ShowPorts(const std::vector<std::string>& ports) override;
+    void ShowStatus(ScanStatus status, const std::string& port) override;
+    void ShowCandidate(int position, int count) override;
+    void ShowProgress(int position, int maximum) override;
+    void SetButtonsEnabled(bool enabled) override;
+    void CloseWindow() override;
+
+    QString Text(const char16_t* key) const;
+
+    ConnectWindowHost& m_host;
+    std::unique_ptr<ConnectScanLink> m_link;
+    std::unique_ptr<ConnectScan> m_scan;
+
+    QLabel* m_imBase = nullptr;
+    Label* m_lblScan = nullptr;
+    Label* m_lblDeviceID = nullptr;
+    QProgressBar* m_pbScan = nullptr;
+    QComboBox* m_cbCOM = nullptr;
+    BitmapButton* m_btnOK = nullptr;
+    BitmapButton* m_btnId = nullptr;
+    BitmapButton* m_btnExit = nullptr;
+};

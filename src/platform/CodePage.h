@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The processor's 8-bit texts. The code page is the only state here: the interface
+// language sets it, every conversion reads it.
+
+// Converts UI text to the processor's 8-bit code page; a character the code page lacks becomes
+// '?'. The result carries no terminator of its own (std::string keeps one after size()).
+std::string WideToAnsi(std::u16string_view text);
+// The code page WideToAnsi converts to: an iconv name such as "WINDOWS-1252" (the default) or
+// "GBK". Returns false, keeping the current one, when iconv does not know the name.
+bool SetAnsiCodePage(const std::string& codePage);
+std::string AnsiCodePage();
+// The reverse, for names read from the processor or a file. A byte the code page does not define,
+// or a multi-byte character cut off at the end, becomes U+FFFD.
+std::u16string AnsiToWide(std::string_view bytes);

@@ -1,0 +1,122 @@
+#include "platform/qt/SingleInstance.h"
+
+#include "model/ValueCodes.h"
+
+#include <unistd.h>
+#include <utility>
+
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QWidget>
+
+namespace {
+// A running editor accepts a connection from its socket's backlog even while it is busy, so this
+// only has to cover a slow system.
+constexpr int kConnectTimeoutMs = 1000;
+// Two editors started at the same moment take turns at the check; a lock left by a crashed start
+// is taken over once it is this old.
+constexpr int kLockWaitMs = 3000;
+constexpr int kStaleLockMs = 10000;
+
+// "Narvo DSP Processor Editor" -> "narvo-dsp-processor-editor".
+QString SocketStem() {
+    QString stem = QString::fromLatin1(TitleText.data(), static_cast<qsizetype>(TitleText.size())).toLower();
+    stem.replace(QLatin1Char(' '), QLatin1Char('-'));
+    return stem;
+}
+
+// Where QLocalServer puts a socket of this name; the lock file goes beside it.
+QString SocketPath(const QString& serverName) {
+    if (QDir::isAbsolutePath(serverName)) {
+        return serverName;
+    }
+    return QDir::tempPath() + QLatin1Char('/') + serverName;
+}
+} // namespace
+
+SingleInstance::SingleInstance(QObject* parent) : SingleInstance(DefaultServerName(), parent) {}
+
+SingleInstance::SingleInstance(QString serverName, QObject* parent)
+    : QObject(parent), m_serverName(std::move(serverName)) {}
+
+SingleInstance::~SingleInstance() {
+    if (m_server != nullptr) {
+        // Removes the socket file, so the next start need not find it stale.
+        m_server->close();
+    }
+}
+
+QString SingleInstance::DefaultServerName() {
+    // The runtime folder is the user's own (mode 0700; Qt makes a private one when the session
+    // names none), so no other user can put a socket of this name there first.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty()) {
+        folder = QDir::tempPath();
+    }
+    return folder + QLatin1Char('/') + SocketStem() + QLatin1Char('-') + QString::number(::getuid());
+}
+
+bool SingleInstance::TryBecomePrimary() {
+    if (m_server != nullptr) {
+        return true;
+    }
+    // Without the lock, two starts at the same moment could both find no editor and both listen.
+    // When the lock cannot be had the check runs anyway: a second window is better than none.
+    QLockFile lock(SocketPath(m_serverName) + QStringLiteral(".lock"));
+    lock.setStaleLockTime(kStaleLockMs);
+    lock.tryLock(kLockWaitMs);
+
+    if (AskRunningEditor()) {
+        return false;
+    }
+    // Nobody answers: no socket, or the stale one of an editor that crashed. Clear it and listen.
+    QLocalServer::removeServer(m_serverName);
+    Listen();
+    return true;
+}
+
+void SingleInstance::ActivateWindow(QWidget* window) {
+    if (window->isMinimized()) {
+        window->showNormal();
+    } else {
+        window->show();
+        window->raise();
+    }
+    window->activateWindow();
+}
+
+bool SingleInstance::AskRunningEditor() const {
+    QLocalSocket socket;
+    socket.connectToServer(m_serverName, QIODevice::WriteOnly);
+    if (!socket.waitForConnected(kConnectTimeoutMs)) {
+        return false;
+    }
+    // The connection itself is the request; nothing is sent.
+    socket.disconnectFromServer();
+    return true;
+}
+
+void SingleInstance::Listen() {
+    auto* server = new QLocalServer(this);
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server->listen(m_serverName)) {
+        qWarning("Single-instance socket %s: %s", qPrintable(m_serverName),
+                 qPrintable(server->errorString()));
+        delete server;
+        return;
+    }
+    connect(server, &QLocalServer::newConnection, this, &SingleInstance::TakeConnections);
+    m_server = server;
+}
+
+void SingleInstance::TakeConnections() {
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        // Nothing is read: every connection means the same thing.
+        socket->abort();
+        socket->deleteLater();
+        emit activationRequested();
+    }
+}

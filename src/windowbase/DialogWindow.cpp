@@ -1,0 +1,41 @@
+#include "windowbase/DialogWindow.h"
+
+#include <QShowEvent>
+
+DialogWindow::DialogWindow(QWidget* parent) : QDialog(parent) {}
+
+int DialogWindow::ShowModal() {
+    if (isVisible()) {
+        BringToFront();
+        return QDialog::Rejected;
+    }
+    return exec();
+}
+
+void DialogWindow::Show() {
+    if (isVisible()) {
+        BringToFront();
+        return;
+    }
+    // A window that was last shown modally keeps that modality unless told otherwise.
+    setWindowModality(Qt::NonModal);
+    show();
+}
+
+void DialogWindow::ApplyTexts() {}
+
+void DialogWindow::showEvent(QShowEvent* event) {
+    // A spontaneous show (the window coming back from being minimised) is not a new showing.
+    if (!event->spontaneous()) {
+        ApplyTexts();
+    }
+    QDialog::showEvent(event);
+}
+
+void DialogWindow::BringToFront() {
+    if (isMinimized()) {
+        showNormal();
+    }
+    raise();
+    activateWindow();
+}

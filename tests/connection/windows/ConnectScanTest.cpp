@@ -1,0 +1,303 @@
+// The connect scan against a scripted conversation: the order of the candidates, the watchdog of
+// each kind of link, the ways an attempt ends, and that nothing is tried any more once the scan
+// is over.
+#include "connection/windows/ConnectScan.h"
+
+#include "connection/FakeScanLink.h"
+
+#include <ostream>
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Clock = FakeScanLink::Clock;
+using namespace std::chrono_literals;
+
+// Distinct watchdogs, so an attempt shows which one it armed; short steps between attempts.
+ConnectScanTimings ShortTimings() {
+    ConnectScanTimings t;
+    t.usbWatchdogMs = 150;
+    t.netWatchdogMs = 120;
+    t.serialWatchdogMs = 180;
+    t.connectDelayMs = 5;
+    t.runDelayMs = 5;
+    t.linkBrokenDelayMs = 5;
+    return t;
+}
+
+class ConnectScanTest : public ::testing::Test {
+protected:
+    ConnectScanTest() : scan(link, [this] { return ports; }) {
+        scan.SetView(&view);
+        scan.SetTimings(ShortTimings());
+    }
+
+    bool WaitUntil(const std::function<bool()>& condition, int ms = 3000) {
+        return QTest::qWaitFor(condition, ms);
+    }
+    bool WaitScanOver() {
+        return WaitUntil([this] { return !scan.IsScanning() && !scan.ConnectTimer().IsEnabled(); });
+    }
+    // Every timer of the scan is off: nothing can start an attempt any more.
+    bool AllTimersOff() {
+        return !scan.ConnectTimer().IsEnabled() && !scan.WatchDogTimer().IsEnabled() &&
+               !scan.RunUsbConnectTimer().IsEnabled() && !scan.RunNetConnectTimer().IsEnabled() &&
+               !scan.RunComConnectTimer().IsEnabled();
+    }
+
+    std::vector<std::string> ports;
+    FakeScanLink link;
+    RecordingScanView view;
+    ConnectScan scan;
+};
+
+struct OrderCase {
+    const char* name;
+    bool hid;
+    bool net;
+    std::vector<std::string> ports; // as the provider gives them
+    std::vector<std::string> attempts;
+    std::vector<int> watchdogs; // the interval each attempt armed
+};
+
+void PrintTo(const OrderCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ConnectScanOrderTest : public ConnectScanTest, public ::testing::WithParamInterface<OrderCase> {};
+
+TEST_P(ConnectScanOrderTest, TriesEveryCandidateInOrderEachUnderItsWatchdogThenReportsNoDevice) {
+    const OrderCase& c = GetParam();
+    link.hid = c.hid;
+    link.net = c.net;
+    ports = c.ports;
+    std::vector<int> armed;
+    link.onCall = [&](const std::string& what) {
+        if (what.starts_with("Connect")) {
+            armed.push_back(scan.WatchDogTimer().GetInterval());
+            EXPECT_TRUE(scan.WatchDogTimer().IsEnabled());
+        }
+    };
+
+    scan.btnOKClick();
+    const int n = static_cast<int>(c.attempts.size());
+    EXPECT_EQ(scan.CandidateCount(), n);
+    EXPECT_FALSE(view.buttonsEnabled);
+    ASSERT_TRUE(WaitScanOver());
+
+    EXPECT_EQ(link.Attempts(), c.attempts);
+    EXPECT_EQ(armed, c.watchdogs);
+    EXPECT_EQ(link.calls.front().what, "StartNetworkLink");
+    // Each attempt's link is ended before the next one opens.
+    EXPECT_EQ(link.Count("Disconnect"), n);
+    std::vector<std::string> candidates;
+    for (int i = 1; i <= n; ++i) {
+        candidates.push_back(std::to_string(i) + "/" + std::to_string(n));
+    }
+    candidates.push_back("");
+    EXPECT_EQ(view.candidates, candidates);
+    EXPECT_EQ(view.status, ScanStatus::NoDevice);
+    EXPECT_TRUE(view.buttonsEnabled);
+    EXPECT_EQ(view.progress, n);
+    EXPECT_EQ(view.progressMax, n);
+    EXPECT_FALSE(scan.ScanSucceeded());
+
+    // The scan is over for good: no late watchdog shows anything or ends anything again.
+    EXPECT_TRUE(AllTimersOff());
+    const size_t calls = link.calls.size();
+    const size_t statuses = view.statuses.size();
+    QTest::qWait(300);
+    EXPECT_EQ(link.calls.size(), calls);
+    EXPECT_EQ(view.statuses.size(), statuses);
+}
+
+const ConnectScanTimings kT = ShortTimings();
+
+INSTANTIATE_TEST_SUITE_P(
+    Candidates, ConnectScanOrderTest,
+    ::testing::Values(
+        // A held HID device wins over a network address; the ports follow in number order.
+        OrderCase{"UsbThenPorts",
+                  true,
+                  true,
+                  {"/dev/ttyUSB12", "/dev/ttyUSB3"},
+                  {"Usb", "/dev/ttyUSB3", "/dev/ttyUSB12"},
+                  {kT.usbWatchdogMs, kT.serialWatchdogMs, kT.serialWatchdogMs}},
+        OrderCase{"NetThenPort",
+                  false,
+                  true,
+                  {"/dev/ttyACM1"},
+                  {"Net", "/dev/ttyACM1"},
+                  {kT.netWatchdogMs, kT.serialWatchdogMs}},
+        OrderCase{"PortsOnly",
+                  false,
+                  false,
+                  {"/dev/ttyUSB1", "/dev/ttyUSB0"},
+                  {"/dev/ttyUSB0", "/dev/ttyUSB1"},
+                  {kT.serialWatchdogMs, kT.serialWatchdogMs}},
+        OrderCase{"UsbAlone", true, false, {}, {"Usb"}, {kT.usbWatchdogMs}},
+        OrderCase{"NetAlone", false, true, {}, {"Net"}, {kT.netWatchdogMs}}),
+    [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ConnectScanTest, WithoutAnyCandidateReportsNoDeviceAtOnceAndOpensNothing) {
+    scan.btnOKClick();
+    EXPECT_EQ(view.status, ScanStatus::NoDevice);
+    EXPECT_EQ(view.candidates, std::vector<std::string>{""});
+    ASSERT_TRUE(WaitUntil([this] { return view.buttonsEnabled; }));
+    EXPECT_TRUE(link.Attempts().empty());
+    EXPECT_TRUE(AllTimersOff());
+}
+
+TEST_F(ConnectScanTest, AFailedAttemptMovesOnWithoutWaitingForItsWatchdog) {
+    ConnectScanTimings t = ShortTimings();
+    t.serialWatchdogMs = 10000;
+    scan.SetTimings(t);
+    ports = {"/dev/ttyUSB0", "/dev/ttyUSB1"};
+    link.onCall = [&](const std::string& what) {
+        if (what.starts_with("ConnectSerial")) {
+            scan.ConnectResult(0);
+        }
+    };
+    const auto start = Clock::now();
+    scan.btnOKClick();
+    ASSERT_TRUE(WaitScanOver());
+    EXPECT_LT(Clock::now() - start, 2s);
+    EXPECT_EQ(link.Attempts(), (std::vector<std::string>{"/dev/ttyUSB0", "/dev/ttyUSB1"}));
+    EXPECT_EQ(view.status, ScanStatus::NoDevice);
+}
+
+// A failure that arrives once its attempt has ended (its watchdog fired, its link was closed, the
+// next port was chosen) belongs to the earlier candidate and must not cut the next attempt short.
+TEST_F(ConnectScanTest, AFailureOfAnEarlierCandidateNeverEndsTheNextAttempt) {
+    ConnectScanTimings t = ShortTimings();
+    t.serialWatchdogMs = 400;
+    scan.SetTimings(t);
+    ports = {"/dev/ttyUSB0", "/dev/ttyUSB1"};
+    link.onCall = [&](const std::string& what) {
+        if (what == "Disconnect" || what == "SetComPortName /dev/ttyUSB1") {
+            scan.ConnectResult(0);
+        }
+    };
+    scan.btnOKClick();
+    ASSERT_TRUE(WaitScanOver());
+    ASSERT_EQ(link.Attempts(), (std::vector<std::string>{"/dev/ttyUSB0", "/dev/ttyUSB1"}));
+    // The second attempt ran for its whole watchdog.
+    const auto second = link.TimeOf("ConnectSerial /dev/ttyUSB1");
+    const auto ended = link.TimeOf("Disconnect", 1);
+    EXPECT_GE(ended - second, 350ms);
+}
+
+TEST_F(ConnectScanTest, AnAnswerEndsTheScanForGoodAndClosesTheWindow) {
+    ports = {"/dev/ttyUSB0", "/dev/ttyUSB1", "/dev/ttyUSB2"};
+    link.onCall = [&](const std::string& what) {
+        if (what == "ConnectSerial /dev/ttyUSB1") {
+            scan.ConnectResult(1);
+        }
+    };
+    scan.btnOKClick();
+    ASSERT_TRUE(WaitUntil([this] { return view.closes == 1; }));
+    EXPECT_TRUE(scan.ScanSucceeded());
+    EXPECT_TRUE(AllTimersOff());
+    const size_t calls = link.calls.size();
+    QTest::qWait(400); // past every watchdog
+    EXPECT_EQ(link.calls.size(), calls);
+    EXPECT_EQ(link.Attempts(), (std::vector<std::string>{"/dev/ttyUSB0", "/dev/ttyUSB1"}));
+    EXPECT_EQ(link.Count("Disconnect"), 1); // only the first attempt's link was ended
+    EXPECT_EQ(view.closes, 1);
+
+    // A refused identity: the conversation disconnects and reports the broken link; the window
+    // shows it, and still nothing else is tried.
+    scan.EnterLinkBroken();
+    ASSERT_TRUE(WaitUntil([this] { return view.status == ScanStatus::LinkBroken; }));
+    EXPECT_FALSE(scan.ScanSucceeded());
+    EXPECT_TRUE(view.buttonsEnabled);
+    EXPECT_EQ(view.candidates.back(), "");
+    QTest::qWait(400);
+    EXPECT_EQ(link.calls.size(), calls);
+}
+
+// "Demo" in the middle of a scan ends it: the attempt under way loses its link and no watchdog
+// or pending step starts another one, so no processor can connect behind the user's back.
+struct DemoCase {
+    const char* name;
+    const char* stopAfter; // the call after which the user presses "Demo"
+    int runDelayMs;
+    int attempts; // attempts opened by then
+};
+
+void PrintTo(const DemoCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ConnectScanDemoTest : public ConnectScanTest, public ::testing::WithParamInterface<DemoCase> {};
+
+TEST_P(ConnectScanDemoTest, DemoEndsTheScanAndTheAttemptUnderWay) {
+    ConnectScanTimings t = ShortTimings();
+    t.runDelayMs = GetParam().runDelayMs;
+    scan.SetTimings(t);
+    ports = {"/dev/ttyUSB0", "/dev/ttyUSB1"};
+    bool stop = false;
+    link.onCall = [&](const std::string& what) { stop = stop || what == GetParam().stopAfter; };
+    scan.btnOKClick();
+    ASSERT_TRUE(WaitUntil([&] { return stop; }));
+    ASSERT_EQ(static_cast<int>(link.Attempts().size()), GetParam().attempts);
+    const int disconnects = link.Count("Disconnect");
+    scan.Stop();
+    EXPECT_EQ(link.Count("Disconnect"), disconnects + 1);
+    EXPECT_FALSE(scan.IsScanning());
+    EXPECT_TRUE(AllTimersOff());
+
+    const size_t calls = link.calls.size();
+    QTest::qWait(500); // past the run delay and both watchdogs
+    EXPECT_EQ(link.calls.size(), calls);
+    EXPECT_EQ(static_cast<int>(link.Attempts().size()), GetParam().attempts);
+    EXPECT_EQ(view.closes, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Demo, ConnectScanDemoTest,
+    ::testing::Values(DemoCase{"AttemptUnderWay", "ConnectSerial /dev/ttyUSB0", 5, 1},
+                      DemoCase{"BeforeTheLinkOpens", "SetComPortName /dev/ttyUSB0", 200, 0}),
+    [](const ::testing::TestParamInfo<DemoCase>& info) { return std::string(info.param.name); });
+
+// A serial port that does not open shows the broken link with the buttons enabled; the scan goes
+// on with the next port when that attempt's watchdog fires.
+TEST_F(ConnectScanTest, APortThatDoesNotOpenShowsTheBrokenLinkAndTheScanGoesOnAtItsWatchdog) {
+    ports = {"/dev/ttyUSB0", "/dev/ttyUSB1"};
+    link.onCall = [&](const std::string& what) {
+        if (what == "ConnectSerial /dev/ttyUSB0") {
+            scan.EnterLinkBroken();
+        }
+    };
+    scan.btnOKClick();
+    ASSERT_TRUE(WaitUntil([this] { return view.status == ScanStatus::LinkBroken; }));
+    EXPECT_TRUE(view.buttonsEnabled);
+    EXPECT_EQ(view.candidates.back(), "");
+    EXPECT_TRUE(scan.IsScanning());
+    ASSERT_TRUE(WaitScanOver());
+    EXPECT_EQ(link.Attempts(), (std::vector<std::string>{"/dev/ttyUSB0", "/dev/ttyUSB1"}));
+    EXPECT_EQ(view.candidates, (std::vector<std::string>{"1/2", "", "2/2", ""}));
+    EXPECT_EQ(view.status, ScanStatus::NoDevice);
+}
+
+TEST_F(ConnectScanTest, ScanningAgainEndsTheEarlierAttemptAndStartsFromTheFirstCandidate) {
+    ports = {"/dev/ttyUSB0", "/dev/ttyUSB1"};
+    scan.btnOKClick();
+    ASSERT_TRUE(WaitUntil([this] { return link.Attempts().size() == 1; }));
+    scan.EnterLinkBroken(); // the buttons come back while the attempt runs
+    ASSERT_TRUE(WaitUntil([this] { return view.buttonsEnabled; }));
+    const int disconnects = link.Count("Disconnect");
+    scan.btnOKClick();
+    EXPECT_EQ(link.Count("Disconnect"), disconnects + 1);
+    EXPECT_EQ(link.Count("StartNetworkLink"), 2);
+    EXPECT_FALSE(view.buttonsEnabled);
+    EXPECT_EQ(scan.Position(), 1);
+    EXPECT_EQ(view.candidates.back(), "1/2");
+    ASSERT_TRUE(WaitScanOver());
+    EXPECT_EQ(link.Attempts(), (std::vector<std::string>{"/dev/ttyUSB0", "/dev/ttyUSB0", "/dev/ttyUSB1"}));
+}
+
+} // namespace

@@ -1,0 +1,212 @@
+// The connect window: its texts, what it shows during a scan, its buttons, and that only "Demo" or
+// an answer closes it.
+#include "connection/windows/TfmNetwork.h"
+
+#include "connection/FakeScanLink.h"
+#include "connection/windows/ConnectWindowHost.h"
+#include "controls/BitmapButton.h"
+#include "controls/OneShotTimer.h"
+#include "lang/LanguageTables.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FakeConnectWindowHost final : public ConnectWindowHost {
+public:
+    QString GetLangText(QStringView key) const override {
+        return LanguageTables::Builtin().GetLangText(key, language);
+    }
+    void SetLinkControlsEnabled(bool enabled) override { linkControlsEnabled.push_back(enabled); }
+    void ClickNetworkSetupItem() override { ++networkSetupClicks; }
+
+    QString language = LanguageEnglish.toString();
+    std::vector<bool> linkControlsEnabled;
+    int networkSetupClicks = 0;
+};
+
+class TfmNetworkTest : public ::testing::Test {
+protected:
+    TfmNetworkTest() {
+        auto fake = std::make_unique<FakeScanLink>();
+        link = fake.get();
+        window = std::make_unique<TfmNetwork>(host, std::move(fake), [this] { return ports; });
+        ConnectScanTimings t;
+        t.usbWatchdogMs = 150;
+        t.netWatchdogMs = 150;
+        t.serialWatchdogMs = 150;
+        t.connectDelayMs = 5;
+        t.runDelayMs = 5;
+        t.linkBrokenDelayMs = 5;
+        window->Scan().SetTimings(t);
+    }
+
+    template <class T> T* Child(const char* name) const {
+        return window->findChild<T*>(QString::fromLatin1(name));
+    }
+    QString ScanText() const { return Child<QLabel>("lblScan")->text(); }
+    QString DeviceText() const { return Child<QLabel>("lblDeviceID")->text(); }
+    bool ButtonsEnabled() const {
+        return Child<BitmapButton>("btnOK")->isEnabled() && Child<BitmapButton>("btnId")->isEnabled() &&
+               Child<BitmapButton>("btnExit")->isEnabled();
+    }
+    static bool WaitUntil(const std::function<bool()>& condition, int ms = 3000) {
+        return QTest::qWaitFor(condition, ms);
+    }
+    static void Click(BitmapButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    FakeConnectWindowHost host;
+    std::vector<std::string> ports;
+    FakeScanLink* link = nullptr;
+    std::unique_ptr<TfmNetwork> window;
+};
+
+TEST_F(TfmNetworkTest, IsNamedAsTheEditorExpectsAndTakesItsTextsOnEveryShow) {
+    EXPECT_EQ(window->objectName(), QStringLiteral("fmNetwork"));
+    for (const char* name :
+         {"imBase", "lblScan", "lblDeviceID", "pbScan", "cbCOM", "btnOK", "btnId", "btnExit"}) {
+        EXPECT_NE(window->findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
+    }
+    for (const char* name : {"tmConnect", "tmWatchDog", "tmRunUsbConnect", "tmRunNetConnect",
+                             "tmRunComConnect", "tmLinkBroken"}) {
+        EXPECT_NE(window->findChild<OneShotTimer*>(QString::fromLatin1(name)), nullptr) << name;
+    }
+    EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+    window->show();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Connect"));
+    EXPECT_EQ(Child<BitmapButton>("btnOK")->GetCaption(), QStringLiteral("Scaning"));
+    EXPECT_EQ(Child<BitmapButton>("btnExit")->GetCaption(), QStringLiteral("Demo"));
+    EXPECT_EQ(Child<BitmapButton>("btnId")->GetCaption(), QStringLiteral("Set"));
+    EXPECT_FALSE(Child<QComboBox>("cbCOM")->isVisible());
+
+    window->hide();
+    host.language = LanguageChineseGB.toString();
+    window->show();
+    EXPECT_EQ(window->windowTitle(),
+              LanguageTables::Builtin().GetLangText(u"SID_CONNECT", LanguageChineseGB));
+    EXPECT_EQ(Child<BitmapButton>("btnExit")->GetCaption(),
+              LanguageTables::Builtin().GetLangText(u"SID_DEMO", LanguageChineseGB));
+}
+
+TEST_F(TfmNetworkTest, ShowsEachCandidateItsPositionAndTheEndOfTheScan) {
+    link->hid = true;
+    ports = {"/dev/ttyUSB1", "/dev/ttyUSB0"};
+    std::vector<QString> texts;
+    std::vector<QString> positions;
+    std::vector<int> bar;
+    link->onCall = [&](const std::string& what) {
+        if (what.starts_with("Connect")) {
+            texts.push_back(ScanText());
+            positions.push_back(DeviceText());
+            bar.push_back(Child<QProgressBar>("pbScan")->value());
+            EXPECT_FALSE(ButtonsEnabled());
+        }
+    };
+    window->show();
+    Click(Child<BitmapButton>("btnOK"));
+    EXPECT_EQ(Child<QProgressBar>("pbScan")->maximum(), 3);
+    QComboBox* cbCOM = Child<QComboBox>("cbCOM");
+    ASSERT_EQ(cbCOM->count(), 2);
+    EXPECT_EQ(cbCOM->itemText(0), QStringLiteral("/dev/ttyUSB0"));
+    EXPECT_EQ(cbCOM->itemText(1), QStringLiteral("/dev/ttyUSB1"));
+
+    ASSERT_TRUE(WaitUntil([this] { return ButtonsEnabled(); }));
+    EXPECT_EQ(texts,
+              (std::vector<QString>{QStringLiteral("Scan USB"), QStringLiteral("Scaning/dev/ttyUSB0 ......"),
+                                    QStringLiteral("Scaning/dev/ttyUSB1 ......")}));
+    EXPECT_EQ(positions,
+              (std::vector<QString>{QStringLiteral("1/3"), QStringLiteral("2/3"), QStringLiteral("3/3")}));
+    EXPECT_EQ(bar, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(ScanText(), QStringLiteral("No Device found."));
+    EXPECT_EQ(DeviceText(), QString());
+    EXPECT_EQ(Child<QProgressBar>("pbScan")->value(), 3);
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(TfmNetworkTest, TheNetworkClientsProgressShowsOnlyDuringTheNetworkAttempt) {
+    link->net = true;
+    ports = {"/dev/ttyUSB0"};
+    bool serialStarted = false;
+    link->onCall = [&](const std::string& what) {
+        if (what == "ConnectNet") {
+            window->SetScanText(QStringLiteral("Network Connecting"));
+            EXPECT_EQ(ScanText(), QStringLiteral("Network Connecting"));
+        }
+        if (what.starts_with("ConnectSerial")) {
+            serialStarted = true;
+            window->SetScanText(QStringLiteral("Connecting IP:127.0.0.1")); // late
+            EXPECT_EQ(ScanText(), QStringLiteral("Scaning/dev/ttyUSB0 ......"));
+        }
+    };
+    window->btnOKClick();
+    EXPECT_EQ(ScanText(), QStringLiteral("Scan Ethernet"));
+    ASSERT_TRUE(WaitUntil([&] { return serialStarted; }));
+    window->SetScanPosition(0);
+    EXPECT_EQ(Child<QProgressBar>("pbScan")->value(), 0);
+}
+
+TEST_F(TfmNetworkTest, AnAnswerClosesTheModalWindow) {
+    ports = {"/dev/ttyUSB0"};
+    link->onCall = [&](const std::string& what) {
+        if (what.starts_with("ConnectSerial")) {
+            window->ConnectResult(1);
+        }
+    };
+    QTimer::singleShot(0, window.get(), [this] { window->btnOKClick(); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, window.get(), [this] { window->hide(); });
+    guard.start(5000);
+    EXPECT_EQ(window->ShowModal(), QDialog::Accepted);
+    EXPECT_TRUE(guard.isActive());
+    EXPECT_TRUE(window->ScanSucceeded());
+    EXPECT_FALSE(window->isVisible());
+}
+
+// "Demo" while a port that did not open left the scan waiting for its watchdog (the buttons are
+// enabled then): the scan ends there and no later attempt opens anything.
+TEST_F(TfmNetworkTest, DemoEnablesTheLinkButtonClosesTheWindowAndEndsTheScan) {
+    // The first attempt's watchdog must not fire before Demo, however slow the machine.
+    ConnectScanTimings t = window->Scan().Timings();
+    t.serialWatchdogMs = 60000;
+    window->Scan().SetTimings(t);
+    ports = {"/dev/ttyUSB0", "/dev/ttyUSB1"};
+    link->onCall = [&](const std::string& what) {
+        if (what == "ConnectSerial /dev/ttyUSB0") {
+            window->EnterLinkBroken();
+        }
+    };
+    window->show();
+    window->btnOKClick();
+    ASSERT_TRUE(WaitUntil([this] { return ButtonsEnabled(); }));
+    EXPECT_EQ(ScanText(), QStringLiteral("Link Broken"));
+    EXPECT_EQ(DeviceText(), QString());
+
+    Click(Child<BitmapButton>("btnExit"));
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(host.linkControlsEnabled, std::vector<bool>{true});
+    EXPECT_EQ(link->Count("Disconnect"), 1);
+    const size_t calls = link->calls.size();
+    QTest::qWait(400);
+    EXPECT_EQ(link->calls.size(), calls);
+    EXPECT_EQ(link->Attempts(), std::vector<std::string>{"/dev/ttyUSB0"});
+}
+
+TEST_F(TfmNetworkTest, SetOpensTheNetworkSetupAndEscapeDoesNotClose) {
+    window->show();
+    ASSERT_TRUE(WaitUntil([this] { return ButtonsEnabled(); }));
+    Click(Child<BitmapButton>("btnId"));
+    EXPECT_EQ(host.networkSetupClicks, 1);
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_TRUE(window->isVisible());
+}
+
+} // namespace

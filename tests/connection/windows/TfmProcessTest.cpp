@@ -1,0 +1,130 @@
+#include "connection/windows/TfmProcess.h"
+
+#include "lang/LanguageTables.h"
+#include "windowbase/LangTextSource.h"
+
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FakeTexts : public LangTextSource {
+public:
+    QString GetLangText(QStringView key) const override {
+        return LanguageTables::Builtin().GetLangText(key, language);
+    }
+    QStringView language = LanguageEnglish;
+};
+
+struct TfmProcessTest : ::testing::Test {
+    TfmProcessTest() : window(texts) {
+        // Never let a broken modal loop hang the run.
+        guard.setSingleShot(true);
+        guard.setInterval(5000);
+        QObject::connect(&guard, &QTimer::timeout, &window, [this] {
+            hung = true;
+            window.done(-1);
+        });
+    }
+
+    FakeTexts texts;
+    TfmProcess window;
+    QTimer guard;
+    bool hung = false;
+};
+
+TEST_F(TfmProcessTest, HasItsBarStatusAndStaysOnTop) {
+    ASSERT_EQ(window.findChild<QProgressBar*>("ProgressBar"), window.GetProgressBar());
+    ASSERT_EQ(window.findChild<QStatusBar*>("StatusBar"), window.GetStatusBar());
+    EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowCloseButtonHint);
+    window.SetStatusText("Upload U03");
+    EXPECT_EQ(window.GetStatusText(), "Upload U03");
+}
+
+TEST_F(TfmProcessTest, CaptionIsTakenOnEveryShow) {
+    window.Show();
+    const QString english = window.windowTitle();
+    EXPECT_EQ(english, "Process");
+    window.Close();
+    texts.language = LanguageChineseGB;
+    window.Show();
+    EXPECT_NE(window.windowTitle(), english);
+    EXPECT_EQ(window.windowTitle(), LanguageTables::Builtin().GetLangText(u"SID_PROCESS", LanguageChineseGB));
+    window.Close();
+}
+
+TEST_F(TfmProcessTest, CloseEndsAModalShowAndASecondShowDoesNothing) {
+    int nested = -1;
+    bool modalInside = false;
+    QTimer::singleShot(0, &window, [&] {
+        modalInside = window.isVisible() && window.isModal();
+        nested = window.ShowModal();
+        window.Show();
+        window.Close();
+    });
+    guard.start();
+    window.ShowModal();
+    EXPECT_FALSE(hung);
+    EXPECT_TRUE(modalInside);
+    EXPECT_EQ(nested, QDialog::Rejected);
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(TfmProcessTest, CloseHidesAShowThatDoesNotWaitAndIsSafeWhenHidden) {
+    window.Close();
+    EXPECT_FALSE(window.isVisible());
+    window.Show();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.ShowModal(), QDialog::Rejected); // returns at once: already shown
+    window.Close();
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(TfmProcessTest, EscapeDoesNotCloseIt) {
+    window.Show();
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_TRUE(window.isVisible());
+    window.Close();
+}
+
+TEST_F(TfmProcessTest, PendingShowIsWithdrawnByClose) {
+    // The exchange finished before the timer fired: the timer shows nothing.
+    window.RequestShow();
+    EXPECT_TRUE(window.IsShowPending());
+    window.Close();
+    EXPECT_FALSE(window.IsShowPending());
+    guard.start();
+    EXPECT_EQ(window.ShowPendingModal(), QDialog::Rejected);
+    EXPECT_FALSE(hung);
+    EXPECT_FALSE(window.isVisible());
+
+    window.RequestShow();
+    window.CancelPendingShow();
+    EXPECT_EQ(window.ShowPendingModal(), QDialog::Rejected);
+    EXPECT_FALSE(hung);
+}
+
+TEST_F(TfmProcessTest, PendingShowOpensTheWindowOnce) {
+    window.RequestShow();
+    bool shownInside = false;
+    QTimer::singleShot(0, &window, [&] {
+        shownInside = window.isVisible();
+        EXPECT_FALSE(window.IsShowPending());
+        window.Close(); // the exchange ends while the window is up
+    });
+    guard.start();
+    window.ShowPendingModal();
+    EXPECT_FALSE(hung);
+    EXPECT_TRUE(shownInside);
+    EXPECT_FALSE(window.isVisible());
+    // The request was used up: a second timer tick shows nothing.
+    EXPECT_EQ(window.ShowPendingModal(), QDialog::Rejected);
+    EXPECT_FALSE(window.isVisible());
+}
+
+} // namespace

@@ -1,0 +1,149 @@
+#include "platform/qt/SingleInstance.h"
+
+#include <unistd.h>
+
+#include <QFile>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Each test gets a socket name of its own, so tests may run side by side with a real editor.
+class SingleInstanceTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+    QString Name() const { return m_dir.filePath(QStringLiteral("editor")); }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(SingleInstanceTest, SecondInstanceAsksTheFirstToShowItself) {
+    SingleInstance first(Name());
+    SingleInstance second(Name());
+    ASSERT_TRUE(first.TryBecomePrimary());
+    EXPECT_TRUE(first.IsListening());
+    QSignalSpy asked(&first, &SingleInstance::activationRequested);
+
+    EXPECT_FALSE(second.TryBecomePrimary());
+    EXPECT_FALSE(second.IsListening());
+    ASSERT_TRUE(asked.wait(5000));
+    EXPECT_EQ(asked.count(), 1);
+
+    // Asking again is the same request again; the first stays primary.
+    EXPECT_TRUE(first.TryBecomePrimary());
+    EXPECT_FALSE(second.TryBecomePrimary());
+    ASSERT_TRUE(asked.wait(5000));
+    EXPECT_EQ(asked.count(), 2);
+
+    // Another name is another editor.
+    SingleInstance other(m_dir.filePath(QStringLiteral("other")));
+    EXPECT_TRUE(other.TryBecomePrimary());
+}
+
+TEST_F(SingleInstanceTest, NextStartAfterTheFirstEndedIsPrimary) {
+    {
+        SingleInstance first(Name());
+        ASSERT_TRUE(first.TryBecomePrimary());
+    }
+    SingleInstance next(Name());
+    EXPECT_TRUE(next.TryBecomePrimary());
+    EXPECT_TRUE(next.IsListening());
+}
+
+// Whatever a connection sends is never read; it only asks for the window, and the editor goes on
+// listening.
+TEST_F(SingleInstanceTest, BytesSentOnTheConnectionAreIgnored) {
+    SingleInstance first(Name());
+    ASSERT_TRUE(first.TryBecomePrimary());
+    QSignalSpy asked(&first, &SingleInstance::activationRequested);
+
+    QLocalSocket client;
+    client.connectToServer(Name());
+    ASSERT_TRUE(client.waitForConnected(5000));
+    client.write(QByteArray(256 * 1024, '\xff'));
+    client.flush();
+    ASSERT_TRUE(asked.wait(5000));
+    EXPECT_EQ(client.bytesAvailable(), 0);
+
+    SingleInstance second(Name());
+    EXPECT_FALSE(second.TryBecomePrimary());
+    ASSERT_TRUE(asked.wait(5000));
+    EXPECT_EQ(asked.count(), 2);
+}
+
+// A second editor process ends at once, and the running editor is asked to show itself.
+TEST_F(SingleInstanceTest, SecondProcessEnds) {
+    SingleInstance first(Name());
+    ASSERT_TRUE(first.TryBecomePrimary());
+    QSignalSpy asked(&first, &SingleInstance::activationRequested);
+
+    QProcess second;
+    second.start(QStringLiteral(NARVO_SINGLE_INSTANCE_PROBE), {Name()});
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 10);
+    ASSERT_TRUE(asked.count() > 0 || asked.wait(5000));
+    EXPECT_EQ(asked.count(), 1);
+}
+
+// An editor killed without cleaning up leaves its socket file behind; the next start finds nobody
+// answering there, clears it and becomes the editor that later starts find.
+TEST_F(SingleInstanceTest, StaleSocketOfACrashedEditorIsReplaced) {
+    QProcess crashed;
+    crashed.start(QStringLiteral(NARVO_SINGLE_INSTANCE_PROBE), {Name()});
+    ASSERT_TRUE(crashed.waitForReadyRead(10000));
+    ASSERT_EQ(crashed.readLine().trimmed(), QByteArray("primary"));
+    crashed.kill();
+    ASSERT_TRUE(crashed.waitForFinished(10000));
+    ASSERT_TRUE(QFile::exists(Name()));
+
+    SingleInstance next(Name());
+    ASSERT_TRUE(next.TryBecomePrimary());
+    EXPECT_TRUE(next.IsListening());
+    QSignalSpy asked(&next, &SingleInstance::activationRequested);
+    SingleInstance later(Name());
+    EXPECT_FALSE(later.TryBecomePrimary());
+    EXPECT_TRUE(asked.wait(5000));
+}
+
+// A running editor in another process: a start in this one ends and that editor shows itself.
+TEST_F(SingleInstanceTest, RunningEditorInAnotherProcessIsAsked) {
+    QProcess running;
+    running.start(QStringLiteral(NARVO_SINGLE_INSTANCE_PROBE), {Name()});
+    ASSERT_TRUE(running.waitForReadyRead(10000));
+    ASSERT_EQ(running.readLine().trimmed(), QByteArray("primary"));
+
+    SingleInstance start(Name());
+    EXPECT_FALSE(start.TryBecomePrimary());
+    ASSERT_TRUE(running.waitForFinished(10000));
+    EXPECT_EQ(running.exitCode(), 11);
+    EXPECT_EQ(running.readAll().trimmed(), QByteArray("activated"));
+}
+
+TEST(SingleInstanceName, DefaultNameIsPerUser) {
+    const QString name = SingleInstance::DefaultServerName();
+    EXPECT_TRUE(name.startsWith(QLatin1Char('/'))) << name.toStdString();
+    EXPECT_TRUE(name.endsWith(QStringLiteral("/narvo-dsp-processor-editor-%1").arg(::getuid())))
+        << name.toStdString();
+    EXPECT_EQ(SingleInstance().ServerName(), name);
+}
+
+TEST(SingleInstanceWindow, ActivateRestoresAMinimisedWindow) {
+    QWidget window;
+    window.showMinimized();
+    ASSERT_TRUE(window.isMinimized());
+    SingleInstance::ActivateWindow(&window);
+    EXPECT_FALSE(window.isMinimized());
+    EXPECT_TRUE(window.isVisible());
+
+    QWidget hidden;
+    SingleInstance::ActivateWindow(&hidden);
+    EXPECT_TRUE(hidden.isVisible());
+}
+
+} // namespace
