@@ -59,10 +59,10 @@ struct Rig {
     SimProcessor sim;
     SimPtyRunner pty{sim};
     RecordingConversationHost host;
-    Conversation conversation{host, std::make_shared<NoHid>()};
+    Conversation conversation{host.Hosts(), std::make_shared<NoHid>()};
     RecordingPresetCommandsHost commands;
     PosixFileDevice disk;
-    UnitTransfer transfer{conversation, host, commands, disk};
+    UnitTransfer transfer{conversation, host.model, commands, disk};
     QTemporaryDir folder;
 
     Rig() {

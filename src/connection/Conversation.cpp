@@ -1,6 +1,5 @@
 #include "connection/Conversation.h"
 
-#include "connection/ConversationHost.h"
 #include "connection/PayloadEvent.h"
 #include "connection/TfmHidData.h"
 #include "connection/TfmProcess.h"
@@ -25,6 +24,25 @@ QEvent::Type TraceEventType() {
     return type;
 }
 
+// Before the connect window exists: nothing is shown and no attempt succeeds.
+class AbsentConnectWindow final : public ConnectWindowPart {
+public:
+    void ConnectResult(int) override {}
+    bool ScanSucceeded() const override { return false; }
+    void EnterLinkBroken() override {}
+    void SetScanPosition(int) override {}
+    void SetScanText(const QString&) override {}
+    bool IsConnectWindowVisible() const override { return false; }
+    void HideConnectWindow() override {}
+    void ShowConnectWindowModal() override {}
+    void StartConnectScan() override {}
+};
+
+ConnectWindowPart& NoConnectWindow() {
+    static AbsentConnectWindow window;
+    return window;
+}
+
 void InitTimer(OneShotTimer& timer, const char* name, int intervalMs) {
     timer.setObjectName(QString::fromLatin1(name));
     timer.SetInterval(intervalMs);
@@ -32,10 +50,11 @@ void InitTimer(OneShotTimer& timer, const char* name, int intervalMs) {
 
 } // namespace
 
-Conversation::Conversation(ConversationHost& host, std::shared_ptr<HidBackend> hidBackend, QObject* parent)
-    : QObject(parent), m_host(host), m_tcpClient(std::make_shared<TcpClient>()),
+Conversation::Conversation(ConversationHosts hosts, std::shared_ptr<HidBackend> hidBackend, QObject* parent)
+    : QObject(parent), m_hosts(hosts), m_state(hosts.state), m_view(hosts.view), m_windows(hosts.windows),
+      m_connect(&NoConnectWindow()), m_tcpClient(std::make_shared<TcpClient>()),
       m_usb(std::make_unique<UsbDeviceController>(std::move(hidBackend))),
-      m_levels(host, [this] { tmInLevelDetTimer(); }) {
+      m_levels(hosts.meters, [this] { tmInLevelDetTimer(); }) {
     InitTimer(m_tmDisconnect, "tmDisconnect", kDisconnectDelayMs);
     InitTimer(m_tmLinkBroken, "tmLinkBroken", kLinkBrokenDelayMs);
     InitTimer(m_tmComScan, "tmComScan", kComScanDelayMs);
@@ -54,7 +73,7 @@ Conversation::Conversation(ConversationHost& host, std::shared_ptr<HidBackend> h
         QMetaObject::invokeMethod(
             this, [this, state] { OnSocketState(state); }, Qt::QueuedConnection);
     });
-    m_usb->SetOnDeviceHeld([this] { m_host.SetStatusText(QStringLiteral("Detect HID")); });
+    m_usb->SetOnDeviceHeld([this] { m_view.SetStatusText(QStringLiteral("Detect HID")); });
     m_usb->SetOnInputReport([this](std::span<const uint8_t> report) { HidCtlDeviceData(report); });
     m_usb->SetOnUnplug([this] { HidCtlDeviceUnplug(); });
 }
@@ -67,6 +86,10 @@ Conversation::~Conversation() {
     }
     m_tcpClient->Disconnect();
     m_usb.reset();
+}
+
+void Conversation::SetConnectWindow(ConnectWindowPart* window) {
+    m_connect = window != nullptr ? window : &NoConnectWindow();
 }
 
 void Conversation::SetTimings(const ConversationTimings& timings) {
@@ -104,7 +127,7 @@ bool Conversation::SetDeviceId(int id) {
     if (id < 1 || id > 254) {
         return false;
     }
-    m_host.StoreDeviceId(id);
+    m_state.StoreDeviceId(id);
     if (m_link) {
         m_link->SetDeviceId(id);
     }
@@ -119,15 +142,15 @@ std::optional<LinkKind> Conversation::OpenLinkKind() const {
 }
 
 void Conversation::Request(uint8_t code, bool append) {
-    SendCmd(CM_MCS_CMD(static_cast<uint8_t>(m_host.GetDeviceId()), code), append);
+    SendCmd(CM_MCS_CMD(static_cast<uint8_t>(m_state.GetDeviceId()), code), append);
 }
 
 void Conversation::Request(uint8_t code, uint8_t data0, bool append) {
-    SendCmd(CM_MCS_CMD(static_cast<uint8_t>(m_host.GetDeviceId()), code, data0), append);
+    SendCmd(CM_MCS_CMD(static_cast<uint8_t>(m_state.GetDeviceId()), code, data0), append);
 }
 
 QString Conversation::Text(const char16_t* key) const {
-    return m_host.GetLangText(QStringView(key));
+    return m_state.GetLangText(QStringView(key));
 }
 
 void Conversation::RestoreWorkingFolder() {
@@ -186,7 +209,7 @@ void Conversation::HandleReply(const LinkReply& reply) {
 }
 
 void Conversation::HandleTrace(const LinkTraceRecord& record) {
-    TfmHidData* trace = m_host.TraceWindow();
+    TfmHidData* trace = m_windows.TraceWindow();
     if (trace == nullptr || !trace->isVisible() || !IsCurrent(record.generation)) {
         return;
     }
@@ -198,7 +221,7 @@ void Conversation::OnLinkStatus(const LinkEvent& event) {
     if (event.code == LinkEventCode::Silent && m_helloPending != 0) {
         // A connection attempt got no hello reply.
         CloseLink();
-        m_host.ConnectResult(0);
+        m_connect->ConnectResult(0);
     }
     if (m_linkUp != 0) {
         LinkLost();
@@ -207,15 +230,21 @@ void Conversation::OnLinkStatus(const LinkEvent& event) {
 
 void Conversation::LinkLost() {
     Disconnect();
-    m_host.SetScanPosition(0);
-    m_host.EnterLinkBroken();
+    m_connect->SetScanPosition(0);
+    EnterLinkBroken();
     // Whatever exchange was under way, nothing will close its window or enable the editor now.
     m_tmProcessShow.SetEnabled(false);
     CloseProgress();
-    m_host.SetMainWindowEnabled(true);
-    if (!m_host.IsConnectWindowVisible()) {
-        m_host.ShowConnectWindowModal();
+    m_view.SetMainWindowEnabled(true);
+    if (!m_connect->IsConnectWindowVisible()) {
+        m_connect->ShowConnectWindowModal();
     }
+}
+
+void Conversation::EnterLinkBroken() {
+    // The broken-link state leaves no progress window behind.
+    CloseProgress();
+    m_connect->EnterLinkBroken();
 }
 
 // --- opening and closing links ---
@@ -226,9 +255,9 @@ void Conversation::OpenNewLink(std::unique_ptr<Link> link, uint32_t helloMs, int
         const LinkKind kind = m_link->Kind();
         m_link.reset();
         if (kind == LinkKind::Serial) {
-            m_host.EnterLinkBroken();
+            EnterLinkBroken();
         } else {
-            m_host.ConnectResult(0);
+            m_connect->ConnectResult(0);
         }
         return;
     }
@@ -262,7 +291,7 @@ void Conversation::ResetConnectionState() {
 void Conversation::ConnectSerial() {
     CloseLink();
     ResetConnectionState();
-    const int id = m_host.GetDeviceId();
+    const int id = m_state.GetDeviceId();
     OpenNewLink(std::make_unique<LCommProc>(*this, std::make_shared<SerialPort>(m_comPortName), id),
                 m_timings.helloSerialMs, m_timings.helloSerialRetries);
 }
@@ -270,7 +299,7 @@ void Conversation::ConnectSerial() {
 void Conversation::ConnectUsb() {
     CloseLink();
     ResetConnectionState();
-    const int id = m_host.GetDeviceId();
+    const int id = m_state.GetDeviceId();
     OpenNewLink(std::make_unique<LUsbProc>(*this, m_usb->Writer(), id), m_timings.helloUsbMs,
                 m_timings.helloUsbRetries);
 }
@@ -278,7 +307,7 @@ void Conversation::ConnectUsb() {
 void Conversation::ConnectNet() {
     CloseLink();
     ResetConnectionState();
-    const int id = m_host.GetDeviceId();
+    const int id = m_state.GetDeviceId();
     OpenNewLink(std::make_unique<LNetProc>(*this, m_tcpClient, id), m_timings.helloNetMs,
                 m_timings.helloNetRetries);
 }
@@ -289,21 +318,21 @@ void Conversation::Disconnect() {
     if (network) {
         m_tcpClient->Disconnect();
     }
-    if (!m_host.ScanSucceeded()) {
+    if (!m_connect->ScanSucceeded()) {
         return;
     }
     RestoreWorkingFolder();
     m_linkUp = 0;
     m_usb->Release();
     m_usb->Enumerate();
-    m_host.SetConnectMenuCaption(Text(u"SID_CONNECT"));
-    m_host.SetLinkButtonText(Text(u"SID_OFFLINE"));
-    m_host.ResetCaption();
-    m_host.SetInterfaceText(QString());
-    m_host.SetLinkControlsEnabled(true);
-    m_host.SetLinkButtonDown(false);
+    m_view.SetConnectMenuCaption(Text(u"SID_CONNECT"));
+    m_view.SetLinkButtonText(Text(u"SID_OFFLINE"));
+    m_view.ResetCaption();
+    m_view.SetInterfaceText(QString());
+    m_view.SetLinkControlsEnabled(true);
+    m_view.SetLinkButtonDown(false);
     m_online = 0;
-    m_host.SetMainWindowEnabled(true);
+    m_view.SetMainWindowEnabled(true);
     StopLevelPoll();
     ClearMeters();
 }
@@ -339,9 +368,9 @@ void Conversation::ReconnectSocket(std::string ipv4) {
 
 void Conversation::OnSocketState(TcpClient::State state) {
     if (state == TcpClient::State::Connecting) {
-        m_host.SetScanText(QStringLiteral("Network Connecting"));
+        m_connect->SetScanText(QStringLiteral("Network Connecting"));
     } else if (state == TcpClient::State::Connected) {
-        m_host.SetScanText(QStringLiteral("Connecting IP:") + QString::fromStdString(m_netAddress));
+        m_connect->SetScanText(QStringLiteral("Connecting IP:") + QString::fromStdString(m_netAddress));
     }
 }
 
@@ -365,8 +394,8 @@ void Conversation::HidCtlDeviceData(std::span<const uint8_t> report) {
 }
 
 void Conversation::HidCtlDeviceUnplug() {
-    if (m_host.IsMainWindowVisible() && m_host.GetStatusText() == QStringLiteral("Detect HID")) {
-        m_host.SetStatusText(QStringLiteral("OffLine"));
+    if (m_view.IsMainWindowVisible() && m_view.GetStatusText() == QStringLiteral("Detect HID")) {
+        m_view.SetStatusText(QStringLiteral("OffLine"));
     }
     if (m_link && m_link->Kind() == LinkKind::Usb) {
         m_tmLinkBroken.SetEnabled(true);
@@ -376,17 +405,17 @@ void Conversation::HidCtlDeviceUnplug() {
 // --- the link button and the timers ---
 
 void Conversation::rzbMenuLinkClick() {
-    m_host.SetLinkControlsEnabled(false);
-    m_host.SetLinkButtonDown(false);
+    m_view.SetLinkControlsEnabled(false);
+    m_view.SetLinkButtonDown(false);
     if (m_online != 0) {
-        m_host.SetConnectMenuCaption(Text(u"SID_CONNECT"));
+        m_view.SetConnectMenuCaption(Text(u"SID_CONNECT"));
         m_tmDisconnect.SetEnabled(true);
         return;
     }
-    m_host.StartConnectScan();
-    m_host.SetConnectMenuCaption(Text(u"SID_DISCONNECT"));
-    if (!m_host.IsConnectWindowVisible()) {
-        m_host.ShowConnectWindowModal();
+    m_connect->StartConnectScan();
+    m_view.SetConnectMenuCaption(Text(u"SID_DISCONNECT"));
+    if (!m_connect->IsConnectWindowVisible()) {
+        m_connect->ShowConnectWindowModal();
     }
 }
 
@@ -398,7 +427,7 @@ void Conversation::tmDisconnectTimer() {
     m_tmDisconnect.SetEnabled(false);
     if (m_link) {
         Disconnect();
-        m_host.EnterLinkBroken();
+        EnterLinkBroken();
     }
 }
 
@@ -409,25 +438,25 @@ void Conversation::tmLinkBrokenTimer() {
         return;
     }
     Disconnect();
-    m_host.SetScanPosition(0);
-    m_host.EnterLinkBroken();
-    if (!m_host.IsConnectWindowVisible()) {
-        m_host.ShowConnectWindowModal();
+    m_connect->SetScanPosition(0);
+    EnterLinkBroken();
+    if (!m_connect->IsConnectWindowVisible()) {
+        m_connect->ShowConnectWindowModal();
     }
 }
 
 void Conversation::tmComScanTimer() {
     m_tmComScan.SetEnabled(false);
-    if (!m_host.IsConnectWindowVisible() || !m_link) {
+    if (!m_connect->IsConnectWindowVisible() || !m_link) {
         return;
     }
     CloseLink();
-    m_host.ConnectResult(0);
+    m_connect->ConnectResult(0);
 }
 
 void Conversation::tmProcessShowTimer() {
     m_tmProcessShow.SetEnabled(false);
-    if (TfmProcess* process = m_host.ProcessWindow()) {
+    if (TfmProcess* process = m_windows.ProcessWindow()) {
         // Shows nothing when the exchange ended (and withdrew its request) before the timer fired.
         process->ShowPendingModal();
     }
@@ -436,7 +465,7 @@ void Conversation::tmProcessShowTimer() {
 void Conversation::tmLockPromptTimer() {
     m_tmLockPrompt.SetEnabled(false);
     if (m_ackState == kLockedAckState) {
-        m_host.ShowUnlockDialog();
+        m_windows.ShowUnlockDialog();
     }
 }
 
@@ -462,7 +491,7 @@ bool Conversation::ExchangeUnderWay() const {
     if (m_readChainActive || (m_ackState != 0 && m_ackState != kLockedAckState)) {
         return true;
     }
-    const TfmProcess* process = m_host.ProcessWindow();
+    const TfmProcess* process = m_windows.ProcessWindow();
     return process != nullptr && (process->isVisible() || process->IsShowPending());
 }
 
@@ -485,24 +514,24 @@ void Conversation::OnChainWatchdog() {
 // --- the progress window ---
 
 void Conversation::SetProgress(int position) {
-    if (TfmProcess* process = m_host.ProcessWindow()) {
+    if (TfmProcess* process = m_windows.ProcessWindow()) {
         process->GetProgressBar()->setValue(position);
     }
 }
 
 void Conversation::SetProgressMaximum(int maximum) {
-    if (TfmProcess* process = m_host.ProcessWindow()) {
+    if (TfmProcess* process = m_windows.ProcessWindow()) {
         process->GetProgressBar()->setRange(0, maximum);
     }
 }
 
 int Conversation::ProgressMaximum() const {
-    const TfmProcess* process = m_host.ProcessWindow();
+    const TfmProcess* process = m_windows.ProcessWindow();
     return process != nullptr ? process->GetProgressBar()->maximum() : 0;
 }
 
 void Conversation::CloseProgress() {
-    if (TfmProcess* process = m_host.ProcessWindow()) {
+    if (TfmProcess* process = m_windows.ProcessWindow()) {
         process->Close();
     }
 }

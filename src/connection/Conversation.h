@@ -1,5 +1,7 @@
 #pragma once
 
+#include "connection/ConnectWindowPart.h"
+#include "connection/ConversationHosts.h"
 #include "connection/ConversationTimings.h"
 #include "connection/LevelMeterPoll.h"
 #include "controls/OneShotTimer.h"
@@ -17,9 +19,9 @@
 #include <QObject>
 #include <QString>
 
-class ConversationHost;
 class HidBackend;
 class LCmd;
+class LUnitControl;
 class UnitTransferHooks;
 class UsbDeviceController;
 
@@ -27,7 +29,8 @@ class UsbDeviceController;
 // one, serial, USB or network), the network client and the USB device controller; it opens a link,
 // greets and identifies the processor, reads its presets and its parameter image, dispatches every
 // reply, advances the acknowledged exchanges (AckState), polls the level meters and ends the
-// connection. It reaches the window only through ConversationHost.
+// connection. It reaches the user interface only through the narrow hosts of ConversationHosts and
+// the connect window's ConnectWindowPart; the parameter model is handed to it directly.
 //
 // The links' workers hand replies and events over as posted events (WM_LINK_REPLY and
 // WM_LINK_EVENT, tagged with the link's generation); those of a link that is closed or replaced
@@ -52,10 +55,20 @@ public:
     static constexpr int kLockPromptDelayMs = 1000;
 
     // hidBackend: where the USB device controller looks for the processor (hidapi in the editor).
-    Conversation(ConversationHost& host, std::shared_ptr<HidBackend> hidBackend, QObject* parent = nullptr);
+    Conversation(ConversationHosts hosts, std::shared_ptr<HidBackend> hidBackend, QObject* parent = nullptr);
     ~Conversation() override;
     Conversation(const Conversation&) = delete;
     Conversation& operator=(const Conversation&) = delete;
+
+    // --- what it works with ---
+    const ConversationHosts& Hosts() const { return m_hosts; }
+    // The parameter model that the read chain and the exchanges fill; it outlives the conversation's
+    // use of it. Replies that would fill it are ignored until it is set.
+    void SetUnitControl(LUnitControl* model) { m_model = model; }
+    LUnitControl* UnitControl() const { return m_model; }
+    // The connect window; null: a stand-in that shows nothing and reports no success.
+    void SetConnectWindow(ConnectWindowPart* window);
+    ConnectWindowPart& ConnectWindow() const { return *m_connect; }
 
     // --- settings ---
     void SetTimings(const ConversationTimings& timings);
@@ -174,6 +187,7 @@ private:
     void HandleTrace(const LinkTraceRecord& record);
     void OnSocketState(TcpClient::State state);
     void LinkLost();
+    void EnterLinkBroken();
     void OnChainWatchdog();
     bool ExchangeUnderWay() const;
     void Request(uint8_t code, bool append);
@@ -202,7 +216,12 @@ private:
     void OnDeviceInfoReply(const LCmd& reply);
     void OnLevelReply(const LCmd& reply);
 
-    ConversationHost& m_host;
+    ConversationHosts m_hosts;
+    ConversationStateHost& m_state;
+    ConversationViewHost& m_view;
+    ConversationWindowsHost& m_windows;
+    ConnectWindowPart* m_connect;
+    LUnitControl* m_model = nullptr;
     ConversationTimings m_timings;
     UnitTransferHooks* m_hooks = nullptr;
 

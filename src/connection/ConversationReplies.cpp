@@ -1,7 +1,6 @@
 // The reply dispatcher of the conversation: the handshake, the read chain and the acknowledged
 // exchanges (AckState).
 #include "connection/Conversation.h"
-#include "connection/ConversationHost.h"
 #include "connection/TfmProcess.h"
 #include "connection/UnitTransferHooks.h"
 #include "model/LUnitControl.h"
@@ -38,7 +37,7 @@ void Conversation::OnDeviceReply(std::span<const uint8_t> frame) {
     if (!reply.IsFramed()) {
         return;
     }
-    if (reply.GetAddress() != m_host.GetDeviceId()) {
+    if (reply.GetAddress() != m_state.GetDeviceId()) {
         // Another processor answers: during a scan that candidate is dropped.
         m_tmComScan.SetEnabled(true);
         return;
@@ -66,7 +65,7 @@ void Conversation::Dispatch(const LCmd& reply) {
         OnHelloReply();
         break;
     case cmd::kIdentity:
-        m_host.ConnectResult(1);
+        m_connect->ConnectResult(1);
         OnIdentityReply(reply);
         break;
     case cmd::kCurrentPreset:
@@ -104,7 +103,7 @@ void Conversation::Dispatch(const LCmd& reply) {
             RejectReply();
             break;
         }
-        m_host.SetUnlockResult(reply.GetData()[1]);
+        m_windows.SetUnlockResult(reply.GetData()[1]);
         break;
     case cmd::kLevels:
         OnLevelReply(reply);
@@ -127,7 +126,7 @@ void Conversation::OnAcknowledge() {
     case 2: // store, name taken: store the settings as the preset
         m_ackState = 9;
         SetLinkTimeout(m_timings.exchangeMs);
-        Request(cmd::kStore, static_cast<uint8_t>(m_host.GetPresetNumber()), true);
+        Request(cmd::kStore, static_cast<uint8_t>(m_state.GetPresetNumber()), true);
         SetProgress(1);
         ArmChainWatchdog();
         break;
@@ -163,7 +162,7 @@ void Conversation::OnAcknowledge() {
                 std::copy_n(all.begin() + 1, n, info.begin());
             }
         }
-        SendCmd(CM_MCS_WRITE_EEPROM(static_cast<uint8_t>(m_host.GetDeviceId()), kDeviceInfoWriteAddress,
+        SendCmd(CM_MCS_WRITE_EEPROM(static_cast<uint8_t>(m_state.GetDeviceId()), kDeviceInfoWriteAddress,
                                     kDeviceInfoWriteCount, info.data()),
                 true);
         ArmChainWatchdog();
@@ -206,14 +205,14 @@ void Conversation::OnIdentityReply(const LCmd& reply) {
         SuspendKeepAlive(1);
         m_readChainActive = false;
         StopChainWatchdog();
-        m_host.HideConnectWindow();
+        m_connect->HideConnectWindow();
         m_linkUp = 0;
-        m_host.ShowInformation(Text(error));
+        m_windows.ShowInformation(Text(error));
         m_tmDisconnect.SetEnabled(true);
         return;
     }
-    m_host.SetLinkButtonText(Text(u"SID_ONLINE"));
-    m_host.SetConnectMenuCaption(Text(u"SID_DISCONNECT"));
+    m_view.SetLinkButtonText(Text(u"SID_ONLINE"));
+    m_view.SetConnectMenuCaption(Text(u"SID_DISCONNECT"));
     QString interfaceName;
     switch (m_link ? m_link->Kind() : LinkKind::Serial) {
     case LinkKind::Serial:
@@ -226,8 +225,8 @@ void Conversation::OnIdentityReply(const LCmd& reply) {
         interfaceName = QStringLiteral("NET");
         break;
     }
-    m_host.SetInterfaceText(interfaceName);
-    m_host.SetLinkButtonDown(true);
+    m_view.SetInterfaceText(interfaceName);
+    m_view.SetLinkButtonDown(true);
     m_online = 1;
     SetLinkTimeout(OnlineTimeout());
     Request(cmd::kLockStatus, true);
@@ -264,10 +263,11 @@ void Conversation::OnPresetFlagsReply(const LCmd& reply) {
     }
     m_readChainActive = true;
     Request(cmd::kCurrentPreset, true);
-    LUnitControl& model = m_host.UnitControl();
-    model.ApplyPresetFlagsReply(data);
-    model.ResetPresetNames();
-    if (TfmProcess* process = m_host.ProcessWindow()) {
+    if (m_model != nullptr) {
+        m_model->ApplyPresetFlagsReply(data);
+        m_model->ResetPresetNames();
+    }
+    if (TfmProcess* process = m_windows.ProcessWindow()) {
         process->SetStatusText(Text(u"SID_UPLOAD_PARAMETER"));
         SetProgressMaximum(kLastChunk + 1);
         SetProgress(0);
@@ -283,7 +283,7 @@ void Conversation::OnPresetNumberReply(const LCmd& reply) {
         RejectReply();
         return;
     }
-    m_host.SetPresetNumber(data[0]);
+    m_state.SetPresetNumber(data[0]);
     Request(cmd::kReadPresetName, 0, true);
     ArmChainWatchdog();
 }
@@ -300,7 +300,9 @@ void Conversation::OnPresetNameReply(const LCmd& reply) {
             RejectReply();
             return;
         }
-        m_host.UnitControl().ApplyPresetNameReply(n + 1, data);
+        if (m_model != nullptr) {
+            m_model->ApplyPresetNameReply(n + 1, data);
+        }
     }
     if (n + 1 < kPresetCount) {
         Request(cmd::kReadPresetName, static_cast<uint8_t>(n + 1), true);
@@ -318,7 +320,9 @@ void Conversation::OnImageChunkReply(const LCmd& reply) {
         return;
     }
     const int chunk = data[0];
-    m_host.UnitControl().ReceiveCurrentChunk(data);
+    if (m_model != nullptr) {
+        m_model->ReceiveCurrentChunk(data);
+    }
     if (chunk < kLastChunk) {
         Request(cmd::kReadImageChunk, static_cast<uint8_t>(chunk + 1), true);
         SetProgress(chunk);
@@ -338,16 +342,16 @@ void Conversation::FinishImageRead() {
     m_readChainActive = false;
     StopChainWatchdog();
     RestoreWorkingFolder();
-    m_host.HideSectionParameter();
-    m_host.ShowUnitImage();
+    m_state.HideSectionParameter();
+    m_state.ShowUnitImage();
     StartLevelPoll();
-    m_host.SetLinkControlsEnabled(true);
-    m_host.SetLinkButtonDown(false);
-    m_host.SetLinkButtonDown(true);
+    m_view.SetLinkControlsEnabled(true);
+    m_view.SetLinkButtonDown(false);
+    m_view.SetLinkButtonDown(true);
 }
 
 void Conversation::OnDeviceInfoReply(const LCmd& reply) {
-    if (m_host.UnitControl().StoreDeviceInfo(reply.GetData()) != ReplyStatus::Applied) {
+    if (m_model == nullptr || m_model->StoreDeviceInfo(reply.GetData()) != ReplyStatus::Applied) {
         RejectReply();
         return;
     }

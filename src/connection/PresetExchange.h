@@ -5,7 +5,9 @@
 #include <QString>
 
 class Conversation;
-class ConversationHost;
+class ConversationStateHost;
+class ConversationWindowsHost;
+class LUnitControl;
 class PresetCommandsHost;
 
 // The processor's presets: storing its current settings as a user preset under a name,
@@ -14,7 +16,7 @@ class PresetCommandsHost;
 // the conversation's dispatcher, which also closes the progress window at the end.
 class PresetExchange {
 public:
-    PresetExchange(Conversation& conversation, ConversationHost& window, PresetCommandsHost& host);
+    PresetExchange(Conversation& conversation, LUnitControl& model, PresetCommandsHost& host);
 
     // Stores as user preset index + 1 (index 0 to 19) under name (14 bytes, padded with
     // blanks). Nothing happens without a link.
@@ -32,6 +34,8 @@ private:
     void SendRequest(uint8_t code, uint8_t data0);
 
     Conversation& m_conversation;
-    ConversationHost& m_window;
+    ConversationStateHost& m_state;
+    ConversationWindowsHost& m_windows;
+    LUnitControl& m_model;
     PresetCommandsHost& m_host;
 };

@@ -1,7 +1,7 @@
 #include "connection/UnitTransfer.h"
 
 #include "connection/Conversation.h"
-#include "connection/ConversationHost.h"
+#include "connection/ConversationHosts.h"
 #include "connection/PresetCommandsHost.h"
 #include "connection/ProgressDisplay.h"
 #include "model/SettingsFiles.h"
@@ -20,25 +20,26 @@ constexpr int kDownloadAckState = 10;
 
 } // namespace
 
-UnitTransfer::UnitTransfer(Conversation& conversation, ConversationHost& window, PresetCommandsHost& host,
+UnitTransfer::UnitTransfer(Conversation& conversation, LUnitControl& model, PresetCommandsHost& host,
                            FileDevice& files)
-    : m_conversation(conversation), m_window(window), m_host(host), m_files(files),
-      m_saver(host, window, files) {
+    : m_conversation(conversation), m_state(conversation.Hosts().state), m_view(conversation.Hosts().view),
+      m_windows(conversation.Hosts().windows), m_model(model), m_host(host), m_files(files),
+      m_saver(host, m_windows, files) {
     m_tmUpload.setObjectName(QStringLiteral("tmUpload"));
     m_tmUpload.SetInterval(kSaveDelayMs);
     m_tmUpload.SetOnTimer([this](OneShotTimer&) { tmUploadTimer(); });
 }
 
 void UnitTransfer::Request(uint8_t code, bool append) {
-    m_conversation.SendCmd(CM_MCS_CMD(static_cast<uint8_t>(m_window.GetDeviceId()), code), append);
+    m_conversation.SendCmd(CM_MCS_CMD(static_cast<uint8_t>(m_state.GetDeviceId()), code), append);
 }
 
 void UnitTransfer::Request(uint8_t code, uint8_t data0, bool append) {
-    m_conversation.SendCmd(CM_MCS_CMD(static_cast<uint8_t>(m_window.GetDeviceId()), code, data0), append);
+    m_conversation.SendCmd(CM_MCS_CMD(static_cast<uint8_t>(m_state.GetDeviceId()), code, data0), append);
 }
 
 void UnitTransfer::ShowInformationKey(const char16_t* key) {
-    m_window.ShowInformation(m_window.GetLangText(QStringView(key)));
+    m_windows.ShowInformation(m_state.GetLangText(QStringView(key)));
 }
 
 // --- upload ---
@@ -48,11 +49,10 @@ void UnitTransfer::UploadUnit() {
         ShowInformationKey(u"SID_INFO_CON_FIRST");
         return;
     }
-    const LUnitControl& model = m_window.UnitControl();
     m_uploadPreset = kNoPreset;
     int stored = 0;
     for (int k = 0; k < kPresetCount; ++k) {
-        if (model.IsPresetUsed(k)) {
+        if (m_model.IsPresetUsed(k)) {
             ++stored;
             if (m_uploadPreset == kNoPreset) {
                 m_uploadPreset = k + 1;
@@ -66,12 +66,12 @@ void UnitTransfer::UploadUnit() {
     m_conversation.StopLevelPoll();
     m_conversation.ClearMeters();
     m_uploading = true;
-    m_conversation.SendCmd(CM_MCS_READ_EEPROM(static_cast<uint8_t>(m_window.GetDeviceId()),
-                                              kDeviceInfoAddress, kDeviceInfoCount),
-                           true);
+    m_conversation.SendCmd(
+        CM_MCS_READ_EEPROM(static_cast<uint8_t>(m_state.GetDeviceId()), kDeviceInfoAddress, kDeviceInfoCount),
+        true);
 
-    ProgressDisplay progress(m_conversation, m_window);
-    progress.Prepare(m_window.GetLangText(u"SID_UPLOAD_PRESET"), stored);
+    ProgressDisplay progress(m_conversation, m_windows);
+    progress.Prepare(m_state.GetLangText(u"SID_UPLOAD_PRESET"), stored);
     progress.ShowModalLater();
     m_conversation.ArmChainWatchdog();
 }
@@ -92,11 +92,10 @@ void UnitTransfer::OnPresetChunkReply(const LCmd& reply) {
     if (!m_uploading) {
         return;
     }
-    LUnitControl& model = m_window.UnitControl();
     const std::vector<uint8_t>& data = reply.GetData();
     // Only a whole chunk of a known number is taken: anything else would leave a preset in the
     // unit file that the processor never sent.
-    if (model.ReceivePresetChunk(m_uploadPreset, data) != ReplyStatus::Applied) {
+    if (m_model.ReceivePresetChunk(m_uploadPreset, data) != ReplyStatus::Applied) {
         m_conversation.RejectReply();
         return;
     }
@@ -107,9 +106,9 @@ void UnitTransfer::OnPresetChunkReply(const LCmd& reply) {
     }
     do {
         ++m_uploadPreset;
-    } while (m_uploadPreset < kUploadDone && !model.IsPresetUsed(m_uploadPreset - 1));
+    } while (m_uploadPreset < kUploadDone && !m_model.IsPresetUsed(m_uploadPreset - 1));
 
-    ProgressDisplay progress(m_conversation, m_window);
+    ProgressDisplay progress(m_conversation, m_windows);
     if (m_uploadPreset < kUploadDone) {
         SelectPreset(m_uploadPreset);
         progress.SetPosition(progress.Position() + 1);
@@ -125,7 +124,7 @@ void UnitTransfer::OnPresetChunkReply(const LCmd& reply) {
 
 void UnitTransfer::tmUploadTimer() {
     m_tmUpload.SetEnabled(false);
-    m_saver.Save(SettingsFileKind::Unit, BuildUnitFile(m_window.UnitControl()));
+    m_saver.Save(SettingsFileKind::Unit, BuildUnitFile(m_model));
     SettingsFileSaver::RestoreWorkingFolder();
     if (m_savePauseMs > 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(m_savePauseMs));
@@ -165,9 +164,9 @@ void UnitTransfer::DownloadUnitFile() {
     m_conversation.SetAckState(kDownloadAckState);
     Request(cmd::kFactoryDefault, true);
 
-    m_window.SetMainWindowEnabled(false);
-    ProgressDisplay progress(m_conversation, m_window);
-    progress.Prepare(m_window.GetLangText(u"SID_DOWNLOAD_PRESET"), StoredRecordCount(m_records));
+    m_view.SetMainWindowEnabled(false);
+    ProgressDisplay progress(m_conversation, m_windows);
+    progress.Prepare(m_state.GetLangText(u"SID_DOWNLOAD_PRESET"), StoredRecordCount(m_records));
     progress.ShowModeless();
     m_conversation.ArmChainWatchdog();
 }
@@ -176,7 +175,7 @@ void UnitTransfer::DownloadNextPreset() {
     if (!m_downloading) {
         return;
     }
-    ProgressDisplay progress(m_conversation, m_window);
+    ProgressDisplay progress(m_conversation, m_windows);
     while (m_downloadSlot < kDownloadDone) {
         if (m_downloadSlot <= kPresetCount) {
             const PresetRecord& record = m_records[static_cast<size_t>(m_downloadSlot - 1)];
@@ -207,7 +206,7 @@ void UnitTransfer::OnDownloadAck(const LCmd& reply) {
         return;
     }
     ++m_downloadSlot;
-    ProgressDisplay(m_conversation, m_window).SetPosition(m_downloadSlot);
+    ProgressDisplay(m_conversation, m_windows).SetPosition(m_downloadSlot);
     if (m_downloadSlot > kLastSlot) {
         FinishDownload();
     } else {
@@ -216,7 +215,7 @@ void UnitTransfer::OnDownloadAck(const LCmd& reply) {
 }
 
 void UnitTransfer::SendChunk(int chunk, int presetIndex) {
-    m_conversation.SendCmd(CM_MCS_DOWNLOAD(static_cast<uint8_t>(m_window.GetDeviceId()),
+    m_conversation.SendCmd(CM_MCS_DOWNLOAD(static_cast<uint8_t>(m_state.GetDeviceId()),
                                            static_cast<uint8_t>(chunk), static_cast<uint8_t>(presetIndex),
                                            m_chunks[static_cast<size_t>(chunk)].data()),
                            true);
@@ -225,12 +224,12 @@ void UnitTransfer::SendChunk(int chunk, int presetIndex) {
 void UnitTransfer::FinishDownload() {
     m_downloading = false;
     m_conversation.StopChainWatchdog();
-    ProgressDisplay progress(m_conversation, m_window);
+    ProgressDisplay progress(m_conversation, m_windows);
     progress.Close();
     progress.ClearStatus();
-    m_window.SetMainWindowEnabled(true);
+    m_view.SetMainWindowEnabled(true);
     m_host.FocusMainWindow();
-    m_conversation.SendCmd(CM_MCS_MCU_RESET(static_cast<uint8_t>(m_window.GetDeviceId())), true);
+    m_conversation.SendCmd(CM_MCS_MCU_RESET(static_cast<uint8_t>(m_state.GetDeviceId())), true);
     // The processor restarts: the connection ends 300 ms from now.
     m_conversation.StartDisconnectTimer();
 }

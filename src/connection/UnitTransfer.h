@@ -11,7 +11,9 @@
 #include <span>
 
 class Conversation;
-class ConversationHost;
+class ConversationStateHost;
+class ConversationViewHost;
+class ConversationWindowsHost;
 class FileDevice;
 class PresetCommandsHost;
 
@@ -30,7 +32,7 @@ public:
     static constexpr int kSaveDelayMs = 300; // tmUpload
     static constexpr int kSavePauseMs = 300; // the pause after saving the unit file
 
-    UnitTransfer(Conversation& conversation, ConversationHost& window, PresetCommandsHost& host,
+    UnitTransfer(Conversation& conversation, LUnitControl& model, PresetCommandsHost& host,
                  FileDevice& files);
     UnitTransfer(const UnitTransfer&) = delete;
     UnitTransfer& operator=(const UnitTransfer&) = delete;
@@ -66,7 +68,10 @@ private:
     void ShowInformationKey(const char16_t* key);
 
     Conversation& m_conversation;
-    ConversationHost& m_window;
+    ConversationStateHost& m_state;
+    ConversationViewHost& m_view;
+    ConversationWindowsHost& m_windows;
+    LUnitControl& m_model;
     PresetCommandsHost& m_host;
     FileDevice& m_files;
     SettingsFileSaver m_saver;

@@ -1,10 +1,12 @@
 #include "shell/window/AppWindows.h"
 
+#include "connection/Conversation.h"
 #include "connection/ConversationScanLink.h"
 #include "connection/TfmHidData.h"
 #include "connection/TfmNetwork.h"
 #include "connection/TfmNetworkSetup.h"
 #include "connection/TfmProcess.h"
+#include "dialogs/DialogWindow.h"
 #include "dialogs/TfmAbout.h"
 #include "dialogs/TfmExit.h"
 #include "dialogs/TfmFactory.h"
@@ -27,6 +29,17 @@ template <class T> T* Named(T* window, const char* name) {
 
 } // namespace
 
+void ShowWindowModal(QDialog* dialog) {
+    if (dialog == nullptr) {
+        return;
+    }
+    if (auto* window = qobject_cast<DialogWindow*>(dialog)) {
+        window->ShowModal();
+    } else {
+        dialog->exec();
+    }
+}
+
 void CreateAppWindows(TfmMain& main) {
     AppWindows& w = main.Windows();
     w.fmHidData = Named(new TfmHidData(&main), "fmHidData");
@@ -40,7 +53,8 @@ void CreateAppWindows(TfmMain& main) {
                                  std::make_unique<ConversationScanLink>(
                                      main.GetConversation(), [&main] { return main.GetDeviceIp() != 0; }),
                                  main.GetConnectionSettings().serialPorts, &main);
-    w.fmProcess = Named(new TfmProcess(static_cast<const ConversationHost&>(main), &main), "fmProcess");
+    main.GetConversation().SetConnectWindow(w.fmNetwork);
+    w.fmProcess = Named(new TfmProcess(static_cast<const ConversationStateHost&>(main), &main), "fmProcess");
     w.fmInformation = Named(new TfmInformation(main, &main), "fmInformation");
     w.fmExit = Named(new TfmExit(main, &main), "fmExit");
     w.fmMemo = Named(new TfmMemo(&main), "fmMemo");

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "connection/ConnectWindowHost.h"
-#include "connection/ConversationHost.h"
+#include "connection/ConversationStateHost.h"
 #include "connection/NetworkSetupHost.h"
 #include "connection/PresetCommandsHost.h"
 #include "dialogs/DialogHost.h"
@@ -23,6 +23,8 @@
 #include <QString>
 
 class Conversation;
+class ConversationView;
+class ConversationWindows;
 class HidBackend;
 class PosixFileDevice;
 class PresetExchange;
@@ -62,7 +64,7 @@ class TfmMain : public QMainWindow,
                 public UnitHost,
                 public NetworkSetupHost,
                 public PageHost,
-                public ConversationHost,
+                public ConversationStateHost,
                 public PresetCommandsHost,
                 public ConnectWindowHost {
     Q_OBJECT
@@ -77,7 +79,7 @@ public:
     bool ShouldTerminate() const { return m_terminateOnStart; }
 
     // --- shared state ---
-    LUnitControl& UnitControl() override { return *m_unitControl; }
+    LUnitControl& UnitControl() { return *m_unitControl; }
     Conversation& GetConversation() { return *m_conversation; }
     Plot* Plots(int panel) {
         return panel >= 0 && panel < Plot::kPanelCount ? m_plots[panel].get() : nullptr;
@@ -127,35 +129,17 @@ public:
     void SetShowIpText(const QString& text) override;
     void ShowInformation(const QString& text) override;
 
-    // --- ConversationHost ---
+    // --- ConversationStateHost ---
     void StoreDeviceId(int id) override;
     void HideSectionParameter() override;
-    bool IsMainWindowVisible() const override { return isVisible(); }
-    void SetMainWindowEnabled(bool enabled) override { setEnabled(enabled); }
-    void ResetCaption() override;
-    QString GetStatusText() const override;
-    void SetStatusText(const QString& text) override;
-    void SetInterfaceText(const QString& text) override;
-    void SetLinkButtonText(const QString& text) override;
-    void SetLinkButtonDown(bool down) override;
+
+    // --- ConnectWindowHost ---
     void SetLinkControlsEnabled(bool enabled) override;
-    void SetConnectMenuCaption(const QString& text) override;
-    bool SetMeterPosition(std::string_view name, int position) override;
-    LevelMeterInputs GetLevelMeterInputs() const override;
-    TfmProcess* ProcessWindow() override;
-    TfmHidData* TraceWindow() override;
-    void ShowUnlockDialog() override;
-    void SetUnlockResult(int verdict) override { m_unlockResult = verdict; }
-    void ConnectResult(int result) override;
-    bool ScanSucceeded() const override;
     void ClickNetworkSetupItem() override { NetworkSetupClick(); }
-    void EnterLinkBroken() override;
-    void SetScanPosition(int position) override;
-    void SetScanText(const QString& text) override;
-    bool IsConnectWindowVisible() const override;
-    void HideConnectWindow() override;
-    void ShowConnectWindowModal() override;
-    void StartConnectScan() override;
+
+    // The connection's view on the form and the windows the conversation shows.
+    ConversationView& GetConversationView() { return *m_conversationView; }
+    ConversationWindows& GetConversationWindows() { return *m_conversationWindows; }
 
     // --- PresetCommandsHost ---
     std::optional<std::string> ChooseSaveFile(SettingsFileKind kind) override;
@@ -237,7 +221,6 @@ private:
     void DrawStartCurves();
     void PutStartTransferCurves();
     void ShowInformationKey(QStringView key);
-    void ShowDialogModal(QDialog* dialog);
 
     MainWindowOptions m_options;
     AppWindows m_windows;
@@ -246,6 +229,8 @@ private:
     QWidget* m_formRoot = nullptr;
     SingleInstance* m_singleInstance = nullptr;
     bool m_terminateOnStart = false;
+    std::unique_ptr<ConversationView> m_conversationView;
+    std::unique_ptr<ConversationWindows> m_conversationWindows;
     std::unique_ptr<Conversation> m_conversation;
     std::unique_ptr<PosixFileDevice> m_files;
     std::unique_ptr<PresetFileCommands> m_fileCommands;
@@ -276,8 +261,6 @@ private:
     std::array<int, 10> m_overlayDirtyMask{};
     uint32_t m_deviceIp = 0;
     int m_autoIp = 0;
-    int m_unlockResult = 0;
     int m_pendingGeqPanel = 0; // the panel number of PendingGeqBand
-    QString m_statusText;
     ConnectionSettings m_connection;
 };
