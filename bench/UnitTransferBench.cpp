@@ -67,7 +67,6 @@ struct Rig {
 
     Rig() {
         host.Attach(&conversation);
-        conversation.SetTransferHooks(&transfer);
         transfer.SetSavePauseMs(0);
         for (int p = 1; p <= 20; ++p) {
             UnitImage image = sim.FactoryImage();
@@ -77,7 +76,6 @@ struct Rig {
     }
     ~Rig() {
         conversation.Disconnect();
-        conversation.SetTransferHooks(nullptr);
         pty.Stop();
     }
     bool Connect() {

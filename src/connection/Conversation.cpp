@@ -283,8 +283,9 @@ void Conversation::CloseLink() {
 void Conversation::ResetConnectionState() {
     m_linkUp = 0;
     m_helloPending = 0;
-    m_ackState = 0;
-    m_readChainActive = false;
+    m_ackState = AckState::Idle;
+    m_activeExchange = nullptr;
+    m_readChain.SetActive(false);
     m_chainWatchdog.SetEnabled(false);
 }
 
@@ -488,7 +489,7 @@ void Conversation::StopChainWatchdog() {
 }
 
 bool Conversation::ExchangeUnderWay() const {
-    if (m_readChainActive || (m_ackState != 0 && m_ackState != kLockedAckState)) {
+    if (m_readChain.IsActive() || (m_ackState != AckState::Idle && m_ackState != AckState::Locked)) {
         return true;
     }
     const TfmProcess* process = m_windows.ProcessWindow();
@@ -503,6 +504,9 @@ void Conversation::OnChainWatchdog() {
         // A request is under way: its own time-out and resends decide whether the link is lost.
         ArmChainWatchdog();
         return;
+    }
+    if (Exchange* stalled = ActiveExchange()) {
+        stalled->OnStall();
     }
     if (m_linkUp != 0) {
         LinkLost();

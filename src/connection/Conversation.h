@@ -1,9 +1,15 @@
 #pragma once
 
+#include "connection/AckState.h"
+#include "connection/ChannelCopyExchange.h"
 #include "connection/ConnectWindowPart.h"
 #include "connection/ConversationHosts.h"
 #include "connection/ConversationTimings.h"
 #include "connection/LevelMeterPoll.h"
+#include "connection/PresetStoreExchange.h"
+#include "connection/ReadChain.h"
+#include "connection/UnitDownload.h"
+#include "connection/UnitUpload.h"
 #include "controls/OneShotTimer.h"
 #include "link/Link.h"
 #include "link/LinkOwner.h"
@@ -22,14 +28,14 @@
 class HidBackend;
 class LCmd;
 class LUnitControl;
-class UnitTransferHooks;
 class UsbDeviceController;
 
 // The conversation with one processor, hosted by the main window: it owns the open link (at most
 // one, serial, USB or network), the network client and the USB device controller; it opens a link,
-// greets and identifies the processor, reads its presets and its parameter image, dispatches every
-// reply, advances the acknowledged exchanges (AckState), polls the level meters and ends the
-// connection. It reaches the user interface only through the narrow hosts of ConversationHosts and
+// greets and identifies the processor, dispatches every reply, holds the acknowledged exchanges
+// (the read chain, preset store and recall, unit upload and download, channel copy) and hands
+// each the acknowledges of its AckStates and the replies it takes, polls the level meters and
+// ends the connection. It reaches the user interface only through the narrow hosts of ConversationHosts and
 // the connect window's ConnectWindowPart; the parameter model is handed to it directly.
 //
 // The links' workers hand replies and events over as posted events (WM_LINK_REPLY and
@@ -46,7 +52,7 @@ public:
     static constexpr QEvent::Type kStatusEventType = static_cast<QEvent::Type>(WM_LINK_EVENT);
     // The value of CloseOnLevelReply that makes the next level reply end a preset-file load.
     static constexpr int kCloseOnLevelReply = 12;
-    static constexpr int kLockedAckState = 8;
+    static constexpr AckState kLockedAckState = AckState::Locked;
     // The interval of each of the conversation's one-shot timers.
     static constexpr int kDisconnectDelayMs = 300;
     static constexpr int kLinkBrokenDelayMs = 300;
@@ -73,11 +79,12 @@ public:
     // --- settings ---
     void SetTimings(const ConversationTimings& timings);
     const ConversationTimings& Timings() const { return m_timings; }
-    // The unit transfer's steps; null: its replies are ignored.
-    void SetTransferHooks(UnitTransferHooks* hooks) { m_hooks = hooks; }
 
     // --- requests and the open link's settings; without a link nothing happens ---
     void SendCmd(const LCmd& command, bool append);
+    // A request of that code (and one data byte) to the processor's device ID.
+    void Request(uint8_t code, bool append);
+    void Request(uint8_t code, uint8_t data0, bool append);
     void SetLinkTimeout(uint32_t ms);
     void SetLinkRetries(int n);
     // 1 stops the keep-alive, 0 runs it.
@@ -90,8 +97,9 @@ public:
     bool IsLinkUp() const { return m_linkUp != 0; }
     bool IsHelloPending() const { return m_helloPending != 0; }
     bool IsOnline() const { return m_online != 0; }
-    int GetAckState() const { return m_ackState; }
-    void SetAckState(int state) { m_ackState = state; }
+    AckState GetAckState() const { return m_ackState; }
+    // The exchange that owns `state` becomes the active one and takes the next acknowledge.
+    void SetAckState(AckState state);
     int GetCloseOnLevelReply() const { return m_closeOnLevelReply; }
     void SetCloseOnLevelReply(int value) { m_closeOnLevelReply = value; }
     bool HasLink() const { return m_link != nullptr; }
@@ -156,9 +164,22 @@ public:
     void ArmChainWatchdog();
     void StopChainWatchdog();
     bool IsChainWatchdogArmed() const { return m_chainWatchdog.IsEnabled(); }
-    // A reply that does not fit its layout (too short, an index out of range): once the
-    // dispatch has returned, the link is treated as lost. For the unit transfer's handlers.
-    void RejectReply() { m_replyRejected = true; }
+
+    // --- the exchanges ---
+    ReadChain& Chain() { return m_readChain; }
+    UnitUpload& Upload() { return m_upload; }
+    UnitDownload& Download() { return m_download; }
+    // The exchange under way: the read chain while it reads, else the one whose state was set
+    // last on this link; null when none was.
+    Exchange* ActiveExchange();
+
+    // --- the progress window, when it exists ---
+    void SetProgress(int position);
+    void SetProgressMaximum(int maximum);
+    int ProgressMaximum() const;
+    void CloseProgress();
+    // Back to the editor's own folder (a file dialog may have moved it).
+    static void RestoreWorkingFolder();
 
     // --- what arrives ---
     // One reply frame, as the dispatcher takes it from the open link.
@@ -190,30 +211,17 @@ private:
     void EnterLinkBroken();
     void OnChainWatchdog();
     bool ExchangeUnderWay() const;
-    void Request(uint8_t code, bool append);
-    void Request(uint8_t code, uint8_t data0, bool append);
     uint32_t OnlineTimeout() const;
     QString Text(const char16_t* key) const;
-    static void RestoreWorkingFolder();
-
-    // The progress window, when it exists.
-    void SetProgress(int position);
-    void SetProgressMaximum(int maximum);
-    int ProgressMaximum() const;
-    void CloseProgress();
+    // The exchange that owns an acknowledge state, and the one that takes replies of a code.
+    Exchange* OwnerOf(AckState state);
+    Exchange* ExchangeFor(uint8_t code);
 
     // Reply handlers.
     void Dispatch(const LCmd& reply);
     void OnAcknowledge();
     void OnHelloReply();
     void OnIdentityReply(const LCmd& reply);
-    void OnLockStatusReply(const LCmd& reply);
-    void OnPresetFlagsReply(const LCmd& reply);
-    void OnPresetNumberReply(const LCmd& reply);
-    void OnPresetNameReply(const LCmd& reply);
-    void OnImageChunkReply(const LCmd& reply);
-    void FinishImageRead();
-    void OnDeviceInfoReply(const LCmd& reply);
     void OnLevelReply(const LCmd& reply);
 
     ConversationHosts m_hosts;
@@ -223,7 +231,6 @@ private:
     ConnectWindowPart* m_connect;
     LUnitControl* m_model = nullptr;
     ConversationTimings m_timings;
-    UnitTransferHooks* m_hooks = nullptr;
 
     std::unique_ptr<Link> m_link;
     std::shared_ptr<TcpClient> m_tcpClient;
@@ -235,11 +242,17 @@ private:
     int m_helloPending = 0;
     int m_linkUp = 0;
     int m_online = 0;
-    int m_ackState = 0;
+    AckState m_ackState = AckState::Idle;
     int m_closeOnLevelReply = 0;
-    // From the hello reply to the end of the image read (not while the unlock dialog is awaited).
-    bool m_readChainActive = false;
     bool m_replyRejected = false;
+
+    ReadChain m_readChain{*this};
+    PresetStoreExchange m_presetStore{*this, m_readChain};
+    ChannelCopyExchange m_channelCopy{*this, m_readChain};
+    UnitUpload m_upload{*this};
+    UnitDownload m_download{*this};
+    // The exchange whose state was set last; cleared with the link.
+    Exchange* m_activeExchange = nullptr;
 
     LevelMeterPoll m_levels;
     OneShotTimer m_tmDisconnect;

@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr int kStoreAckState = 2;
-constexpr int kRecallAckState = 1;
-constexpr int kFactoryAckState = 3;
 // The store's two acknowledges, the recall's 19 image chunks.
 constexpr int kStoreSteps = 2;
 constexpr int kRecallSteps = static_cast<int>(LUnitControl::kChunkCount);
@@ -26,7 +23,7 @@ QString PresetExchange::PresetNumberText(int number) {
     return (number >= 1 ? QStringLiteral("U%1") : QStringLiteral("F%1")).arg(number, 2, 10, QLatin1Char('0'));
 }
 
-void PresetExchange::BeginExchange(int ackState) {
+void PresetExchange::BeginExchange(AckState ackState) {
     m_conversation.SetAckState(ackState);
     m_conversation.StopLevelPoll();
     m_conversation.ClearMeters();
@@ -40,7 +37,7 @@ void PresetExchange::StorePreset(int index, const PresetNameBytes& name) {
     if (!m_conversation.IsLinkUp()) {
         return;
     }
-    BeginExchange(kStoreAckState);
+    BeginExchange(AckState::StoreName);
 
     m_state.SetPresetNumber(index + 1);
     m_model.SetPresetUsed(index);
@@ -59,11 +56,11 @@ void PresetExchange::StorePreset(int index, const PresetNameBytes& name) {
 }
 
 void PresetExchange::RecallPreset(int n) {
-    m_conversation.SetAckState(kRecallAckState);
+    m_conversation.SetAckState(AckState::Recall);
     if (!m_conversation.IsLinkUp()) {
         return;
     }
-    BeginExchange(kRecallAckState);
+    BeginExchange(AckState::Recall);
     m_conversation.SetLinkTimeout(m_conversation.Timings().exchangeMs);
     m_state.SetPresetNumber(n);
     SendRequest(cmd::kRecall, static_cast<uint8_t>(n));
@@ -75,7 +72,7 @@ void PresetExchange::RecallPreset(int n) {
 }
 
 void PresetExchange::StartFactoryDefault() {
-    BeginExchange(kFactoryAckState);
+    BeginExchange(AckState::FactoryDefault);
     m_conversation.SetLinkTimeout(m_conversation.Timings().exchangeMs);
     m_conversation.SendCmd(CM_MCS_CMD(static_cast<uint8_t>(m_state.GetDeviceId()), cmd::kFactoryDefault),
                            true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "connection/AckState.h"
 #include "model/UnitHost.h"
 
 #include <QString>
@@ -12,8 +13,8 @@ class PresetCommandsHost;
 
 // The processor's presets: storing its current settings as a user preset under a name,
 // recalling a preset and reading the result back, and returning to the factory settings. Each
-// sends its first request here; the processor's acknowledges carry it on through AckState in
-// the conversation's dispatcher, which also closes the progress window at the end.
+// sends its first request here; the processor's acknowledges carry it on in the conversation's
+// PresetStoreExchange, which also closes the progress window at the end.
 class PresetExchange {
 public:
     PresetExchange(Conversation& conversation, LUnitControl& model, PresetCommandsHost& host);
@@ -30,7 +31,7 @@ public:
     static QString PresetNumberText(int number);
 
 private:
-    void BeginExchange(int ackState);
+    void BeginExchange(AckState ackState);
     void SendRequest(uint8_t code, uint8_t data0);
 
     Conversation& m_conversation;

@@ -33,7 +33,7 @@ void TfmMain::CopyChannelSettings(int source, int destination, bool reread) {
     }
     if (IsLinkUp()) {
         if (reread) {
-            m_conversation->SetAckState(6); // the next acknowledge re-reads the whole image
+            m_conversation->SetAckState(AckState::Reread); // the next acknowledge re-reads the whole image
         }
         SendCmd(CM_MCS_CMD(static_cast<uint8_t>(m_deviceId), cmd::kCopyChannel, static_cast<uint8_t>(source),
                            static_cast<uint8_t>(destination)),
@@ -60,7 +60,7 @@ void TfmMain::ReloadAfterLink() {
         return;
     }
     m_conversation->StopLevelPoll();
-    m_conversation->SetAckState(6);
+    m_conversation->SetAckState(AckState::Reread);
     SendCmd(CM_MCS_CMD(static_cast<uint8_t>(m_deviceId), cmd::kKeepAlive), true);
     if (auto* link = FindControl<QWidget>(m_formRoot, u"rzbMenuLink")) {
         link->setFocus();

@@ -138,9 +138,7 @@ TfmMain::TfmMain(MainWindowOptions options, QWidget* parent)
     FormCreate();
 }
 
-TfmMain::~TfmMain() {
-    m_conversation->SetTransferHooks(nullptr);
-}
+TfmMain::~TfmMain() = default;
 
 void TfmMain::FormCreate() {
     // 1. Caption. No window-wide hint: a second start finds this editor through the single-instance
@@ -202,7 +200,6 @@ void TfmMain::FormCreate() {
     m_fileCommands = std::make_unique<PresetFileCommands>(*m_conversation, *m_unitControl, *this, *m_files);
     m_presets = std::make_unique<PresetExchange>(*m_conversation, *m_unitControl, *this);
     m_unitTransfer = std::make_unique<UnitTransfer>(*m_conversation, *m_unitControl, *this, *m_files);
-    m_conversation->SetTransferHooks(m_unitTransfer.get());
 
     // 10. The first view of the image.
     m_starting = 1;
@@ -300,7 +297,7 @@ bool TfmMain::IsOnline() const {
 }
 
 int TfmMain::GetAckState() const {
-    return m_conversation->GetAckState();
+    return static_cast<int>(m_conversation->GetAckState());
 }
 
 int TfmMain::GetChannelLinkMask(int ch) const {
