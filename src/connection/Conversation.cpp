@@ -1,6 +1,5 @@
 #include "connection/Conversation.h"
 
-#include "connection/PayloadEvent.h"
 #include "connection/TfmHidData.h"
 #include "connection/TfmProcess.h"
 #include "connection/UsbDeviceController.h"
@@ -18,11 +17,6 @@
 #include <QProgressBar>
 
 namespace {
-
-QEvent::Type TraceEventType() {
-    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
-    return type;
-}
 
 // Before the connect window exists: nothing is shown and no attempt succeeds.
 class AbsentConnectWindow final : public ConnectWindowPart {
@@ -51,10 +45,10 @@ void InitTimer(OneShotTimer& timer, const char* name, int intervalMs) {
 } // namespace
 
 Conversation::Conversation(ConversationHosts hosts, std::shared_ptr<HidBackend> hidBackend, QObject* parent)
-    : QObject(parent), m_hosts(hosts), m_state(hosts.state), m_view(hosts.view), m_windows(hosts.windows),
-      m_connect(&NoConnectWindow()), m_tcpClient(std::make_shared<TcpClient>()),
-      m_usb(std::make_unique<UsbDeviceController>(std::move(hidBackend))),
+    : LinkSession(std::move(hidBackend), parent), m_hosts(hosts), m_state(hosts.state), m_view(hosts.view),
+      m_windows(hosts.windows), m_connect(&NoConnectWindow()),
       m_levels(hosts.meters, [this] { tmInLevelDetTimer(); }) {
+    SetNetConnectLimit(m_timings.netConnectLimitMs);
     InitTimer(m_tmDisconnect, "tmDisconnect", kDisconnectDelayMs);
     InitTimer(m_tmLinkBroken, "tmLinkBroken", kLinkBrokenDelayMs);
     InitTimer(m_tmComScan, "tmComScan", kComScanDelayMs);
@@ -79,13 +73,8 @@ Conversation::Conversation(ConversationHosts hosts, std::shared_ptr<HidBackend> 
 }
 
 Conversation::~Conversation() {
-    // Every thread that could post to us ends here, before the object goes.
-    if (m_link) {
-        m_link->Close();
-        m_link.reset();
-    }
-    m_tcpClient->Disconnect();
-    m_usb.reset();
+    // The links' threads end before anything of the conversation goes.
+    ShutDownLinks();
 }
 
 void Conversation::SetConnectWindow(ConnectWindowPart* window) {
@@ -94,34 +83,11 @@ void Conversation::SetConnectWindow(ConnectWindowPart* window) {
 
 void Conversation::SetTimings(const ConversationTimings& timings) {
     m_timings = timings;
+    SetNetConnectLimit(timings.netConnectLimitMs);
     m_chainWatchdog.SetInterval(static_cast<int>(timings.chainWatchdogMs));
 }
 
 // --- requests and settings ---
-
-void Conversation::SendCmd(const LCmd& command, bool append) {
-    if (m_link) {
-        m_link->Submit(command.ToBytes(), append);
-    }
-}
-
-void Conversation::SetLinkTimeout(uint32_t ms) {
-    if (m_link) {
-        m_link->SetTimeout(ms);
-    }
-}
-
-void Conversation::SetLinkRetries(int n) {
-    if (m_link) {
-        m_link->SetRetries(n);
-    }
-}
-
-void Conversation::SuspendKeepAlive(int flag) {
-    if (m_link) {
-        m_link->SetKeepAliveSuspended(flag != 0);
-    }
-}
 
 bool Conversation::SetDeviceId(int id) {
     if (id < 1 || id > 254) {
@@ -132,13 +98,6 @@ bool Conversation::SetDeviceId(int id) {
         m_link->SetDeviceId(id);
     }
     return true;
-}
-
-std::optional<LinkKind> Conversation::OpenLinkKind() const {
-    if (!m_link) {
-        return std::nullopt;
-    }
-    return m_link->Kind();
 }
 
 void Conversation::Request(uint8_t code, bool append) {
@@ -157,58 +116,7 @@ void Conversation::RestoreWorkingFolder() {
     QDir::setCurrent(QCoreApplication::applicationDirPath());
 }
 
-// --- the links' events, on our thread ---
-
-void Conversation::PostLinkReply(LinkReply reply) {
-    QCoreApplication::postEvent(this, new PayloadEvent<LinkReply>(kReplyEventType, std::move(reply)));
-}
-
-void Conversation::PostLinkEvent(LinkEvent event) {
-    QCoreApplication::postEvent(this, new PayloadEvent<LinkEvent>(kStatusEventType, event));
-}
-
-void Conversation::TraceLink(LinkTraceRecord record) {
-    QCoreApplication::postEvent(this, new PayloadEvent<LinkTraceRecord>(TraceEventType(), std::move(record)));
-}
-
-bool Conversation::event(QEvent* event) {
-    if (event->type() == kReplyEventType) {
-        HandleReply(static_cast<PayloadEvent<LinkReply>*>(event)->Payload());
-        return true;
-    }
-    if (event->type() == kStatusEventType) {
-        const LinkEvent& status = static_cast<PayloadEvent<LinkEvent>*>(event)->Payload();
-        if (IsCurrent(status.generation)) {
-            OnLinkStatus(status);
-        }
-        return true;
-    }
-    if (event->type() == TraceEventType()) {
-        HandleTrace(static_cast<PayloadEvent<LinkTraceRecord>*>(event)->Payload());
-        return true;
-    }
-    return QObject::event(event);
-}
-
-bool Conversation::IsCurrent(uint32_t generation) const {
-    return m_link && m_link->Generation() == generation;
-}
-
-void Conversation::HandleReply(const LinkReply& reply) {
-    if (!IsCurrent(reply.generation)) {
-        return; // a closed link's worker was released by its Close
-    }
-    // A serial reply at another rate than the processor's is not a reply of ours; the worker
-    // still waits for it to be taken.
-    if (reply.message == WM_LINK_REPLY) {
-        OnDeviceReply(reply.frame);
-    }
-    if (IsCurrent(reply.generation)) {
-        m_link->ReplyHandled();
-    }
-}
-
-void Conversation::HandleTrace(const LinkTraceRecord& record) {
+void Conversation::OnLinkTrace(const LinkTraceRecord& record) {
     TfmHidData* trace = m_windows.TraceWindow();
     if (trace == nullptr || !trace->isVisible() || !IsCurrent(record.generation)) {
         return;
@@ -268,14 +176,7 @@ void Conversation::OpenNewLink(std::unique_ptr<Link> link, uint32_t helloMs, int
     Request(cmd::kHello, true);
 }
 
-void Conversation::CloseLink() {
-    if (!m_link) {
-        return;
-    }
-    // Cleared first: from here on the closed link's posted events are stale.
-    std::unique_ptr<Link> link = std::move(m_link);
-    link->Close();
-    link.reset();
+void Conversation::OnLinkClosed() {
     // Nothing of the closed link's exchange may act on the next link's replies.
     ResetConnectionState();
 }
@@ -338,60 +239,13 @@ void Conversation::Disconnect() {
     ClearMeters();
 }
 
-void Conversation::CloseAllLinks() {
-    CloseLink();
-    m_tcpClient->Disconnect();
-}
-
-// --- the network client ---
-
-void Conversation::SetNetworkEndpoint(std::string ipv4, uint16_t port) {
-    m_netAddress = std::move(ipv4);
-    m_netPort = port;
-}
-
-void Conversation::StartNetworkLink() {
-    if (m_netAddress.empty()) {
-        return;
-    }
-    if (m_tcpClient->IsActive() && m_tcpClient->GetState() != TcpClient::State::Closed) {
-        return; // an active client is left active
-    }
-    m_tcpClient->Disconnect(); // a connection that ended is started again
-    m_tcpClient->Connect(m_netAddress, m_netPort, m_timings.netConnectLimitMs);
-}
-
-void Conversation::ReconnectSocket(std::string ipv4) {
-    m_tcpClient->Disconnect();
-    m_netAddress = std::move(ipv4);
-    StartNetworkLink();
-}
-
 void Conversation::OnSocketState(TcpClient::State state) {
     if (state == TcpClient::State::Connecting) {
         m_connect->SetScanText(QStringLiteral("Network Connecting"));
     } else if (state == TcpClient::State::Connected) {
-        m_connect->SetScanText(QStringLiteral("Connecting IP:") + QString::fromStdString(m_netAddress));
+        m_connect->SetScanText(QStringLiteral("Connecting IP:") +
+                               QString::fromStdString(GetNetworkAddress()));
     }
-}
-
-// --- the USB device ---
-
-bool Conversation::HasHidDevice() const {
-    return m_usb->HasDevice();
-}
-
-void Conversation::HidCtlDeviceData(std::span<const uint8_t> report) {
-    if (!m_link || m_link->Kind() != LinkKind::Usb) {
-        return;
-    }
-    // One report carries one frame, LEN + 8 bytes; the rest is filler. A report too short to
-    // hold LEN is passed as it is.
-    size_t taken = report.size();
-    if (taken > frame::kLenOffset) {
-        taken = std::min<size_t>(taken, report[frame::kLenOffset] + frame::kOverhead);
-    }
-    m_link->Feed(report.first(taken));
 }
 
 void Conversation::HidCtlDeviceUnplug() {
