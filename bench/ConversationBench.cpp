@@ -27,7 +27,7 @@ void BM_HandshakeAndImageRead(benchmark::State& state) {
         return;
     }
     RecordingConversationHost host;
-    Conversation conversation(host, std::make_shared<NoHid>());
+    Conversation conversation(host.Hosts(), std::make_shared<NoHid>());
     host.Attach(&conversation);
     conversation.SetComPortName(pty.SlavePath());
     size_t requests = 0;

@@ -59,15 +59,14 @@ struct Rig {
     SimProcessor sim;
     SimPtyRunner pty{sim};
     RecordingConversationHost host;
-    Conversation conversation{host, std::make_shared<NoHid>()};
+    Conversation conversation{host.Hosts(), std::make_shared<NoHid>()};
     RecordingPresetCommandsHost commands;
     PosixFileDevice disk;
-    UnitTransfer transfer{conversation, host, commands, disk};
+    UnitTransfer transfer{conversation, host.model, commands, disk};
     QTemporaryDir folder;
 
     Rig() {
         host.Attach(&conversation);
-        conversation.SetTransferHooks(&transfer);
         transfer.SetSavePauseMs(0);
         for (int p = 1; p <= 20; ++p) {
             UnitImage image = sim.FactoryImage();
@@ -77,7 +76,6 @@ struct Rig {
     }
     ~Rig() {
         conversation.Disconnect();
-        conversation.SetTransferHooks(nullptr);
         pty.Stop();
     }
     bool Connect() {

@@ -1,6 +1,5 @@
 #include "connection/Conversation.h"
 
-#include "connection/ConversationHost.h"
 #include "connection/PayloadEvent.h"
 #include "connection/UsbDeviceController.h"
 #include "connection/windows/TfmHidData.h"
@@ -21,9 +20,23 @@
 
 namespace {
 
-QEvent::Type TraceEventType() {
-    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
-    return type;
+// Before the connect window exists: nothing is shown and no attempt succeeds.
+class AbsentConnectWindow final : public ConnectWindowPart {
+public:
+    void ConnectResult(int) override {}
+    bool ScanSucceeded() const override { return false; }
+    void EnterLinkBroken() override {}
+    void SetScanPosition(int) override {}
+    void SetScanText(const QString&) override {}
+    bool IsConnectWindowVisible() const override { return false; }
+    void HideConnectWindow() override {}
+    void ShowConnectWindowModal() override {}
+    void StartConnectScan() override {}
+};
+
+ConnectWindowPart& NoConnectWindow() {
+    static AbsentConnectWindow window;
+    return window;
 }
 
 void InitTimer(OneShotTimer& timer, const char* name, int intervalMs) {
@@ -33,10 +46,11 @@ void InitTimer(OneShotTimer& timer, const char* name, int intervalMs) {
 
 } // namespace
 
-Conversation::Conversation(ConversationHost& host, std::shared_ptr<HidBackend> hidBackend, QObject* parent)
-    : QObject(parent), m_host(host), m_tcpClient(std::make_shared<TcpClient>()),
-      m_usb(std::make_unique<UsbDeviceController>(std::move(hidBackend))),
-      m_levels(host, [this] { tmInLevelDetTimer(); }) {
+Conversation::Conversation(ConversationHosts hosts, std::shared_ptr<HidBackend> hidBackend, QObject* parent)
+    : LinkSession(std::move(hidBackend), parent), m_hosts(hosts), m_state(hosts.state), m_view(hosts.view),
+      m_windows(hosts.windows), m_connect(&NoConnectWindow()),
+      m_levels(hosts.meters, [this] { tmInLevelDetTimer(); }) {
+    SetNetConnectLimit(m_timings.netConnectLimitMs);
     InitTimer(m_tmDisconnect, "tmDisconnect", kDisconnectDelayMs);
     InitTimer(m_tmLinkBroken, "tmLinkBroken", kLinkBrokenDelayMs);
     InitTimer(m_tmComScan, "tmComScan", kComScanDelayMs);
@@ -55,139 +69,57 @@ Conversation::Conversation(ConversationHost& host, std::shared_ptr<HidBackend> h
         QMetaObject::invokeMethod(
             this, [this, state] { OnSocketState(state); }, Qt::QueuedConnection);
     });
-    m_usb->SetOnDeviceHeld([this] { m_host.SetStatusText(QStringLiteral("Detect HID")); });
+    m_usb->SetOnDeviceHeld([this] { m_view.SetStatusText(QStringLiteral("Detect HID")); });
     m_usb->SetOnInputReport([this](std::span<const uint8_t> report) { HidCtlDeviceData(report); });
     m_usb->SetOnUnplug([this] { HidCtlDeviceUnplug(); });
 }
 
 Conversation::~Conversation() {
-    // Every thread that could post to us ends here, before the object goes.
-    if (m_link) {
-        m_link->Close();
-        m_link.reset();
-    }
-    m_tcpClient->Disconnect();
-    m_usb.reset();
+    // The links' threads end before anything of the conversation goes.
+    ShutDownLinks();
+}
+
+void Conversation::SetConnectWindow(ConnectWindowPart* window) {
+    m_connect = window != nullptr ? window : &NoConnectWindow();
 }
 
 void Conversation::SetTimings(const ConversationTimings& timings) {
     m_timings = timings;
+    SetNetConnectLimit(timings.netConnectLimitMs);
     m_chainWatchdog.SetInterval(static_cast<int>(timings.chainWatchdogMs));
 }
 
 // --- requests and settings ---
 
-void Conversation::SendCmd(const LCmd& command, bool append) {
-    if (m_link) {
-        m_link->Submit(command.ToBytes(), append);
-    }
-}
-
-void Conversation::SetLinkTimeout(uint32_t ms) {
-    if (m_link) {
-        m_link->SetTimeout(ms);
-    }
-}
-
-void Conversation::SetLinkRetries(int n) {
-    if (m_link) {
-        m_link->SetRetries(n);
-    }
-}
-
-void Conversation::SuspendKeepAlive(int flag) {
-    if (m_link) {
-        m_link->SetKeepAliveSuspended(flag != 0);
-    }
-}
-
 bool Conversation::SetDeviceId(int id) {
     if (id < 1 || id > 254) {
         return false;
     }
-    m_host.StoreDeviceId(id);
+    m_state.StoreDeviceId(id);
     if (m_link) {
         m_link->SetDeviceId(id);
     }
     return true;
 }
 
-std::optional<LinkKind> Conversation::OpenLinkKind() const {
-    if (!m_link) {
-        return std::nullopt;
-    }
-    return m_link->Kind();
-}
-
 void Conversation::Request(uint8_t code, bool append) {
-    SendCmd(CM_MCS_CMD(static_cast<uint8_t>(m_host.GetDeviceId()), code), append);
+    SendCmd(CM_MCS_CMD(static_cast<uint8_t>(m_state.GetDeviceId()), code), append);
 }
 
 void Conversation::Request(uint8_t code, uint8_t data0, bool append) {
-    SendCmd(CM_MCS_CMD(static_cast<uint8_t>(m_host.GetDeviceId()), code, data0), append);
+    SendCmd(CM_MCS_CMD(static_cast<uint8_t>(m_state.GetDeviceId()), code, data0), append);
 }
 
 QString Conversation::Text(const char16_t* key) const {
-    return m_host.GetLangText(QStringView(key));
+    return m_state.GetLangText(QStringView(key));
 }
 
 void Conversation::RestoreWorkingFolder() {
     QDir::setCurrent(QCoreApplication::applicationDirPath());
 }
 
-// --- the links' events, on our thread ---
-
-void Conversation::PostLinkReply(LinkReply reply) {
-    QCoreApplication::postEvent(this, new PayloadEvent<LinkReply>(kReplyEventType, std::move(reply)));
-}
-
-void Conversation::PostLinkEvent(LinkEvent event) {
-    QCoreApplication::postEvent(this, new PayloadEvent<LinkEvent>(kStatusEventType, event));
-}
-
-void Conversation::TraceLink(LinkTraceRecord record) {
-    QCoreApplication::postEvent(this, new PayloadEvent<LinkTraceRecord>(TraceEventType(), std::move(record)));
-}
-
-bool Conversation::event(QEvent* event) {
-    if (event->type() == kReplyEventType) {
-        HandleReply(static_cast<PayloadEvent<LinkReply>*>(event)->Payload());
-        return true;
-    }
-    if (event->type() == kStatusEventType) {
-        const LinkEvent& status = static_cast<PayloadEvent<LinkEvent>*>(event)->Payload();
-        if (IsCurrent(status.generation)) {
-            OnLinkStatus(status);
-        }
-        return true;
-    }
-    if (event->type() == TraceEventType()) {
-        HandleTrace(static_cast<PayloadEvent<LinkTraceRecord>*>(event)->Payload());
-        return true;
-    }
-    return QObject::event(event);
-}
-
-bool Conversation::IsCurrent(uint32_t generation) const {
-    return m_link && m_link->Generation() == generation;
-}
-
-void Conversation::HandleReply(const LinkReply& reply) {
-    if (!IsCurrent(reply.generation)) {
-        return; // a closed link's worker was released by its Close
-    }
-    // A serial reply at another rate than the processor's is not a reply of ours; the worker
-    // still waits for it to be taken.
-    if (reply.message == WM_LINK_REPLY) {
-        OnDeviceReply(reply.frame);
-    }
-    if (IsCurrent(reply.generation)) {
-        m_link->ReplyHandled();
-    }
-}
-
-void Conversation::HandleTrace(const LinkTraceRecord& record) {
-    TfmHidData* trace = m_host.TraceWindow();
+void Conversation::OnLinkTrace(const LinkTraceRecord& record) {
+    TfmHidData* trace = m_windows.TraceWindow();
     if (trace == nullptr || !trace->isVisible() || !IsCurrent(record.generation)) {
         return;
     }
@@ -199,7 +131,7 @@ void Conversation::OnLinkStatus(const LinkEvent& event) {
     if (event.code == LinkEventCode::Silent && m_helloPending != 0) {
         // A connection attempt got no hello reply.
         CloseLink();
-        m_host.ConnectResult(0);
+        m_connect->ConnectResult(0);
     }
     if (m_linkUp != 0) {
         LinkLost();
@@ -208,15 +140,21 @@ void Conversation::OnLinkStatus(const LinkEvent& event) {
 
 void Conversation::LinkLost() {
     Disconnect();
-    m_host.SetScanPosition(0);
-    m_host.EnterLinkBroken();
+    m_connect->SetScanPosition(0);
+    EnterLinkBroken();
     // Whatever exchange was under way, nothing will close its window or enable the editor now.
     m_tmProcessShow.SetEnabled(false);
     CloseProgress();
-    m_host.SetMainWindowEnabled(true);
-    if (!m_host.IsConnectWindowVisible()) {
-        m_host.ShowConnectWindowModal();
+    m_view.SetMainWindowEnabled(true);
+    if (!m_connect->IsConnectWindowVisible()) {
+        m_connect->ShowConnectWindowModal();
     }
+}
+
+void Conversation::EnterLinkBroken() {
+    // The broken-link state leaves no progress window behind.
+    CloseProgress();
+    m_connect->EnterLinkBroken();
 }
 
 // --- opening and closing links ---
@@ -227,9 +165,9 @@ void Conversation::OpenNewLink(std::unique_ptr<Link> link, uint32_t helloMs, int
         const LinkKind kind = m_link->Kind();
         m_link.reset();
         if (kind == LinkKind::Serial) {
-            m_host.EnterLinkBroken();
+            EnterLinkBroken();
         } else {
-            m_host.ConnectResult(0);
+            m_connect->ConnectResult(0);
         }
         return;
     }
@@ -240,14 +178,7 @@ void Conversation::OpenNewLink(std::unique_ptr<Link> link, uint32_t helloMs, int
     Request(cmd::kHello, true);
 }
 
-void Conversation::CloseLink() {
-    if (!m_link) {
-        return;
-    }
-    // Cleared first: from here on the closed link's posted events are stale.
-    std::unique_ptr<Link> link = std::move(m_link);
-    link->Close();
-    link.reset();
+void Conversation::OnLinkClosed() {
     // Nothing of the closed link's exchange may act on the next link's replies.
     ResetConnectionState();
 }
@@ -255,15 +186,16 @@ void Conversation::CloseLink() {
 void Conversation::ResetConnectionState() {
     m_linkUp = 0;
     m_helloPending = 0;
-    m_ackState = 0;
-    m_readChainActive = false;
+    m_ackState = AckState::Idle;
+    m_activeExchange = nullptr;
+    m_readChain.SetActive(false);
     m_chainWatchdog.SetEnabled(false);
 }
 
 void Conversation::ConnectSerial() {
     CloseLink();
     ResetConnectionState();
-    const int id = m_host.GetDeviceId();
+    const int id = m_state.GetDeviceId();
     OpenNewLink(std::make_unique<LCommProc>(*this, std::make_shared<SerialPort>(m_comPortName), id),
                 m_timings.helloSerialMs, m_timings.helloSerialRetries);
 }
@@ -271,7 +203,7 @@ void Conversation::ConnectSerial() {
 void Conversation::ConnectUsb() {
     CloseLink();
     ResetConnectionState();
-    const int id = m_host.GetDeviceId();
+    const int id = m_state.GetDeviceId();
     OpenNewLink(std::make_unique<LUsbProc>(*this, m_usb->Writer(), id), m_timings.helloUsbMs,
                 m_timings.helloUsbRetries);
 }
@@ -279,7 +211,7 @@ void Conversation::ConnectUsb() {
 void Conversation::ConnectNet() {
     CloseLink();
     ResetConnectionState();
-    const int id = m_host.GetDeviceId();
+    const int id = m_state.GetDeviceId();
     OpenNewLink(std::make_unique<LNetProc>(*this, m_tcpClient, id), m_timings.helloNetMs,
                 m_timings.helloNetRetries);
 }
@@ -290,78 +222,37 @@ void Conversation::Disconnect() {
     if (network) {
         m_tcpClient->Disconnect();
     }
-    if (!m_host.ScanSucceeded()) {
+    if (!m_connect->ScanSucceeded()) {
         return;
     }
     RestoreWorkingFolder();
     m_linkUp = 0;
     m_usb->Release();
     m_usb->Enumerate();
-    m_host.SetConnectMenuCaption(Text(u"SID_CONNECT"));
-    m_host.SetLinkButtonText(Text(u"SID_OFFLINE"));
-    m_host.ResetCaption();
-    m_host.SetInterfaceText(QString());
-    m_host.SetLinkControlsEnabled(true);
-    m_host.SetLinkButtonDown(false);
+    m_view.SetConnectMenuCaption(Text(u"SID_CONNECT"));
+    m_view.SetLinkButtonText(Text(u"SID_OFFLINE"));
+    m_view.ResetCaption();
+    m_view.SetInterfaceText(QString());
+    m_view.SetLinkControlsEnabled(true);
+    m_view.SetLinkButtonDown(false);
     m_online = 0;
-    m_host.SetMainWindowEnabled(true);
+    m_view.SetMainWindowEnabled(true);
     StopLevelPoll();
     ClearMeters();
 }
 
-void Conversation::CloseAllLinks() {
-    CloseLink();
-    m_tcpClient->Disconnect();
-}
-
-// --- the network client ---
-
-void Conversation::SetNetworkEndpoint(std::string ipv4, uint16_t port) {
-    m_netAddress = std::move(ipv4);
-    m_netPort = port;
-}
-
-void Conversation::StartNetworkLink() {
-    if (m_netAddress.empty()) {
-        return;
-    }
-    if (m_tcpClient->IsActive() && m_tcpClient->GetState() != TcpClient::State::Closed) {
-        return; // an active client is left active
-    }
-    m_tcpClient->Disconnect(); // a connection that ended is started again
-    m_tcpClient->Connect(m_netAddress, m_netPort, m_timings.netConnectLimitMs);
-}
-
-void Conversation::ReconnectSocket(std::string ipv4) {
-    m_tcpClient->Disconnect();
-    m_netAddress = std::move(ipv4);
-    StartNetworkLink();
-}
-
 void Conversation::OnSocketState(TcpClient::State state) {
     if (state == TcpClient::State::Connecting) {
-        m_host.SetScanText(QStringLiteral("Network Connecting"));
+        m_connect->SetScanText(QStringLiteral("Network Connecting"));
     } else if (state == TcpClient::State::Connected) {
-        m_host.SetScanText(QStringLiteral("Connecting IP:") + QString::fromStdString(m_netAddress));
+        m_connect->SetScanText(QStringLiteral("Connecting IP:") +
+                               QString::fromStdString(GetNetworkAddress()));
     }
-}
-
-// --- the USB device ---
-
-bool Conversation::HasHidDevice() const {
-    return m_usb->HasDevice();
-}
-
-void Conversation::HidCtlDeviceData(std::span<const uint8_t> report) {
-    if (!m_link || m_link->Kind() != LinkKind::Usb) {
-        return;
-    }
-    m_link->Feed(hid_report::FrameInReport(report));
 }
 
 void Conversation::HidCtlDeviceUnplug() {
-    if (m_host.IsMainWindowVisible() && m_host.GetStatusText() == QStringLiteral("Detect HID")) {
-        m_host.SetStatusText(QStringLiteral("OffLine"));
+    if (m_view.IsMainWindowVisible() && m_view.GetStatusText() == QStringLiteral("Detect HID")) {
+        m_view.SetStatusText(QStringLiteral("OffLine"));
     }
     if (m_link && m_link->Kind() == LinkKind::Usb) {
         m_tmLinkBroken.SetEnabled(true);
@@ -371,17 +262,17 @@ void Conversation::HidCtlDeviceUnplug() {
 // --- the link button and the timers ---
 
 void Conversation::rzbMenuLinkClick() {
-    m_host.SetLinkControlsEnabled(false);
-    m_host.SetLinkButtonDown(false);
+    m_view.SetLinkControlsEnabled(false);
+    m_view.SetLinkButtonDown(false);
     if (m_online != 0) {
-        m_host.SetConnectMenuCaption(Text(u"SID_CONNECT"));
+        m_view.SetConnectMenuCaption(Text(u"SID_CONNECT"));
         m_tmDisconnect.SetEnabled(true);
         return;
     }
-    m_host.StartConnectScan();
-    m_host.SetConnectMenuCaption(Text(u"SID_DISCONNECT"));
-    if (!m_host.IsConnectWindowVisible()) {
-        m_host.ShowConnectWindowModal();
+    m_connect->StartConnectScan();
+    m_view.SetConnectMenuCaption(Text(u"SID_DISCONNECT"));
+    if (!m_connect->IsConnectWindowVisible()) {
+        m_connect->ShowConnectWindowModal();
     }
 }
 
@@ -393,7 +284,7 @@ void Conversation::tmDisconnectTimer() {
     m_tmDisconnect.SetEnabled(false);
     if (m_link) {
         Disconnect();
-        m_host.EnterLinkBroken();
+        EnterLinkBroken();
     }
 }
 
@@ -404,25 +295,25 @@ void Conversation::tmLinkBrokenTimer() {
         return;
     }
     Disconnect();
-    m_host.SetScanPosition(0);
-    m_host.EnterLinkBroken();
-    if (!m_host.IsConnectWindowVisible()) {
-        m_host.ShowConnectWindowModal();
+    m_connect->SetScanPosition(0);
+    EnterLinkBroken();
+    if (!m_connect->IsConnectWindowVisible()) {
+        m_connect->ShowConnectWindowModal();
     }
 }
 
 void Conversation::tmComScanTimer() {
     m_tmComScan.SetEnabled(false);
-    if (!m_host.IsConnectWindowVisible() || !m_link) {
+    if (!m_connect->IsConnectWindowVisible() || !m_link) {
         return;
     }
     CloseLink();
-    m_host.ConnectResult(0);
+    m_connect->ConnectResult(0);
 }
 
 void Conversation::tmProcessShowTimer() {
     m_tmProcessShow.SetEnabled(false);
-    if (TfmProcess* process = m_host.ProcessWindow()) {
+    if (TfmProcess* process = m_windows.ProcessWindow()) {
         // Shows nothing when the exchange ended (and withdrew its request) before the timer fired.
         process->ShowPendingModal();
     }
@@ -431,7 +322,7 @@ void Conversation::tmProcessShowTimer() {
 void Conversation::tmLockPromptTimer() {
     m_tmLockPrompt.SetEnabled(false);
     if (m_ackState == kLockedAckState) {
-        m_host.ShowUnlockDialog();
+        m_windows.ShowUnlockDialog();
     }
 }
 
@@ -454,10 +345,10 @@ void Conversation::StopChainWatchdog() {
 }
 
 bool Conversation::ExchangeUnderWay() const {
-    if (m_readChainActive || (m_ackState != 0 && m_ackState != kLockedAckState)) {
+    if (m_readChain.IsActive() || (m_ackState != AckState::Idle && m_ackState != AckState::Locked)) {
         return true;
     }
-    const TfmProcess* process = m_host.ProcessWindow();
+    const TfmProcess* process = m_windows.ProcessWindow();
     return process != nullptr && (process->isVisible() || process->IsShowPending());
 }
 
@@ -470,6 +361,9 @@ void Conversation::OnChainWatchdog() {
         ArmChainWatchdog();
         return;
     }
+    if (Exchange* stalled = ActiveExchange()) {
+        stalled->OnStall();
+    }
     if (m_linkUp != 0) {
         LinkLost();
     } else {
@@ -480,24 +374,24 @@ void Conversation::OnChainWatchdog() {
 // --- the progress window ---
 
 void Conversation::SetProgress(int position) {
-    if (TfmProcess* process = m_host.ProcessWindow()) {
+    if (TfmProcess* process = m_windows.ProcessWindow()) {
         process->GetProgressBar()->setValue(position);
     }
 }
 
 void Conversation::SetProgressMaximum(int maximum) {
-    if (TfmProcess* process = m_host.ProcessWindow()) {
+    if (TfmProcess* process = m_windows.ProcessWindow()) {
         process->GetProgressBar()->setRange(0, maximum);
     }
 }
 
 int Conversation::ProgressMaximum() const {
-    const TfmProcess* process = m_host.ProcessWindow();
+    const TfmProcess* process = m_windows.ProcessWindow();
     return process != nullptr ? process->GetProgressBar()->maximum() : 0;
 }
 
 void Conversation::CloseProgress() {
-    if (TfmProcess* process = m_host.ProcessWindow()) {
+    if (TfmProcess* process = m_windows.ProcessWindow()) {
         process->Close();
     }
 }

@@ -1,29 +1,16 @@
-// The reply dispatcher of the conversation: the handshake, the read chain and the acknowledged
-// exchanges (AckState).
+// The reply dispatcher of the conversation: the handshake, and the hand-over of acknowledges and
+// replies to the exchange that owns them.
 #include "connection/Conversation.h"
-#include "connection/ConversationHost.h"
-#include "connection/UnitTransferHooks.h"
 #include "connection/windows/TfmProcess.h"
 #include "model/LUnitControl.h"
 
 #include <algorithm>
-#include <array>
 #include <string_view>
 
 namespace {
 
 constexpr std::string_view kUnitName = "Narvo";
 constexpr std::string_view kUnitVersion = "Narvo V020";
-constexpr size_t kPresetFlagBytes = LUnitControl::kPresetCount;
-constexpr size_t kLockStatusByte = 5;
-constexpr size_t kPresetNameReplyBytes = 1 + layout::kPresetNameBytes;
-constexpr size_t kChunkReplyBytes = 1 + LUnitControl::kChunkBytes;
-constexpr int kLastChunk = static_cast<int>(LUnitControl::kChunkCount) - 1;
-constexpr int kPresetCount = LUnitControl::kPresetCount;
-// A preset name reply may carry index 20 (it only asks for the image); more is out of range.
-constexpr int kLastNameIndex = kPresetCount;
-constexpr uint16_t kDeviceInfoWriteAddress = 1;
-constexpr uint8_t kDeviceInfoWriteCount = 17;
 
 bool StartsWith(const std::vector<uint8_t>& text, std::string_view prefix) {
     return text.size() >= prefix.size() &&
@@ -38,7 +25,7 @@ void Conversation::OnDeviceReply(std::span<const uint8_t> frame) {
     if (!reply.IsFramed()) {
         return;
     }
-    if (reply.GetAddress() != m_host.GetDeviceId()) {
+    if (reply.GetAddress() != m_state.GetDeviceId()) {
         // Another processor answers: during a scan that candidate is dropped.
         m_tmComScan.SetEnabled(true);
         return;
@@ -66,126 +53,96 @@ void Conversation::Dispatch(const LCmd& reply) {
         OnHelloReply();
         break;
     case cmd::kIdentity:
-        m_host.ConnectResult(1);
+        m_connect->ConnectResult(1);
         OnIdentityReply(reply);
-        break;
-    case cmd::kCurrentPreset:
-        OnPresetNumberReply(reply);
-        break;
-    case cmd::kReadEeprom:
-        OnDeviceInfoReply(reply);
-        break;
-    case cmd::kPresetFlags:
-        OnPresetFlagsReply(reply);
-        break;
-    case cmd::kImageChunkReply:
-        OnImageChunkReply(reply);
-        break;
-    case cmd::kDownload:
-        if (m_hooks != nullptr) {
-            ArmChainWatchdog();
-            m_hooks->OnDownloadAck(reply);
-        }
-        break;
-    case cmd::kReadPresetChunk:
-        if (m_hooks != nullptr) {
-            ArmChainWatchdog();
-            m_hooks->OnPresetChunkReply(reply);
-        }
-        break;
-    case cmd::kReadPresetName:
-        OnPresetNameReply(reply);
-        break;
-    case cmd::kLockStatus:
-        OnLockStatusReply(reply);
         break;
     case cmd::kPassSubmit:
         if (reply.GetData().size() < 2) {
-            RejectReply();
+            m_replyRejected = true;
             break;
         }
-        m_host.SetUnlockResult(reply.GetData()[1]);
+        m_windows.SetUnlockResult(reply.GetData()[1]);
         break;
     case cmd::kLevels:
         OnLevelReply(reply);
         break;
     default:
+        if (Exchange* exchange = ExchangeFor(reply.GetCommand())) {
+            m_replyRejected = exchange->OnReply(reply) == ReplyVerdict::Rejected;
+        }
         break;
     }
 }
 
-void Conversation::OnAcknowledge() {
-    const int state = m_ackState;
+Exchange* Conversation::ExchangeFor(uint8_t code) {
+    switch (code) {
+    case cmd::kLockStatus:
+    case cmd::kPresetFlags:
+    case cmd::kCurrentPreset:
+    case cmd::kReadPresetName:
+    case cmd::kImageChunkReply:
+        return &m_readChain;
+    case cmd::kReadEeprom:
+    case cmd::kReadPresetChunk:
+        return &m_upload;
+    case cmd::kDownload:
+        return &m_download;
+    default:
+        return nullptr;
+    }
+}
+
+Exchange* Conversation::OwnerOf(AckState state) {
     switch (state) {
-    case 1: // recall: read the recalled image
-        m_ackState = 0;
-        m_readChainActive = true;
-        SetLinkTimeout(m_timings.rereadMs);
-        Request(cmd::kReadImageChunk, 0, true);
-        ArmChainWatchdog();
-        break;
-    case 2: // store, name taken: store the settings as the preset
-        m_ackState = 9;
-        SetLinkTimeout(m_timings.exchangeMs);
-        Request(cmd::kStore, static_cast<uint8_t>(m_host.GetPresetNumber()), true);
-        SetProgress(1);
-        ArmChainWatchdog();
-        break;
-    case 9: // store done
-        m_ackState = 0;
-        SetProgress(ProgressMaximum());
-        Request(cmd::kKeepAlive, false);
-        CloseProgress();
-        StartLevelPoll();
-        StopChainWatchdog();
-        break;
-    case 3: // factory default, or
-    case 6: // re-read after a channel copy or a link change: the read chain from the preset flags on
-        m_ackState = 0;
-        m_readChainActive = true;
-        SetLinkTimeout(m_timings.rereadMs);
-        Request(cmd::kPresetFlags, true);
-        ArmChainWatchdog();
-        break;
-    case 4: // preset selected for the upload: its first chunk
-        m_ackState = 0;
-        SetLinkTimeout(m_timings.rereadMs);
-        Request(cmd::kReadPresetChunk, 0, true);
-        ArmChainWatchdog();
-        break;
-    case 10: { // unit download started: the unit file's DeviceInfo
-        m_ackState = 5;
-        std::array<uint8_t, kDeviceInfoWriteCount> info{};
-        if (m_hooks != nullptr) {
-            const std::span<const uint8_t> all = m_hooks->GetUnitFileDeviceInfo();
-            if (all.size() > 1) {
-                const size_t n = std::min(info.size(), all.size() - 1);
-                std::copy_n(all.begin() + 1, n, info.begin());
-            }
-        }
-        SendCmd(CM_MCS_WRITE_EEPROM(static_cast<uint8_t>(m_host.GetDeviceId()), kDeviceInfoWriteAddress,
-                                    kDeviceInfoWriteCount, info.data()),
-                true);
-        ArmChainWatchdog();
+    case AckState::Recall:
+    case AckState::StoreName:
+    case AckState::StoreSettings:
+    case AckState::FactoryDefault:
+        return &m_presetStore;
+    case AckState::PresetUpload:
+        return &m_upload;
+    case AckState::DownloadStart:
+    case AckState::DownloadPresets:
+        return &m_download;
+    case AckState::Reread:
+        return &m_channelCopy;
+    case AckState::Locked:
+        return &m_readChain;
+    case AckState::Idle:
         break;
     }
-    case 5: // DeviceInfo written: the first stored preset of the unit file
-        m_ackState = 0;
-        if (m_hooks != nullptr) {
-            ArmChainWatchdog();
-            m_hooks->DownloadNextPreset();
-        }
-        break;
-    default: // 0, 8 (a locked processor) and anything else
-        m_ackState = 0;
-        break;
+    return nullptr;
+}
+
+void Conversation::SetAckState(AckState state) {
+    m_ackState = state;
+    if (Exchange* owner = OwnerOf(state)) {
+        m_activeExchange = owner;
     }
+}
+
+Exchange* Conversation::ActiveExchange() {
+    // While the chain reads, it is what runs (also after a recall or a copy handed it on).
+    if (m_readChain.IsActive()) {
+        return &m_readChain;
+    }
+    return m_activeExchange;
+}
+
+void Conversation::OnAcknowledge() {
+    const AckState state = m_ackState;
+    if (Exchange* owner = OwnerOf(state)) {
+        owner->OnAcknowledge(state);
+        return;
+    }
+    // Idle, or a state no exchange owns.
+    m_ackState = AckState::Idle;
 }
 
 void Conversation::OnHelloReply() {
     m_helloPending = 0;
     m_linkUp = 1;
-    m_readChainActive = true;
+    m_readChain.SetActive(true);
     Request(cmd::kIdentity, true);
     SuspendKeepAlive(0);
     SetLinkRetries(m_timings.retries);
@@ -204,16 +161,16 @@ void Conversation::OnIdentityReply(const LCmd& reply) {
     if (error != nullptr) {
         SendCmd(CM_MCS_CMD(255, cmd::kFarewell), true);
         SuspendKeepAlive(1);
-        m_readChainActive = false;
+        m_readChain.SetActive(false);
         StopChainWatchdog();
-        m_host.HideConnectWindow();
+        m_connect->HideConnectWindow();
         m_linkUp = 0;
-        m_host.ShowInformation(Text(error));
+        m_windows.ShowInformation(Text(error));
         m_tmDisconnect.SetEnabled(true);
         return;
     }
-    m_host.SetLinkButtonText(Text(u"SID_ONLINE"));
-    m_host.SetConnectMenuCaption(Text(u"SID_DISCONNECT"));
+    m_view.SetLinkButtonText(Text(u"SID_ONLINE"));
+    m_view.SetConnectMenuCaption(Text(u"SID_DISCONNECT"));
     QString interfaceName;
     switch (m_link ? m_link->Kind() : LinkKind::Serial) {
     case LinkKind::Serial:
@@ -226,8 +183,8 @@ void Conversation::OnIdentityReply(const LCmd& reply) {
         interfaceName = QStringLiteral("NET");
         break;
     }
-    m_host.SetInterfaceText(interfaceName);
-    m_host.SetLinkButtonDown(true);
+    m_view.SetInterfaceText(interfaceName);
+    m_view.SetLinkButtonDown(true);
     m_online = 1;
     SetLinkTimeout(OnlineTimeout());
     Request(cmd::kLockStatus, true);
@@ -236,125 +193,6 @@ void Conversation::OnIdentityReply(const LCmd& reply) {
 
 uint32_t Conversation::OnlineTimeout() const {
     return m_link && m_link->Kind() == LinkKind::Usb ? m_timings.onlineUsbMs : m_timings.onlineOtherMs;
-}
-
-void Conversation::OnLockStatusReply(const LCmd& reply) {
-    const std::vector<uint8_t>& data = reply.GetData();
-    if (data.size() <= kLockStatusByte) {
-        RejectReply();
-        return;
-    }
-    if (data[kLockStatusByte] != 0) {
-        // The user has the word now: the chain waits for the unlock dialog, however long.
-        m_ackState = kLockedAckState;
-        m_readChainActive = false;
-        StopChainWatchdog();
-        m_tmLockPrompt.SetEnabled(true);
-        return;
-    }
-    Request(cmd::kPresetFlags, false);
-    ArmChainWatchdog();
-}
-
-void Conversation::OnPresetFlagsReply(const LCmd& reply) {
-    const std::vector<uint8_t>& data = reply.GetData();
-    if (data.size() < kPresetFlagBytes) {
-        RejectReply();
-        return;
-    }
-    m_readChainActive = true;
-    Request(cmd::kCurrentPreset, true);
-    LUnitControl& model = m_host.UnitControl();
-    model.ApplyPresetFlagsReply(data);
-    model.ResetPresetNames();
-    if (TfmProcess* process = m_host.ProcessWindow()) {
-        process->SetStatusText(Text(u"SID_UPLOAD_PARAMETER"));
-        SetProgressMaximum(kLastChunk + 1);
-        SetProgress(0);
-        process->RequestShow();
-        m_tmProcessShow.SetEnabled(true);
-    }
-    ArmChainWatchdog();
-}
-
-void Conversation::OnPresetNumberReply(const LCmd& reply) {
-    const std::vector<uint8_t>& data = reply.GetData();
-    if (data.empty()) {
-        RejectReply();
-        return;
-    }
-    m_host.SetPresetNumber(data[0]);
-    Request(cmd::kReadPresetName, 0, true);
-    ArmChainWatchdog();
-}
-
-void Conversation::OnPresetNameReply(const LCmd& reply) {
-    const std::vector<uint8_t>& data = reply.GetData();
-    if (data.empty() || data[0] > kLastNameIndex) {
-        RejectReply();
-        return;
-    }
-    const int n = data[0];
-    if (n < kPresetCount) {
-        if (data.size() < kPresetNameReplyBytes) {
-            RejectReply();
-            return;
-        }
-        m_host.UnitControl().ApplyPresetNameReply(n + 1, data);
-    }
-    if (n + 1 < kPresetCount) {
-        Request(cmd::kReadPresetName, static_cast<uint8_t>(n + 1), true);
-    } else {
-        Request(cmd::kReadImageChunk, 0, true);
-    }
-    ArmChainWatchdog();
-}
-
-void Conversation::OnImageChunkReply(const LCmd& reply) {
-    const std::vector<uint8_t>& data = reply.GetData();
-    // A chunk past the last would end the read with an image the processor never sent.
-    if (data.size() < kChunkReplyBytes || data[0] > kLastChunk) {
-        RejectReply();
-        return;
-    }
-    const int chunk = data[0];
-    m_host.UnitControl().ReceiveCurrentChunk(data);
-    if (chunk < kLastChunk) {
-        Request(cmd::kReadImageChunk, static_cast<uint8_t>(chunk + 1), true);
-        SetProgress(chunk);
-        ArmChainWatchdog();
-        return;
-    }
-    FinishImageRead();
-}
-
-void Conversation::FinishImageRead() {
-    SetProgress(kLastChunk + 1);
-    Request(cmd::kKeepAlive, true);
-    // Also withdraws a show still pending: a read done within the timer's interval leaves no
-    // modal window behind.
-    m_tmProcessShow.SetEnabled(false);
-    CloseProgress();
-    m_readChainActive = false;
-    StopChainWatchdog();
-    RestoreWorkingFolder();
-    m_host.HideSectionParameter();
-    m_host.ShowUnitImage();
-    StartLevelPoll();
-    m_host.SetLinkControlsEnabled(true);
-    m_host.SetLinkButtonDown(false);
-    m_host.SetLinkButtonDown(true);
-}
-
-void Conversation::OnDeviceInfoReply(const LCmd& reply) {
-    if (m_host.UnitControl().StoreDeviceInfo(reply.GetData()) != ReplyStatus::Applied) {
-        RejectReply();
-        return;
-    }
-    if (m_hooks != nullptr) {
-        ArmChainWatchdog();
-        m_hooks->SelectPresetForUpload();
-    }
 }
 
 void Conversation::OnLevelReply(const LCmd& reply) {

@@ -1,9 +1,9 @@
 #include "connection/LevelMeterPoll.h"
 
-#include "connection/ConversationHost.h"
+#include "connection/LevelMeterHost.h"
 #include "model/LevelMeters.h"
 
-LevelMeterPoll::LevelMeterPoll(ConversationHost& host, std::function<void()> sendPoll)
+LevelMeterPoll::LevelMeterPoll(LevelMeterHost& host, std::function<void()> sendPoll)
     : m_host(host), m_sendPoll(std::move(sendPoll)) {
     m_timer.setObjectName(QStringLiteral("tmInLevelDet"));
     m_timer.SetInterval(kIntervalMs);

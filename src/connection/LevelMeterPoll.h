@@ -6,7 +6,7 @@
 #include <functional>
 #include <span>
 
-class ConversationHost;
+class LevelMeterHost;
 
 // The level meters while a processor is online: the repeating poll tmInLevelDet asks for the
 // levels every 300 ms, and each level reply sets the meters and lamps, found by name through the
@@ -16,7 +16,7 @@ public:
     static constexpr int kIntervalMs = 300;
 
     // sendPoll submits the level request 0x40 (append 0) to the open link.
-    LevelMeterPoll(ConversationHost& host, std::function<void()> sendPoll);
+    LevelMeterPoll(LevelMeterHost& host, std::function<void()> sendPoll);
 
     void Start();
     void Stop();
@@ -31,7 +31,7 @@ public:
     OneShotTimer& Timer() { return m_timer; }
 
 private:
-    ConversationHost& m_host;
+    LevelMeterHost& m_host;
     std::function<void()> m_sendPoll;
     OneShotTimer m_timer;
 };

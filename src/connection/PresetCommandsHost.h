@@ -19,7 +19,7 @@ inline constexpr std::string_view kPresetFileFilter = "*.prs";
 inline constexpr std::string_view kUnitFileFilter = "*.unt";
 
 // What the preset commands (store, recall, factory default), the preset and unit files and the
-// unit transfer need of the main window beyond ConversationHost. The main window implements it;
+// unit transfer need of the main window beyond the conversation's hosts. The main window implements it;
 // tests answer the dialogs themselves, so no test ever opens a real file dialog. Every call comes
 // on the user-interface thread.
 class PresetCommandsHost {

@@ -1,20 +1,23 @@
 #pragma once
 
+#include "connection/AckState.h"
 #include "model/UnitHost.h"
 
 #include <QString>
 
 class Conversation;
-class ConversationHost;
+class ConversationStateHost;
+class ConversationWindowsHost;
+class LUnitControl;
 class PresetCommandsHost;
 
 // The processor's presets: storing its current settings as a user preset under a name,
 // recalling a preset and reading the result back, and returning to the factory settings. Each
-// sends its first request here; the processor's acknowledges carry it on through AckState in
-// the conversation's dispatcher, which also closes the progress window at the end.
+// sends its first request here; the processor's acknowledges carry it on in the conversation's
+// PresetStoreExchange, which also closes the progress window at the end.
 class PresetExchange {
 public:
-    PresetExchange(Conversation& conversation, ConversationHost& window, PresetCommandsHost& host);
+    PresetExchange(Conversation& conversation, LUnitControl& model, PresetCommandsHost& host);
 
     // Stores as user preset index + 1 (index 0 to 19) under name (14 bytes, padded with
     // blanks). Nothing happens without a link.
@@ -28,10 +31,12 @@ public:
     static QString PresetNumberText(int number);
 
 private:
-    void BeginExchange(int ackState);
+    void BeginExchange(AckState ackState);
     void SendRequest(uint8_t code, uint8_t data0);
 
     Conversation& m_conversation;
-    ConversationHost& m_window;
+    ConversationStateHost& m_state;
+    ConversationWindowsHost& m_windows;
+    LUnitControl& m_model;
     PresetCommandsHost& m_host;
 };

@@ -1,21 +1,22 @@
 #include "connection/PresetFileCommands.h"
 
 #include "connection/Conversation.h"
-#include "connection/ConversationHost.h"
+#include "connection/ConversationHosts.h"
 #include "connection/PresetCommandsHost.h"
 #include "connection/ProgressDisplay.h"
 #include "model/LUnitControl.h"
 #include "model/PresetFiles.h"
 #include "model/SettingsFiles.h"
 
-PresetFileCommands::PresetFileCommands(Conversation& conversation, ConversationHost& window,
+PresetFileCommands::PresetFileCommands(Conversation& conversation, LUnitControl& model,
                                        PresetCommandsHost& host, FileDevice& files)
-    : m_conversation(conversation), m_window(window), m_host(host), m_files(files),
-      m_saver(host, window, files) {}
+    : m_conversation(conversation), m_state(conversation.Hosts().state),
+      m_windows(conversation.Hosts().windows), m_model(model), m_host(host), m_files(files),
+      m_saver(host, m_windows, files) {}
 
 void PresetFileCommands::SavePresetFile() {
     // The content is taken before the dialog opens: it is the setting the user asked to save.
-    const std::vector<uint8_t> content = BuildPresetFile(m_window.UnitControl());
+    const std::vector<uint8_t> content = BuildPresetFile(m_model);
     m_saver.Save(SettingsFileKind::Preset, content);
     SettingsFileSaver::RestoreWorkingFolder();
 }
@@ -28,13 +29,13 @@ void PresetFileCommands::OpenPresetFile() {
     m_host.ResetPeqViews();
     const PresetFileRead file = ReadPresetFile(m_files, *path);
     if (file.status != PresetFileStatus::Ok) {
-        m_window.ShowInformation(m_window.GetLangText(u"SID_INFO_ERROR_FILE"));
+        m_windows.ShowInformation(m_state.GetLangText(u"SID_INFO_ERROR_FILE"));
         return;
     }
-    m_window.UnitControl().LoadImageAndSend(file.body);
+    m_model.LoadImageAndSend(file.body);
 
     m_host.SetUiUpdating(1);
-    m_window.ShowUnitImage();
+    m_state.ShowUnitImage();
     m_host.SetUiUpdating(0);
 
     // The next level reply ends the load: the level request queues behind every command of the
@@ -46,9 +47,9 @@ void PresetFileCommands::OpenPresetFile() {
     if (!m_conversation.IsLevelPollRunning()) {
         // Without the poll no level request would ever come, and the progress window would
         // stay open for good: ask for the levels once, behind the file.
-        m_conversation.SendCmd(CM_MCS_CMD(static_cast<uint8_t>(m_window.GetDeviceId()), cmd::kLevels), true);
+        m_conversation.SendCmd(CM_MCS_CMD(static_cast<uint8_t>(m_state.GetDeviceId()), cmd::kLevels), true);
     }
-    ProgressDisplay(m_conversation, m_window).ShowModalLater();
+    ProgressDisplay(m_conversation, m_windows).ShowModalLater();
     m_conversation.ArmChainWatchdog();
 }
 

@@ -3,8 +3,10 @@
 #include "connection/SettingsFileSaver.h"
 
 class Conversation;
-class ConversationHost;
+class ConversationStateHost;
+class ConversationWindowsHost;
 class FileDevice;
+class LUnitControl;
 class PresetCommandsHost;
 
 // The preset file (".prs") commands of the File menu: saving the current setting and opening
@@ -12,7 +14,7 @@ class PresetCommandsHost;
 // parameter to the processor.
 class PresetFileCommands {
 public:
-    PresetFileCommands(Conversation& conversation, ConversationHost& window, PresetCommandsHost& host,
+    PresetFileCommands(Conversation& conversation, LUnitControl& model, PresetCommandsHost& host,
                        FileDevice& files);
 
     // The Save command: the current image as a preset file chosen in the save dialog.
@@ -24,7 +26,9 @@ public:
 
 private:
     Conversation& m_conversation;
-    ConversationHost& m_window;
+    ConversationStateHost& m_state;
+    ConversationWindowsHost& m_windows;
+    LUnitControl& m_model;
     PresetCommandsHost& m_host;
     FileDevice& m_files;
     SettingsFileSaver m_saver;

@@ -1,14 +1,14 @@
 #include "connection/ProgressDisplay.h"
 
 #include "connection/Conversation.h"
-#include "connection/ConversationHost.h"
+#include "connection/ConversationWindowsHost.h"
 #include "connection/windows/TfmProcess.h"
 
 #include <algorithm>
 
 #include <QProgressBar>
 
-ProgressDisplay::ProgressDisplay(Conversation& conversation, ConversationHost& window)
+ProgressDisplay::ProgressDisplay(Conversation& conversation, ConversationWindowsHost& window)
     : m_conversation(conversation), m_window(window) {}
 
 void ProgressDisplay::Prepare(const QString& status, int maximum) {

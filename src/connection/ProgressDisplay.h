@@ -3,13 +3,13 @@
 #include <QString>
 
 class Conversation;
-class ConversationHost;
+class ConversationWindowsHost;
 
 // The progress window fmProcess as the preset commands and the unit transfer drive it. Every
 // call does nothing while the window is not made yet.
 class ProgressDisplay {
 public:
-    ProgressDisplay(Conversation& conversation, ConversationHost& window);
+    ProgressDisplay(Conversation& conversation, ConversationWindowsHost& window);
 
     // Status text, range 0 to maximum, position 0.
     void Prepare(const QString& status, int maximum);
@@ -27,5 +27,5 @@ public:
 
 private:
     Conversation& m_conversation;
-    ConversationHost& m_window;
+    ConversationWindowsHost& m_window;
 };

@@ -1,6 +1,6 @@
 #include "connection/SettingsFileSaver.h"
 
-#include "connection/ConversationHost.h"
+#include "connection/ConversationWindowsHost.h"
 #include "model/FileDevice.h"
 #include "model/PresetFiles.h"
 #include "model/SettingsFiles.h"
@@ -10,7 +10,8 @@
 #include <QCoreApplication>
 #include <QDir>
 
-SettingsFileSaver::SettingsFileSaver(PresetCommandsHost& host, ConversationHost& window, FileDevice& files)
+SettingsFileSaver::SettingsFileSaver(PresetCommandsHost& host, ConversationWindowsHost& window,
+                                     FileDevice& files)
     : m_host(host), m_window(window), m_files(files) {}
 
 bool SettingsFileSaver::Save(SettingsFileKind kind, std::span<const uint8_t> bytes) {

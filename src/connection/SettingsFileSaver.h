@@ -8,7 +8,7 @@
 
 #include <QString>
 
-class ConversationHost;
+class ConversationWindowsHost;
 class FileDevice;
 
 // Saves a settings file where the user chooses: the save dialog, the editor's own extension on
@@ -16,7 +16,7 @@ class FileDevice;
 // that keeps the file already there when anything fails.
 class SettingsFileSaver {
 public:
-    SettingsFileSaver(PresetCommandsHost& host, ConversationHost& window, FileDevice& files);
+    SettingsFileSaver(PresetCommandsHost& host, ConversationWindowsHost& window, FileDevice& files);
 
     // Asks for the file and writes bytes to it. False when the user cancelled or declined, or
     // when the write failed (the user has then been told why).
@@ -29,6 +29,6 @@ public:
 
 private:
     PresetCommandsHost& m_host;
-    ConversationHost& m_window;
+    ConversationWindowsHost& m_window;
     FileDevice& m_files;
 };

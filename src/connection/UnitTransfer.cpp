@@ -1,7 +1,7 @@
 #include "connection/UnitTransfer.h"
 
 #include "connection/Conversation.h"
-#include "connection/ConversationHost.h"
+#include "connection/ConversationHosts.h"
 #include "connection/PresetCommandsHost.h"
 #include "connection/ProgressDisplay.h"
 #include "model/SettingsFiles.h"
@@ -12,33 +12,31 @@
 namespace {
 
 constexpr int kPresetCount = LUnitControl::kPresetCount;
-constexpr int kLastChunk = static_cast<int>(filefmt::kDownloadChunks) - 1;
 constexpr uint16_t kDeviceInfoAddress = 0;
 constexpr uint8_t kDeviceInfoCount = static_cast<uint8_t>(LUnitControl::kDeviceInfoBytes);
-constexpr int kUploadAckState = 4;
-constexpr int kDownloadAckState = 10;
 
 } // namespace
 
-UnitTransfer::UnitTransfer(Conversation& conversation, ConversationHost& window, PresetCommandsHost& host,
+UnitTransfer::UnitTransfer(Conversation& conversation, LUnitControl& model, PresetCommandsHost& host,
                            FileDevice& files)
-    : m_conversation(conversation), m_window(window), m_host(host), m_files(files),
-      m_saver(host, window, files) {
+    : m_conversation(conversation), m_upload(conversation.Upload()), m_download(conversation.Download()),
+      m_state(conversation.Hosts().state), m_view(conversation.Hosts().view),
+      m_windows(conversation.Hosts().windows), m_model(model), m_host(host), m_files(files),
+      m_saver(host, m_windows, files) {
     m_tmUpload.setObjectName(QStringLiteral("tmUpload"));
     m_tmUpload.SetInterval(kSaveDelayMs);
     m_tmUpload.SetOnTimer([this](OneShotTimer&) { tmUploadTimer(); });
+    m_upload.SetOnFinished([this] { m_tmUpload.SetEnabled(true); });
+    m_download.SetOnFinished([this] { m_host.FocusMainWindow(); });
 }
 
-void UnitTransfer::Request(uint8_t code, bool append) {
-    m_conversation.SendCmd(CM_MCS_CMD(static_cast<uint8_t>(m_window.GetDeviceId()), code), append);
-}
-
-void UnitTransfer::Request(uint8_t code, uint8_t data0, bool append) {
-    m_conversation.SendCmd(CM_MCS_CMD(static_cast<uint8_t>(m_window.GetDeviceId()), code, data0), append);
+UnitTransfer::~UnitTransfer() {
+    m_upload.SetOnFinished(nullptr);
+    m_download.SetOnFinished(nullptr);
 }
 
 void UnitTransfer::ShowInformationKey(const char16_t* key) {
-    m_window.ShowInformation(m_window.GetLangText(QStringView(key)));
+    m_windows.ShowInformation(m_state.GetLangText(QStringView(key)));
 }
 
 // --- upload ---
@@ -48,84 +46,37 @@ void UnitTransfer::UploadUnit() {
         ShowInformationKey(u"SID_INFO_CON_FIRST");
         return;
     }
-    const LUnitControl& model = m_window.UnitControl();
-    m_uploadPreset = kNoPreset;
+    int first = kNoPreset;
     int stored = 0;
     for (int k = 0; k < kPresetCount; ++k) {
-        if (model.IsPresetUsed(k)) {
+        if (m_model.IsPresetUsed(k)) {
             ++stored;
-            if (m_uploadPreset == kNoPreset) {
-                m_uploadPreset = k + 1;
+            if (first == kNoPreset) {
+                first = k + 1;
             }
         }
     }
+    m_upload.SetUploadPreset(first);
     if (stored == 0) {
         ShowInformationKey(u"SID_INFO_NO_SAVE_EXIST");
         return;
     }
     m_conversation.StopLevelPoll();
     m_conversation.ClearMeters();
-    m_uploading = true;
-    m_conversation.SendCmd(CM_MCS_READ_EEPROM(static_cast<uint8_t>(m_window.GetDeviceId()),
-                                              kDeviceInfoAddress, kDeviceInfoCount),
-                           true);
+    m_upload.Begin();
+    m_conversation.SendCmd(
+        CM_MCS_READ_EEPROM(static_cast<uint8_t>(m_state.GetDeviceId()), kDeviceInfoAddress, kDeviceInfoCount),
+        true);
 
-    ProgressDisplay progress(m_conversation, m_window);
-    progress.Prepare(m_window.GetLangText(u"SID_UPLOAD_PRESET"), stored);
+    ProgressDisplay progress(m_conversation, m_windows);
+    progress.Prepare(m_state.GetLangText(u"SID_UPLOAD_PRESET"), stored);
     progress.ShowModalLater();
     m_conversation.ArmChainWatchdog();
 }
 
-void UnitTransfer::SelectPresetForUpload() {
-    // A DeviceInfo reply outside an upload asks for nothing.
-    if (m_uploading) {
-        SelectPreset(m_uploadPreset);
-    }
-}
-
-void UnitTransfer::SelectPreset(int preset) {
-    m_conversation.SetAckState(kUploadAckState);
-    Request(cmd::kSelectPreset, static_cast<uint8_t>(preset), true);
-}
-
-void UnitTransfer::OnPresetChunkReply(const LCmd& reply) {
-    if (!m_uploading) {
-        return;
-    }
-    LUnitControl& model = m_window.UnitControl();
-    const std::vector<uint8_t>& data = reply.GetData();
-    // Only a whole chunk of a known number is taken: anything else would leave a preset in the
-    // unit file that the processor never sent.
-    if (model.ReceivePresetChunk(m_uploadPreset, data) != ReplyStatus::Applied) {
-        m_conversation.RejectReply();
-        return;
-    }
-    const int chunk = data[0];
-    if (chunk < kLastChunk) {
-        Request(cmd::kReadPresetChunk, static_cast<uint8_t>(chunk + 1), true);
-        return;
-    }
-    do {
-        ++m_uploadPreset;
-    } while (m_uploadPreset < kUploadDone && !model.IsPresetUsed(m_uploadPreset - 1));
-
-    ProgressDisplay progress(m_conversation, m_window);
-    if (m_uploadPreset < kUploadDone) {
-        SelectPreset(m_uploadPreset);
-        progress.SetPosition(progress.Position() + 1);
-        return;
-    }
-    m_uploading = false;
-    m_conversation.StopChainWatchdog();
-    Request(cmd::kKeepAlive, false);
-    progress.Close();
-    m_tmUpload.SetEnabled(true);
-    m_conversation.StartLevelPoll();
-}
-
 void UnitTransfer::tmUploadTimer() {
     m_tmUpload.SetEnabled(false);
-    m_saver.Save(SettingsFileKind::Unit, BuildUnitFile(m_window.UnitControl()));
+    m_saver.Save(SettingsFileKind::Unit, BuildUnitFile(m_model));
     SettingsFileSaver::RestoreWorkingFolder();
     if (m_savePauseMs > 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(m_savePauseMs));
@@ -154,83 +105,17 @@ void UnitTransfer::DownloadUnitFile() {
         ShowInformationKey(u"SID_INFO_ERROR_DOWNLAOD");
         return;
     }
-    m_deviceInfo = file.deviceInfo;
-    m_records = file.records;
-    m_downloadSlot = 1;
-    m_downloading = true;
+    m_download.Begin(file.deviceInfo, file.records);
 
     m_conversation.StopLevelPoll();
     m_conversation.ClearMeters();
     m_conversation.SetLinkTimeout(m_conversation.Timings().exchangeMs);
-    m_conversation.SetAckState(kDownloadAckState);
-    Request(cmd::kFactoryDefault, true);
+    m_conversation.SetAckState(AckState::DownloadStart);
+    m_conversation.Request(cmd::kFactoryDefault, true);
 
-    m_window.SetMainWindowEnabled(false);
-    ProgressDisplay progress(m_conversation, m_window);
-    progress.Prepare(m_window.GetLangText(u"SID_DOWNLOAD_PRESET"), StoredRecordCount(m_records));
+    m_view.SetMainWindowEnabled(false);
+    ProgressDisplay progress(m_conversation, m_windows);
+    progress.Prepare(m_state.GetLangText(u"SID_DOWNLOAD_PRESET"), StoredRecordCount(file.records));
     progress.ShowModeless();
     m_conversation.ArmChainWatchdog();
-}
-
-void UnitTransfer::DownloadNextPreset() {
-    if (!m_downloading) {
-        return;
-    }
-    ProgressDisplay progress(m_conversation, m_window);
-    while (m_downloadSlot < kDownloadDone) {
-        if (m_downloadSlot <= kPresetCount) {
-            const PresetRecord& record = m_records[static_cast<size_t>(m_downloadSlot - 1)];
-            if (IsStoredRecord(record)) {
-                m_chunks = DownloadChunks(m_records, m_downloadSlot);
-                SendChunk(0, record[0] - 1);
-                return;
-            }
-        }
-        ++m_downloadSlot;
-        progress.SetPosition(m_downloadSlot);
-    }
-    FinishDownload();
-}
-
-void UnitTransfer::OnDownloadAck(const LCmd& reply) {
-    if (!m_downloading) {
-        return;
-    }
-    const std::vector<uint8_t>& data = reply.GetData();
-    if (data.empty()) {
-        m_conversation.RejectReply();
-        return;
-    }
-    const int chunk = data[0];
-    if (chunk < kLastChunk) {
-        SendChunk(chunk + 1, m_downloadSlot - 1);
-        return;
-    }
-    ++m_downloadSlot;
-    ProgressDisplay(m_conversation, m_window).SetPosition(m_downloadSlot);
-    if (m_downloadSlot > kLastSlot) {
-        FinishDownload();
-    } else {
-        DownloadNextPreset();
-    }
-}
-
-void UnitTransfer::SendChunk(int chunk, int presetIndex) {
-    m_conversation.SendCmd(CM_MCS_DOWNLOAD(static_cast<uint8_t>(m_window.GetDeviceId()),
-                                           static_cast<uint8_t>(chunk), static_cast<uint8_t>(presetIndex),
-                                           m_chunks[static_cast<size_t>(chunk)].data()),
-                           true);
-}
-
-void UnitTransfer::FinishDownload() {
-    m_downloading = false;
-    m_conversation.StopChainWatchdog();
-    ProgressDisplay progress(m_conversation, m_window);
-    progress.Close();
-    progress.ClearStatus();
-    m_window.SetMainWindowEnabled(true);
-    m_host.FocusMainWindow();
-    m_conversation.SendCmd(CM_MCS_MCU_RESET(static_cast<uint8_t>(m_window.GetDeviceId())), true);
-    // The processor restarts: the connection ends 300 ms from now.
-    m_conversation.StartDisconnectTimer();
 }

@@ -44,9 +44,10 @@ protected:
     };
 
     ConnectScanConversationTest()
-        : host(recorder), conversation(host, hid), link(conversation, [this] { return netAddress; }),
+        : conversation(recorder.Hosts(), hid), link(conversation, [this] { return netAddress; }),
           scan(link, [this] { return ports; }) {
         recorder.Attach(&conversation);
+        conversation.SetConnectWindow(&host);
         host.SetScan(&scan);
         scan.SetView(&view);
         view.onClose = [this] { host.connectVisible = false; };

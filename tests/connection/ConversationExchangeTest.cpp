@@ -1,6 +1,5 @@
 // The acknowledged exchanges, the reply dispatcher's safeguards and the hand-over of link events.
 #include "ConversationFixture.h"
-#include "connection/UnitTransferHooks.h"
 #include "support/SimReplyFrame.h"
 
 #include <QEvent>
@@ -12,21 +11,6 @@ using namespace std::chrono_literals;
 
 using ConversationExchangeTest = ConversationFixture;
 
-class RecordingTransfer final : public UnitTransferHooks {
-public:
-    void SelectPresetForUpload() override { ++selects; }
-    void OnPresetChunkReply(const LCmd& reply) override { chunks.push_back(reply.GetData().at(0)); }
-    void OnDownloadAck(const LCmd&) override { ++downloadAcks; }
-    void DownloadNextPreset() override { ++nextPresets; }
-    std::span<const uint8_t> GetUnitFileDeviceInfo() const override { return info; }
-
-    std::array<uint8_t, 18> info{};
-    int selects = 0;
-    std::vector<int> chunks;
-    int downloadAcks = 0;
-    int nextPresets = 0;
-};
-
 struct AckCase {
     int state;
     std::vector<Request> requests; // what the acknowledge asks for first (level polls aside)
@@ -37,17 +21,26 @@ class AckStateTest : public ConversationFixture, public ::testing::WithParamInte
 
 // The processor acknowledges a keep-alive, which stands in for the request that entered the state.
 TEST_P(AckStateTest, AcknowledgeTakesTheNextStep) {
-    RecordingTransfer transfer;
-    for (size_t i = 0; i < transfer.info.size(); ++i) {
-        transfer.info[i] = static_cast<uint8_t>(100 + i);
-    }
-    conversation.SetTransferHooks(&transfer);
+    const auto state = static_cast<AckState>(GetParam().state);
+    // The upload reads a stored preset; the download writes a unit file without stored presets.
+    sim.StorePreset(7, sim.FactoryImage());
     Connect(Transport::Serial);
     ASSERT_TRUE(WaitSettled());
     host.presetNumber = 7;
     sim.ClearReceived();
+    if (state == AckState::PresetUpload) {
+        conversation.Upload().SetUploadPreset(7);
+        conversation.Upload().Begin();
+    }
+    if (state == AckState::DownloadStart) {
+        LUnitControl::DeviceInfoBytes info{};
+        for (size_t i = 0; i < info.size(); ++i) {
+            info[i] = static_cast<uint8_t>(100 + i);
+        }
+        conversation.Download().Begin(info, PresetRecords{});
+    }
 
-    conversation.SetAckState(GetParam().state);
+    conversation.SetAckState(state);
     conversation.SendCmd(CM_MCS_CMD(1, cmd::kKeepAlive), true);
     const std::vector<Request>& want = GetParam().requests;
     ASSERT_TRUE(WaitUntil([&] { return RequestsWithout(cmd::kLevels).size() >= 1 + want.size(); }, 4000));
@@ -60,16 +53,20 @@ TEST_P(AckStateTest, AcknowledgeTakesTheNextStep) {
     if (want.empty()) {
         EXPECT_EQ(got.size(), 1u);
     }
-    EXPECT_EQ(conversation.GetAckState(), GetParam().settled);
+    EXPECT_EQ(conversation.GetAckState(), static_cast<AckState>(GetParam().settled));
     if (GetParam().state == 10) {
-        EXPECT_EQ(transfer.nextPresets, 1); // the acknowledge of the DeviceInfo write, in state 5
+        // The acknowledge of the DeviceInfo write, in state 5, went on to the file's presets: with
+        // none stored, straight to the restart.
+        EXPECT_EQ(CountRequests(cmd::kMcuReset), 1u);
     }
     if (GetParam().state == 2) {
         EXPECT_TRUE(conversation.IsLevelPollRunning());
         EXPECT_EQ(conversation.OpenLink()->Timeout(), conversation.Timings().exchangeMs);
     }
     if (GetParam().state == 4) {
-        EXPECT_EQ(transfer.chunks, std::vector<int>{0});
+        // The reply to the first chunk reached the upload, which read the preset on.
+        ASSERT_TRUE(WaitUntil([this] { return !conversation.Upload().IsUploading(); }));
+        EXPECT_EQ(CountRequests(cmd::kReadPresetChunk), 19u);
     }
 }
 
@@ -101,15 +98,15 @@ TEST_F(ConversationExchangeTest, NoExchangeOutlivesItsLink) {
     Connect(Transport::Serial);
     ASSERT_TRUE(WaitOnline());
     // A preset store cut off after its name step.
-    conversation.SetAckState(2);
+    conversation.SetAckState(AckState::StoreName);
     sim.SetFaults(MakeFaults([](SimFaults& f) { f.silent = true; }));
     ASSERT_TRUE(WaitUntil([this] { return host.linkBrokenCount > 0; }));
-    EXPECT_EQ(conversation.GetAckState(), 0);
+    EXPECT_EQ(conversation.GetAckState(), AckState::Idle);
     EXPECT_FALSE(conversation.IsLinkUp());
     EXPECT_FALSE(conversation.IsHelloPending());
 
     // A state set while no link is open does not act on the next link either.
-    conversation.SetAckState(1);
+    conversation.SetAckState(AckState::Recall);
     sim.ClearFaults();
     sim.ClearReceived();
     Connect(Transport::Serial);

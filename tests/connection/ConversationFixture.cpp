@@ -43,7 +43,7 @@ std::vector<Request> HandshakeRequests() {
     return expected;
 }
 
-ConversationFixture::ConversationFixture() : conversation(host, hid) {
+ConversationFixture::ConversationFixture() : conversation(host.Hosts(), hid) {
     host.Attach(&conversation);
     conversation.SetTimings(TestTimings());
     sim.SetFrameObserver([this](const BSTM& f) {

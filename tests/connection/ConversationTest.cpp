@@ -79,7 +79,7 @@ TEST_P(ConversationTransportTest, HandshakeReadsTheWholeProcessorInOrderThenPoll
     EXPECT_TRUE(conversation.IsLinkUp());
     EXPECT_TRUE(conversation.IsOnline());
     EXPECT_FALSE(conversation.IsHelloPending());
-    EXPECT_EQ(conversation.GetAckState(), 0);
+    EXPECT_EQ(conversation.GetAckState(), AckState::Idle);
     EXPECT_EQ(host.connectResults, std::vector<int>{1});
     EXPECT_EQ(host.linkButtonText, "OnLine");
     EXPECT_EQ(host.connectMenuCaption, "Disconnect");

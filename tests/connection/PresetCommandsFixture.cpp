@@ -6,13 +6,10 @@
 #include <iterator>
 
 PresetCommandsFixture::PresetCommandsFixture() {
-    conversation.SetTransferHooks(&transfer);
     transfer.SetSavePauseMs(0);
 }
 
-PresetCommandsFixture::~PresetCommandsFixture() {
-    conversation.SetTransferHooks(nullptr);
-}
+PresetCommandsFixture::~PresetCommandsFixture() = default;
 
 void PresetCommandsFixture::ConnectAndSettle() {
     Connect(Transport::Serial);

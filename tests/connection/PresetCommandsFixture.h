@@ -36,7 +36,7 @@ protected:
     QTemporaryDir folder;
     RecordingPresetCommandsHost commandsHost;
     PosixFileDevice disk;
-    PresetFileCommands files{conversation, host, commandsHost, disk};
-    PresetExchange presets{conversation, host, commandsHost};
-    UnitTransfer transfer{conversation, host, commandsHost, disk};
+    PresetFileCommands files{conversation, host.model, commandsHost, disk};
+    PresetExchange presets{conversation, host.model, commandsHost};
+    UnitTransfer transfer{conversation, host.model, commandsHost, disk};
 };

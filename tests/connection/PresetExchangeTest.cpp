@@ -32,7 +32,7 @@ TEST_F(PresetExchangeTest, StoreIntoU20TakesTwoAcknowledges) {
 
     presets.StorePreset(19, name);
 
-    EXPECT_EQ(conversation.GetAckState(), 2);
+    EXPECT_EQ(conversation.GetAckState(), AckState::StoreName);
     EXPECT_FALSE(conversation.IsLevelPollRunning());
     EXPECT_EQ(host.presetNumber, 20);
     EXPECT_TRUE(host.model.IsPresetUsed(19));
@@ -42,8 +42,9 @@ TEST_F(PresetExchangeTest, StoreIntoU20TakesTwoAcknowledges) {
     EXPECT_EQ(conversation.OpenLink()->Timeout(), conversation.Timings().exchangeMs);
     EXPECT_EQ(host.process.GetStatusText(), QStringLiteral("Store preset now , please wait..."));
     EXPECT_TRUE(host.process.IsShowPending());
-    ASSERT_TRUE(
-        WaitUntil([this] { return conversation.GetAckState() == 0 && conversation.IsLevelPollRunning(); }));
+    ASSERT_TRUE(WaitUntil([this] {
+        return conversation.GetAckState() == AckState::Idle && conversation.IsLevelPollRunning();
+    }));
     ASSERT_TRUE(WaitProgressClosed());
     Pump(100);
     const std::vector<uint8_t> nameData(name.begin(), name.end());
@@ -60,7 +61,7 @@ TEST_F(PresetExchangeTest, StoreWithoutALinkChangesNothing) {
     const UnitImage before = host.model.GetImage();
     host.presetNumber = 4;
     presets.StorePreset(2, NameBytes("Nowhere"));
-    EXPECT_EQ(conversation.GetAckState(), 0);
+    EXPECT_EQ(conversation.GetAckState(), AckState::Idle);
     EXPECT_EQ(host.presetNumber, 4);
     EXPECT_FALSE(host.model.IsPresetUsed(2));
     EXPECT_EQ(host.model.GetImage(), before);
@@ -82,7 +83,7 @@ TEST_P(RecallTest, RecallReadsTheRecalledImageBack) {
 
     presets.RecallPreset(n);
 
-    EXPECT_EQ(conversation.GetAckState(), 1);
+    EXPECT_EQ(conversation.GetAckState(), AckState::Recall);
     EXPECT_EQ(host.presetNumber, n);
     EXPECT_FALSE(conversation.IsLevelPollRunning());
     EXPECT_EQ(host.process.GetStatusText(), QStringLiteral("Load preset now , please wait..."));
@@ -96,7 +97,7 @@ TEST_P(RecallTest, RecallReadsTheRecalledImageBack) {
     }
     expected.push_back({cmd::kKeepAlive, {}});
     EXPECT_EQ(RequestsWithout(cmd::kLevels), expected);
-    EXPECT_EQ(conversation.GetAckState(), 0);
+    EXPECT_EQ(conversation.GetAckState(), AckState::Idle);
     EXPECT_EQ(host.presetNumber, n);
     EXPECT_TRUE(SameSettings(host.model.GetImage(), n == 0 ? sim.FactoryImage() : stored));
     EXPECT_EQ(PresetExchange::PresetNumberText(n), n == 0 ? QStringLiteral("F00") : QStringLiteral("U03"));
@@ -117,7 +118,7 @@ TEST_F(PresetExchangeTest, FactoryDefaultReadsEverythingAgain) {
     const int shows = host.unitImageShows;
 
     presets.StartFactoryDefault();
-    EXPECT_EQ(conversation.GetAckState(), 3);
+    EXPECT_EQ(conversation.GetAckState(), AckState::FactoryDefault);
     EXPECT_FALSE(conversation.IsLevelPollRunning());
     EXPECT_EQ(conversation.OpenLink()->Timeout(), conversation.Timings().exchangeMs);
     ASSERT_TRUE(WaitUntil([&] { return host.unitImageShows > shows && conversation.IsLevelPollRunning(); }));

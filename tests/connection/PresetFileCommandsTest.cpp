@@ -121,7 +121,7 @@ TEST_P(PresetSaveFailureTest, KeepsTheFileThereAndSaysWhy) {
     WriteAll(path, kOldContent);
     FailingFile failing;
     failing.FailAt(GetParam(), 100);
-    PresetFileCommands failingFiles(conversation, host, commandsHost, failing);
+    PresetFileCommands failingFiles(conversation, host.model, commandsHost, failing);
     commandsHost.saveAnswer = path;
 
     failingFiles.SavePresetFile();

@@ -2,10 +2,6 @@
 
 #include "connection/windows/ConnectScan.h"
 
-bool ScanConversationHost::SetMeterPosition(std::string_view name, int position) {
-    return m_recorder.SetMeterPosition(name, position);
-}
-
 void ScanConversationHost::ConnectResult(int result) {
     connectResults.push_back(result);
     if (m_scan != nullptr) {
@@ -22,7 +18,6 @@ void ScanConversationHost::EnterLinkBroken() {
     if (m_scan != nullptr) {
         m_scan->EnterLinkBroken();
     }
-    m_recorder.EnterLinkBroken(); // closes the progress window
 }
 
 void ScanConversationHost::HideConnectWindow() {

@@ -211,7 +211,7 @@ TEST_F(UnitTransferFlow, DownloadOfTheUploadedFileRestoresThePresets) {
     transfer.DownloadUnitFile();
     EXPECT_TRUE(transfer.IsDownloading());
     EXPECT_EQ(transfer.GetDownloadSlot(), 1);
-    EXPECT_EQ(conversation.GetAckState(), 10);
+    EXPECT_EQ(conversation.GetAckState(), AckState::DownloadStart);
     EXPECT_FALSE(host.mainEnabled);
     EXPECT_FALSE(conversation.IsLevelPollRunning());
     EXPECT_TRUE(host.process.isVisible());
@@ -274,7 +274,7 @@ TEST_P(DownloadRefusedTest, SaysDownloadFileErrorAndSendsNothing) {
     EXPECT_EQ(host.information, QStringList{QStringLiteral("Download File Error !!")});
     EXPECT_TRUE(RequestsWithout(cmd::kLevels).empty());
     EXPECT_FALSE(transfer.IsDownloading());
-    EXPECT_EQ(conversation.GetAckState(), 0);
+    EXPECT_EQ(conversation.GetAckState(), AckState::Idle);
     EXPECT_TRUE(host.mainEnabled);
     EXPECT_TRUE(conversation.IsLevelPollRunning());
     EXPECT_FALSE(host.process.isVisible());
@@ -315,13 +315,13 @@ TEST_F(UnitTransferTest, TransferRepliesOutsideATransferAskForNothing) {
     ConnectAndSettle();
     sim.ClearReceived();
     std::vector<uint8_t> chunk(51, 0);
-    transfer.SelectPresetForUpload();
-    transfer.OnPresetChunkReply(LCmd(Reply(cmd::kReadPresetChunk, chunk)));
-    transfer.OnDownloadAck(LCmd(Reply(cmd::kDownload, {0})));
-    transfer.DownloadNextPreset();
+    conversation.OnDeviceReply(Reply(cmd::kReadEeprom, std::vector<uint8_t>(18, 0)));
+    conversation.OnDeviceReply(Reply(cmd::kReadPresetChunk, chunk));
+    conversation.OnDeviceReply(Reply(cmd::kDownload, {0}));
+    conversation.Download().OnAcknowledge(AckState::DownloadPresets);
     Pump(200);
     EXPECT_TRUE(RequestsWithout(cmd::kLevels).empty());
-    EXPECT_EQ(conversation.GetAckState(), 0);
+    EXPECT_EQ(conversation.GetAckState(), AckState::Idle);
     EXPECT_TRUE(conversation.HasLink());
 }
 

@@ -2,6 +2,7 @@
 
 #include "connection/windows/ConnectScan.h"
 #include "connection/windows/ConnectScanView.h"
+#include "connection/windows/ConnectWindowPart.h"
 #include "platform/SerialPortList.h"
 #include "windowbase/DialogWindow.h"
 
@@ -25,10 +26,10 @@ class QShowEvent;
 // close on Escape: it closes when a processor answered, or with "Demo" for work without one.
 // It opens again, in the broken-link state, when a connected processor is lost.
 //
-// The conversation reaches it through the main window: ConnectResult, EnterLinkBroken,
-// ScanSucceeded, SetScanPosition (pbScan), SetScanText (the network client's progress) and
-// btnOKClick (the link button's "connect").
-class TfmNetwork : public DialogWindow, private ConnectScanView {
+// The conversation reaches it through its ConnectWindowPart: ConnectResult, EnterLinkBroken,
+// ScanSucceeded, SetScanPosition (pbScan), SetScanText (the network client's progress), showing
+// and hiding, and StartConnectScan (btnOK: the link button's "connect").
+class TfmNetwork : public DialogWindow, public ConnectWindowPart, private ConnectScanView {
     Q_OBJECT
 
 public:
@@ -46,16 +47,20 @@ public:
     // "Demo": ends the scan, enables the main window's link button and Connect menu, closes.
     void btnExitClick();
 
-    // --- what the conversation reports (through the main window) ---
-    void ConnectResult(int result) { m_scan->ConnectResult(result); }
-    void EnterLinkBroken() { m_scan->EnterLinkBroken(); }
-    bool ScanSucceeded() const { return m_scan->ScanSucceeded(); }
+    // --- ConnectWindowPart: what the conversation reports and asks ---
+    void ConnectResult(int result) override { m_scan->ConnectResult(result); }
+    void EnterLinkBroken() override { m_scan->EnterLinkBroken(); }
+    bool ScanSucceeded() const override { return m_scan->ScanSucceeded(); }
     // pbScan's position.
-    void SetScanPosition(int position);
+    void SetScanPosition(int position) override;
     // The network client's progress ("Network Connecting", "Connecting IP:..."): shown in lblScan
     // during the network attempt only, so a late event of the client never overwrites the state
     // of a later candidate.
-    void SetScanText(const QString& text);
+    void SetScanText(const QString& text) override;
+    bool IsConnectWindowVisible() const override { return isVisible(); }
+    void HideConnectWindow() override { hide(); }
+    void ShowConnectWindowModal() override { ShowModal(); }
+    void StartConnectScan() override { btnOKClick(); }
 
 protected:
     void ApplyTexts() override;

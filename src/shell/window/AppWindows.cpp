@@ -1,5 +1,6 @@
 #include "shell/window/AppWindows.h"
 
+#include "connection/Conversation.h"
 #include "connection/ConversationScanLink.h"
 #include "connection/windows/TfmHidData.h"
 #include "connection/windows/TfmNetwork.h"
@@ -64,6 +65,17 @@ void ConnectChannelDialogs(TfmMain& main) {
 
 } // namespace
 
+void ShowWindowModal(QDialog* dialog) {
+    if (dialog == nullptr) {
+        return;
+    }
+    if (auto* window = qobject_cast<DialogWindow*>(dialog)) {
+        window->ShowModal();
+    } else {
+        dialog->exec();
+    }
+}
+
 void CreateAppWindows(TfmMain& main) {
     AppWindows& w = main.Windows();
     w.fmHidData = Named(new TfmHidData(&main), "fmHidData");
@@ -77,7 +89,8 @@ void CreateAppWindows(TfmMain& main) {
                                  std::make_unique<ConversationScanLink>(
                                      main.GetConversation(), [&main] { return main.GetDeviceIp() != 0; }),
                                  main.GetConnectionSettings().serialPorts, &main);
-    w.fmProcess = Named(new TfmProcess(static_cast<const ConversationHost&>(main), &main), "fmProcess");
+    main.GetConversation().SetConnectWindow(w.fmNetwork);
+    w.fmProcess = Named(new TfmProcess(static_cast<const ConversationStateHost&>(main), &main), "fmProcess");
     w.fmInformation = Named(new TfmInformation(main, &main), "fmInformation");
     w.fmExit = Named(new TfmExit(main, &main), "fmExit");
     w.fmMemo = Named(new TfmMemo(&main), "fmMemo");

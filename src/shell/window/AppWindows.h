@@ -49,3 +49,7 @@ class TfmMain;
 // Makes every dialog window once, in the order the program has always made them; windows whose
 // content comes later exist as named, empty windows.
 void CreateAppWindows(TfmMain& main);
+
+// Shows a dialog modally: our dialog windows through their own ShowModal (a shown window stays as
+// it is), other dialogs with exec. Null shows nothing.
+void ShowWindowModal(QDialog* dialog);

@@ -43,6 +43,8 @@
 #include "shell/form/FormLayout.h"
 #include "shell/form/MainForm.h"
 #include "shell/form/PageNavigator.h"
+#include "shell/window/ConversationView.h"
+#include "shell/window/ConversationWindows.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -122,20 +124,25 @@ TfmMain::TfmMain(MainWindowOptions options, QWidget* parent)
     m_tmStartConnect->SetInterval(kStartConnectMs);
     m_tmStartConnect->SetOnTimer([this](OneShotTimer&) { rzbMenuLinkClick(); });
 
-    m_conversation = std::make_unique<Conversation>(*this, m_options.hidBackend);
+    m_conversationView = std::make_unique<ConversationView>(*this, *m_formRoot, m_menuItems, [this] {
+        const EditorContext& editing = m_editors->Context();
+        LevelMeterInputs inputs;
+        inputs.gateChannel = editing.gateChannel;
+        inputs.compChannel = editing.compChannel;
+        inputs.limitChannel = editing.limitChannel;
+        return inputs;
+    });
+    m_conversationWindows = std::make_unique<ConversationWindows>(m_windows);
+    m_conversation = std::make_unique<Conversation>(
+        ConversationHosts{*this, *m_conversationView, *m_conversationView, *m_conversationWindows},
+        m_options.hidBackend);
     m_files = std::make_unique<PosixFileDevice>();
-    m_fileCommands = std::make_unique<PresetFileCommands>(*m_conversation, *this, *this, *m_files);
-    m_presets = std::make_unique<PresetExchange>(*m_conversation, *this, *this);
-    m_unitTransfer = std::make_unique<UnitTransfer>(*m_conversation, *this, *this, *m_files);
-    m_conversation->SetTransferHooks(m_unitTransfer.get());
 
     BuildMenu();
     FormCreate();
 }
 
-TfmMain::~TfmMain() {
-    m_conversation->SetTransferHooks(nullptr);
-}
+TfmMain::~TfmMain() = default;
 
 void TfmMain::FormCreate() {
     WireFrameButtons();
@@ -197,6 +204,10 @@ void TfmMain::FormCreate() {
     // 9. The parameter model with its built-in image.
     m_unitControl = std::make_unique<LUnitControl>(*this);
     editing.SetModel(m_unitControl.get());
+    m_conversation->SetUnitControl(m_unitControl.get());
+    m_fileCommands = std::make_unique<PresetFileCommands>(*m_conversation, *m_unitControl, *this, *m_files);
+    m_presets = std::make_unique<PresetExchange>(*m_conversation, *m_unitControl, *this);
+    m_unitTransfer = std::make_unique<UnitTransfer>(*m_conversation, *m_unitControl, *this, *m_files);
     m_editors->Attach();
 
     // 10. The first view of the image.
@@ -262,7 +273,7 @@ bool TfmMain::IsOnline() const {
 }
 
 int TfmMain::GetAckState() const {
-    return m_conversation->GetAckState();
+    return static_cast<int>(m_conversation->GetAckState());
 }
 
 int TfmMain::GetChannelLinkMask(int ch) const {
@@ -372,7 +383,7 @@ void TfmMain::FocusMainWindow() {
 
 void TfmMain::FactoryDefaultClick() {
     if (IsLinkUp()) {
-        ShowDialogModal(m_windows.fmFactory);
+        ShowWindowModal(m_windows.fmFactory);
     } else {
         ShowInformationKey(u"SID_INFO_CON_FIRST");
     }
@@ -387,11 +398,7 @@ void TfmMain::ShowInformationKey(QStringView key) {
 }
 
 void TfmMain::ShowInformation(const QString& text) {
-    if (m_windows.fmInformation == nullptr) {
-        return;
-    }
-    m_windows.fmInformation->SetMessage(text);
-    m_windows.fmInformation->ShowModal();
+    m_conversationWindows->ShowInformation(text);
 }
 
 void TfmMain::ReconnectSocket(const QString& address) {
@@ -402,17 +409,6 @@ void TfmMain::ReconnectSocket(const QString& address) {
 void TfmMain::SetShowIpText(const QString& text) {
     if (auto* label = FindControl<QWidget>(m_formRoot, u"lbShowIp")) {
         SetControlCaption(label, text);
-    }
-}
-
-void TfmMain::ShowDialogModal(QDialog* dialog) {
-    if (dialog == nullptr) {
-        return;
-    }
-    if (auto* window = qobject_cast<DialogWindow*>(dialog)) {
-        window->ShowModal();
-    } else {
-        dialog->exec();
     }
 }
 
@@ -463,167 +459,26 @@ void TfmMain::CloseAllLinks() {
 
 // --- what the conversation shows ---
 
-void TfmMain::ResetCaption() {
-    setWindowTitle(QString::fromLatin1(TitleText.data(), static_cast<qsizetype>(TitleText.size())) +
-                   QLatin1Char(' ') +
-                   QString::fromLatin1(VersionText.data(), static_cast<qsizetype>(VersionText.size())));
-}
-
-QString TfmMain::GetStatusText() const {
-    if (auto* label = FindControl<QLabel>(m_formRoot, u"lbStatus")) {
-        return label->text();
-    }
-    return m_statusText;
-}
-
-void TfmMain::SetStatusText(const QString& text) {
-    m_statusText = text;
-    if (auto* label = FindControl<QWidget>(m_formRoot, u"lbStatus")) {
-        SetControlCaption(label, text);
-    }
-}
-
-void TfmMain::SetInterfaceText(const QString& text) {
-    if (auto* label = FindControl<QWidget>(m_formRoot, u"lbConInterface")) {
-        SetControlCaption(label, text);
-    }
-}
-
-void TfmMain::SetLinkButtonText(const QString& text) {
-    if (auto* button = FindControl<BitmapButton>(m_formRoot, u"rzbMenuLink")) {
-        button->SetCaption(text);
-    }
-}
-
-void TfmMain::SetLinkButtonDown(bool down) {
-    if (auto* button = FindControl<BitmapButton>(m_formRoot, u"rzbMenuLink")) {
-        button->SetDown(down);
-    }
-}
-
 void TfmMain::SetLinkControlsEnabled(bool enabled) {
-    if (auto* button = FindControl<BitmapButton>(m_formRoot, u"rzbMenuLink")) {
-        button->setEnabled(enabled);
-    }
-    if (QAction* item = MenuItem(QStringLiteral("Connect"))) {
-        item->setEnabled(enabled);
-    }
-}
-
-void TfmMain::SetConnectMenuCaption(const QString& text) {
-    if (QAction* item = MenuItem(QStringLiteral("Connected"))) {
-        item->setText(text);
-    }
-}
-
-bool TfmMain::SetMeterPosition(std::string_view name, int position) {
-    const QString key = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
-    auto* meter = FindControl<LProgressBar>(m_formRoot, key);
-    if (meter == nullptr) {
-        return false;
-    }
-    meter->SetPosition(position);
-    return true;
-}
-
-LevelMeterInputs TfmMain::GetLevelMeterInputs() const {
-    LevelMeterInputs inputs;
-    for (int n = 0; n < kOutputCount; ++n) {
-        const QString name = QStringLiteral("udCompRatioOut%1").arg(n + 1);
-        if (auto* ratio = FindControl<UpDown>(m_formRoot, name)) {
-            inputs.compRatioIndex[static_cast<size_t>(n)] = ratio->GetPosition();
-        }
-    }
-    const EditorContext& editing = m_editors->Context();
-    inputs.gateChannel = editing.gateChannel;
-    inputs.compChannel = editing.compChannel;
-    inputs.limitChannel = editing.limitChannel;
-    return inputs;
-}
-
-TfmProcess* TfmMain::ProcessWindow() {
-    return m_windows.fmProcess;
-}
-
-TfmHidData* TfmMain::TraceWindow() {
-    return m_windows.fmHidData;
-}
-
-void TfmMain::ShowUnlockDialog() {
-    ShowDialogModal(m_windows.fmLockPassWord);
-}
-
-// --- the connect window ---
-
-void TfmMain::ConnectResult(int result) {
-    if (m_windows.fmNetwork != nullptr) {
-        m_windows.fmNetwork->ConnectResult(result);
-    }
-}
-
-bool TfmMain::ScanSucceeded() const {
-    return m_windows.fmNetwork != nullptr && m_windows.fmNetwork->ScanSucceeded();
-}
-
-void TfmMain::EnterLinkBroken() {
-    if (m_windows.fmProcess != nullptr) {
-        m_windows.fmProcess->Close();
-    }
-    if (m_windows.fmNetwork != nullptr) {
-        m_windows.fmNetwork->EnterLinkBroken();
-    }
-}
-
-void TfmMain::SetScanPosition(int position) {
-    if (m_windows.fmNetwork != nullptr) {
-        m_windows.fmNetwork->SetScanPosition(position);
-    }
-}
-
-void TfmMain::SetScanText(const QString& text) {
-    if (m_windows.fmNetwork != nullptr) {
-        m_windows.fmNetwork->SetScanText(text);
-    }
-}
-
-bool TfmMain::IsConnectWindowVisible() const {
-    return m_windows.fmNetwork != nullptr && m_windows.fmNetwork->isVisible();
-}
-
-void TfmMain::HideConnectWindow() {
-    if (m_windows.fmNetwork != nullptr) {
-        m_windows.fmNetwork->hide();
-    }
-}
-
-void TfmMain::ShowConnectWindowModal() {
-    if (m_windows.fmNetwork != nullptr) {
-        m_windows.fmNetwork->ShowModal();
-    }
-}
-
-void TfmMain::StartConnectScan() {
-    if (m_windows.fmNetwork != nullptr) {
-        m_windows.fmNetwork->btnOKClick();
-    }
+    m_conversationView->SetLinkControlsEnabled(enabled);
 }
 
 // --- menu handlers that show a window ---
 
 void TfmMain::ExitClick() {
-    ShowDialogModal(m_windows.fmExit);
+    ShowWindowModal(m_windows.fmExit);
 }
 void TfmMain::LinkClick() {
-    ShowDialogModal(m_windows.fmLinkSel);
+    ShowWindowModal(m_windows.fmLinkSel);
 }
 void TfmMain::CopyClick() {
-    ShowDialogModal(m_windows.fmCopy);
+    ShowWindowModal(m_windows.fmCopy);
 }
 void TfmMain::LockClick() {
-    ShowDialogModal(m_windows.fmLockSetup);
+    ShowWindowModal(m_windows.fmLockSetup);
 }
 void TfmMain::LockSetupClick() {
-    ShowDialogModal(m_windows.fmLockSetup);
+    ShowWindowModal(m_windows.fmLockSetup);
 }
 void TfmMain::NetworkSetupClick() {
     if (m_windows.fmNetworkSetup != nullptr) {
@@ -631,23 +486,23 @@ void TfmMain::NetworkSetupClick() {
     }
 }
 void TfmMain::TestToneClick() {
-    ShowDialogModal(m_windows.fmTest);
+    ShowWindowModal(m_windows.fmTest);
 }
 void TfmMain::ChNameListClick() {
-    ShowDialogModal(m_windows.fmChNameList);
+    ShowWindowModal(m_windows.fmChNameList);
 }
 void TfmMain::AboutClick() {
-    ShowDialogModal(m_windows.fmAbout);
+    ShowWindowModal(m_windows.fmAbout);
 }
 void TfmMain::bStoreClick() {
-    ShowDialogModal(m_windows.fmStorePreset);
+    ShowWindowModal(m_windows.fmStorePreset);
 }
 void TfmMain::bRecallClick() {
-    ShowDialogModal(m_windows.fmRecallPreset);
+    ShowWindowModal(m_windows.fmRecallPreset);
 }
 
 void TfmMain::Rs232CodeClick() {
-    ShowDialogModal(m_language == LanguageEnglish ? m_windows.fmRs232CodeEnglish : m_windows.fmRs232Code);
+    ShowWindowModal(m_language == LanguageEnglish ? m_windows.fmRs232CodeEnglish : m_windows.fmRs232Code);
 }
 
 void TfmMain::MemoShowClick() {
@@ -697,7 +552,7 @@ const std::array<int, 10>& TfmMain::GetOverlayDirtyMask() const {
 }
 
 void TfmMain::RereadOnNextAck() {
-    m_conversation->SetAckState(6);
+    m_conversation->SetAckState(AckState::Reread);
 }
 
 void TfmMain::StopLevelPoll() {

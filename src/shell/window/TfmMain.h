@@ -1,6 +1,6 @@
 #pragma once
 
-#include "connection/ConversationHost.h"
+#include "connection/ConversationStateHost.h"
 #include "connection/PresetCommandsHost.h"
 #include "connection/windows/ConnectWindowHost.h"
 #include "connection/windows/NetworkSetupHost.h"
@@ -24,6 +24,8 @@
 #include <QString>
 
 class Conversation;
+class ConversationView;
+class ConversationWindows;
 class EditorSet;
 class HidBackend;
 class PosixFileDevice;
@@ -64,7 +66,7 @@ class TfmMain : public QMainWindow,
                 public UnitHost,
                 public NetworkSetupHost,
                 public PageHost,
-                public ConversationHost,
+                public ConversationStateHost,
                 public PresetCommandsHost,
                 public ConnectWindowHost,
                 public EditorHost {
@@ -80,7 +82,7 @@ public:
     bool ShouldTerminate() const { return m_terminateOnStart; }
 
     // --- shared state ---
-    LUnitControl& UnitControl() override { return *m_unitControl; }
+    LUnitControl& UnitControl() { return *m_unitControl; }
     Conversation& GetConversation() { return *m_conversation; }
     // The editors of the pages and the state they share (plots, UiUpdating, overlay marks...).
     EditorSet& Editors() { return *m_editors; }
@@ -125,35 +127,17 @@ public:
     void SetShowIpText(const QString& text) override;
     void ShowInformation(const QString& text) override;
 
-    // --- ConversationHost ---
+    // --- ConversationStateHost ---
     void StoreDeviceId(int id) override;
     void HideSectionParameter() override;
-    bool IsMainWindowVisible() const override { return isVisible(); }
-    void SetMainWindowEnabled(bool enabled) override { setEnabled(enabled); }
-    void ResetCaption() override;
-    QString GetStatusText() const override;
-    void SetStatusText(const QString& text) override;
-    void SetInterfaceText(const QString& text) override;
-    void SetLinkButtonText(const QString& text) override;
-    void SetLinkButtonDown(bool down) override;
+
+    // --- ConnectWindowHost ---
     void SetLinkControlsEnabled(bool enabled) override;
-    void SetConnectMenuCaption(const QString& text) override;
-    bool SetMeterPosition(std::string_view name, int position) override;
-    LevelMeterInputs GetLevelMeterInputs() const override;
-    TfmProcess* ProcessWindow() override;
-    TfmHidData* TraceWindow() override;
-    void ShowUnlockDialog() override;
-    void SetUnlockResult(int verdict) override { m_unlockResult = verdict; }
-    void ConnectResult(int result) override;
-    bool ScanSucceeded() const override;
     void ClickNetworkSetupItem() override { NetworkSetupClick(); }
-    void EnterLinkBroken() override;
-    void SetScanPosition(int position) override;
-    void SetScanText(const QString& text) override;
-    bool IsConnectWindowVisible() const override;
-    void HideConnectWindow() override;
-    void ShowConnectWindowModal() override;
-    void StartConnectScan() override;
+
+    // The connection's view on the form and the windows the conversation shows.
+    ConversationView& GetConversationView() { return *m_conversationView; }
+    ConversationWindows& GetConversationWindows() { return *m_conversationWindows; }
 
     // --- PresetCommandsHost ---
     std::optional<std::string> ChooseSaveFile(SettingsFileKind kind) override;
@@ -228,7 +212,6 @@ private:
     // The frame's own buttons (the link button, Store and Recall) to their handlers.
     void WireFrameButtons();
     void ShowInformationKey(QStringView key);
-    void ShowDialogModal(QDialog* dialog);
 
     MainWindowOptions m_options;
     AppWindows m_windows;
@@ -237,6 +220,8 @@ private:
     QWidget* m_formRoot = nullptr;
     SingleInstance* m_singleInstance = nullptr;
     bool m_terminateOnStart = false;
+    std::unique_ptr<ConversationView> m_conversationView;
+    std::unique_ptr<ConversationWindows> m_conversationWindows;
     std::unique_ptr<Conversation> m_conversation;
     std::unique_ptr<PosixFileDevice> m_files;
     std::unique_ptr<PresetFileCommands> m_fileCommands;
@@ -259,7 +244,5 @@ private:
     int m_extraHeight = 0;
     uint32_t m_deviceIp = 0;
     int m_autoIp = 0;
-    int m_unlockResult = 0;
-    QString m_statusText;
     ConnectionSettings m_connection;
 };

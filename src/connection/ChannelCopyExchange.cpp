@@ -1,0 +1,11 @@
+#include "connection/ChannelCopyExchange.h"
+
+#include "connection/Conversation.h"
+#include "connection/ReadChain.h"
+
+void ChannelCopyExchange::OnAcknowledge(AckState state) {
+    m_conversation.SetAckState(AckState::Idle);
+    if (state == AckState::Reread) {
+        m_chain.ReadFromPresetFlags();
+    }
+}

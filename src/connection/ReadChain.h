@@ -1,0 +1,42 @@
+#pragma once
+
+#include "connection/Exchange.h"
+
+class Conversation;
+
+// The read chain: once the processor is identified, its lock status, its preset flags, the
+// current preset number and the 20 preset names, then the 19 chunks of its parameter image into
+// the model, with the progress window; at the end the image is shown and the level poll starts.
+// A recall reads the image alone; a factory default, a channel copy and a link change read again
+// from the preset flags on. A locked processor holds the chain until the unlock dialog sends the
+// preset-flags request itself.
+class ReadChain final : public Exchange {
+public:
+    explicit ReadChain(Conversation& conversation) : m_conversation(conversation) {}
+
+    // From the hello reply to the end of the image read (not while the unlock dialog is awaited).
+    bool IsActive() const { return m_active; }
+    void SetActive(bool active) { m_active = active; }
+
+    // The recalled preset's image, from chunk 0.
+    void ReadImage();
+    // Everything again, from the preset flags on.
+    void ReadFromPresetFlags();
+
+    // Exchange: the acknowledge in Locked; the lock status, preset flags, current preset, preset
+    // name and image chunk replies.
+    void OnAcknowledge(AckState state) override;
+    ReplyVerdict OnReply(const LCmd& reply) override;
+    void OnStall() override { m_active = false; }
+
+private:
+    ReplyVerdict OnLockStatusReply(const LCmd& reply);
+    ReplyVerdict OnPresetFlagsReply(const LCmd& reply);
+    ReplyVerdict OnPresetNumberReply(const LCmd& reply);
+    ReplyVerdict OnPresetNameReply(const LCmd& reply);
+    ReplyVerdict OnImageChunkReply(const LCmd& reply);
+    void FinishImageRead();
+
+    Conversation& m_conversation;
+    bool m_active = false;
+};

@@ -1,0 +1,89 @@
+#include "connection/UnitUpload.h"
+
+#include "connection/Conversation.h"
+#include "connection/ProgressDisplay.h"
+#include "model/LCmd.h"
+#include "model/LUnitControl.h"
+#include "model/PresetFiles.h"
+
+namespace {
+
+constexpr int kLastChunk = static_cast<int>(filefmt::kDownloadChunks) - 1;
+
+} // namespace
+
+void UnitUpload::OnAcknowledge(AckState /*state*/) {
+    // The preset is selected: its first chunk.
+    m_conversation.SetAckState(AckState::Idle);
+    m_conversation.SetLinkTimeout(m_conversation.Timings().rereadMs);
+    m_conversation.Request(cmd::kReadPresetChunk, 0, true);
+    m_conversation.ArmChainWatchdog();
+}
+
+ReplyVerdict UnitUpload::OnReply(const LCmd& reply) {
+    switch (reply.GetCommand()) {
+    case cmd::kReadEeprom:
+        return OnDeviceInfoReply(reply);
+    case cmd::kReadPresetChunk:
+        return OnPresetChunkReply(reply);
+    default:
+        return ReplyVerdict::Ignored;
+    }
+}
+
+ReplyVerdict UnitUpload::OnDeviceInfoReply(const LCmd& reply) {
+    LUnitControl* model = m_conversation.UnitControl();
+    if (model == nullptr || model->StoreDeviceInfo(reply.GetData()) != ReplyStatus::Applied) {
+        return ReplyVerdict::Rejected;
+    }
+    m_conversation.ArmChainWatchdog();
+    // A DeviceInfo reply outside an upload is stored and asks for nothing.
+    if (!m_uploading) {
+        return ReplyVerdict::Taken;
+    }
+    SelectPreset(m_uploadPreset);
+    return ReplyVerdict::Taken;
+}
+
+void UnitUpload::SelectPreset(int preset) {
+    m_conversation.SetAckState(AckState::PresetUpload);
+    m_conversation.Request(cmd::kSelectPreset, static_cast<uint8_t>(preset), true);
+}
+
+ReplyVerdict UnitUpload::OnPresetChunkReply(const LCmd& reply) {
+    m_conversation.ArmChainWatchdog();
+    LUnitControl* model = m_conversation.UnitControl();
+    if (!m_uploading || model == nullptr) {
+        return ReplyVerdict::Ignored;
+    }
+    const std::vector<uint8_t>& data = reply.GetData();
+    // Only a whole chunk of a known number is taken: anything else would leave a preset in the
+    // unit file that the processor never sent.
+    if (model->ReceivePresetChunk(m_uploadPreset, data) != ReplyStatus::Applied) {
+        return ReplyVerdict::Rejected;
+    }
+    const int chunk = data[0];
+    if (chunk < kLastChunk) {
+        m_conversation.Request(cmd::kReadPresetChunk, static_cast<uint8_t>(chunk + 1), true);
+        return ReplyVerdict::Taken;
+    }
+    do {
+        ++m_uploadPreset;
+    } while (m_uploadPreset < kUploadDone && !model->IsPresetUsed(m_uploadPreset - 1));
+
+    ProgressDisplay progress(m_conversation, m_conversation.Hosts().windows);
+    if (m_uploadPreset < kUploadDone) {
+        SelectPreset(m_uploadPreset);
+        progress.SetPosition(progress.Position() + 1);
+        return ReplyVerdict::Taken;
+    }
+    m_uploading = false;
+    m_conversation.StopChainWatchdog();
+    m_conversation.Request(cmd::kKeepAlive, false);
+    progress.Close();
+    if (m_onFinished) {
+        m_onFinished();
+    }
+    m_conversation.StartLevelPoll();
+    return ReplyVerdict::Taken;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "connection/Exchange.h"
+
+#include <functional>
+
+class Conversation;
+
+// The exchange of a unit upload (UnitTransfer sends its first request): the DeviceInfo reply
+// selects the first stored preset, its acknowledge (PresetUpload) asks for the preset's first
+// chunk, each chunk for the next, and the last chunk selects the next stored preset, until all
+// are read into the model.
+class UnitUpload final : public Exchange {
+public:
+    static constexpr int kNoPreset = 255;  // UploadPreset before a preset is chosen
+    static constexpr int kUploadDone = 21; // UploadPreset once the last preset is read
+
+    explicit UnitUpload(Conversation& conversation) : m_conversation(conversation) {}
+
+    // The preset to read first (1 to 20, or kNoPreset).
+    void SetUploadPreset(int preset) { m_uploadPreset = preset; }
+    // The DeviceInfo request has gone: the replies move the upload on from here.
+    void Begin() { m_uploading = true; }
+    // Runs once every stored preset is read (the unit file is saved from there).
+    void SetOnFinished(std::function<void()> onFinished) { m_onFinished = std::move(onFinished); }
+
+    int GetUploadPreset() const { return m_uploadPreset; }
+    bool IsUploading() const { return m_uploading; }
+
+    // Exchange: PresetUpload; the DeviceInfo (0x19) and preset chunk (0x28) replies.
+    void OnAcknowledge(AckState state) override;
+    ReplyVerdict OnReply(const LCmd& reply) override;
+    void OnStall() override {}
+
+private:
+    ReplyVerdict OnDeviceInfoReply(const LCmd& reply);
+    ReplyVerdict OnPresetChunkReply(const LCmd& reply);
+    void SelectPreset(int preset);
+
+    Conversation& m_conversation;
+    std::function<void()> m_onFinished;
+    int m_uploadPreset = 0;
+    bool m_uploading = false;
+};

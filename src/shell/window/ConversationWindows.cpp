@@ -1,0 +1,24 @@
+#include "shell/window/ConversationWindows.h"
+
+#include "dialogs/TfmInformation.h"
+#include "shell/window/AppWindows.h"
+
+void ConversationWindows::ShowInformation(const QString& text) {
+    if (m_windows.fmInformation == nullptr) {
+        return;
+    }
+    m_windows.fmInformation->SetMessage(text);
+    m_windows.fmInformation->ShowModal();
+}
+
+TfmProcess* ConversationWindows::ProcessWindow() {
+    return m_windows.fmProcess;
+}
+
+TfmHidData* ConversationWindows::TraceWindow() {
+    return m_windows.fmHidData;
+}
+
+void ConversationWindows::ShowUnlockDialog() {
+    ShowWindowModal(m_windows.fmLockPassWord);
+}
