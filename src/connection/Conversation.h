@@ -138,8 +138,9 @@ public:
 
     // --- exchanges ---
     // An exchange under way (the read chain, a preset store or recall, a unit transfer) arms the
-    // watchdog at every step; when it expires while the link is idle and the exchange has not
-    // moved, the exchange has stalled and the link is treated as lost.
+    // watchdog at every step it moves on; when it expires and the exchange has not moved, the
+    // exchange has stalled and the link is treated as lost. A request still under way then gets
+    // one more wait of the link's time-out, no more.
     void ArmChainWatchdog();
     void StopChainWatchdog();
     bool IsChainWatchdogArmed() const { return m_chainWatchdog.IsEnabled(); }
@@ -221,6 +222,8 @@ private:
     // From the hello reply to the end of the image read (not while the unlock dialog is awaited).
     bool m_readChainActive = false;
     bool m_replyRejected = false;
+    // The watchdog expired with a request under way and waits once more for it.
+    bool m_chainWatchdogGraceGiven = false;
 
     LevelMeterPoll m_levels;
     OneShotTimer m_tmDisconnect;
