@@ -8,6 +8,8 @@
 #include "model/PresetFiles.h"
 #include "model/SettingsFiles.h"
 
+#include <QtGlobal>
+
 PresetFileCommands::PresetFileCommands(Conversation& conversation, ConversationHost& window,
                                        PresetCommandsHost& host, FileDevice& files)
     : m_conversation(conversation), m_window(window), m_host(host), m_files(files),
@@ -28,6 +30,9 @@ void PresetFileCommands::OpenPresetFile() {
     m_host.ResetPeqViews();
     const PresetFileRead file = ReadPresetFile(m_files, *path);
     if (file.status != PresetFileStatus::Ok) {
+        if (!file.badField.empty()) {
+            qWarning("Preset file %s refused: %s", path->c_str(), file.badField.c_str());
+        }
         m_window.ShowInformation(m_window.GetLangText(u"SID_INFO_ERROR_FILE"));
         return;
     }

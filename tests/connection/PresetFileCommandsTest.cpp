@@ -160,6 +160,13 @@ std::vector<uint8_t> OtherIdentity() {
     return file;
 }
 
+// The right identity and a body of 0xFF bytes: every value far out of its range.
+std::vector<uint8_t> BodyOfFF() {
+    std::vector<uint8_t> file = PresetFileOf(EditedImage());
+    std::fill(file.begin() + 16, file.end() - 2, 0xFF);
+    return file;
+}
+
 class PresetOpenRefusedTest : public PresetCommandsFixture,
                               public ::testing::WithParamInterface<RefusedCase> {};
 
@@ -192,7 +199,8 @@ INSTANTIATE_TEST_SUITE_P(Files, PresetOpenRefusedTest,
                          ::testing::Values(RefusedCase{"Missing", nullptr},
                                            RefusedCase{"Bytes931", ShortFile},
                                            RefusedCase{"Bytes933", LongFile},
-                                           RefusedCase{"OtherIdentity", OtherIdentity}),
+                                           RefusedCase{"OtherIdentity", OtherIdentity},
+                                           RefusedCase{"BodyOfFF", BodyOfFF}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PresetFileCommandsTest, CancelledOpenDoesNothing) {

@@ -60,7 +60,7 @@ protected:
 };
 
 TEST_F(SettingsFilesTest, PresetFileGoesToTheDerivedNameAndReadsBack) {
-    FeedImage(m_model, PatternImage(5));
+    FeedImage(m_model, InRangePattern(5));
     const SaveTarget target = ResolveSaveTarget(m_disk, PathOf("setup.old.xyz"), PresetFileExtension);
     EXPECT_EQ(target.path, PathOf("setup.prs"));
     EXPECT_FALSE(target.needsConfirmation);
