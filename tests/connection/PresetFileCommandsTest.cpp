@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -111,6 +112,20 @@ TEST_F(PresetFileCommandsTest, CancelledSaveWritesNothing) {
     EXPECT_EQ(commandsHost.saveDialogs.size(), 1u);
     EXPECT_TRUE(FolderEntries().empty());
     EXPECT_TRUE(host.information.isEmpty());
+}
+
+TEST_F(PresetFileCommandsTest, ReadOnlyFileIsNotReplacedAndTheMessageSaysWhy) {
+    const std::string path = PathOf("live.prs");
+    WriteAll(path, kOldContent);
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    commandsHost.saveAnswer = path;
+
+    files.SavePresetFile();
+
+    EXPECT_EQ(ReadAll(path), kOldContent);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"live.prs"});
+    EXPECT_EQ(host.information, QStringList{QStringLiteral("SAVE ERROR: ") + QString::fromStdString(path) +
+                                            QStringLiteral(" is read-only")});
 }
 
 class PresetSaveFailureTest : public PresetCommandsFixture,
