@@ -99,6 +99,8 @@ void UnitTransfer::OnPresetChunkReply(const LCmd& reply) {
     // Only a whole chunk of a known number is taken: anything else would leave a preset in the
     // unit file that the processor never sent.
     if (model.ReceivePresetChunk(m_uploadPreset, data) != ReplyStatus::Applied) {
+        // The connection ends with it: no later chunk reply may carry this upload on.
+        m_uploading = false;
         m_conversation.RejectReply();
         return;
     }
