@@ -2,7 +2,12 @@
 # (Qt, GoogleTest and Benchmark come as installed packages), so global options are fine.
 add_compile_options(-Wall -Wextra -Werror)
 
+# Debug and sanitizer builds also check the standard library's preconditions (bounds of
+# operator[], front() of an empty container and the like).
+add_compile_definitions($<$<CONFIG:Debug>:_GLIBCXX_ASSERTIONS>)
+
 if(NARVO_SANITIZERS)
+    add_compile_definitions(_GLIBCXX_ASSERTIONS)
     string(REPLACE ";" "," _narvo_san "${NARVO_SANITIZERS}")
     add_compile_options(-fsanitize=${_narvo_san} -fno-omit-frame-pointer -fno-sanitize-recover=all)
     add_link_options(-fsanitize=${_narvo_san})

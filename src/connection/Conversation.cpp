@@ -336,7 +336,9 @@ void Conversation::ArmChainWatchdog() {
     if (m_timings.chainWatchdogMs == 0) {
         return;
     }
+    m_chainWatchdogGraceGiven = false;
     m_chainWatchdog.SetEnabled(false);
+    m_chainWatchdog.SetInterval(static_cast<int>(m_timings.chainWatchdogMs));
     m_chainWatchdog.SetEnabled(true);
 }
 
@@ -356,9 +358,13 @@ void Conversation::OnChainWatchdog() {
     if (!m_link || !ExchangeUnderWay()) {
         return;
     }
-    if (m_link->IsBusy()) {
-        // A request is under way: its own time-out and resends decide whether the link is lost.
-        ArmChainWatchdog();
+    if (m_link->IsBusy() && !m_chainWatchdogGraceGiven) {
+        // A request is under way: it gets one more wait of its link's time-out. A chain that has
+        // still not moved on by then has stalled, however busy the link is kept (a line that
+        // only brings noise, replies that answer nothing the chain asked for).
+        m_chainWatchdogGraceGiven = true;
+        m_chainWatchdog.SetInterval(static_cast<int>(std::max<uint32_t>(m_link->Timeout(), 1)));
+        m_chainWatchdog.SetEnabled(true);
         return;
     }
     if (Exchange* stalled = ActiveExchange()) {

@@ -118,8 +118,9 @@ public:
 
     // --- exchanges ---
     // An exchange under way (the read chain, a preset store or recall, a unit transfer) arms the
-    // watchdog at every step; when it expires while the link is idle and the exchange has not
-    // moved, the exchange has stalled and the link is treated as lost.
+    // watchdog at every step it moves on; when it expires and the exchange has not moved, the
+    // exchange has stalled and the link is treated as lost. A request still under way then gets
+    // one more wait of the link's time-out, no more.
     void ArmChainWatchdog();
     void StopChainWatchdog();
     bool IsChainWatchdogArmed() const { return m_chainWatchdog.IsEnabled(); }
@@ -185,6 +186,8 @@ private:
     AckState m_ackState = AckState::Idle;
     int m_closeOnLevelReply = 0;
     bool m_replyRejected = false;
+    // The watchdog expired with a request under way and waits once more for it.
+    bool m_chainWatchdogGraceGiven = false;
 
     ReadChain m_readChain{*this};
     PresetStoreExchange m_presetStore{*this, m_readChain};

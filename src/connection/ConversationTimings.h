@@ -24,8 +24,9 @@ struct ConversationTimings {
     uint32_t rereadMs = 5000;
     // Idle interval of the link's keep-alive request.
     uint32_t keepAliveIntervalMs = 2000;
-    // An exchange under way whose link has been idle this long has stalled: the processor keeps
-    // answering keep-alives but the exchange no longer moves. 0 turns the watchdog off.
+    // An exchange under way that has not moved on for this long has stalled (a request still under
+    // way gets one more link time-out): the processor keeps answering keep-alives, or the line
+    // keeps bringing bytes, but the exchange no longer moves. 0 turns the watchdog off.
     uint32_t chainWatchdogMs = 5000;
     // How long the network client tries to connect.
     int netConnectLimitMs = 5000;

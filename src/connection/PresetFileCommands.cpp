@@ -8,6 +8,8 @@
 #include "model/PresetFiles.h"
 #include "model/SettingsFiles.h"
 
+#include <QtGlobal>
+
 PresetFileCommands::PresetFileCommands(Conversation& conversation, LUnitControl& model,
                                        PresetCommandsHost& host, FileDevice& files)
     : m_conversation(conversation), m_state(conversation.Hosts().state),
@@ -29,6 +31,9 @@ void PresetFileCommands::OpenPresetFile() {
     m_host.ResetPeqViews();
     const PresetFileRead file = ReadPresetFile(m_files, *path);
     if (file.status != PresetFileStatus::Ok) {
+        if (!file.badField.empty()) {
+            qWarning("Preset file %s refused: %s", path->c_str(), file.badField.c_str());
+        }
         m_windows.ShowInformation(m_state.GetLangText(u"SID_INFO_ERROR_FILE"));
         return;
     }

@@ -36,6 +36,10 @@ bool SettingsFileSaver::Save(SettingsFileKind kind, std::span<const uint8_t> byt
 
 QString SettingsFileSaver::FailureText(const SaveResult& result) {
     QString text = QStringLiteral("SAVE ERROR: ");
+    if (result.status == SaveStatus::ReadOnly) {
+        // Not an error of the system: the file was made read-only on purpose and stays so.
+        return text + QString::fromStdString(result.path) + QStringLiteral(" is read-only");
+    }
     if (result.error != 0) {
         text += QString::fromStdString(std::system_category().message(result.error));
     }

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <thread>
 
+#include <QtGlobal>
+
 namespace {
 
 constexpr int kPresetCount = LUnitControl::kPresetCount;
@@ -102,6 +104,10 @@ void UnitTransfer::DownloadUnitFile() {
     // processor's presets, so a file refused half-way would leave it emptied.
     const UnitFileRead file = ReadUnitFile(m_files, *path);
     if (file.status != UnitFileStatus::Ok) {
+        if (!file.badField.empty()) {
+            qWarning("Unit file %s refused: preset %d: %s", path->c_str(), file.badRecord,
+                     file.badField.c_str());
+        }
         ShowInformationKey(u"SID_INFO_ERROR_DOWNLAOD");
         return;
     }

@@ -60,6 +60,8 @@ ReplyVerdict UnitUpload::OnPresetChunkReply(const LCmd& reply) {
     // Only a whole chunk of a known number is taken: anything else would leave a preset in the
     // unit file that the processor never sent.
     if (model->ReceivePresetChunk(m_uploadPreset, data) != ReplyStatus::Applied) {
+        // The connection ends with it: no later chunk reply may carry this upload on.
+        m_uploading = false;
         return ReplyVerdict::Rejected;
     }
     const int chunk = data[0];

@@ -233,10 +233,11 @@ void LinkEngine::WorkerThread() {
             continue;
         }
         if (!m_received.empty()) {
+            // Received bytes do not restart the wait: only a complete reply ends it, so a line
+            // that keeps sending stray bytes cannot hold a request open for ever.
             m_work.swap(m_received);
             m_received.clear();
             m_workPos = 0;
-            m_lastActivity = Clock::now();
             continue;
         }
         const auto now = Clock::now();
@@ -323,8 +324,11 @@ bool LinkEngine::TakeExtraResend() {
 }
 
 void LinkEngine::OnTimeout(std::unique_lock<std::mutex>& lock) {
-    // Only a request that is written and not answered is resent or reported.
+    // Only a request that is written and not answered is resent or reported. Bytes of a frame
+    // begun before the time-out are no reply to what comes next: dropped, so they cannot swallow
+    // the start of the reply to the resend.
     m_lastActivity = Clock::now();
+    m_framer.Reset();
     bool write = false;
     bool report = false;
     if (TakeExtraResend()) {

@@ -16,9 +16,11 @@
 #include <mutex>
 #include <thread>
 
-// The engine behind every link: one worker thread writes frames, waits with a time-out, resends,
-// builds replies from the received bytes and hands each reply to the owner, then writes the next
-// queued request. Requests come from the owner's thread through Submit; at most one is under way.
+// The engine behind every link: one worker thread writes frames, waits with a time-out counted
+// from the write (stray bytes do not extend it; a frame left incomplete at the time-out is
+// dropped), resends, builds replies from the received bytes and hands each reply to the owner,
+// then writes the next queued request. Requests come from the owner's thread through Submit; at
+// most one is under way.
 //
 // Always held by a shared_ptr: the worker keeps the engine alive, so a worker that outlives Close
 // (stop limit passed) never touches freed memory; it no longer calls the owner either.
@@ -124,6 +126,8 @@ private:
     BSTM m_received;
     size_t m_droppedBytes = 0;
     Clock::time_point m_startTime;
+    // Start of the current wait for a reply: the last write, time-out or reply. Received bytes
+    // that complete no frame do not move it.
     Clock::time_point m_lastActivity;
     Clock::time_point m_keepAliveDue;
 

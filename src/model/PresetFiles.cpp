@@ -1,6 +1,7 @@
 #include "PresetFiles.h"
 
 #include "ByteIo.h"
+#include "ImageRanges.h"
 
 #include <algorithm>
 
@@ -25,10 +26,11 @@ size_t RecordOffset(size_t index) {
     return kRecordsOffset + kRecordBytes * index;
 }
 
-UnitFileRead Refused(UnitFileStatus status, int badRecord = 0) {
+UnitFileRead Refused(UnitFileStatus status, int badRecord = 0, std::string badField = {}) {
     UnitFileRead read;
     read.status = status;
     read.badRecord = badRecord;
+    read.badField = std::move(badField);
     return read;
 }
 
@@ -71,6 +73,13 @@ PresetFileRead ParsePresetFile(std::span<const uint8_t> file) {
     }
     if (!OpensWithIdentity(file)) {
         read.status = PresetFileStatus::WrongIdentity;
+        return read;
+    }
+    // The body is image bytes 2 to 915; its closing CR LF is no part of the image.
+    const auto body = file.subspan(kIdentityBytes, layout::kBodyBytes);
+    if (const auto fault = FindOutOfRange(body, layout::kBodyFirst)) {
+        read.status = PresetFileStatus::OutOfRange;
+        read.badField = fault->Describe();
         return read;
     }
     read.status = PresetFileStatus::Ok;
@@ -121,6 +130,11 @@ UnitFileRead ParseUnitFile(std::span<const uint8_t> file) {
         // The image bytes must all be there; a missing CR LF is harmless.
         if (held < kRecordContentBytes) {
             return Refused(UnitFileStatus::IncompleteRecord, number);
+        }
+        // Record byte 1 on is image byte 0 on.
+        const auto image = std::span<const uint8_t>(record).subspan(1, kRecordImageBytes);
+        if (const auto fault = FindOutOfRange(image, 0)) {
+            return Refused(UnitFileStatus::OutOfRange, number, fault->Describe());
         }
     }
     read.status = UnitFileStatus::Ok;

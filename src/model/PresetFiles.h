@@ -50,11 +50,13 @@ enum class PresetFileStatus {
     Ok,
     WrongSize,     // not exactly 932 bytes
     WrongIdentity, // does not open with FileIdentity
+    OutOfRange,    // a value lies outside its range (badField names the first one)
     Unreadable,    // missing, or could not be read
 };
 
 struct PresetFileRead {
     PresetFileStatus status = PresetFileStatus::Unreadable;
+    std::string badField; // OutOfRange: the first field out of range, its value and its range
     // Everything after the identity (916 bytes) when status is Ok; LUnitControl::LoadImageAndSend
     // takes it as it is.
     std::vector<uint8_t> body;
@@ -78,12 +80,14 @@ enum class UnitFileStatus {
     WrongIdentity,    // does not open with FileIdentity
     BadPresetNumber,  // a stored record whose number is not its place in the file (1 to 20)
     IncompleteRecord, // a stored record whose image bytes the file does not hold in full
+    OutOfRange,       // a stored record holds a value outside its range
     Unreadable,       // missing, or could not be read
 };
 
 struct UnitFileRead {
     UnitFileStatus status = UnitFileStatus::Unreadable;
-    int badRecord = 0; // the record (1 to 20) that BadPresetNumber or IncompleteRecord names
+    int badRecord = 0;    // the record (1 to 20) that BadPresetNumber, IncompleteRecord or OutOfRange names
+    std::string badField; // OutOfRange: the first field out of range, its value and its range
     LUnitControl::DeviceInfoBytes deviceInfo{};
     // Record k at index k - 1; bytes the file does not hold are zero.
     PresetRecords records{};

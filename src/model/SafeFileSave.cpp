@@ -1,6 +1,7 @@
 #include "SafeFileSave.h"
 
 #include <atomic>
+#include <cerrno>
 #include <unistd.h>
 
 namespace {
@@ -16,21 +17,22 @@ std::string TemporaryName(const std::string& path) {
            std::to_string(counter++) + ".tmp";
 }
 
-SaveResult Failed(FileDevice& device, SaveStatus status) {
-    return SaveResult{status, device.LastError()};
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-} // namespace
+SaveResult Failed(FileDevice& device, SaveStatus status, const std::string& path) {
+    return SaveResult{status, device.LastError(), path, false};
+}
 
-SaveResult SaveFileSafely(FileDevice& device, const std::string& path, std::span<const uint8_t> bytes) {
-    std::string temporary = TemporaryName(path);
-    for (int attempt = 1; attempt < kNameAttempts && device.Exists(temporary); ++attempt) {
-        temporary = TemporaryName(path);
+SaveResult WriteInPlace(FileDevice& device, const std::string& path, std::span<const uint8_t> bytes) {
+    if (!device.OpenExisting(path)) {
+        return Failed(device, SaveStatus::OpenFailed, path);
     }
-    if (!device.Create(temporary)) {
-        return Failed(device, SaveStatus::CreateFailed);
-    }
-
     SaveStatus failure = SaveStatus::Saved;
     if (!device.Write(bytes)) {
         failure = SaveStatus::WriteFailed;
@@ -38,20 +40,69 @@ SaveResult SaveFileSafely(FileDevice& device, const std::string& path, std::span
         failure = SaveStatus::SyncFailed;
     }
     if (failure != SaveStatus::Saved) {
-        const SaveResult result = Failed(device, failure);
+        SaveResult result = Failed(device, failure, path);
+        device.Close();
+        result.inPlace = true;
+        return result;
+    }
+    SaveResult result = device.Close() ? SaveResult{} : Failed(device, SaveStatus::CloseFailed, path);
+    result.path = path;
+    result.inPlace = true;
+    return result;
+}
+
+} // namespace
+
+SaveResult SaveFileSafely(FileDevice& device, const std::string& chosen, std::span<const uint8_t> bytes) {
+    const std::optional<std::string> resolved = device.ResolveLinks(chosen);
+    if (!resolved) {
+        return Failed(device, SaveStatus::LinkFailed, chosen);
+    }
+    const std::string& path = *resolved;
+    const FileFacts old = device.Inspect(path);
+    if (old.exists && old.regular) {
+        if (!old.writable) {
+            SaveResult result{SaveStatus::ReadOnly, EACCES, path, false};
+            return result;
+        }
+        if (!device.FolderWritable(FolderOf(path))) {
+            return WriteInPlace(device, path, bytes);
+        }
+    }
+
+    std::string temporary = TemporaryName(path);
+    for (int attempt = 1; attempt < kNameAttempts && device.Exists(temporary); ++attempt) {
+        temporary = TemporaryName(path);
+    }
+    if (!device.Create(temporary)) {
+        return Failed(device, SaveStatus::CreateFailed, path);
+    }
+
+    SaveStatus failure = SaveStatus::Saved;
+    if (old.exists && old.regular && !device.SetMode(old.mode)) {
+        failure = SaveStatus::ModeFailed;
+    } else if (!device.Write(bytes)) {
+        failure = SaveStatus::WriteFailed;
+    } else if (!device.Sync()) {
+        failure = SaveStatus::SyncFailed;
+    }
+    if (failure != SaveStatus::Saved) {
+        const SaveResult result = Failed(device, failure, path);
         device.Close();
         device.Remove(temporary);
         return result;
     }
     if (!device.Close()) {
-        const SaveResult result = Failed(device, SaveStatus::CloseFailed);
+        const SaveResult result = Failed(device, SaveStatus::CloseFailed, path);
         device.Remove(temporary);
         return result;
     }
     if (!device.Rename(temporary, path)) {
-        const SaveResult result = Failed(device, SaveStatus::RenameFailed);
+        const SaveResult result = Failed(device, SaveStatus::RenameFailed, path);
         device.Remove(temporary);
         return result;
     }
-    return SaveResult{};
+    SaveResult saved;
+    saved.path = path;
+    return saved;
 }

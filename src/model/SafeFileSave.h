@@ -13,11 +13,17 @@ enum class SaveStatus {
     SyncFailed,
     CloseFailed,
     RenameFailed, // the new content could not replace the target
+    ReadOnly,     // the file has no write permission: it is left as it is
+    OpenFailed,   // the file to be written in place could not be opened
+    ModeFailed,   // the new file could not take the old file's permission bits
+    LinkFailed,   // the symbolic links of the path could not be followed (a loop)
 };
 
 struct SaveResult {
     SaveStatus status = SaveStatus::Saved;
-    int error = 0; // the system's error number of the failed step
+    int error = 0;        // the system's error number of the failed step
+    std::string path;     // the file written (or refused): symbolic links followed
+    bool inPlace = false; // written into the file itself, not through a new file
 
     bool Ok() const { return status == SaveStatus::Saved; }
 };
@@ -25,4 +31,10 @@ struct SaveResult {
 // Writes bytes to path so that a failure never costs the file already there: the content goes
 // to a new file in the same folder, which is synced, closed and only then renamed over path.
 // Every step is checked; on a failure the new file is removed and path keeps its old content.
+//
+// A symbolic link is followed and its target written (the link stays a link); the new file
+// takes the old one's permission bits. A file without write permission is refused. A writable
+// file in a folder where no new file can be made is written in place, emptied first: every
+// write is checked and the data synced, but a failure part-way leaves it damaged (there is no
+// other place to keep the old content).
 SaveResult SaveFileSafely(FileDevice& device, const std::string& path, std::span<const uint8_t> bytes);

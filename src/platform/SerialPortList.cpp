@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <system_error>
 
 std::optional<unsigned long long> TrailingPortNumber(std::string_view name) {
@@ -63,6 +66,31 @@ std::vector<std::string> ParseSerialPortList(std::string_view text) {
     return ports;
 }
 
+namespace {
+
+// The first line of a small sysfs attribute, without its line end; empty when it cannot be read.
+std::string ReadAttribute(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' ')) {
+        line.pop_back();
+    }
+    return line;
+}
+
+// The ttys the kernel writes its console to ("tty0 ttyS0").
+std::set<std::string> ConsoleTtys(const std::filesystem::path& ttyClassFolder) {
+    std::istringstream names(ReadAttribute(ttyClassFolder / "console" / "active"));
+    std::set<std::string> ttys;
+    for (std::string name; names >> name;) {
+        ttys.insert(name);
+    }
+    return ttys;
+}
+
+} // namespace
+
 std::vector<std::string> ListTtyDevices(const std::filesystem::path& ttyClassFolder,
                                         const std::filesystem::path& devFolder) {
     namespace fs = std::filesystem;
@@ -72,7 +100,17 @@ std::vector<std::string> ListTtyDevices(const std::filesystem::path& ttyClassFol
     if (ec) {
         return ports;
     }
+    // Probe frames written to the console would land on a terminal or a log, not a processor.
+    const std::set<std::string> console = ConsoleTtys(ttyClassFolder);
     for (const fs::directory_entry& entry : it) {
+        const std::string name = entry.path().filename().string();
+        if (console.count(name) != 0) {
+            continue;
+        }
+        // A serial port of type 0 has no UART behind it, whatever driver serves the name.
+        if (ReadAttribute(entry.path() / "type") == "0") {
+            continue;
+        }
         // Virtual terminals, pseudo-terminals and the console have no device behind them.
         const fs::path driver = entry.path() / "device" / "driver";
         std::error_code linkError;

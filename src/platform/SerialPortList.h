@@ -30,8 +30,9 @@ std::vector<std::string> SortSerialPorts(std::vector<std::string> names);
 std::vector<std::string> ParseSerialPortList(std::string_view text);
 
 // The tty devices under a sysfs class folder (/sys/class/tty) that a driver serves, as paths in
-// `devFolder`; the kernel's legacy 8250 placeholders (driver serial8250, present whether or not a
-// UART is fitted) are left out. Reads names only: no port is opened.
+// `devFolder`. Left out: every tty named in console/active (the kernel's console), every serial
+// port whose `type` is 0 (no UART fitted, whatever its driver is called) and the legacy 8250
+// placeholders (driver serial8250). Reads sysfs only: no port is opened.
 std::vector<std::string> ListTtyDevices(const std::filesystem::path& ttyClassFolder,
                                         const std::filesystem::path& devFolder = "/dev");
 

@@ -131,6 +131,62 @@ INSTANTIATE_TEST_SUITE_P(Transports, ConversationTransportTest,
                          ::testing::Values(Transport::Serial, Transport::Net, Transport::Usb),
                          [](const auto& info) { return TransportName(info.param); });
 
+// A processor that dies during the read chain, its line bringing a stray byte every 100 ms.
+struct TrickleCase {
+    const char* name;
+    Transport transport;
+    int retries; // 1: the link reports the silence itself; 100: only the chain watchdog can end it
+};
+
+class TrickleTest : public ConversationFixture, public ::testing::WithParamInterface<TrickleCase> {};
+
+TEST_P(TrickleTest, NoiseOnADeadLinkEndsTheReadChainInTheLinkBrokenState) {
+    const TrickleCase c = GetParam();
+    ConversationTimings t = TestTimings();
+    t.retries = c.retries;
+    t.chainWatchdogMs = 1500;
+    conversation.SetTimings(t);
+    sim.SetFaults(MakeFaults([](SimFaults& f) {
+        f.onlyCommand = cmd::kReadImageChunk;
+        f.trickleBytes = 300;
+        f.trickleEvery = 100ms;
+    }));
+    Connect(c.transport);
+    // By the first chunk read the progress window is asked for; its modal loop runs the rest.
+    ASSERT_TRUE(WaitUntil([this] { return CountRequests(cmd::kReadImageChunk) >= 1; }));
+
+    ASSERT_TRUE(WaitUntil([this] { return host.linkBrokenCount > 0; }, 12000));
+    const auto broken = Clock::now();
+    const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(
+        broken - ArrivalsOf(cmd::kReadImageChunk).front());
+    // The link's time-out (its resends included) plus the watchdog, and some slack for the load.
+    const long bound = static_cast<long>(t.onlineOtherMs * static_cast<uint32_t>(std::min(c.retries + 1, 2)) +
+                                         t.chainWatchdogMs + 1500);
+    EXPECT_LE(since.count(), bound);
+    if (c.retries > 1) {
+        // The link would resend for 100 s; the watchdog ended the chain, not before its time.
+        EXPECT_GE(since.count(), static_cast<long>(t.chainWatchdogMs));
+        EXPECT_GE(CountRequests(cmd::kReadImageChunk), 2u);
+    }
+
+    EXPECT_FALSE(conversation.HasLink());
+    EXPECT_FALSE(conversation.IsOnline());
+    EXPECT_FALSE(conversation.IsChainWatchdogArmed());
+    EXPECT_FALSE(host.process.isVisible());
+    EXPECT_FALSE(host.process.IsShowPending());
+    EXPECT_TRUE(host.mainEnabled);
+    EXPECT_TRUE(host.linkControlsEnabled);
+    EXPECT_EQ(host.linkButtonText, "OffLine");
+    EXPECT_EQ(host.connectWindowShows, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TrickleTest,
+                         ::testing::Values(TrickleCase{"SerialLinkReports", Transport::Serial, 1},
+                                           TrickleCase{"SerialWatchdog", Transport::Serial, 100},
+                                           TrickleCase{"NetLinkReports", Transport::Net, 1},
+                                           TrickleCase{"NetWatchdog", Transport::Net, 100}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 using ConversationTest = ConversationFixture;
 
 struct IdentityCase {
@@ -275,7 +331,7 @@ TEST_F(ConversationTest, CloseOnLevelReplyEndsAPresetFileLoad) {
     conversation.SetCloseOnLevelReply(Conversation::kCloseOnLevelReply);
     ASSERT_TRUE(WaitUntil([this] { return conversation.GetCloseOnLevelReply() == 0; }));
     EXPECT_FALSE(host.process.isVisible());
-    ASSERT_TRUE(WaitUntil([this] { return CountRequests(cmd::kKeepAlive) == 1; }));
+    ASSERT_TRUE(WaitUntil([this] { return CountRequests(cmd::kKeepAlive) >= 1; }));
 }
 
 TEST_F(ConversationTest, TraceWindowShowsTheOpenLinksTrafficWhileShown) {

@@ -1,5 +1,7 @@
 #include "PresetCommandsFixture.h"
 
+#include "support/InRangeImage.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -48,5 +50,5 @@ UnitImage PresetCommandsFixture::MarkedImage(uint8_t seed) {
     for (size_t i = 0; i < image.size(); ++i) {
         image[i] = static_cast<uint8_t>(seed + i * 7);
     }
-    return image;
+    return FoldIntoRanges(image); // as a processor would hold it, so its unit file is accepted
 }

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -113,6 +114,20 @@ TEST_F(PresetFileCommandsTest, CancelledSaveWritesNothing) {
     EXPECT_TRUE(host.information.isEmpty());
 }
 
+TEST_F(PresetFileCommandsTest, ReadOnlyFileIsNotReplacedAndTheMessageSaysWhy) {
+    const std::string path = PathOf("live.prs");
+    WriteAll(path, kOldContent);
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    commandsHost.saveAnswer = path;
+
+    files.SavePresetFile();
+
+    EXPECT_EQ(ReadAll(path), kOldContent);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"live.prs"});
+    EXPECT_EQ(host.information, QStringList{QStringLiteral("SAVE ERROR: ") + QString::fromStdString(path) +
+                                            QStringLiteral(" is read-only")});
+}
+
 class PresetSaveFailureTest : public PresetCommandsFixture,
                               public ::testing::WithParamInterface<FailingFile::Step> {};
 
@@ -160,6 +175,13 @@ std::vector<uint8_t> OtherIdentity() {
     return file;
 }
 
+// The right identity and a body of 0xFF bytes: every value far out of its range.
+std::vector<uint8_t> BodyOfFF() {
+    std::vector<uint8_t> file = PresetFileOf(EditedImage());
+    std::fill(file.begin() + 16, file.end() - 2, 0xFF);
+    return file;
+}
+
 class PresetOpenRefusedTest : public PresetCommandsFixture,
                               public ::testing::WithParamInterface<RefusedCase> {};
 
@@ -192,7 +214,8 @@ INSTANTIATE_TEST_SUITE_P(Files, PresetOpenRefusedTest,
                          ::testing::Values(RefusedCase{"Missing", nullptr},
                                            RefusedCase{"Bytes931", ShortFile},
                                            RefusedCase{"Bytes933", LongFile},
-                                           RefusedCase{"OtherIdentity", OtherIdentity}),
+                                           RefusedCase{"OtherIdentity", OtherIdentity},
+                                           RefusedCase{"BodyOfFF", BodyOfFF}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PresetFileCommandsTest, CancelledOpenDoesNothing) {

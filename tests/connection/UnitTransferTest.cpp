@@ -161,6 +161,28 @@ TEST_F(UnitTransferTest, ShortPresetChunkEndsTheConnection) {
     EXPECT_TRUE(FolderEntries().empty());
 }
 
+// A preset chunk one byte short, or empty, is no chunk: the upload ends before the unit file
+// could take a byte the processor never sent.
+class ShortPresetChunkTest : public PresetCommandsFixture, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(ShortPresetChunkTest, EndsTheUploadWithoutAFile) {
+    sim.StorePreset(4, MarkedImage(3));
+    ConnectAndSettle();
+    commandsHost.saveAnswer = PathOf("unit.unt");
+    transfer.UploadUnit();
+    std::vector<uint8_t> data{0};
+    data.insert(data.end(), GetParam(), 0xEE);
+    conversation.OnDeviceReply(Reply(cmd::kReadPresetChunk, data));
+    EXPECT_FALSE(conversation.HasLink());
+    EXPECT_FALSE(transfer.IsUploading());
+    EXPECT_EQ(host.model.GetStoredPreset(4)[0], 0) << "nothing stored for the preset";
+    Pump(500);
+    EXPECT_TRUE(commandsHost.saveDialogs.empty());
+    EXPECT_TRUE(FolderEntries().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, ShortPresetChunkTest, ::testing::Values(size_t{49}, size_t{0}));
+
 struct UploadRefusal {
     const char* name;
     bool linked;
@@ -290,6 +312,11 @@ INSTANTIATE_TEST_SUITE_P(
                       // Record 2 (preset 2, stored) claims to be preset 3.
                       DownloadRefusal{"WrongPresetNumber", [](std::vector<uint8_t>& f) { f[34 + 928] = 3; }},
                       DownloadRefusal{"PresetNumberZero", [](std::vector<uint8_t>& f) { f[34 + 928] = 0; }},
+                      // Stored preset 20's image, after its marker, all 0xFF: out of every range.
+                      DownloadRefusal{"StoredRecordOfFF",
+                                      [](std::vector<uint8_t>& f) {
+                                          std::fill(f.begin() + 34 + 928 * 19 + 2, f.end() - 2, 0xFF);
+                                      }},
                       // Stored preset 20 cut short: the shortest length a file may have otherwise.
                       DownloadRefusal{"TruncatedStoredRecord",
                                       [](std::vector<uint8_t>& f) { f.resize(18554); }}),

@@ -3,6 +3,7 @@
 #include "LinkRig.h"
 #include "link/LinkTrace.h"
 
+#include <atomic>
 #include <chrono>
 #include <ostream>
 #include <thread>
@@ -206,6 +207,53 @@ TEST_P(LinkKinds, AnsweredRequestIsNeverResent) {
     std::this_thread::sleep_for(400ms);
     EXPECT_EQ(peer().Requests().size(), 1u);
     EXPECT_TRUE(m_owner.Events().empty());
+}
+
+// Stray bytes that never complete a frame do not extend the wait: the request is resent and
+// reported on the time-outs counted from its writes, as on a silent line.
+TEST_P(LinkKinds, StrayBytesDoNotHoldARequestOpen) {
+    const int silentWaits = GetParam() == LinkKind::Usb ? 4 : 0;
+    constexpr uint32_t kTimeout = 150;
+    peer().SetSilent();
+    link().SetRetries(1);
+    link().SetTimeout(kTimeout);
+    std::atomic<bool> stop{false};
+    std::thread noise([&] {
+        // A byte every 20 ms, with a frame start now and then that never completes.
+        const BSTM bytes[] = {{0x55}, {0x10}, {0x02}, {0xAA}};
+        for (size_t i = 0; !stop; ++i) {
+            m_rig->SendStream(bytes[i % 4]);
+            std::this_thread::sleep_for(20ms);
+        }
+    });
+    ASSERT_TRUE(link().Submit(Gain(0, 1), false));
+    const bool reported = m_owner.WaitForEvents(1, 5s);
+    stop = true;
+    noise.join();
+    ASSERT_TRUE(reported) << "the noise kept the request open";
+    const auto requests = peer().Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(m_owner.Events()[0].item.code, LinkEventCode::Silent);
+    const long limit = static_cast<long>((2 + silentWaits) * kTimeout);
+    EXPECT_LE(Ms(m_owner.Events()[0].at - requests[0].at), limit + 600);
+    EXPECT_TRUE(m_owner.Replies().empty());
+}
+
+// The start of a frame still incomplete at the time-out is dropped: it cannot swallow the reply
+// that the resend brings.
+TEST_P(LinkKinds, FrameCutOffByTheTimeOutIsDropped) {
+    peer().SetSilent();
+    link().SetRetries(1);
+    link().SetTimeout(200);
+    ASSERT_TRUE(link().Submit(Gain(0, 1), false));
+    ASSERT_TRUE(peer().WaitForRequests(1, kWait));
+    // LEN 48: without the drop, the next 56 bytes would make up this frame.
+    m_rig->SendStream(BSTM{0x10, 0x02, 0x01, 0x00, 0x30, 0x34});
+    ASSERT_TRUE(peer().WaitForRequests(2, kWait));
+    const BSTM ack = ScriptedPeer::Acknowledge(Gain(0, 1));
+    m_rig->SendStream(ack);
+    ASSERT_TRUE(m_owner.WaitForReplies(1, kWait));
+    EXPECT_EQ(m_owner.Replies()[0].item.frame, ack);
 }
 
 TEST_P(LinkKinds, KeepAliveGoesToTheDeviceIdOfAnIdleLink) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/LUnitControl.h"
+#include "support/InRangeImage.h"
 
 #include <cstdint>
 #include <vector>
@@ -14,6 +15,11 @@ inline UnitImage PatternImage(uint8_t seed = 0) {
         image[i] = static_cast<uint8_t>(i * 7 + 3 + seed);
     }
     return image;
+}
+
+// PatternImage with every ranged field folded into its range: a busy image that files accept.
+inline UnitImage InRangePattern(uint8_t seed = 0) {
+    return FoldIntoRanges(PatternImage(seed));
 }
 
 inline std::vector<uint8_t> ChunkReply(const UnitImage& image, size_t chunk) {

@@ -76,6 +76,33 @@ TEST_F(Replies, ShortLastChunkDoesNotCommit) {
     EXPECT_EQ(model.GetImage(), DefaultImage());
 }
 
+// Only a chunk of exactly 50 bytes is whole: one byte less leaves the byte of an earlier image
+// in the buffer, so the last chunk commits nothing unless it is whole.
+TEST_F(Replies, OnlyAChunkOfFiftyBytesIsWhole) {
+    const struct {
+        size_t bytes;
+        ReplyStatus status;
+    } rows[] = {{50, ReplyStatus::Applied},
+                {49, ReplyStatus::Short},
+                {1, ReplyStatus::Short},
+                {0, ReplyStatus::Short},
+                {51, ReplyStatus::Ignored}};
+    for (const auto& row : rows) {
+        RecordingHost rowHost;
+        LUnitControl fresh(rowHost);
+        for (size_t c = 0; c < 18; ++c) {
+            ASSERT_EQ(fresh.ReceiveCurrentChunk(ChunkReply(image, c)), ReplyStatus::Applied);
+            ASSERT_EQ(fresh.ReceivePresetChunk(2, ChunkReply(image, c)), ReplyStatus::Applied);
+        }
+        const Bytes last = Filled(18, row.bytes, 0xEE);
+        EXPECT_EQ(fresh.ReceiveCurrentChunk(last), row.status) << row.bytes;
+        EXPECT_EQ(fresh.ReceivePresetChunk(2, last), row.status) << row.bytes;
+        const bool committed = row.status == ReplyStatus::Applied;
+        EXPECT_EQ(fresh.GetImage() != DefaultImage(), committed) << row.bytes;
+        EXPECT_EQ(fresh.GetStoredPreset(2)[0], committed ? 2 : 0) << row.bytes;
+    }
+}
+
 TEST_F(Replies, PresetChunksFillTheStoredPreset) {
     for (size_t c = 0; c < 18; ++c) {
         EXPECT_EQ(model.ReceivePresetChunk(3, ChunkReply(image, c)), ReplyStatus::Applied);

@@ -8,11 +8,16 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -60,7 +65,7 @@ protected:
 };
 
 TEST_F(SettingsFilesTest, PresetFileGoesToTheDerivedNameAndReadsBack) {
-    FeedImage(m_model, PatternImage(5));
+    FeedImage(m_model, InRangePattern(5));
     const SaveTarget target = ResolveSaveTarget(m_disk, PathOf("setup.old.xyz"), PresetFileExtension);
     EXPECT_EQ(target.path, PathOf("setup.prs"));
     EXPECT_FALSE(target.needsConfirmation);
@@ -157,6 +162,152 @@ TEST_F(SettingsFilesTest, SaveOverAFolderFailsAndKeepsIt) {
     EXPECT_EQ(result.status, SaveStatus::RenameFailed);
     EXPECT_TRUE(fs::is_directory(PathOf("setup.prs")));
     EXPECT_EQ(Names(), std::set<std::string>{"setup.prs"});
+}
+
+mode_t ModeOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+}
+
+ino_t InodeOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    return st.st_ino;
+}
+
+TEST_F(SettingsFilesTest, SaveThroughASymbolicLinkWritesItsTarget) {
+    fs::create_directory(PathOf("real"));
+    const std::string target = PathOf("real/setup.prs");
+    Put(target, Bytes{'o', 'l', 'd'});
+    const struct {
+        const char* name;
+        std::string link;
+        std::string pointsTo; // as written into the link
+        std::string written;
+    } cases[] = {
+        {"relative", PathOf("rel.prs"), "real/setup.prs", target},
+        {"absolute", PathOf("abs.prs"), target, target},
+        {"link to a link", PathOf("chain.prs"), "rel.prs", target},
+        {"dangling: the target is made", PathOf("new.prs"), "real/new.prs", PathOf("real/new.prs")},
+    };
+    for (const auto& c : cases) {
+        fs::create_symlink(c.pointsTo, c.link);
+        const SaveResult result = WritePresetFile(m_disk, m_model, c.link);
+        ASSERT_TRUE(result.Ok()) << c.name << ": " << static_cast<int>(result.status);
+        EXPECT_EQ(result.path, c.written) << c.name;
+        EXPECT_TRUE(fs::is_symlink(c.link)) << c.name << ": the link stays a link";
+        EXPECT_EQ(Get(c.written), BuildPresetFile(m_model)) << c.name;
+        Put(target, Bytes{'o', 'l', 'd'});
+    }
+    EXPECT_EQ(Names(), (std::set<std::string>{"abs.prs", "chain.prs", "new.prs", "real", "rel.prs"}));
+
+    fs::create_symlink("loop-b.prs", PathOf("loop-a.prs"));
+    fs::create_symlink("loop-a.prs", PathOf("loop-b.prs"));
+    const SaveResult loop = WritePresetFile(m_disk, m_model, PathOf("loop-a.prs"));
+    EXPECT_EQ(loop.status, SaveStatus::LinkFailed);
+    EXPECT_EQ(loop.error, ELOOP);
+}
+
+TEST_F(SettingsFilesTest, SaveKeepsThePermissionBitsOfTheOldFile) {
+    const std::string path = PathOf("setup.prs");
+    for (const mode_t mode : {0600, 0640, 0604, 0660, 0755}) {
+        Put(path, Bytes{'o', 'l', 'd'});
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        ASSERT_TRUE(WritePresetFile(m_disk, m_model, path).Ok());
+        EXPECT_EQ(ModeOf(path), mode) << std::oct << mode;
+        EXPECT_EQ(Get(path), BuildPresetFile(m_model));
+    }
+}
+
+// Decided by the mode bits, so the refusal holds for root as well.
+TEST_F(SettingsFilesTest, ReadOnlyFileIsRefusedAndLeftAsItIs) {
+    const std::string path = PathOf("setup.prs");
+    const Bytes old{'o', 'l', 'd'};
+    for (const mode_t mode : {0444, 0400, 0000}) {
+        Put(path, old);
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        const SaveResult result = WritePresetFile(m_disk, m_model, path);
+        EXPECT_EQ(result.status, SaveStatus::ReadOnly) << std::oct << mode;
+        EXPECT_EQ(result.path, path);
+        EXPECT_EQ(Get(path), old);
+        EXPECT_EQ(ModeOf(path), mode);
+        EXPECT_EQ(Names(), std::set<std::string>{"setup.prs"});
+        ::chmod(path.c_str(), 0600);
+    }
+}
+
+// The folder takes no new file (no write bit, so as root too), the file itself is writable: it is
+// written in place, through the same inode, and nothing is left beside it.
+TEST_F(SettingsFilesTest, WritableFileInAReadOnlyFolderIsWrittenInPlace) {
+    const std::string path = PathOf("setup.prs");
+    Put(path, Bytes(2000, 'o')); // longer than the new content: emptied first
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    const ino_t inode = InodeOf(path);
+    ASSERT_EQ(::chmod(m_folder.c_str(), 0555), 0);
+
+    const SaveResult result = WritePresetFile(m_disk, m_model, path);
+    EXPECT_TRUE(result.Ok()) << static_cast<int>(result.status);
+    EXPECT_TRUE(result.inPlace);
+    EXPECT_EQ(Get(path), BuildPresetFile(m_model));
+    EXPECT_EQ(InodeOf(path), inode);
+    EXPECT_EQ(ModeOf(path), 0640u);
+    EXPECT_EQ(Names(), std::set<std::string>{"setup.prs"});
+
+    // A failed write is reported; in place there is no old content left to keep.
+    using Step = FailingFile::Step;
+    for (const auto& [step, expected] :
+         {std::pair{Step::OpenExisting, SaveStatus::OpenFailed},
+          std::pair{Step::Write, SaveStatus::WriteFailed}, std::pair{Step::Sync, SaveStatus::SyncFailed},
+          std::pair{Step::Close, SaveStatus::CloseFailed}}) {
+        FailingFile device;
+        device.FailAt(step, 100);
+        const SaveResult failed = WritePresetFile(device, m_model, path);
+        EXPECT_EQ(failed.status, expected) << static_cast<int>(step);
+        EXPECT_EQ(failed.error, ENOSPC);
+        EXPECT_TRUE(device.CreatedFiles().empty());
+        EXPECT_EQ(Names(), std::set<std::string>{"setup.prs"});
+    }
+    ::chmod(m_folder.c_str(), 0700);
+}
+
+// Opening looks before it opens: a named pipe (or any node that is not a regular file) is
+// refused without ever being opened.
+TEST_F(SettingsFilesTest, ReadingNeverOpensANodeThatIsNotARegularFile) {
+    const std::string fifo = PathOf("pipe.prs");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink("pipe.prs", PathOf("to-pipe.prs"));
+    const std::string regular = PathOf("setup.prs");
+    Put(regular, BuildPresetFile(m_model));
+
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, fifo.c_str(), IN_OPEN), 0);
+    const auto opens = [watch] {
+        alignas(inotify_event) char buf[4096];
+        int count = 0;
+        for (ssize_t n; (n = ::read(watch, buf, sizeof buf)) > 0;) {
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buf + at);
+                count += (event->mask & IN_OPEN) != 0 ? 1 : 0;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return count;
+    };
+
+    EXPECT_EQ(ReadPresetFile(m_disk, fifo).status, PresetFileStatus::Unreadable);
+    EXPECT_EQ(m_disk.LastError(), EINVAL);
+    EXPECT_EQ(ReadUnitFile(m_disk, PathOf("to-pipe.prs")).status, UnitFileStatus::Unreadable);
+    EXPECT_EQ(opens(), 0) << "the pipe was opened";
+    EXPECT_EQ(ReadPresetFile(m_disk, regular).status, PresetFileStatus::Ok);
+
+    // The watch itself sees opens: a reader of the pipe shows up.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    ::close(reader);
+    EXPECT_EQ(opens(), 1);
+    ::close(watch);
 }
 
 TEST_F(SettingsFilesTest, ReadingChecksWhatIsOnDisk) {

@@ -1,8 +1,11 @@
 #include "ImageFeed.h"
 #include "RecordingHost.h"
+#include "model/DefaultImage.h"
+#include "model/ImageLayout.h"
 #include "model/LUnitControl.h"
 #include "model/PresetFiles.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,7 +22,7 @@ size_t RecordAt(size_t k) {
 
 // The image the processor sends for a stored preset: its leading byte marks it as stored.
 UnitImage StoredImage(uint8_t seed) {
-    UnitImage image = PatternImage(seed);
+    UnitImage image = InRangePattern(seed);
     image[0] = 0xFF;
     return image;
 }
@@ -127,8 +130,10 @@ TEST_F(UnitFileTest, RefusesFilesThatCouldHarmTheProcessor) {
     // A stored preset 20 in a file cut at the given size.
     auto storedLastCutAt = [&](size_t size) {
         Bytes file = good;
+        // Preset 2's record, moved to place 20.
+        std::copy_n(good.begin() + static_cast<std::ptrdiff_t>(RecordAt(1)), kRecord,
+                    file.begin() + static_cast<std::ptrdiff_t>(RecordAt(19)));
         file[RecordAt(19)] = 20;
-        file[RecordAt(19) + 1] = 0xFF;
         file.resize(size);
         return file;
     };
@@ -168,6 +173,76 @@ TEST_F(UnitFileTest, RefusesFilesThatCouldHarmTheProcessor) {
             EXPECT_EQ(StoredRecordCount(read.records), 0) << c.name;
         }
     }
+}
+
+// A stored record is refused for its first value out of range, wherever it lies in the record;
+// the image bytes it does not carry are not looked at, nor are unused records.
+TEST_F(UnitFileTest, RefusesAStoredRecordWithAValueOutOfRange) {
+    Upload({2, 5});
+    const Bytes good = BuildUnitFile(m_model);
+    ASSERT_EQ(ParseUnitFile(good).status, UnitFileStatus::Ok);
+
+    // Image offset `at` of record k (1 to 20) set to a 16-bit value, or a byte when `byte`.
+    const auto with = [&](int k, size_t at, unsigned value, bool byte = false) {
+        Bytes file = good;
+        const size_t pos = RecordAt(static_cast<size_t>(k - 1)) + 1 + at;
+        file[pos] = static_cast<uint8_t>(value & 0xFF);
+        if (!byte) {
+            file[pos + 1] = static_cast<uint8_t>(value >> 8);
+        }
+        return file;
+    };
+    const struct {
+        const char* name;
+        Bytes file;
+        int badRecord; // 0: accepted
+        const char* field;
+    } cases[] = {
+        {"out gain", with(5, layout::GainOffset(7), 401), 5, "Out6 gain = 401 (0 to 400)"},
+        {"peq q", with(2, layout::PeqOffset(0, 0) + 4, 101, true), 2, "InA PEQ band 1 Q = 101 (0 to 100)"},
+        {"link mask of the other side", with(2, layout::LinkMaskOffset(1), 4), 2,
+         "InB link mask = 4 (0 to 3)"},
+        {"test mode", with(5, layout::kTestMode, 4), 5, "test signal mode = 4 (0 to 3)"},
+        {"sine step", with(5, layout::kSineStep, 31), 5, "sine step = 31 (0 to 30)"},
+        {"delay unit", with(2, layout::kDelayUnit, 3), 2, "delay unit = 3 (0 to 2)"},
+        {"output EQ bypass, low byte in the record", with(2, layout::kOutputEqBypass, 0x40, true), 2,
+         "output EQ bypass mask = 64 (0 to 63)"},
+        {"edges", with(2, layout::kSineStep, 30), 0, ""},
+        {"unranged polarity", with(2, layout::PolarityOffset(3), 0xFFFF), 0, ""},
+        {"unused record of 0xFF",
+         [&] {
+             Bytes file = good;
+             std::fill_n(file.begin() + static_cast<std::ptrdiff_t>(RecordAt(6)) + 2, 900, 0xFF);
+             return file;
+         }(),
+         0, ""},
+    };
+    for (const auto& c : cases) {
+        const UnitFileRead read = ParseUnitFile(c.file);
+        if (c.badRecord == 0) {
+            EXPECT_EQ(read.status, UnitFileStatus::Ok) << c.name << ": " << read.badField;
+            continue;
+        }
+        EXPECT_EQ(read.status, UnitFileStatus::OutOfRange) << c.name;
+        EXPECT_EQ(read.badRecord, c.badRecord) << c.name;
+        EXPECT_EQ(read.badField, c.field) << c.name;
+        EXPECT_EQ(StoredRecordCount(read.records), 0) << c.name;
+    }
+}
+
+TEST_F(UnitFileTest, DefaultSettingsStoredInEveryPresetAreAccepted) {
+    Bytes flags(20, 0xFF);
+    for (int p = 1; p <= 20; ++p) {
+        UnitImage image = DefaultImage();
+        image[0] = 0xFF;
+        for (size_t c = 0; c < 19; ++c) {
+            m_model.ReceivePresetChunk(p, ChunkReply(image, c));
+        }
+    }
+    m_model.ApplyPresetFlagsReply(flags);
+    const UnitFileRead read = ParseUnitFile(BuildUnitFile(m_model));
+    EXPECT_EQ(read.status, UnitFileStatus::Ok) << read.badField;
+    EXPECT_EQ(StoredRecordCount(read.records), 20);
 }
 
 TEST_F(UnitFileTest, DownloadChunksCarrySlotBytesOneTo950) {

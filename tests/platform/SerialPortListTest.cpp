@@ -1,6 +1,7 @@
 // The serial ports of the connect scan: their order, the override list and the sysfs listing.
 #include "platform/SerialPortList.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -125,6 +126,57 @@ TEST(SerialPortListTest, ListsTtyDevicesWithADriverExceptLegacyPlaceholders) {
 
     EXPECT_EQ(ListTtyDevices(ttyClass, "/dev"), (Ports{"/dev/ttyACM0", "/dev/ttyUSB1"}));
     EXPECT_EQ(ListTtyDevices(root / "missing", "/dev"), Ports{});
+}
+
+// A current kernel binds the built-in UARTs to a driver named "port": the console and the
+// placeholder UARTs are told apart by console/active and by each port's type.
+TEST(SerialPortListTest, LeavesOutTheConsoleAndPortsWithoutAUart) {
+    namespace fs = std::filesystem;
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const fs::path root = temp.path().toStdString();
+    const fs::path ttyClass = root / "class";
+    const auto write = [](const fs::path& file, const std::string& text) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+    };
+    const struct {
+        const char* tty;
+        const char* driver;
+        const char* type; // null: no type attribute (not a serial-core port)
+        bool listed;
+    } cases[] = {
+        {"ttyS0", "port", "4", false},   // the console, a real 16550A
+        {"ttyS1", "port", "4", true},    // a real UART that is not the console
+        {"ttyS2", "port", "0", false},   // placeholder, no UART
+        {"ttyS3", "port", "0\n", false}, // the same, as sysfs writes it
+        {"ttyAMA0", "uart-pl011", "0", false}, {"ttyUSB0", "ftdi_sio", nullptr, true},
+        {"ttyACM0", "cdc_acm", nullptr, true}, {"ttyUSB1", "ftdi_sio", "4", false}, // named as a console too
+    };
+    for (const auto& c : cases) {
+        fs::create_directories(root / "drivers" / c.driver);
+        fs::create_directories(root / "devices" / c.tty);
+        fs::create_directories(ttyClass / c.tty);
+        fs::create_directory_symlink(root / "drivers" / c.driver, root / "devices" / c.tty / "driver");
+        fs::create_directory_symlink(root / "devices" / c.tty, ttyClass / c.tty / "device");
+        if (c.type != nullptr) {
+            write(ttyClass / c.tty / "type", c.type);
+        }
+    }
+    write(ttyClass / "console" / "active", "tty0 ttyS0 ttyUSB1\n");
+
+    const Ports listed = ListTtyDevices(ttyClass, "/dev");
+    for (const auto& c : cases) {
+        const bool found =
+            std::find(listed.begin(), listed.end(), "/dev/" + std::string(c.tty)) != listed.end();
+        EXPECT_EQ(found, c.listed) << c.tty;
+    }
+    EXPECT_EQ(listed, (Ports{"/dev/ttyACM0", "/dev/ttyS1", "/dev/ttyUSB0"}));
+
+    // Without a console/active file nothing is left out for being the console.
+    fs::remove(ttyClass / "console" / "active");
+    EXPECT_EQ(ListTtyDevices(ttyClass, "/dev"),
+              (Ports{"/dev/ttyACM0", "/dev/ttyS0", "/dev/ttyS1", "/dev/ttyUSB0", "/dev/ttyUSB1"}));
 }
 
 } // namespace

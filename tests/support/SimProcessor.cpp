@@ -351,6 +351,10 @@ std::vector<SimWrite> SimProcessor::Shape(uint8_t requestCode, const Reply& repl
     if (f.silent) {
         return {};
     }
+    if (f.trickleBytes > 0) {
+        return std::vector<SimWrite>(static_cast<size_t>(f.trickleBytes),
+                                     SimWrite{f.trickleEvery, {f.trickleByte}});
+    }
     const BSTM frame = MakeReplyFrame(f.replyFromId.value_or(m_options.deviceId), reply.code, reply.data);
     BSTM payload = f.garbagePrefix;
     payload.insert(payload.end(), frame.begin(), frame.end());

@@ -37,6 +37,11 @@ struct SimFaults {
     BSTM joinExtra;                     // that second frame; empty: the reply once more
     BSTM garbagePrefix;                 // bytes written just before the reply frame
     bool answerTwice = false;           // the whole reply (with its faults) written again
+    // In place of the reply: this many stray bytes (trickleByte, never a frame start), one every
+    // trickleEvery, the first one trickleEvery after the request: a noisy line, a dead processor.
+    int trickleBytes = 0;
+    std::chrono::milliseconds trickleEvery{500};
+    uint8_t trickleByte = 0x55;
     std::optional<uint8_t> onlyCommand; // apply to requests with this code only
     int times = -1;                     // for this many matching replies; -1: until changed
 };

@@ -2,10 +2,12 @@
 
 #include "model/ValueCodes.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -35,6 +37,14 @@ QString SocketPath(const QString& serverName) {
     }
     return QDir::tempPath() + QLatin1Char('/') + serverName;
 }
+// A directory itself (lstat: a link is refused), owned by this user, mode exactly 0700.
+bool IsPrivateFolder(const QString& folder) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(folder).constData(), &st) != 0) {
+        return false;
+    }
+    return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 07777) == 0700;
+}
 } // namespace
 
 SingleInstance::SingleInstance(QObject* parent) : SingleInstance(DefaultServerName(), parent) {}
@@ -50,17 +60,33 @@ SingleInstance::~SingleInstance() {
 }
 
 QString SingleInstance::DefaultServerName() {
-    // The runtime folder is the user's own (mode 0700; Qt makes a private one when the session
-    // names none), so no other user can put a socket of this name there first.
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QString folder =
+        SocketFolder(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation), QDir::tempPath());
     if (folder.isEmpty()) {
-        folder = QDir::tempPath();
+        qWarning("No private folder for the single-instance socket: starting without the check");
+        return {};
     }
     return folder + QLatin1Char('/') + SocketStem() + QLatin1Char('-') + QString::number(::getuid());
 }
 
+QString SingleInstance::SocketFolder(const QString& runtimeFolder, const QString& tempFolder) {
+    if (!runtimeFolder.isEmpty() && IsPrivateFolder(runtimeFolder)) {
+        return runtimeFolder;
+    }
+    if (tempFolder.isEmpty()) {
+        return {};
+    }
+    const QString own =
+        tempFolder + QLatin1Char('/') + SocketStem() + QLatin1Char('-') + QString::number(::getuid());
+    const QByteArray path = QFile::encodeName(own);
+    if (::mkdir(path.constData(), 0700) == 0) {
+        ::chmod(path.constData(), 0700); // whatever the umask took away
+    }
+    return IsPrivateFolder(own) ? own : QString();
+}
+
 bool SingleInstance::TryBecomePrimary() {
-    if (m_server != nullptr) {
+    if (m_server != nullptr || m_serverName.isEmpty()) {
         return true;
     }
     // Without the lock, two starts at the same moment could both find no editor and both listen.

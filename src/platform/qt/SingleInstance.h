@@ -20,12 +20,19 @@ public:
     explicit SingleInstance(QString serverName, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // The socket path of this user's editor: in the user's private runtime folder, named after the
-    // title text and the user id.
+    // The socket path of this user's editor, named after the title text and the user id, in
+    // SocketFolder(); empty when there is no safe folder (the editor then starts unchecked).
     static QString DefaultServerName();
+    // A folder that only this user can write: the runtime folder when it is one, else a folder of
+    // this user's own under tempFolder, made with mode 0700 when missing. Either is taken only
+    // when it is a directory (not a link) owned by the user with mode 0700: in a folder that
+    // another user can write, that user could put the socket there first and every start would
+    // end silently. Empty when neither qualifies.
+    static QString SocketFolder(const QString& runtimeFolder, const QString& tempFolder);
 
-    // True: no other editor runs and this one now listens (also when listening fails, so that a
-    // broken socket folder never keeps the editor from starting). False: another editor runs and
+    // True: no other editor runs and this one now listens (also when listening fails or there is
+    // no server name, so that a broken or unsafe socket folder never keeps the editor from
+    // starting). False: another editor runs and
     // has been asked to show itself; this one should end without showing a window.
     bool TryBecomePrimary();
 

@@ -1,5 +1,7 @@
 #include "platform/qt/SingleInstance.h"
 
+#include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -131,6 +133,84 @@ TEST(SingleInstanceName, DefaultNameIsPerUser) {
     EXPECT_TRUE(name.endsWith(QStringLiteral("/narvo-dsp-processor-editor-%1").arg(::getuid())))
         << name.toStdString();
     EXPECT_EQ(SingleInstance().ServerName(), name);
+}
+
+// Where the socket may go when the runtime folder is unusable: only a folder of this user's own.
+TEST(SingleInstanceFolder, FallbackIsUsedOnlyWhenOwnedByTheUserWithMode0700) {
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString own = temp.path() + QStringLiteral("/narvo-dsp-processor-editor-%1").arg(::getuid());
+    const QByteArray ownPath = QFile::encodeName(own);
+    const auto reset = [&] {
+        ::rmdir(ownPath.constData());
+        ::unlink(ownPath.constData());
+    };
+    const auto dir = [&](mode_t mode) {
+        ASSERT_EQ(::mkdir(ownPath.constData(), 0700), 0);
+        ASSERT_EQ(::chmod(ownPath.constData(), mode), 0);
+    };
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(elsewhere.path()).constData(), 0700), 0);
+
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+        bool used;
+    } cases[] = {
+        {"missing: made 0700", [] {}, true},
+        {"existing 0700", [&] { dir(0700); }, true},
+        {"existing 0755", [&] { dir(0755); }, false},
+        {"existing 0777", [&] { dir(0777); }, false},
+        {"existing 1777", [&] { dir(01777); }, false},
+        {"a link to a private folder",
+         [&] {
+             ASSERT_EQ(::symlink(QFile::encodeName(elsewhere.path()).constData(), ownPath.constData()), 0);
+         },
+         false},
+        {"a plain file", [&] { ASSERT_TRUE(QFile(own).open(QIODevice::WriteOnly)); }, false},
+        {"owned by another user",
+         [&] {
+             dir(0700);
+             if (::getuid() == 0) {
+                 ASSERT_EQ(::chown(ownPath.constData(), 12345, 12345), 0);
+             } else {
+                 ::chmod(ownPath.constData(), 0750); // cannot give it away: refuse it another way
+             }
+         },
+         false},
+    };
+    const mode_t oldMask = ::umask(0277); // a mkdir alone would give 0500
+    for (const auto& c : cases) {
+        reset();
+        c.prepare();
+        const QString folder = SingleInstance::SocketFolder(QString(), temp.path());
+        EXPECT_EQ(folder, c.used ? own : QString()) << c.name;
+        if (c.used) {
+            struct stat st {};
+            ASSERT_EQ(::lstat(ownPath.constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0700u) << c.name;
+        }
+    }
+    ::umask(oldMask);
+
+    // A private runtime folder comes first; one that others can enter is passed over.
+    reset();
+    EXPECT_EQ(SingleInstance::SocketFolder(elsewhere.path(), temp.path()), elsewhere.path());
+    ASSERT_EQ(::chmod(QFile::encodeName(elsewhere.path()).constData(), 0755), 0);
+    EXPECT_EQ(SingleInstance::SocketFolder(elsewhere.path(), temp.path()), own);
+    reset();
+    dir(0777);
+    EXPECT_EQ(SingleInstance::SocketFolder(QString(), temp.path()), QString());
+    reset();
+}
+
+TEST(SingleInstanceFolder, WithoutASafeFolderTheEditorStartsUnchecked) {
+    SingleInstance first{QString()};
+    SingleInstance second{QString()};
+    EXPECT_TRUE(first.TryBecomePrimary());
+    EXPECT_TRUE(second.TryBecomePrimary());
+    EXPECT_FALSE(first.IsListening());
 }
 
 TEST(SingleInstanceWindow, ActivateRestoresAMinimisedWindow) {

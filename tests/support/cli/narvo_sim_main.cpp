@@ -36,6 +36,7 @@ constexpr std::string_view kUsage =
     "  --plain-reply ack|echo|none  reply to value commands and keep-alives (default ack)\n"
     "  --delay MS              delay every reply\n"
     "  --reply-from ID         answer with this device ID\n"
+    "  --trickle MS            answer nothing, send a stray byte every MS for 60 s after each request\n"
     "  --log FILE              write every received frame as a line of hex bytes\n";
 
 std::optional<int> ParseInt(std::string_view text, int min, int max) {
@@ -173,6 +174,13 @@ std::optional<int> ParseArgs(int argc, char** argv, Settings& s) {
                 return Fail("--delay takes milliseconds");
             }
             s.faults.delay = std::chrono::milliseconds(*ms);
+        } else if (arg == "--trickle") {
+            const auto ms = ParseInt(*value, 1, 60000);
+            if (!ms) {
+                return Fail("--trickle takes milliseconds");
+            }
+            s.faults.trickleEvery = std::chrono::milliseconds(*ms);
+            s.faults.trickleBytes = 60000 / *ms;
         } else if (arg == "--log") {
             s.logPath = std::string(*value);
         } else {

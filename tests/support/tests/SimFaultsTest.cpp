@@ -110,6 +110,17 @@ TEST(SimFaults, ShapeTheWritesOfAReply) {
              EXPECT_EQ(w[1].bytes, kHelloReply);
              EXPECT_EQ(w[1].delay, 3ms);
          }},
+        {"trickle of stray bytes instead of the reply", With([](SimFaults& f) {
+             f.trickleBytes = 3;
+             f.trickleEvery = 40ms;
+         }),
+         [](const auto& w) {
+             ASSERT_EQ(w.size(), 3u);
+             for (const SimWrite& one : w) {
+                 EXPECT_EQ(one.delay, 40ms);
+                 EXPECT_EQ(one.bytes, BSTM{0x55});
+             }
+         }},
         {"another command only", With([](SimFaults& f) {
              f.silent = true;
              f.onlyCommand = cmd::kIdentity;

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
@@ -259,8 +260,17 @@ private:
 };
 
 TEST(NarvoSim, ServesTcpAndPtyAndLogsEveryFrame) {
-    const std::string log = ::testing::TempDir() + "narvo-sim-log.txt";
-    std::remove(log.c_str());
+    // A folder of this run's own: parallel runs must not share the log.
+    std::string folder = ::testing::TempDir() + "narvo-sim.XXXXXX";
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    const std::string log = folder + "/frames.log";
+    struct Cleanup {
+        std::string folder, log;
+        ~Cleanup() {
+            std::remove(log.c_str());
+            ::rmdir(folder.c_str());
+        }
+    } cleanup{folder, log};
     SimProcess process({"--tcp", "127.0.0.1:0", "--pty", "--device-id", "3", "--identity", "Narvo V020 cli",
                         "--locked", "9208", "--preset-name", "2=Hall", "--log", log});
     ASSERT_TRUE(process.Started());

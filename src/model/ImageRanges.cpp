@@ -1,0 +1,108 @@
+#include "ImageRanges.h"
+
+#include "ValueCodes.h"
+
+namespace {
+
+constexpr uint16_t kInputMask = (1u << kInputCount) - 1;   // one bit per input
+constexpr uint16_t kOutputMask = (1u << kOutputCount) - 1; // one bit per output
+constexpr uint16_t kTestModeMax = 3;
+constexpr uint16_t kSineStepMax = 30;
+
+uint16_t Max(int value) {
+    return static_cast<uint16_t>(value);
+}
+
+void AddPeq(std::vector<ImageField>& fields, const std::string& channel, int ch, int band) {
+    const size_t at = layout::PeqOffset(ch, band);
+    const std::string name = channel + " PEQ band " + std::to_string(band + 1);
+    fields.push_back({name + " gain", at, 2, Max(kEqGainCodeMax)});
+    fields.push_back({name + " freq", at + 2, 2, Max(kFreqCodeMax)});
+    fields.push_back({name + " Q", at + 4, 1, Max(kQIndexMax)});
+    fields.push_back({name + " type", at + 5, 1, Max(kPeqTypeMax)});
+}
+
+void AddFilters(std::vector<ImageField>& fields, const std::string& channel, int ch) {
+    const size_t at = layout::FiltersOffset(ch);
+    fields.push_back({channel + " high-pass freq", at, 2, Max(kFreqCodeMax)});
+    fields.push_back({channel + " low-pass freq", at + 2, 2, Max(kFreqCodeMax)});
+    fields.push_back({channel + " high-pass slope", at + 4, 1, Max(kCrossoverSlopeMax)});
+    fields.push_back({channel + " low-pass slope", at + 5, 1, Max(kCrossoverSlopeMax)});
+}
+
+void AddTail(std::vector<ImageField>& fields, const std::string& channel, int ch) {
+    fields.push_back({channel + " gain", layout::GainOffset(ch), 2, Max(kChannelGainCodeMax)});
+    fields.push_back({channel + " delay", layout::DelayOffset(ch), 2, Max(kDelaySamplesMax)});
+    // Within its own side.
+    fields.push_back(
+        {channel + " link mask", layout::LinkMaskOffset(ch), 2, IsInput(ch) ? kInputMask : kOutputMask});
+}
+
+std::vector<ImageField> BuildFields() {
+    std::vector<ImageField> fields;
+    for (int ch = 0; ch < kChannelCount; ++ch) {
+        const std::string channel(ChannelSuffix[static_cast<size_t>(ch)]);
+        if (IsInput(ch)) {
+            for (int band = 0; band < kGeqBands; ++band) {
+                fields.push_back({channel + " GEQ band " + std::to_string(band + 1),
+                                  layout::GeqOffset(ch, band), 2, Max(kEqGainCodeMax)});
+            }
+            for (int band = 0; band < kInputPeqBands; ++band) {
+                AddPeq(fields, channel, ch, band);
+            }
+            AddFilters(fields, channel, ch);
+        } else {
+            fields.push_back({channel + " routing", layout::RoutingOffset(ch), 2, kInputMask});
+            fields.push_back({channel + " mix InA", layout::MixOffset(ch, 0), 2, Max(kMixGainCodeMax)});
+            fields.push_back({channel + " mix InB", layout::MixOffset(ch, 1), 2, Max(kMixGainCodeMax)});
+            AddFilters(fields, channel, ch);
+            for (int band = 0; band < kOutputPeqBands; ++band) {
+                AddPeq(fields, channel, ch, band);
+            }
+            fields.push_back({channel + " compressor ratio", layout::CompOffset(ch), 2, Max(kCompRatioMax)});
+        }
+        AddTail(fields, channel, ch);
+    }
+    fields.push_back({"input mute mask", layout::kInputMuteMask, 2, kInputMask});
+    fields.push_back({"output mute mask", layout::kOutputMuteMask, 2, kOutputMask});
+    for (int ch = 0; ch < kChannelCount; ++ch) {
+        const uint16_t bands = static_cast<uint16_t>((1u << PeqBandCount(ch)) - 1);
+        fields.push_back({std::string(ChannelSuffix[static_cast<size_t>(ch)]) + " band bypass mask",
+                          layout::BandBypassOffset(ch), 2, bands});
+    }
+    fields.push_back({"test signal mode", layout::kTestMode, 2, kTestModeMax});
+    fields.push_back({"sine step", layout::kSineStep, 2, kSineStepMax});
+    fields.push_back({"delay unit", layout::kDelayUnit, 2, Max(kDelayUnitMax)});
+    fields.push_back({"input EQ bypass mask", layout::kInputEqBypass, 2, kInputMask});
+    fields.push_back({"output EQ bypass mask", layout::kOutputEqBypass, 2, kOutputMask});
+    fields.push_back({"GEQ bypass mask", layout::kGeqBypass, 2, kInputMask});
+    return fields;
+}
+
+} // namespace
+
+const std::vector<ImageField>& ImageFields() {
+    static const std::vector<ImageField> fields = BuildFields();
+    return fields;
+}
+
+std::string ImageRangeFault::Describe() const {
+    return field + " = " + std::to_string(value) + " (0 to " + std::to_string(max) + ")";
+}
+
+std::optional<ImageRangeFault> FindOutOfRange(std::span<const uint8_t> bytes, size_t first) {
+    const size_t end = first + bytes.size();
+    for (const ImageField& f : ImageFields()) {
+        if (f.offset < first || f.offset >= end) {
+            continue;
+        }
+        unsigned value = bytes[f.offset - first];
+        if (f.width == 2 && f.offset + 1 < end) {
+            value |= static_cast<unsigned>(bytes[f.offset + 1 - first]) << 8;
+        }
+        if (value > f.max) {
+            return ImageRangeFault{f.name, f.offset, value, f.max};
+        }
+    }
+    return std::nullopt;
+}
