@@ -6,12 +6,14 @@
 #include <vector>
 
 class ChannelNameEditor;
+class ChannelStripEditor;
 class CurveOverlays;
 class DelayEditor;
 class DynamicsEditor;
 class Editor;
 class GraphicEqEditor;
 class LinkGroupEditor;
+class LinkSync;
 class ParametricEditor;
 class PresetBarView;
 
@@ -39,9 +41,13 @@ public:
     ChannelNameEditor& Names() { return *m_names; }
     DelayEditor& Delay() { return *m_delay; }
     DynamicsEditor& Dynamics() { return *m_dynamics; }
+    ChannelStripEditor& Strip() { return *m_strip; }
+    LinkSync& Sync() { return *m_sync; }
 
 private:
     EditorContext m_context;
+    // The sync routines the channel editors share.
+    std::unique_ptr<LinkSync> m_sync;
     // Owned here in the order ShowUnitImage visits them; the typed pointers below look into it.
     std::vector<std::unique_ptr<Editor>> m_editors;
     PresetBarView* m_presetBar = nullptr;
@@ -52,4 +58,5 @@ private:
     ChannelNameEditor* m_names = nullptr;
     DelayEditor* m_delay = nullptr;
     DynamicsEditor* m_dynamics = nullptr;
+    ChannelStripEditor* m_strip = nullptr;
 };
