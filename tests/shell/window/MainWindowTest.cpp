@@ -360,3 +360,68 @@ TEST(EditorServices, LinkedCopyAsksTheProcessorAndRereads) {
 }
 
 } // namespace
+
+namespace {
+
+// The whole window with its real form, linked to a simulated processor over a pseudo-terminal.
+struct LinkedFormEditor {
+    std::unique_ptr<TfmMain> main;
+    SimProcessor sim;
+    SimPtyRunner pty{sim};
+    LinkedFormEditor() {
+        MainWindowOptions options = TestOptions();
+        options.installForm = [](QScrollArea& scroller) { return InstallMainForm(scroller); };
+        main = std::make_unique<TfmMain>(options);
+        StopStartTimer(*main);
+        CreateAppWindows(*main);
+        EXPECT_TRUE(pty.Start());
+        main->GetConversation().SetComPortName(pty.SlavePath());
+        main->GetConversation().ConnectSerial();
+        // The image has been read and shown once the level-meter poll runs.
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                for (const LCmd& c : sim.ReceivedCommands()) {
+                    if (c.GetCommand() == cmd::kLevels) {
+                        return true;
+                    }
+                }
+                return false;
+            },
+            5000));
+    }
+    ~LinkedFormEditor() { main->SetQuitFlag(1); }
+};
+
+uint16_t SimGain(const SimProcessor& sim, int ch) {
+    const UnitImage image = sim.Image();
+    const size_t at = layout::GainOffset(ch);
+    return static_cast<uint16_t>(image[at] | (image[at + 1] << 8));
+}
+
+TEST(EditingRoad, AGainEditOnALinkedMemberReachesTheWholeGroupOnTheProcessor) {
+    LinkedFormEditor e;
+    // InA leads InA and InB, on the processor too.
+    e.main->Editors().LinkGroups().SetLinkGroup(0, 0b11);
+    e.main->Editors().LinkGroups().SetLinkGroup(1, 0);
+    auto* slider = e.main->findChild<Slider*>(QStringLiteral("isGainBackupInB"));
+    ASSERT_NE(slider, nullptr);
+    QTest::keyClick(slider, Qt::Key_PageDown); // the user's key: one page (6) down
+    EXPECT_EQ(slider->GetPosition(), -6);
+    EXPECT_EQ(e.main->findChild<Slider*>(QStringLiteral("isGainInA"))->GetPosition(), -6);
+    EXPECT_EQ(e.main->findChild<ValueBox*>(QStringLiteral("cvdGainBackupInA"))->GetText(),
+              QStringLiteral("-0.6dB"));
+    EXPECT_FALSE(e.main->IsUiUpdating());
+    EXPECT_TRUE(WaitUntil([&] { return SimGain(e.sim, 0) == 274 && SimGain(e.sim, 1) == 274; }));
+    EXPECT_EQ(SimGain(e.sim, 2), 280);
+    // One gain command went out, for the edited channel.
+    int gains = 0;
+    for (const LCmd& c : e.sim.ReceivedCommands()) {
+        if (c.GetCommand() == cmd::kGain) {
+            ++gains;
+            EXPECT_EQ(c.GetData(), (std::vector<uint8_t>{1, 18, 1}));
+        }
+    }
+    EXPECT_EQ(gains, 1);
+}
+
+} // namespace
