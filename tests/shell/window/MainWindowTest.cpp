@@ -398,6 +398,26 @@ uint16_t SimGain(const SimProcessor& sim, int ch) {
     return static_cast<uint16_t>(image[at] | (image[at + 1] << 8));
 }
 
+TEST(EditingRoad, WithoutAProcessorTheModelStillChanges) {
+    MainWindowOptions options = TestOptions();
+    options.installForm = [](QScrollArea& scroller) { return InstallMainForm(scroller); };
+    TfmMain main(options);
+    StopStartTimer(main);
+    ASSERT_FALSE(main.IsLinkUp());
+    auto* mute = main.findChild<BitmapButton*>(QStringLiteral("rzbMuteOut4"));
+    auto* delay = main.findChild<Slider*>(QStringLiteral("isDelayOut4"));
+    ASSERT_NE(mute, nullptr);
+    ASSERT_NE(delay, nullptr);
+    QTest::mouseClick(mute, Qt::LeftButton);
+    delay->SetPosition(960);
+    EXPECT_TRUE(main.UnitControl().IsMuted(5));
+    EXPECT_EQ(main.UnitControl().GetDelay(5), 960);
+    EXPECT_TRUE(main.findChild<BitmapButton*>(QStringLiteral("rzbMuteBackupOut4"))->IsDown());
+    EXPECT_EQ(main.findChild<ValueBox*>(QStringLiteral("cvdDelayOut4"))->GetText(),
+              QStringLiteral("10.000 ms"));
+    main.SetQuitFlag(1);
+}
+
 TEST(EditingRoad, AGainEditOnALinkedMemberReachesTheWholeGroupOnTheProcessor) {
     LinkedFormEditor e;
     // InA leads InA and InB, on the processor too.
