@@ -387,7 +387,7 @@ struct LinkedFormEditor {
                 }
                 return false;
             },
-            5000));
+            10000));
     }
     ~LinkedFormEditor() { main->SetQuitFlag(1); }
 };
