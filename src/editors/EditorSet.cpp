@@ -2,9 +2,11 @@
 
 #include "editors/PresetBarView.h"
 #include "editors/channel/ChannelNameEditor.h"
+#include "editors/channel/ChannelStripEditor.h"
 #include "editors/channel/DelayEditor.h"
 #include "editors/channel/DynamicsEditor.h"
 #include "editors/channel/LinkGroupEditor.h"
+#include "editors/channel/LinkSync.h"
 #include "editors/eq/CurveOverlays.h"
 #include "editors/eq/GraphicEqEditor.h"
 #include "editors/eq/ParametricEditor.h"
@@ -20,13 +22,15 @@ template <class T, class... Args> T* Add(std::vector<std::unique_ptr<Editor>>& e
 
 } // namespace
 
-EditorSet::EditorSet(QWidget& form, EditorHost& host) : m_context(form, host) {
+EditorSet::EditorSet(QWidget& form, EditorHost& host)
+    : m_context(form, host), m_sync(std::make_unique<LinkSync>(m_context)) {
     m_presetBar = Add<PresetBarView>(m_editors, m_context);
     m_overlays = Add<CurveOverlays>(m_editors, m_context);
     m_parametric = Add<ParametricEditor>(m_editors, m_context);
     m_graphicEq = Add<GraphicEqEditor>(m_editors, m_context);
     m_linkGroups = Add<LinkGroupEditor>(m_editors, m_context, [this] { ShowUnitImage(); });
     m_names = Add<ChannelNameEditor>(m_editors, m_context);
+    m_strip = Add<ChannelStripEditor>(m_editors, m_context, *m_sync);
     m_delay = Add<DelayEditor>(m_editors, m_context);
     m_dynamics = Add<DynamicsEditor>(m_editors, m_context);
 }

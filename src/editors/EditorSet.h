@@ -7,12 +7,14 @@
 #include <vector>
 
 class ChannelNameEditor;
+class ChannelStripEditor;
 class CurveOverlays;
 class DelayEditor;
 class DynamicsEditor;
 class Editor;
 class GraphicEqEditor;
 class LinkGroupEditor;
+class LinkSync;
 class ParametricEditor;
 class PresetBarView;
 
@@ -44,9 +46,13 @@ public:
     ChannelNameEditor& Names() { return *m_names; }
     DelayEditor& Delay() { return *m_delay; }
     DynamicsEditor& Dynamics() { return *m_dynamics; }
+    ChannelStripEditor& Strip() { return *m_strip; }
+    LinkSync& Sync() { return *m_sync; }
 
 private:
     EditorContext m_context;
+    // The sync routines the channel editors share.
+    std::unique_ptr<LinkSync> m_sync;
     // Owned here in the order ShowUnitImage visits them; the typed pointers below look into it.
     std::vector<std::unique_ptr<Editor>> m_editors;
     std::vector<std::function<void()>> m_imageViews;
@@ -58,4 +64,5 @@ private:
     ChannelNameEditor* m_names = nullptr;
     DelayEditor* m_delay = nullptr;
     DynamicsEditor* m_dynamics = nullptr;
+    ChannelStripEditor* m_strip = nullptr;
 };

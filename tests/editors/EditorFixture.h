@@ -27,15 +27,24 @@ public:
     std::vector<RecordingHost::Sent> sent;
 };
 
+// The model's host: it records the commands and asks the editors' context whether the controls are
+// being moved by code, as the main window does.
+class ContextModelHost : public RecordingHost {
+public:
+    bool IsUiUpdating() const override { return context != nullptr && context->IsUiUpdating(); }
+    const EditorContext* context = nullptr;
+};
+
 // The real form with every editor attached to it, over a model with the built-in image.
 struct EditorFixture {
     BuiltForm form;
     FakeEditorHost host;
-    RecordingHost modelHost;
+    ContextModelHost modelHost;
     LUnitControl model{modelHost};
     EditorSet editors{*form.root, host};
 
     EditorFixture() {
+        modelHost.context = &editors.Context();
         editors.Context().SetModel(&model);
         editors.Context().CreatePlots();
         editors.Attach();

@@ -533,4 +533,56 @@ TEST(ChannelDialogs, NameListSendsTheChangedNameAndTheModelKeepsIt) {
               QStringLiteral("Horn"));
 }
 
+uint16_t SimGain(const SimProcessor& sim, int ch) {
+    const UnitImage image = sim.Image();
+    const size_t at = layout::GainOffset(ch);
+    return static_cast<uint16_t>(image[at] | (image[at + 1] << 8));
+}
+
+TEST(EditingRoad, WithoutAProcessorTheModelStillChanges) {
+    MainWindowOptions options = TestOptions();
+    options.installForm = [](QScrollArea& scroller) { return InstallMainForm(scroller); };
+    TfmMain main(options);
+    StopStartTimer(main);
+    ASSERT_FALSE(main.IsLinkUp());
+    auto* mute = main.findChild<BitmapButton*>(QStringLiteral("rzbMuteOut4"));
+    auto* delay = main.findChild<Slider*>(QStringLiteral("isDelayOut4"));
+    ASSERT_NE(mute, nullptr);
+    ASSERT_NE(delay, nullptr);
+    QTest::mouseClick(mute, Qt::LeftButton);
+    delay->SetPosition(960);
+    EXPECT_TRUE(main.UnitControl().IsMuted(5));
+    EXPECT_EQ(main.UnitControl().GetDelay(5), 960);
+    EXPECT_TRUE(main.findChild<BitmapButton*>(QStringLiteral("rzbMuteBackupOut4"))->IsDown());
+    EXPECT_EQ(main.findChild<ValueBox*>(QStringLiteral("cvdDelayOut4"))->GetText(),
+              QStringLiteral("10.000 ms"));
+    main.SetQuitFlag(1);
+}
+
+TEST(EditingRoad, AGainEditOnALinkedMemberReachesTheWholeGroupOnTheProcessor) {
+    FormLinkedEditor e;
+    // InA leads InA and InB, on the processor too.
+    e.main->Editors().LinkGroups().SetLinkGroup(0, 0b11);
+    e.main->Editors().LinkGroups().SetLinkGroup(1, 0);
+    auto* slider = e.main->findChild<Slider*>(QStringLiteral("isGainBackupInB"));
+    ASSERT_NE(slider, nullptr);
+    QTest::keyClick(slider, Qt::Key_PageDown); // the user's key: one page (6) down
+    EXPECT_EQ(slider->GetPosition(), -6);
+    EXPECT_EQ(e.main->findChild<Slider*>(QStringLiteral("isGainInA"))->GetPosition(), -6);
+    EXPECT_EQ(e.main->findChild<ValueBox*>(QStringLiteral("cvdGainBackupInA"))->GetText(),
+              QStringLiteral("-0.6dB"));
+    EXPECT_FALSE(e.main->IsUiUpdating());
+    EXPECT_TRUE(WaitUntil([&] { return SimGain(e.sim, 0) == 274 && SimGain(e.sim, 1) == 274; }));
+    EXPECT_EQ(SimGain(e.sim, 2), 280);
+    // One gain command went out, for the edited channel.
+    int gains = 0;
+    for (const LCmd& c : e.sim.ReceivedCommands()) {
+        if (c.GetCommand() == cmd::kGain) {
+            ++gains;
+            EXPECT_EQ(c.GetData(), (std::vector<uint8_t>{1, 18, 1}));
+        }
+    }
+    EXPECT_EQ(gains, 1);
+}
+
 } // namespace
