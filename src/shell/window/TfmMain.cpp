@@ -45,6 +45,7 @@
 #include "shell/form/PageNavigator.h"
 #include "shell/window/ConversationView.h"
 #include "shell/window/ConversationWindows.h"
+#include "shell/window/EditorHostAdapter.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -117,7 +118,6 @@ TfmMain::TfmMain(MainWindowOptions options, QWidget* parent)
         m_scrollArea->setWidget(m_formRoot);
     }
     m_pageNavigator = std::make_unique<PageNavigator>(*m_formRoot, *this);
-    m_editors = std::make_unique<EditorSet>(*m_formRoot, *this);
 
     m_tmStartConnect = new OneShotTimer(this);
     m_tmStartConnect->setObjectName(QStringLiteral("tmStartConnect"));
@@ -136,6 +136,8 @@ TfmMain::TfmMain(MainWindowOptions options, QWidget* parent)
     m_conversation = std::make_unique<Conversation>(
         ConversationHosts{*this, *m_conversationView, *m_conversationView, *m_conversationWindows},
         m_options.hidBackend);
+    m_editorHost = std::make_unique<EditorHostAdapter>(*this, *m_conversation);
+    m_editors = std::make_unique<EditorSet>(*m_formRoot, *m_editorHost);
     m_files = std::make_unique<PosixFileDevice>();
 
     BuildMenu();
@@ -549,14 +551,6 @@ void TfmMain::SetUiUpdating(int flag) {
 
 const std::array<int, 10>& TfmMain::GetOverlayDirtyMask() const {
     return m_editors->Context().OverlayDirtyMask();
-}
-
-void TfmMain::RereadOnNextAck() {
-    m_conversation->SetAckState(AckState::Reread);
-}
-
-void TfmMain::StopLevelPoll() {
-    m_conversation->StopLevelPoll();
 }
 
 void TfmMain::RedrawTotalCurve(int masterPanel, int colourChannel) {

@@ -5,7 +5,6 @@
 #include "connection/windows/ConnectWindowHost.h"
 #include "connection/windows/NetworkSetupHost.h"
 #include "dialogs/DialogHost.h"
-#include "editors/EditorHost.h"
 #include "model/LUnitControl.h"
 #include "model/UnitHost.h"
 #include "plot/Plot.h"
@@ -26,6 +25,7 @@
 class Conversation;
 class ConversationView;
 class ConversationWindows;
+class EditorHostAdapter;
 class EditorSet;
 class HidBackend;
 class PosixFileDevice;
@@ -68,8 +68,7 @@ class TfmMain : public QMainWindow,
                 public PageHost,
                 public ConversationStateHost,
                 public PresetCommandsHost,
-                public ConnectWindowHost,
-                public EditorHost {
+                public ConnectWindowHost {
     Q_OBJECT
 
 public:
@@ -156,10 +155,6 @@ public:
     void SetPresetName(PresetList list, int row, const PresetNameBytes& name) override;
     std::optional<std::string> ChooseUnitFileName() override;
 
-    // --- EditorHost ---
-    void RereadOnNextAck() override;
-    void StopLevelPoll() override;
-
     // --- what the page switch and the conversation ask of the editors ---
     void ShowUnitImage() override;
     void ResetPeqViews() override;
@@ -229,6 +224,7 @@ private:
     std::unique_ptr<UnitTransfer> m_unitTransfer;
     QString m_lastUnitFile; // the unit save dialog keeps the name chosen last
     std::unique_ptr<PageNavigator> m_pageNavigator;
+    std::unique_ptr<EditorHostAdapter> m_editorHost;
     std::unique_ptr<EditorSet> m_editors;
     bool m_formInstalled = false;
 
