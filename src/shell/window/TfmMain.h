@@ -5,6 +5,7 @@
 #include "connection/NetworkSetupHost.h"
 #include "connection/PresetCommandsHost.h"
 #include "dialogs/DialogHost.h"
+#include "dialogs/lock/LockSettings.h"
 #include "editors/EditorHost.h"
 #include "model/LUnitControl.h"
 #include "model/UnitHost.h"
@@ -55,6 +56,8 @@ struct MainWindowOptions {
     ConnectionSettings connection;
     // The USB HID access; null: hidapi.
     std::shared_ptr<HidBackend> hidBackend;
+    // The password the lock setup offers.
+    LockSettings lock;
 };
 
 // The main window: the frame of the editor and the holder of the state every part shares. The
@@ -105,6 +108,7 @@ public:
     int GetExtraHeight() const { return m_extraHeight; }
     const std::array<int, 10>& GetOverlayDirtyMask() const;
     const ConnectionSettings& GetConnectionSettings() const { return m_connection; }
+    const LockSettings& GetLockSettings() const { return m_options.lock; }
 
     // The menu item of that name (the items are named as in the menu table), or null.
     QAction* MenuItem(const QString& name) const { return m_menuItems.value(name, nullptr); }
@@ -143,7 +147,7 @@ public:
     TfmProcess* ProcessWindow() override;
     TfmHidData* TraceWindow() override;
     void ShowUnlockDialog() override;
-    void SetUnlockResult(int verdict) override { m_unlockResult = verdict; }
+    void SetUnlockResult(int verdict) override;
     void ConnectResult(int result) override;
     bool ScanSucceeded() const override;
     void ClickNetworkSetupItem() override { NetworkSetupClick(); }
@@ -259,7 +263,6 @@ private:
     int m_extraHeight = 0;
     uint32_t m_deviceIp = 0;
     int m_autoIp = 0;
-    int m_unlockResult = 0;
     QString m_statusText;
     ConnectionSettings m_connection;
 };
