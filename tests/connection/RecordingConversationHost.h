@@ -48,8 +48,18 @@ public:
     void ShowInformation(const QString& text) override;
     TfmProcess* ProcessWindow() override { return &process; }
     TfmHidData* TraceWindow() override { return &trace; }
-    void ShowUnlockDialog() override { ++unlockDialogShows; }
-    void SetUnlockResult(int verdict) override { unlockResults.push_back(verdict); }
+    void ShowUnlockDialog() override {
+        ++unlockDialogShows;
+        if (onShowUnlockDialog) {
+            onShowUnlockDialog();
+        }
+    }
+    void SetUnlockResult(int verdict) override {
+        unlockResults.push_back(verdict);
+        if (onUnlockResult) {
+            onUnlockResult(verdict);
+        }
+    }
     void ConnectResult(int result) override;
     bool ScanSucceeded() const override { return scanResult != 0; }
     void EnterLinkBroken() override;
@@ -92,6 +102,9 @@ public:
     std::function<void()> onShowInformation;
     int unlockDialogShows = 0;
     std::vector<int> unlockResults;
+    // A real unlock dialog, when a test has one.
+    std::function<void()> onShowUnlockDialog;
+    std::function<void(int)> onUnlockResult;
     std::vector<int> connectResults;
     int scanResult = 0;
     int linkBrokenCount = 0;
