@@ -32,12 +32,14 @@ PresetListDialog::PresetListDialog(PresetDialogHost& host, bool store, QWidget* 
     m_grid = new QTableWidget(m_rows, 2, this);
     m_grid->setObjectName(QStringLiteral("vledPresetName"));
     m_grid->verticalHeader()->hide();
+    // Compact rows, so all 21 fit without scrolling.
+    m_grid->verticalHeader()->setDefaultSectionSize(22);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->setColumnWidth(0, 90);
-    m_grid->setMinimumSize(300, 24 * 12);
+    m_grid->setMinimumSize(300, 22 * 12);
     for (int row = 0; row < m_rows; ++row) {
         m_grid->setItem(row, 0, new QTableWidgetItem);
         m_grid->setItem(row, 1, new QTableWidgetItem);
@@ -58,7 +60,7 @@ PresetListDialog::PresetListDialog(PresetDialogHost& host, bool store, QWidget* 
     buttons->addStretch();
     buttons->addWidget(m_cancel);
     column->addLayout(buttons);
-    resize(340, 600);
+    resize(340, 580);
 }
 
 void PresetListDialog::SetPresetName(int row, const PresetNameBytes& name) {
