@@ -81,14 +81,27 @@ public:
     void ShowInformation(const QString& text) override;
     TfmProcess* ProcessWindow() override { return &process; }
     TfmHidData* TraceWindow() override { return &trace; }
-    void ShowUnlockDialog() override { ++unlockDialogShows; }
-    void SetUnlockResult(int verdict) override { unlockResults.push_back(verdict); }
+    void ShowUnlockDialog() override {
+        ++unlockDialogShows;
+        if (onShowUnlockDialog) {
+            onShowUnlockDialog();
+        }
+    }
+    void SetUnlockResult(int verdict) override {
+        unlockResults.push_back(verdict);
+        if (onUnlockResult) {
+            onUnlockResult(verdict);
+        }
+    }
 
     QStringList information;
     // Runs inside ShowInformation, as the user would while the modal window is open.
     std::function<void()> onShowInformation;
     int unlockDialogShows = 0;
     std::vector<int> unlockResults;
+    // A real unlock dialog, when a test has one.
+    std::function<void()> onShowUnlockDialog;
+    std::function<void(int)> onUnlockResult;
     TfmProcess process;
     TfmHidData trace;
 };

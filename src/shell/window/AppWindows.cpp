@@ -17,20 +17,21 @@
 #include "dialogs/channels/TfmCopy.h"
 #include "dialogs/channels/TfmLinkSel.h"
 #include "dialogs/channels/TfmTest.h"
+#include "dialogs/lock/TfmLockPassWord.h"
+#include "dialogs/lock/TfmLockSetup.h"
+#include "dialogs/presets/TfmRecallPreset.h"
+#include "dialogs/presets/TfmStoreName.h"
+#include "dialogs/presets/TfmStorePreset.h"
 #include "dialogs/rs232/ProtocolCodePage.h"
 #include "editors/EditorSet.h"
 #include "editors/channel/ChannelNameEditor.h"
 #include "model/Channels.h"
 #include "model/LUnitControl.h"
 #include "shell/window/ChannelDialogAdapters.h"
-#include "shell/window/PlaceholderWindow.h"
+#include "shell/window/PresetLockAdapters.h"
 #include "shell/window/TfmMain.h"
 
 namespace {
-
-QDialog* Placeholder(TfmMain& main, const char* name, const char* caption) {
-    return new PlaceholderWindow(QLatin1StringView(name), QLatin1StringView(caption), &main);
-}
 
 template <class T> T* Named(T* window, const char* name) {
     window->setObjectName(QLatin1StringView(name));
@@ -83,8 +84,9 @@ void CreateAppWindows(TfmMain& main) {
     w.fmAbout = Named(new TfmAbout(main, &main), "fmAbout");
     w.fmRs232Code = new TfmRs232Code(&main);
     w.fmRs232CodeEnglish = new TfmRs232CodeEnglish(&main);
-    w.fmLockPassWord = Placeholder(main, "fmLockPassWord", "Password");
-    w.fmLockSetup = Placeholder(main, "fmLockSetup", "Lock");
+    auto* lock = new LockDialogAdapter(main);
+    w.fmLockPassWord = new TfmLockPassWord(*lock, &main);
+    w.fmLockSetup = new TfmLockSetup(*lock, main.GetLockSettings(), &main);
     w.fmNetwork = new TfmNetwork(main,
                                  std::make_unique<ConversationScanLink>(
                                      main.GetConversation(), [&main] { return main.GetDeviceIp() != 0; }),
@@ -94,15 +96,18 @@ void CreateAppWindows(TfmMain& main) {
     w.fmInformation = Named(new TfmInformation(main, &main), "fmInformation");
     w.fmExit = Named(new TfmExit(main, &main), "fmExit");
     w.fmMemo = Named(new TfmMemo(&main), "fmMemo");
-    w.fmRecallPreset = Placeholder(main, "fmRecallPreset", "Recall");
+    auto* presets = new PresetDialogAdapter(main);
+    w.fmRecallPreset = new TfmRecallPreset(*presets, &main);
     auto* names = new ChannelNamesAdapter(main);
     w.fmChannelName = new TfmChannelName(*names, &main);
-    w.fmStorePreset = Placeholder(main, "fmStorePreset", "Store");
+    w.fmStorePreset = new TfmStorePreset(*presets, &main);
     w.fmFactory = Named(new TfmFactory(main, &main), "fmFactory");
     w.fmTest = new TfmTest(*new TestSignalAdapter(main), &main);
     w.fmLinkSel = new TfmLinkSel(*new LinkSelectionAdapter(main), &main);
     w.fmChNameList = new TfmChNameList(*names, &main);
-    w.fmStoreName = Placeholder(main, "fmStoreName", "Preset Name");
+    w.fmStoreName = new TfmStoreName(*presets, *w.fmStorePreset, *w.fmRecallPreset, &main);
+    w.fmStorePreset->SetNameBox(w.fmStoreName);
+    w.fmRecallPreset->SetNameBox(w.fmStoreName);
     w.fmNetworkSetup = Named(new TfmNetworkSetup(main, &main), "fmNetworkSetup");
     w.fmCopy = new TfmCopy(*new ChannelCopyAdapter(main), &main);
     ConnectChannelDialogs(main);

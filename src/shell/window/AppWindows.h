@@ -17,6 +17,11 @@ class TfmChNameList;
 class TfmCopy;
 class TfmTest;
 class ProtocolCodePage;
+class TfmStorePreset;
+class TfmRecallPreset;
+class TfmStoreName;
+class TfmLockSetup;
+class TfmLockPassWord;
 
 // The dialog windows, each made once at start-up after the main window and kept until the program
 // ends. Code that runs while the main window is being made finds them still null and skips them.
@@ -26,21 +31,21 @@ struct AppWindows {
     TfmAbout* fmAbout = nullptr;
     ProtocolCodePage* fmRs232Code = nullptr;
     ProtocolCodePage* fmRs232CodeEnglish = nullptr;
-    QDialog* fmLockPassWord = nullptr;
-    QDialog* fmLockSetup = nullptr;
+    TfmLockPassWord* fmLockPassWord = nullptr;
+    TfmLockSetup* fmLockSetup = nullptr;
     TfmNetwork* fmNetwork = nullptr;
     TfmProcess* fmProcess = nullptr;
     TfmInformation* fmInformation = nullptr;
     TfmExit* fmExit = nullptr;
     TfmMemo* fmMemo = nullptr;
-    QDialog* fmRecallPreset = nullptr;
+    TfmRecallPreset* fmRecallPreset = nullptr;
     TfmChannelName* fmChannelName = nullptr;
-    QDialog* fmStorePreset = nullptr;
+    TfmStorePreset* fmStorePreset = nullptr;
     TfmFactory* fmFactory = nullptr;
     TfmTest* fmTest = nullptr;
     TfmLinkSel* fmLinkSel = nullptr;
     TfmChNameList* fmChNameList = nullptr;
-    QDialog* fmStoreName = nullptr;
+    TfmStoreName* fmStoreName = nullptr;
     TfmNetworkSetup* fmNetworkSetup = nullptr;
     TfmCopy* fmCopy = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "shell/window/ConversationWindows.h"
 
 #include "dialogs/TfmInformation.h"
+#include "dialogs/lock/TfmLockPassWord.h"
 #include "shell/window/AppWindows.h"
 
 void ConversationWindows::ShowInformation(const QString& text) {
@@ -21,4 +22,10 @@ TfmHidData* ConversationWindows::TraceWindow() {
 
 void ConversationWindows::ShowUnlockDialog() {
     ShowWindowModal(m_windows.fmLockPassWord);
+}
+
+void ConversationWindows::SetUnlockResult(int verdict) {
+    if (m_windows.fmLockPassWord != nullptr) {
+        m_windows.fmLockPassWord->SetResult(static_cast<uint8_t>(verdict));
+    }
 }

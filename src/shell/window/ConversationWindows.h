@@ -14,12 +14,9 @@ public:
     TfmProcess* ProcessWindow() override;
     TfmHidData* TraceWindow() override;
     void ShowUnlockDialog() override;
-    void SetUnlockResult(int verdict) override { m_unlockResult = verdict; }
-
-    // The processor's last verdict on a password, for the unlock dialog.
-    int GetUnlockResult() const { return m_unlockResult; }
+    // The processor's verdict on a password goes to the unlock dialog, which polls it.
+    void SetUnlockResult(int verdict) override;
 
 private:
     AppWindows& m_windows;
-    int m_unlockResult = 0;
 };

@@ -22,6 +22,10 @@
 #include "dialogs/channels/TfmCopy.h"
 #include "dialogs/channels/TfmLinkSel.h"
 #include "dialogs/channels/TfmTest.h"
+#include "dialogs/lock/TfmLockPassWord.h"
+#include "dialogs/lock/TfmLockSetup.h"
+#include "dialogs/presets/TfmRecallPreset.h"
+#include "dialogs/presets/TfmStorePreset.h"
 #include "dialogs/rs232/ProtocolCodePage.h"
 #include "editors/EditorSet.h"
 #include "editors/channel/DelayEditor.h"
@@ -313,8 +317,14 @@ void TfmMain::SendCmd(const LCmd& command, bool append) {
     m_conversation->SendCmd(command, append);
 }
 
-void TfmMain::SetPresetName(PresetList /*list*/, int /*row*/, const PresetNameBytes& /*name*/) {
-    // The preset lists live in the store and recall dialogs, which are not built yet.
+void TfmMain::SetPresetName(PresetList list, int row, const PresetNameBytes& name) {
+    // The lists do not exist yet while the window itself is being made.
+    PresetListDialog* dialog = list == PresetList::Store
+                                   ? static_cast<PresetListDialog*>(m_windows.fmStorePreset)
+                                   : m_windows.fmRecallPreset;
+    if (dialog != nullptr) {
+        dialog->SetPresetName(row, name);
+    }
 }
 
 std::optional<std::string> TfmMain::ChooseUnitFileName() {

@@ -5,6 +5,7 @@
 #include "connection/windows/ConnectWindowHost.h"
 #include "connection/windows/NetworkSetupHost.h"
 #include "dialogs/DialogHost.h"
+#include "dialogs/lock/LockSettings.h"
 #include "model/LUnitControl.h"
 #include "model/UnitHost.h"
 #include "plot/Plot.h"
@@ -57,6 +58,8 @@ struct MainWindowOptions {
     ConnectionSettings connection;
     // The USB HID access (the entry point hands in hidapi); null: no USB.
     std::shared_ptr<HidBackend> hidBackend;
+    // The password the lock setup offers.
+    LockSettings lock;
 };
 
 // The main window: the frame of the editor and the holder of the state every part shares. The
@@ -106,6 +109,7 @@ public:
     int GetExtraHeight() const { return m_extraHeight; }
     const std::array<int, 10>& GetOverlayDirtyMask() const;
     const ConnectionSettings& GetConnectionSettings() const { return m_connection; }
+    const LockSettings& GetLockSettings() const { return m_options.lock; }
 
     // The menu item of that name (the items are named as in the menu table), or null.
     QAction* MenuItem(const QString& name) const { return m_menuItems.value(name, nullptr); }

@@ -1,0 +1,123 @@
+#include "dialogs/presets/PresetListDialog.h"
+
+#include "dialogs/CodePageText.h"
+#include "dialogs/presets/PresetDialogHost.h"
+#include "dialogs/presets/PresetListText.h"
+#include "dialogs/presets/TfmStoreName.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kUserPresets = 20;
+
+} // namespace
+
+PresetListDialog::PresetListDialog(PresetDialogHost& host, bool store, QWidget* parent)
+    : DialogWindow(parent), m_host(host), m_store(store), m_rows(store ? kUserPresets : kUserPresets + 1) {
+    for (int row = 0; row < m_rows; ++row) {
+        m_text += preset_list::MakeRow(PresetOfRow(row), preset_list::DefaultName());
+    }
+
+    m_lPresetSelect = new QLabel(this);
+    m_lPresetSelect->setObjectName(QStringLiteral("lPresetSelect"));
+    m_grid = new QTableWidget(m_rows, 2, this);
+    m_grid->setObjectName(QStringLiteral("vledPresetName"));
+    m_grid->verticalHeader()->hide();
+    // Compact rows, so all 21 fit without scrolling.
+    m_grid->verticalHeader()->setDefaultSectionSize(22);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->setColumnWidth(0, 90);
+    m_grid->setMinimumSize(300, 22 * 12);
+    for (int row = 0; row < m_rows; ++row) {
+        m_grid->setItem(row, 0, new QTableWidgetItem);
+        m_grid->setItem(row, 1, new QTableWidgetItem);
+        ShowRow(row);
+    }
+    connect(m_grid, &QTableWidget::cellClicked, this,
+            [this](int row, int /*column*/) { vledPresetNameSelectCell(row + 1); });
+
+    m_cancel = new QPushButton(this);
+    m_cancel->setObjectName(QStringLiteral("bnCancel"));
+    m_cancel->setAutoDefault(false);
+    connect(m_cancel, &QPushButton::clicked, this, &PresetListDialog::bnCancelClick);
+
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(m_lPresetSelect);
+    column->addWidget(m_grid);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_cancel);
+    column->addLayout(buttons);
+    resize(340, 580);
+}
+
+void PresetListDialog::SetPresetName(int row, const PresetNameBytes& name) {
+    if (row < 0 || row >= m_rows) {
+        return;
+    }
+    const size_t at = static_cast<size_t>(row) * preset_list::kRowBytes + preset_list::kNameOffset;
+    std::copy(name.begin(), name.end(), m_text.begin() + static_cast<std::ptrdiff_t>(at));
+    ShowRow(row);
+}
+
+PresetNameBytes PresetListDialog::GetPresetName(int row) const {
+    PresetNameBytes name;
+    name.fill(' ');
+    if (row < 0 || row >= m_rows) {
+        return name;
+    }
+    const size_t at = static_cast<size_t>(row) * preset_list::kRowBytes + preset_list::kNameOffset;
+    std::copy_n(m_text.begin() + static_cast<std::ptrdiff_t>(at), name.size(), name.begin());
+    return name;
+}
+
+void PresetListDialog::ShowRow(int row) {
+    // The grid shows the part before "=" and the part after it, as text of the code page.
+    const std::string_view line = std::string_view(m_text).substr(
+        static_cast<size_t>(row) * preset_list::kRowBytes, preset_list::kRowBytes);
+    const size_t keyEnd = preset_list::kKeyOffset + preset_list::kKeyBytes;
+    const size_t nameEnd = preset_list::kNameOffset + preset_list::kNameBytes;
+    m_grid->item(row, 0)->setText(CodePageBytesToText(line.substr(0, keyEnd)));
+    m_grid->item(row, 1)->setText(CodePageBytesToText(line.substr(keyEnd + 1, nameEnd - keyEnd - 1)));
+}
+
+void PresetListDialog::vledPresetNameSelectCell(int gridRow) {
+    const int row = gridRow - 1;
+    if (m_nameBox == nullptr || row < 0 || row >= m_rows) {
+        return;
+    }
+    m_nameBox->SetName(GetPresetName(row));
+    m_nameBox->SetPresetIndex(row);
+    m_nameBox->SetKeyLabel(preset_list::PresetKey(PresetOfRow(row)) + QStringLiteral(" : "));
+    m_nameBox->SetStoreMode(m_store);
+    // The list stays modal; the name box must belong to it to be usable beside it.
+    if (m_nameBox->parentWidget() != this) {
+        m_nameBox->setParent(this, m_nameBox->windowFlags());
+    }
+    m_nameBox->Show();
+}
+
+void PresetListDialog::bnCancelClick() {
+    done(QDialog::Rejected);
+}
+
+void PresetListDialog::ApplyTexts() {
+    const QString caption = m_host.GetLangText(m_store ? u"SID_SAVE_PRESET" : u"SID_RECALL_PRESET");
+    setWindowTitle(caption);
+    m_lPresetSelect->setText(caption);
+    m_cancel->setText(m_host.GetLangText(u"SID_CANCEL"));
+    m_grid->setHorizontalHeaderLabels(
+        {m_host.GetLangText(u"SID_PST_NUM"), m_host.GetLangText(u"SID_PST_NAME")});
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "model/UnitHost.h"
+#include "windowbase/DialogWindow.h"
+
+#include <string>
+
+#include <QString>
+
+class PresetDialogHost;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+class TfmStoreName;
+
+// A list of the processor's presets, shown modally by the main window: a click on a row opens
+// the name box for that preset beside the list. The rows are kept as the processor's bytes; the
+// grid `vledPresetName` only shows them (its title row counts as grid row 0).
+class PresetListDialog : public DialogWindow {
+    Q_OBJECT
+
+public:
+    // The name box both lists open; set once after all three windows exist.
+    void SetNameBox(TfmStoreName* nameBox) { m_nameBox = nameBox; }
+
+    int RowCount() const { return m_rows; }
+    // Replaces the 14 name bytes of one row; every other byte stays. A row outside the list is
+    // ignored.
+    void SetPresetName(int row, const PresetNameBytes& name);
+    PresetNameBytes GetPresetName(int row) const;
+    // The whole list as the processor's bytes, 27 per row.
+    const std::string& ListText() const { return m_text; }
+
+    // A row of the grid was chosen (grid row 1 is list row 0).
+    void vledPresetNameSelectCell(int gridRow);
+    // Closes the list; an open name box stays open.
+    void bnCancelClick();
+
+protected:
+    // store: the store list (user presets U01 to U20); otherwise the recall list (F00 first).
+    PresetListDialog(PresetDialogHost& host, bool store, QWidget* parent);
+    void ApplyTexts() override;
+
+private:
+    int PresetOfRow(int row) const { return m_store ? row + 1 : row; }
+    void ShowRow(int row);
+
+    PresetDialogHost& m_host;
+    const bool m_store;
+    const int m_rows;
+    std::string m_text;
+    TfmStoreName* m_nameBox = nullptr;
+    QLabel* m_lPresetSelect = nullptr;
+    QTableWidget* m_grid = nullptr;
+    QPushButton* m_cancel = nullptr;
+};

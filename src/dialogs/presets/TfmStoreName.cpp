@@ -1,0 +1,143 @@
+#include "dialogs/presets/TfmStoreName.h"
+
+#include "dialogs/CodePageText.h"
+#include "dialogs/presets/PresetDialogHost.h"
+#include "dialogs/presets/PresetListText.h"
+#include "dialogs/presets/TfmRecallPreset.h"
+#include "dialogs/presets/TfmStorePreset.h"
+
+#include <string_view>
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+constexpr int kUserPresets = 20;
+
+} // namespace
+
+TfmStoreName::TfmStoreName(PresetDialogHost& host, TfmStorePreset& storeList, TfmRecallPreset& recallList,
+                           QWidget* parent)
+    : DialogWindow(parent), m_host(host), m_storeList(storeList), m_recallList(recallList) {
+    setObjectName(QStringLiteral("fmStoreName"));
+    setWindowTitle(QStringLiteral("Preset Name"));
+
+    m_lblPresetName = new QLabel(this);
+    m_lblPresetName->setObjectName(QStringLiteral("lblPresetName"));
+    m_lTitle = new QLabel(QStringLiteral("U01 : "), this);
+    m_lTitle->setObjectName(QStringLiteral("lTitle"));
+    m_edName = new QLineEdit(QString::fromLatin1(preset_list::kDefaultName), this);
+    m_edName->setObjectName(QStringLiteral("edName"));
+    m_edName->setMaxLength(kNameChars);
+    m_edName->setMinimumWidth(180);
+    m_edName->installEventFilter(this);
+
+    m_ok = new QPushButton(this);
+    m_ok->setObjectName(QStringLiteral("btnOK"));
+    m_cancel = new QPushButton(this);
+    m_cancel->setObjectName(QStringLiteral("bnCancel"));
+    // Enter in the box is the box's own; no button is the dialog's default.
+    for (QPushButton* button : {m_ok, m_cancel}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+    connect(m_ok, &QPushButton::clicked, this, &TfmStoreName::btnOKClick);
+    connect(m_cancel, &QPushButton::clicked, this, &TfmStoreName::bnCancelClick);
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(m_lblPresetName, 0, 0, 1, 2);
+    grid->addWidget(m_lTitle, 1, 0);
+    grid->addWidget(m_edName, 1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+    buttons->addStretch();
+    grid->addLayout(buttons, 2, 0, 1, 2);
+}
+
+void TfmStoreName::SetName(const PresetNameBytes& name) {
+    m_edName->setText(PresetNameToText(name));
+}
+
+void TfmStoreName::SetStoreMode(bool storeMode) {
+    m_storeMode = storeMode;
+    if (isVisible()) {
+        ApplyMode();
+    }
+}
+
+void TfmStoreName::SetKeyLabel(const QString& text) {
+    m_lTitle->setText(text);
+}
+
+void TfmStoreName::btnOKClick() {
+    const PresetNameBytes name = PresetNameFromText(m_edName->text());
+    m_edName->setText(
+        CodePageBytesToText(std::string_view(reinterpret_cast<const char*>(name.data()), name.size())));
+    const bool linkUp = m_host.IsLinkUp();
+    PresetListDialog& list = m_storeMode ? static_cast<PresetListDialog&>(m_storeList) : m_recallList;
+    if (linkUp) {
+        list.hide(); // the transfer's progress window follows
+    }
+    done(QDialog::Accepted);
+    list.done(QDialog::Accepted);
+    if (m_storeMode) {
+        if (m_presetIndex < 0 || m_presetIndex >= kUserPresets) {
+            return;
+        }
+        m_host.StorePreset(m_presetIndex, name);
+        // Without a processor nothing was stored, so the lists keep the names the processor has.
+        if (linkUp) {
+            m_recallList.SetPresetName(m_presetIndex + 1, name);
+            m_storeList.SetPresetName(m_presetIndex, name);
+        }
+        return;
+    }
+    if (m_presetIndex >= 0 && m_presetIndex <= kUserPresets) {
+        m_host.RecallPreset(m_presetIndex);
+    }
+}
+
+void TfmStoreName::bnCancelClick() {
+    done(QDialog::Rejected);
+}
+
+void TfmStoreName::ApplyTexts() {
+    const QString caption = m_host.GetLangText(u"SID_PST_NAME");
+    setWindowTitle(caption);
+    m_lblPresetName->setText(caption);
+    m_ok->setText(m_host.GetLangText(u"SID_EXIT_OK"));
+    m_cancel->setText(m_host.GetLangText(u"SID_EXIT_CANCEL"));
+}
+
+void TfmStoreName::showEvent(QShowEvent* event) {
+    DialogWindow::showEvent(event);
+    ApplyMode();
+}
+
+void TfmStoreName::ApplyMode() {
+    // A recalled preset's name is only shown; a stored one is typed over.
+    m_edName->setEnabled(m_storeMode);
+    if (m_storeMode) {
+        m_edName->setFocus();
+        m_edName->selectAll();
+    }
+}
+
+bool TfmStoreName::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_edName && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        // The keypad's Enter and the main Enter key both confirm.
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            m_ok->click();
+            return true;
+        }
+    }
+    return DialogWindow::eventFilter(watched, event);
+}

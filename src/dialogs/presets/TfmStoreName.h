@@ -1,0 +1,55 @@
+#pragma once
+
+#include "model/UnitHost.h"
+#include "windowbase/DialogWindow.h"
+
+class PresetDialogHost;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TfmRecallPreset;
+class TfmStorePreset;
+
+// fmStoreName: the preset name box that both lists open beside themselves. In store mode the name
+// can be edited and OK stores under it; in recall mode it is only shown and OK recalls. Controls:
+// lTitle (the preset key and " : "), edName (14 characters), lblPresetName, btnOK, bnCancel.
+class TfmStoreName : public DialogWindow {
+    Q_OBJECT
+
+public:
+    static constexpr int kNameChars = 14;
+
+    TfmStoreName(PresetDialogHost& host, TfmStorePreset& storeList, TfmRecallPreset& recallList,
+                 QWidget* parent = nullptr);
+
+    // The name in the box, without its trailing blanks and carriage returns.
+    void SetName(const PresetNameBytes& name);
+    // Store mode: the store-list row 0 to 19; recall mode: the preset 0 (F00) to 20.
+    void SetPresetIndex(int index) { m_presetIndex = index; }
+    void SetStoreMode(bool storeMode);
+    void SetKeyLabel(const QString& text);
+    int PresetIndex() const { return m_presetIndex; }
+    bool StoreMode() const { return m_storeMode; }
+
+    void btnOKClick();
+    void bnCancelClick();
+
+protected:
+    void ApplyTexts() override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ApplyMode();
+
+    PresetDialogHost& m_host;
+    TfmStorePreset& m_storeList;
+    TfmRecallPreset& m_recallList;
+    int m_presetIndex = 0;
+    bool m_storeMode = true;
+    QLabel* m_lblPresetName = nullptr;
+    QLabel* m_lTitle = nullptr;
+    QLineEdit* m_edName = nullptr;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
+};

@@ -1,0 +1,337 @@
+// The preset lists and the name box: the lists' bytes, the rows they open, store and recall.
+#include "DialogDriver.h"
+#include "FakePresetLockHosts.h"
+#include "dialogs/presets/TfmRecallPreset.h"
+#include "dialogs/presets/TfmStoreName.h"
+#include "dialogs/presets/TfmStorePreset.h"
+#include "model/ValueCodes.h"
+#include "platform/CodePage.h"
+
+#include <string>
+#include <string_view>
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs a test body in one code page and goes back to the default one whatever happens.
+struct CodePage {
+    explicit CodePage(const char* name) { EXPECT_TRUE(SetAnsiCodePage(name)); }
+    ~CodePage() { SetAnsiCodePage("WINDOWS-1252"); }
+};
+
+PresetNameBytes Name(std::string_view bytes) {
+    PresetNameBytes name;
+    name.fill(' ');
+    std::copy_n(bytes.begin(), std::min(bytes.size(), name.size()), name.begin());
+    return name;
+}
+
+std::string Row(const char* key, std::string_view name) {
+    std::string row = std::string("     ") + key + "=  ";
+    row.append(name);
+    row.append(14 - name.size(), ' ');
+    return row + "\r\n";
+}
+
+std::string RowOf(const PresetListDialog& list, int row) {
+    return list.ListText().substr(static_cast<size_t>(row) * 27, 27);
+}
+
+// The three windows as the program makes them, on a host of their own.
+struct PresetWindows {
+    FakePresetLockHost host;
+    QWidget root;
+    TfmStorePreset* store = new TfmStorePreset(host, &root);
+    TfmRecallPreset* recall = new TfmRecallPreset(host, &root);
+    TfmStoreName* nameBox = new TfmStoreName(host, *store, *recall, &root);
+
+    PresetWindows() {
+        store->SetNameBox(nameBox);
+        recall->SetNameBox(nameBox);
+    }
+    ~PresetWindows() { nameBox->hide(); }
+
+    QLineEdit* Edit() const { return nameBox->findChild<QLineEdit*>(QStringLiteral("edName")); }
+    QString KeyLabel() const { return nameBox->findChild<QLabel*>(QStringLiteral("lTitle"))->text(); }
+
+    // Clicks grid row `gridRow` (1 = the first preset) of a list that is on screen.
+    static void ClickRow(PresetListDialog& list, int gridRow) {
+        auto* grid = list.findChild<QTableWidget*>(QStringLiteral("vledPresetName"));
+        ASSERT_NE(grid, nullptr);
+        QTableWidgetItem* item = grid->item(gridRow - 1, 1);
+        grid->scrollToItem(item);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(item).center());
+    }
+    // Chooses a row, types a name and confirms it with OK (or with a key in the box).
+    void StoreThrough(int gridRow, const QString& typed, Qt::Key key = Qt::Key_unknown) {
+        RunModal(*store, [&] {
+            ClickRow(*store, gridRow);
+            ASSERT_TRUE(nameBox->isVisible());
+            Edit()->setText(typed);
+            if (key == Qt::Key_unknown) {
+                ClickButton(*nameBox, QStringLiteral("btnOK"));
+            } else {
+                QTest::keyClick(Edit(), key);
+            }
+        });
+    }
+};
+
+TEST(PresetLists, StartWithDefaultRowsOf27Bytes) {
+    PresetWindows w;
+    ASSERT_EQ(w.store->ListText().size(), 20u * 27);
+    ASSERT_EQ(w.recall->ListText().size(), 21u * 27);
+    EXPECT_EQ(RowOf(*w.store, 0), Row("U01", "Default Preset"));
+    EXPECT_EQ(RowOf(*w.store, 19), Row("U20", "Default Preset"));
+    EXPECT_EQ(RowOf(*w.recall, 0), Row("F00", "Default Preset"));
+    EXPECT_EQ(RowOf(*w.recall, 1), Row("U01", "Default Preset"));
+    EXPECT_EQ(RowOf(*w.recall, 20), Row("U20", "Default Preset"));
+    auto* grid = w.recall->findChild<QTableWidget*>(QStringLiteral("vledPresetName"));
+    EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("     F00"));
+    EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("  Default Preset"));
+}
+
+struct NameCase {
+    bool store;
+    int row;
+    std::string_view name; // 14 bytes
+    bool taken;            // false: a row outside the list, nothing changes
+    const char* key;       // the row's key, which stays
+    QString shown;         // the grid's name column afterwards
+};
+
+// "低" is B5 CD and "音" D2 F4 in GBK: seven double-byte characters fill the 14 bytes exactly.
+const NameCase kNameCases[] = {
+    {true, 0, "Stage Left    ", true, "U01", QStringLiteral("  Stage Left    ")},
+    {true, 19, "%s%n 100%     ", true, "U20", QStringLiteral("  %s%n 100%     ")},
+    {false, 0, "Factory       ", true, "F00", QStringLiteral("  Factory       ")},
+    {false, 20, "\xB5\xCD\xD2\xF4\xB5\xCD\xD2\xF4\xB5\xCD\xD2\xF4\xB5\xCD", true, "U20",
+     QStringLiteral("  低音低音低音低")},
+    {true, 20, "Nowhere       ", false, "", QString()},
+    {true, -1, "Nowhere       ", false, "", QString()},
+    {false, 21, "Nowhere       ", false, "", QString()},
+};
+
+TEST(PresetLists, SetPresetNameReplacesOnlyTheNameBytes) {
+    CodePage gbk("GBK");
+    for (const NameCase& c : kNameCases) {
+        SCOPED_TRACE(std::to_string(c.row) + (c.store ? " store" : " recall"));
+        PresetWindows w;
+        PresetListDialog& list = c.store ? static_cast<PresetListDialog&>(*w.store) : *w.recall;
+        const std::string before = list.ListText();
+        list.SetPresetName(c.row, Name(c.name));
+        if (!c.taken) {
+            EXPECT_EQ(list.ListText(), before);
+            continue;
+        }
+        std::string expected = before;
+        expected.replace(static_cast<size_t>(c.row) * 27, 27, Row(c.key, c.name));
+        EXPECT_EQ(list.ListText(), expected);
+        EXPECT_EQ(list.GetPresetName(c.row), Name(c.name));
+        auto* grid = list.findChild<QTableWidget*>(QStringLiteral("vledPresetName"));
+        EXPECT_EQ(grid->item(c.row, 1)->text(), c.shown);
+    }
+}
+
+struct OpenCase {
+    bool store;
+    int gridRow;
+    const char* label;
+    int index;
+};
+
+const OpenCase kOpenCases[] = {
+    {true, 1, "U01 : ", 0},  {true, 20, "U20 : ", 19},  {false, 1, "F00 : ", 0},
+    {false, 2, "U01 : ", 1}, {false, 21, "U20 : ", 20},
+};
+
+TEST(PresetNameBox, ARowOpensTheBoxBesideTheListForThatPreset) {
+    for (const OpenCase& c : kOpenCases) {
+        SCOPED_TRACE(std::to_string(c.gridRow) + (c.store ? " store" : " recall"));
+        PresetWindows w;
+        PresetListDialog& list = c.store ? static_cast<PresetListDialog&>(*w.store) : *w.recall;
+        list.SetPresetName(c.index, Name("Abc"));
+        RunModal(list, [&] {
+            PresetWindows::ClickRow(list, c.gridRow);
+            ASSERT_TRUE(w.nameBox->isVisible());
+            EXPECT_FALSE(w.nameBox->isModal());
+            EXPECT_TRUE(list.isVisible());
+            EXPECT_EQ(w.KeyLabel(), QLatin1StringView(c.label));
+            // The box shows the name without its padding; only a store may change it.
+            EXPECT_EQ(w.Edit()->text(), QStringLiteral("Abc"));
+            EXPECT_EQ(w.Edit()->isEnabled(), c.store);
+            EXPECT_EQ(w.nameBox->PresetIndex(), c.index);
+            EXPECT_EQ(w.nameBox->StoreMode(), c.store);
+            if (c.store) {
+                EXPECT_EQ(w.Edit()->selectedText(), QStringLiteral("Abc"));
+            }
+            // The user can still pick another row while the box is open.
+            EXPECT_FALSE(w.nameBox->isHidden());
+            list.done(QDialog::Rejected);
+        });
+    }
+}
+
+TEST(PresetNameBox, StoreWritesTheNameIntoBothListsOnlyWithALink) {
+    for (const bool linkUp : {true, false}) {
+        SCOPED_TRACE(linkUp ? "linked" : "no processor");
+        PresetWindows w;
+        w.host.linkUp = linkUp;
+        const std::string recallBefore = w.recall->ListText();
+        w.StoreThrough(20, QStringLiteral("Stage"));
+        const PresetNameBytes sent = Name("Stage");
+        EXPECT_EQ(w.host.stores, (std::vector<FakePresetLockHost::Store>{{19, sent}}));
+        EXPECT_FALSE(w.store->isVisible());
+        EXPECT_FALSE(w.nameBox->isVisible());
+        // The box shows what went out: the name padded to its 14 bytes.
+        EXPECT_EQ(w.Edit()->text(), QStringLiteral("Stage         "));
+        if (linkUp) {
+            EXPECT_EQ(RowOf(*w.store, 19), Row("U20", "Stage"));
+            EXPECT_EQ(RowOf(*w.recall, 20), Row("U20", "Stage"));
+        } else {
+            EXPECT_EQ(RowOf(*w.store, 19), Row("U20", "Default Preset"));
+            EXPECT_EQ(w.recall->ListText(), recallBefore);
+        }
+        // Chosen again, the row shows the name without its blanks.
+        if (linkUp) {
+            RunModal(*w.store, [&] {
+                PresetWindows::ClickRow(*w.store, 20);
+                EXPECT_EQ(w.Edit()->text(), QStringLiteral("Stage"));
+                w.store->done(QDialog::Rejected);
+            });
+        }
+    }
+}
+
+TEST(PresetNameBox, EnterInTheBoxActsAsOk) {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        PresetWindows w;
+        w.StoreThrough(3, QStringLiteral("Keys"), key);
+        EXPECT_EQ(w.host.stores, (std::vector<FakePresetLockHost::Store>{{2, Name("Keys")}}));
+    }
+}
+
+struct CutCase {
+    const char* codePage;
+    QString typed;
+    std::string_view bytes; // what goes out before the padding
+};
+
+const CutCase kCutCases[] = {
+    {"GBK", QStringLiteral("低音低音低音低音"), "\xB5\xCD\xD2\xF4\xB5\xCD\xD2\xF4\xB5\xCD\xD2\xF4\xB5\xCD"},
+    // A 14th byte would be a lone lead byte: the character is left out and a blank pads.
+    {"GBK", QStringLiteral("A低音低音低音低音"), "A\xB5\xCD\xD2\xF4\xB5\xCD\xD2\xF4\xB5\xCD\xD2\xF4"},
+    {"GBK", QStringLiteral("主音箱 Main"), "\xD6\xF7\xD2\xF4\xCF\xE4 Main"},
+    {"WINDOWS-1252", QStringLiteral("Höhenlautsprecher"), "H\xF6henlautsprec"},
+    {"WINDOWS-1252", QString(), ""},
+};
+
+TEST(PresetNameBox, NamesAreCutAtACharacterBoundaryThenPadded) {
+    for (const CutCase& c : kCutCases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        CodePage page(c.codePage);
+        PresetWindows w;
+        w.StoreThrough(5, c.typed);
+        ASSERT_EQ(w.host.stores.size(), 1u);
+        EXPECT_EQ(w.host.stores[0].name, Name(c.bytes));
+        EXPECT_EQ(RowOf(*w.store, 4), Row("U05", c.bytes));
+        EXPECT_EQ(RowOf(*w.recall, 5), Row("U05", c.bytes));
+    }
+}
+
+TEST(PresetNameBox, OkInARecallBoxRecallsThatPreset) {
+    for (const int gridRow : {1, 4}) {
+        PresetWindows w;
+        const std::string before = w.recall->ListText();
+        RunModal(*w.recall, [&] {
+            PresetWindows::ClickRow(*w.recall, gridRow);
+            ClickButton(*w.nameBox, QStringLiteral("btnOK"));
+        });
+        EXPECT_EQ(w.host.recalls, std::vector<int>{gridRow - 1});
+        EXPECT_TRUE(w.host.stores.empty());
+        EXPECT_FALSE(w.recall->isVisible());
+        EXPECT_FALSE(w.nameBox->isVisible());
+        EXPECT_EQ(w.recall->ListText(), before);
+    }
+}
+
+TEST(PresetNameBox, CancelInTheListLeavesTheBoxAndCancelInTheBoxLeavesTheList) {
+    PresetWindows w;
+    RunModal(*w.store, [&] {
+        PresetWindows::ClickRow(*w.store, 2);
+        ClickButton(*w.nameBox, QStringLiteral("bnCancel"));
+        EXPECT_FALSE(w.nameBox->isVisible());
+        EXPECT_TRUE(w.store->isVisible());
+        PresetWindows::ClickRow(*w.store, 7);
+        ClickButton(*w.store, QStringLiteral("bnCancel"));
+    });
+    EXPECT_FALSE(w.store->isVisible());
+    ASSERT_TRUE(w.nameBox->isVisible());
+    // The box's OK still stores, and closes the list that is closed already.
+    w.Edit()->setText(QStringLiteral("Late"));
+    QTest::mouseClick(w.nameBox->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+    EXPECT_EQ(w.host.stores, (std::vector<FakePresetLockHost::Store>{{6, Name("Late")}}));
+    EXPECT_FALSE(w.nameBox->isVisible());
+}
+
+struct TextCase {
+    const char* window;
+    const char* control; // empty: the caption; "#0"/"#1": the grid's column captions
+    const char* english;
+    const char* chinese;
+};
+
+const TextCase kTexts[] = {
+    {"fmStorePreset", "", "Store Preset", "保存预设"},
+    {"fmStorePreset", "lPresetSelect", "Store Preset", "保存预设"},
+    {"fmStorePreset", "bnCancel", "Cancel", "取消"},
+    {"fmStorePreset", "#0", "Number", "预设代码"},
+    {"fmStorePreset", "#1", "Name", "预设名称"},
+    {"fmRecallPreset", "", "Recall Preset", "调用预设"},
+    {"fmRecallPreset", "lPresetSelect", "Recall Preset", "调用预设"},
+    {"fmRecallPreset", "bnCancel", "Cancel", "取消"},
+    {"fmRecallPreset", "#1", "Name", "预设名称"},
+    {"fmStoreName", "", "Name", "预设名称"},
+    {"fmStoreName", "lblPresetName", "Name", "预设名称"},
+    {"fmStoreName", "btnOK", "OK", "确定"},
+    {"fmStoreName", "bnCancel", "Cancel", "取消"},
+};
+
+TEST(PresetDialogs, TakeTheirTextsFromTheLanguageTableWhenShown) {
+    for (const bool chinese : {false, true}) {
+        PresetWindows w;
+        w.host.language = chinese ? QStringLiteral("ChineseGB") : QStringLiteral("English");
+        for (DialogWindow* window : std::initializer_list<DialogWindow*>{w.store, w.recall, w.nameBox}) {
+            window->Show();
+            window->hide();
+        }
+        for (const TextCase& t : kTexts) {
+            SCOPED_TRACE(std::string(t.window) + "." + t.control);
+            auto* window = w.root.findChild<QWidget*>(QLatin1StringView(t.window));
+            ASSERT_NE(window, nullptr);
+            const std::string_view control = t.control;
+            QString text;
+            if (control.empty()) {
+                text = window->windowTitle();
+            } else if (control[0] == '#') {
+                auto* grid = window->findChild<QTableWidget*>(QStringLiteral("vledPresetName"));
+                text = grid->horizontalHeaderItem(control[1] - '0')->text();
+            } else if (auto* label = window->findChild<QLabel*>(QLatin1StringView(t.control))) {
+                text = label->text();
+            } else if (auto* button = window->findChild<QPushButton*>(QLatin1StringView(t.control))) {
+                text = button->text();
+            }
+            EXPECT_EQ(text, QString::fromUtf8(chinese ? t.chinese : t.english));
+        }
+    }
+}
+
+} // namespace
