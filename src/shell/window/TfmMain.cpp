@@ -708,6 +708,13 @@ void TfmMain::StopLevelPoll() {
     m_conversation->StopLevelPoll();
 }
 
+void TfmMain::ConfirmEqReset(int target) {
+    if (TfmPeqRst* dialog = m_windows.fmPeqRst) {
+        dialog->SetResetTarget(target);
+        ShowDialogModal(dialog);
+    }
+}
+
 void TfmMain::RedrawTotalCurve(int masterPanel, int colourChannel) {
     m_editors->Overlays().RedrawTotalCurve(masterPanel, colourChannel);
 }

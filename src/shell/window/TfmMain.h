@@ -175,6 +175,7 @@ public:
     // --- EditorHost ---
     void RereadOnNextAck() override;
     void StopLevelPoll() override;
+    void ConfirmEqReset(int target) override;
 
     // --- what the page switch and the conversation ask of the editors ---
     void ShowUnitImage() override;
