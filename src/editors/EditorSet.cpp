@@ -7,9 +7,12 @@
 #include "editors/channel/DynamicsEditor.h"
 #include "editors/channel/LinkGroupEditor.h"
 #include "editors/channel/LinkSync.h"
+#include "editors/eq/CrossoverEditor.h"
 #include "editors/eq/CurveOverlays.h"
+#include "editors/eq/EqTexts.h"
 #include "editors/eq/GraphicEqEditor.h"
 #include "editors/eq/ParametricEditor.h"
+#include "model/Channels.h"
 
 namespace {
 
@@ -28,6 +31,7 @@ EditorSet::EditorSet(QWidget& form, EditorHost& host)
     m_overlays = Add<CurveOverlays>(m_editors, m_context);
     m_parametric = Add<ParametricEditor>(m_editors, m_context);
     m_graphicEq = Add<GraphicEqEditor>(m_editors, m_context);
+    m_crossover = Add<CrossoverEditor>(m_editors, m_context);
     m_linkGroups = Add<LinkGroupEditor>(m_editors, m_context, [this] { ShowUnitImage(); });
     m_names = Add<ChannelNameEditor>(m_editors, m_context);
     m_strip = Add<ChannelStripEditor>(m_editors, m_context, *m_sync);
@@ -47,13 +51,26 @@ void EditorSet::ShowUnitImage() {
     if (!m_context.HasModel()) {
         return;
     }
-    UiUpdatingScope updating(m_context);
-    for (auto& editor : m_editors) {
-        editor->ShowImage();
+    m_parametric->ResetPeqViews();
+    {
+        UiUpdatingScope updating(m_context);
+        for (auto& editor : m_editors) {
+            editor->ShowImage();
+        }
+        for (const auto& view : m_imageViews) {
+            view();
+        }
     }
-    for (const auto& view : m_imageViews) {
-        view();
+    // The curves once, from what the controls now show.
+    for (int ch = 0; ch < kChannelCount; ++ch) {
+        DrawPeqCurve(m_context, ch);
+        DrawHighPassCurve(m_context, ch);
+        DrawLowPassCurve(m_context, ch);
     }
+    for (int input = 0; input < kInputCount; ++input) {
+        DrawGeqCurve(m_context, input);
+    }
+    m_parametric->RefreshPeqViews();
 }
 
 void EditorSet::AddImageView(std::function<void()> view) {

@@ -8,6 +8,7 @@
 
 class ChannelNameEditor;
 class ChannelStripEditor;
+class CrossoverEditor;
 class CurveOverlays;
 class DelayEditor;
 class DynamicsEditor;
@@ -33,6 +34,8 @@ public:
     // Puts every editor's handlers on the form's controls; once.
     void Attach();
     // Puts the model's image into every control, sending nothing; UiUpdating is clear afterwards.
+    // The channel and graphic-equaliser curves are then computed from what the controls show, and
+    // band 1 is selected on every channel page.
     void ShowUnitImage();
     // A view of the image outside the form (a dialog that mirrors part of it), shown by every
     // ShowUnitImage after the editors, while UiUpdating is still set. Dialogs made after the main
@@ -42,6 +45,7 @@ public:
     CurveOverlays& Overlays() { return *m_overlays; }
     ParametricEditor& Parametric() { return *m_parametric; }
     GraphicEqEditor& GraphicEq() { return *m_graphicEq; }
+    CrossoverEditor& Crossover() { return *m_crossover; }
     LinkGroupEditor& LinkGroups() { return *m_linkGroups; }
     ChannelNameEditor& Names() { return *m_names; }
     DelayEditor& Delay() { return *m_delay; }
@@ -60,6 +64,7 @@ private:
     CurveOverlays* m_overlays = nullptr;
     ParametricEditor* m_parametric = nullptr;
     GraphicEqEditor* m_graphicEq = nullptr;
+    CrossoverEditor* m_crossover = nullptr;
     LinkGroupEditor* m_linkGroups = nullptr;
     ChannelNameEditor* m_names = nullptr;
     DelayEditor* m_delay = nullptr;

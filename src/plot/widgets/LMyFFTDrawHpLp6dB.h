@@ -92,6 +92,7 @@ public:
     bool GetParameterDisplay() const { return m_ov.parameterDisplay; }
     // The single free text (texts in the 8-bit code page); an empty text shows nothing.
     void DrawTextA(int x, int y, int size, TColor colour, std::string_view fontName, std::string_view text);
+    QString GetTextA() const { return m_ov.text.text; }
     void DrawLine(double x, TColor colour, bool square);
     void SetLineSize(int size);
     int GetLineSize() const { return m_lineSize; }

@@ -1,6 +1,8 @@
 #include "shell/window/EditorHostAdapter.h"
 
 #include "connection/Conversation.h"
+#include "dialogs/TfmPeqRst.h"
+#include "shell/window/AppWindows.h"
 #include "shell/window/TfmMain.h"
 
 EditorHostAdapter::EditorHostAdapter(TfmMain& main, Conversation& conversation)
@@ -32,4 +34,11 @@ int EditorHostAdapter::GetPresetNumber() const {
 
 QString EditorHostAdapter::GetLangText(QStringView key) const {
     return m_main.GetLangText(key);
+}
+
+void EditorHostAdapter::ConfirmEqReset(int target) {
+    if (TfmPeqRst* dialog = m_main.Windows().fmPeqRst) {
+        dialog->SetResetTarget(target);
+        ShowWindowModal(dialog);
+    }
 }

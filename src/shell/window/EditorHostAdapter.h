@@ -18,6 +18,7 @@ public:
     void StopLevelPoll() override;
     int GetPresetNumber() const override;
     QString GetLangText(QStringView key) const override;
+    void ConfirmEqReset(int target) override;
 
 private:
     TfmMain& m_main;

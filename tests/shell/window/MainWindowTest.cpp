@@ -2,6 +2,7 @@
 #include "controls/Controls.h"
 #include "dialogs/TfmExit.h"
 #include "dialogs/TfmInformation.h"
+#include "dialogs/TfmPeqRst.h"
 #include "dialogs/channels/TfmChNameList.h"
 #include "dialogs/channels/TfmLinkSel.h"
 #include "editors/EditorSet.h"
@@ -583,6 +584,58 @@ TEST(EditingRoad, AGainEditOnALinkedMemberReachesTheWholeGroupOnTheProcessor) {
         }
     }
     EXPECT_EQ(gains, 1);
+}
+
+} // namespace
+
+namespace {
+
+// A click on a band button and a key in the frequency box: one band frame reaches the processor,
+// the model holds the band and the band's other controls show it.
+TEST(EqualiserEditing, BandButtonAndKeyReachTheProcessor) {
+    FormLinkedEditor e;
+    QTest::mouseClick(e.main->findChild<BitmapButton*>(QStringLiteral("rzbMenuInA")), Qt::LeftButton);
+    auto* band3 = e.main->findChild<BitmapButton*>(QStringLiteral("rzbEq3InA"));
+    QTest::mouseClick(band3, Qt::LeftButton);
+    EXPECT_TRUE(band3->IsDown());
+    const size_t from = e.sim.ReceivedFrames().size();
+    auto* box = e.main->findChild<ValueBox*>(QStringLiteral("cvdEqFreqInA"));
+    QTest::keyClick(box, Qt::Key_Up);
+    QTest::keyClick(box, Qt::Key_Up);
+    const PeqBand band = e.main->UnitControl().GetPeqBand(0, 2);
+    using F = std::pair<uint8_t, std::vector<uint8_t>>;
+    const F expected{cmd::kPeq, {0, 2, 122, 0, static_cast<uint8_t>(band.freq), 0, band.q, 0, 0}};
+    ASSERT_TRUE(WaitUntil([&] {
+        const auto frames = FramesSince(e.sim, from);
+        return !frames.empty() && frames.back() == expected;
+    }));
+    EXPECT_EQ(e.main->UnitControl().GetPeqBand(0, 2).gain, 122);
+    EXPECT_EQ(e.main->findChild<TMyPEQType8*>(QStringLiteral("peqPeqInA"))->GetGainStep(2), 2);
+    EXPECT_EQ(e.main->findChild<Slider*>(QStringLiteral("isEqGainInA"))->GetPosition(), 122);
+    EXPECT_EQ(e.main->findChild<ValueBox*>(QStringLiteral("cvdEqGainInA"))->GetText(),
+              QStringLiteral("+0.2dB"));
+}
+
+// The reset button asks first; OK resets the graphic equaliser of InB on the processor.
+TEST(EqualiserEditing, GeqResetThroughTheConfirmation) {
+    FormLinkedEditor e;
+    using F = std::pair<uint8_t, std::vector<uint8_t>>;
+    const size_t before = e.sim.ReceivedFrames().size();
+    e.main->findChild<Slider*>(QStringLiteral("isGeqCh05InB"))->SetPosition(150);
+    ASSERT_TRUE(WaitUntil([&] {
+        const auto frames = FramesSince(e.sim, before);
+        return !frames.empty() && frames.back() == F{cmd::kGeq, {1, 4, 150, 0}};
+    }));
+    auto* dialog = e.main->Windows().fmPeqRst;
+    ClickWhenShown(dialog, "btnOK");
+    const size_t from = e.sim.ReceivedFrames().size();
+    QTest::mouseClick(e.main->findChild<PushButton*>(QStringLiteral("vrbEqResetGeqInB")), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return FramesSince(e.sim, from).size() >= 32; }));
+    EXPECT_EQ(e.main->UnitControl().GetGeqBand(1, 4), 120);
+    const auto frames = FramesSince(e.sim, from);
+    EXPECT_EQ(frames.front(), (F{cmd::kGeq, {1, 0, 120, 0}}));
+    EXPECT_EQ(e.main->findChild<Label*>(QStringLiteral("lbGeqGainCh05InB"))->GetCaption(),
+              QStringLiteral("+0.0"));
 }
 
 } // namespace

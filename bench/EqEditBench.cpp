@@ -1,0 +1,68 @@
+#include "editors/EditorHost.h"
+#include "editors/EditorSet.h"
+#include "model/LCmd.h"
+#include "model/LUnitControl.h"
+#include "model/UnitHost.h"
+#include "plot/widgets/TMyPEQType8.h"
+#include "shell/form/MainForm.h"
+
+#include <QApplication>
+#include <QScrollArea>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// Commands go nowhere; the editors and the model run as in the main window without a link.
+class QuietHost : public EditorHost, public UnitHost {
+public:
+    bool IsLinkUp() const override { return false; }
+    int GetDeviceId() const override { return 1; }
+    bool IsUiUpdating() const override { return editors != nullptr && editors->Context().IsUiUpdating(); }
+    void SendCmd(const LCmd&, bool) override { ++sent; }
+    void RereadOnNextAck() override {}
+    void StopLevelPoll() override {}
+    int GetPresetNumber() const override { return 0; }
+    QString GetLangText(QStringView key) const override { return key.toString(); }
+    void MarkCurveChanged(int ch) override { marks += ch; }
+    void SetPresetName(PresetList, int, const PresetNameBytes&) override {}
+    std::optional<std::string> ChooseUnitFileName() override { return std::nullopt; }
+    EditorSet* editors = nullptr;
+    int sent = 0;
+    int marks = 0;
+};
+
+// One band edit on the Out1 page of the real form, shown: the table's change event runs the type
+// and Q rules, stores and sends the band, recomputes its section and the channel total, moves the
+// sliders and copies the panel's page to the screen; the window then paints.
+void BM_BandEditToScreen(benchmark::State& state) {
+    QScrollArea scroller;
+    QWidget* root = InstallMainForm(scroller);
+    QuietHost host;
+    LUnitControl model(host);
+    EditorSet editors(*root, host);
+    host.editors = &editors;
+    editors.Context().SetModel(&model);
+    editors.Context().CreatePlots();
+    editors.Attach();
+    editors.ShowUnitImage();
+    for (const char* box : {"rzgFftOut1", "rzgParamOut1"}) {
+        if (auto* w = root->findChild<QWidget*>(QLatin1StringView(box))) {
+            w->raise();
+        }
+    }
+    scroller.resize(1118, 720);
+    scroller.show();
+    QApplication::processEvents();
+    auto* table = root->findChild<TMyPEQType8*>(QStringLiteral("peqPeqOut1"));
+    int step = 0;
+    for (auto _ : state) {
+        step = (step + 7) % 240;
+        table->SetGainValue(table->GetNowIndex(), (step - 120) * 0.1);
+        QApplication::processEvents();
+    }
+    benchmark::DoNotOptimize(host.sent);
+}
+BENCHMARK(BM_BandEditToScreen)->Unit(benchmark::kMillisecond);
+
+} // namespace
