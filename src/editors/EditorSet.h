@@ -17,6 +17,8 @@ class LinkGroupEditor;
 class LinkSync;
 class ParametricEditor;
 class PresetBarView;
+class RoutingEditor;
+class TypedEntry;
 
 // Every editor of the main window over one shared context. The main window makes one, attaches it
 // once the form exists and reaches each editor through it.
@@ -47,6 +49,8 @@ public:
     DelayEditor& Delay() { return *m_delay; }
     DynamicsEditor& Dynamics() { return *m_dynamics; }
     ChannelStripEditor& Strip() { return *m_strip; }
+    RoutingEditor& Routing() { return *m_routing; }
+    TypedEntry& Entry() { return *m_typedEntry; }
     LinkSync& Sync() { return *m_sync; }
 
 private:
@@ -65,4 +69,6 @@ private:
     DelayEditor* m_delay = nullptr;
     DynamicsEditor* m_dynamics = nullptr;
     ChannelStripEditor* m_strip = nullptr;
+    RoutingEditor* m_routing = nullptr;
+    TypedEntry* m_typedEntry = nullptr;
 };
