@@ -134,12 +134,18 @@ void TransferChart::paintEvent(QPaintEvent*) {
         if (channel.points.empty()) {
             continue;
         }
+        const QColor color = isEnabled() ? channel.color : channel.color.darker(170);
+        if (channel.points.size() == 1) {
+            // A lone point (the threshold marker) is a small ring, not an invisible line.
+            painter.setPen(QPen(color, 3));
+            painter.drawEllipse(toPixel(channel.points.front().x(), channel.points.front().y()), 5.0, 5.0);
+            continue;
+        }
         QPainterPath path(toPixel(channel.points.front().x(), channel.points.front().y()));
         for (size_t i = 1; i < channel.points.size(); ++i) {
             path.lineTo(toPixel(channel.points[i].x(), channel.points[i].y()));
         }
-        painter.setPen(QPen(isEnabled() ? channel.color : channel.color.darker(170), 2, Qt::SolidLine,
-                            Qt::RoundCap, Qt::RoundJoin));
+        painter.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.drawPath(path);
     }
 }

@@ -7,6 +7,8 @@
 #include "editors/channel/DynamicsEditor.h"
 #include "editors/channel/LinkGroupEditor.h"
 #include "editors/channel/LinkSync.h"
+#include "editors/channel/RoutingEditor.h"
+#include "editors/channel/TypedEntry.h"
 #include "editors/eq/CrossoverEditor.h"
 #include "editors/eq/CurveOverlays.h"
 #include "editors/eq/EqTexts.h"
@@ -36,7 +38,10 @@ EditorSet::EditorSet(QWidget& form, EditorHost& host)
     m_names = Add<ChannelNameEditor>(m_editors, m_context);
     m_strip = Add<ChannelStripEditor>(m_editors, m_context, *m_sync);
     m_delay = Add<DelayEditor>(m_editors, m_context);
-    m_dynamics = Add<DynamicsEditor>(m_editors, m_context);
+    // Dynamics, routing and typed entry: the entry last, as it moves the others' controls.
+    m_dynamics = Add<DynamicsEditor>(m_editors, m_context, *m_sync);
+    m_routing = Add<RoutingEditor>(m_editors, m_context);
+    m_typedEntry = Add<TypedEntry>(m_editors, m_context);
 }
 
 EditorSet::~EditorSet() = default;

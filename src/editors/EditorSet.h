@@ -18,6 +18,8 @@ class LinkGroupEditor;
 class LinkSync;
 class ParametricEditor;
 class PresetBarView;
+class RoutingEditor;
+class TypedEntry;
 
 // Every editor of the main window over one shared context. The main window makes one, attaches it
 // once the form exists and reaches each editor through it.
@@ -51,6 +53,8 @@ public:
     DelayEditor& Delay() { return *m_delay; }
     DynamicsEditor& Dynamics() { return *m_dynamics; }
     ChannelStripEditor& Strip() { return *m_strip; }
+    RoutingEditor& Routing() { return *m_routing; }
+    TypedEntry& Entry() { return *m_typedEntry; }
     LinkSync& Sync() { return *m_sync; }
 
 private:
@@ -70,4 +74,6 @@ private:
     DelayEditor* m_delay = nullptr;
     DynamicsEditor* m_dynamics = nullptr;
     ChannelStripEditor* m_strip = nullptr;
+    RoutingEditor* m_routing = nullptr;
+    TypedEntry* m_typedEntry = nullptr;
 };

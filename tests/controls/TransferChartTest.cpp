@@ -79,4 +79,21 @@ TEST(TransferChartTest, PaintsTheCurveInsideTheAxes) {
     EXPECT_TRUE(found) << "the 1:1 line passes through the centre of the plot";
 }
 
+TEST(TransferChartTest, ALonePointIsDrawnAsAMarker) {
+    TransferChart chart(2);
+    chart.resize(300, 280);
+    chart.SetChannelColor(1, QColor(255, 128, 128));
+    ASSERT_TRUE(chart.AddXY(1, -40.0, -40.0)); // the centre of the plot area, as above
+    const QImage image = chart.grab().toImage();
+    const QPoint centre(36 + (288 - 36) / 2, 10 + (258 - 10) / 2);
+    // A ring of radius 5 around the point: its left and right edges are in the channel's colour.
+    int hits = 0;
+    for (int dx : {-5, 5}) {
+        for (int d = -1; d <= 1; ++d) {
+            hits += image.pixelColor(centre + QPoint(dx + d, 0)) == QColor(255, 128, 128) ? 1 : 0;
+        }
+    }
+    EXPECT_GE(hits, 2);
+}
+
 } // namespace

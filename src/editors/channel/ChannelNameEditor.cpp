@@ -9,6 +9,20 @@
 
 #include <QWidget>
 
+namespace {
+
+// The name's bytes up to the first zero byte (a name that fills all eight carries none), as text.
+QString NameText(LUnitControl::ChannelName name) {
+    size_t length = 0;
+    while (length < name.size() && name[length] != 0) {
+        ++length;
+    }
+    return QString::fromStdU16String(
+        AnsiToWide(std::string_view(reinterpret_cast<const char*>(name.data()), length)));
+}
+
+} // namespace
+
 void ChannelNameEditor::Attach() {
     EditorContext& c = Context();
     for (int ch = 0; ch < kChannelCount; ++ch) {
@@ -38,14 +52,22 @@ void ChannelNameEditor::RenameChannel(int ch, LUnitControl::ChannelName name) {
     if (label == nullptr || button == nullptr) {
         return;
     }
-    // A name that fills all eight bytes carries no terminator.
-    size_t length = 0;
-    while (length < name.size() && name[length] != 0) {
-        ++length;
-    }
-    const QString text = QString::fromStdU16String(
-        AnsiToWide(std::string_view(reinterpret_cast<const char*>(name.data()), length)));
+    const QString text = NameText(name);
     label->SetCaption(text);
     button->setToolTip(text);
     c.Model().SetChannelName(ch, name);
+}
+
+void ChannelNameEditor::ShowImage() {
+    EditorContext& c = Context();
+    for (int ch = 0; ch < kChannelCount; ++ch) {
+        auto* label = c.Find<Label>(QStringLiteral("lbMatrixChName") + Suffix(ch));
+        auto* button = c.Find<QWidget>(QStringLiteral("rzbMenu") + Suffix(ch));
+        if (label == nullptr || button == nullptr) {
+            return;
+        }
+        const QString text = NameText(c.Model().GetChannelName(ch));
+        label->SetCaption(text);
+        button->setToolTip(text);
+    }
 }

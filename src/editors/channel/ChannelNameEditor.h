@@ -18,6 +18,8 @@ public:
 
     // The click handlers of the routing page's name labels lbMatrixChNameInA ... Out6.
     void Attach() override;
+    // Every channel's name on its routing label and page-button hint.
+    void ShowImage() override;
 
     LUnitControl::ChannelName GetChannelName(int ch) const;
     // Shows `name` on ch's routing label and page-button hint and stores it in the model.

@@ -1,9 +1,257 @@
 #include "editors/channel/DynamicsEditor.h"
 
+#include "controls/ControlText.h"
+#include "controls/Label.h"
+#include "controls/OneShotTimer.h"
+#include "controls/Slider.h"
 #include "controls/TransferChart.h"
+#include "controls/UpDown.h"
+#include "controls/ValueBox.h"
 #include "editors/EditorContext.h"
+#include "editors/EditorHost.h"
+#include "editors/channel/LinkSync.h"
+#include "editors/channel/TransferCurves.h"
+#include "model/Channels.h"
+#include "model/LUnitControl.h"
+#include "model/ValueCodes.h"
+#include "shell/form/FormNames.h"
 
+#include <functional>
 #include <utility>
+
+#include <QEvent>
+#include <QObject>
+#include <QWidget>
+
+namespace {
+
+constexpr int kThresholdOffset = 180; // ThresholdCode = slider position + 180
+
+QString HalfDb(int position) {
+    return QString::asprintf("%+1.1fdB", position * 0.5);
+}
+QString PaddedMs(int position) {
+    return QString::asprintf("%3dms", position + 1);
+}
+QString PlainMs(int position) {
+    return QString::asprintf("%dms", position + 1);
+}
+QString KneeText(int db) {
+    return QString::asprintf("%ddB", db);
+}
+QString RatioText(int index, int max) {
+    if (index == max || index < 0 || static_cast<size_t>(index) >= CompRatioNames.size()) {
+        return QStringLiteral("Limit");
+    }
+    const std::string_view name = CompRatioNames[static_cast<size_t>(index)];
+    return QStringLiteral("1:") + QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+// Runs an action on every mouse-button press on the watched control, before the control's own
+// handling; the press itself goes on as usual.
+class PressWatcher : public QObject {
+public:
+    PressWatcher(QWidget& control, std::function<void()> onPress)
+        : QObject(&control), m_onPress(std::move(onPress)) {
+        control.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+            m_onPress();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_onPress;
+};
+
+// Deletes the chart channel's points (all it holds: the counts never change) and adds new ones.
+template <size_t N>
+void Redraw(TransferChart& chart, const std::array<CurvePoint, N>& curve, CurvePoint marker) {
+    chart.DeletePoints(0, chart.GetPointCount(0));
+    for (const CurvePoint& p : curve) {
+        chart.AddXY(0, p.x, p.y);
+    }
+    chart.DeletePoints(1, chart.GetPointCount(1));
+    chart.AddXY(1, marker.x, marker.y);
+}
+
+OneShotTimer* MakeTimer(QWidget& form, const char* name) {
+    auto* timer = new OneShotTimer(&form);
+    timer->setObjectName(QLatin1StringView(name));
+    timer->SetInterval(1);
+    return timer;
+}
+
+const char16_t* const kCompSliders[] = {u"isCompThreshold", u"isCompAttack", u"isCompRelease"};
+const char16_t* const kLimitSliders[] = {u"isLimitThreshold", u"isLimitAttack", u"isLimitRelease"};
+const char16_t* const kGateSliders[] = {u"isGateThreshold", u"isGateAttack", u"isGateRelease", u"isGateHold"};
+const char16_t* const kGateBoxes[] = {u"cvdGateThreshold", u"cvdGateAttack", u"cvdGateRelease",
+                                      u"cvdGateHold"};
+
+} // namespace
+
+DynamicsEditor::DynamicsEditor(EditorContext& context, LinkSync& sync)
+    : Editor(context), m_sync(sync), m_tmCompDisp(MakeTimer(context.Form(), "tmCompDisp")),
+      m_tmLimitDisp(MakeTimer(context.Form(), "tmLimitDisp")) {
+    m_tmCompDisp->SetOnTimer([this](OneShotTimer& timer) {
+        timer.SetEnabled(false);
+        ShowCompCurve(m_compRedrawChannel);
+    });
+    m_tmLimitDisp->SetOnTimer([this](OneShotTimer& timer) {
+        timer.SetEnabled(false);
+        ShowLimitCurve(m_limitRedrawChannel);
+    });
+}
+
+void DynamicsEditor::SelectOnPress(QWidget* control, void (DynamicsEditor::*show)(int)) {
+    if (control == nullptr) {
+        return;
+    }
+    auto* tagged = dynamic_cast<Tagged*>(control);
+    if (tagged == nullptr) {
+        return;
+    }
+    new PressWatcher(*control, [this, tagged, show] { (this->*show)(tagged->GetTag()); });
+}
+
+void DynamicsEditor::Attach() {
+    EditorContext& c = Context();
+    for (int ch = kInputCount; ch < kChannelCount; ++ch) {
+        for (int field = 0; field < 3; ++field) {
+            if (auto* slider = c.Find<Slider>(ChannelName(kCompSliders[field], ch))) {
+                slider->SetOnChange([this, field](Slider& sender) { CompSliderChange(sender, field); });
+                SelectOnPress(slider, &DynamicsEditor::ShowCompCurve);
+            }
+            if (auto* slider = c.Find<Slider>(ChannelName(kLimitSliders[field], ch))) {
+                slider->SetOnChange([this, field](Slider& sender) { LimitSliderChange(sender, field); });
+                SelectOnPress(slider, &DynamicsEditor::ShowLimitCurve);
+            }
+        }
+        if (auto* ratio = c.Find<UpDown>(ChannelName(u"udCompRatio", ch))) {
+            ratio->SetOnChanging([this](UpDown& sender, bool&, int v, UpDown::Direction) {
+                CompUpDownChanging(sender, kCompRatio, v);
+            });
+        }
+        if (auto* knee = c.Find<UpDown>(ChannelName(u"udCompKnee", ch))) {
+            knee->SetOnChanging([this](UpDown& sender, bool&, int v, UpDown::Direction) {
+                CompUpDownChanging(sender, kCompKnee, v);
+            });
+        }
+        if (auto* knee = c.Find<UpDown>(ChannelName(u"udLimitKnee", ch))) {
+            knee->SetOnChanging(
+                [this](UpDown& sender, bool&, int v, UpDown::Direction) { LimitKneeChanging(sender, v); });
+        }
+        for (const char16_t* box :
+             {u"cvdCompThreshold", u"cvdCompAttack", u"cvdCompRelease", u"cvdCompRatio", u"cvdCompKnee"}) {
+            SelectOnPress(c.Find<ValueBox>(ChannelName(box, ch)), &DynamicsEditor::ShowCompCurve);
+        }
+        for (const char16_t* box :
+             {u"cvdLimitThreshold", u"cvdLimitAttack", u"cvdLimitRelease", u"cvdLimitKnee"}) {
+            SelectOnPress(c.Find<ValueBox>(ChannelName(box, ch)), &DynamicsEditor::ShowLimitCurve);
+        }
+        SelectOnPress(c.Find<Label>(ChannelName(u"lbComp", ch)), &DynamicsEditor::ShowCompCurve);
+        SelectOnPress(c.Find<Label>(ChannelName(u"lbLimit", ch)), &DynamicsEditor::ShowLimitCurve);
+    }
+    for (int ch = 0; ch < kInputCount; ++ch) {
+        for (int field = 0; field < 4; ++field) {
+            if (auto* slider = c.Find<Slider>(ChannelName(kGateSliders[field], ch))) {
+                slider->SetOnChange([this, field](Slider& sender) { GateSliderChange(sender, field); });
+                // Every gate control selects its input, as on the other two pages.
+                SelectOnPress(slider, &DynamicsEditor::ShowGateCurve);
+            }
+            SelectOnPress(c.Find<ValueBox>(ChannelName(kGateBoxes[field], ch)),
+                          &DynamicsEditor::ShowGateCurve);
+        }
+        SelectOnPress(c.Find<Label>(ChannelName(u"lbGate", ch)), &DynamicsEditor::ShowGateCurve);
+    }
+}
+
+void DynamicsEditor::ShowImage() {
+    EditorContext& c = Context();
+    const LUnitControl& model = c.Model();
+    for (int ch = 0; ch < kInputCount; ++ch) {
+        const GateParams gate = model.GetGate(ch);
+        const int codes[] = {gate.threshold, gate.attack, gate.release, gate.hold};
+        for (int field = 0; field < 4; ++field) {
+            auto* slider = c.Find<Slider>(ChannelName(kGateSliders[field], ch));
+            auto* box = c.Find<ValueBox>(ChannelName(kGateBoxes[field], ch));
+            if (slider == nullptr || box == nullptr) {
+                return;
+            }
+            if (field == kGateThreshold) {
+                slider->SetPosition(codes[field] + slider->GetMin());
+                box->SetText(HalfDb(slider->GetPosition()));
+            } else {
+                slider->SetPosition(codes[field]);
+                box->SetText(PlainMs(slider->GetPosition()));
+            }
+        }
+        if (ch == 0 && !c.IsStarting()) {
+            ShowGateCurve(0);
+        }
+    }
+    for (int ch = kInputCount; ch < kChannelCount; ++ch) {
+        const CompParams comp = model.GetComp(ch);
+        auto* threshold = c.Find<Slider>(ChannelName(u"isCompThreshold", ch));
+        auto* thresholdBox = c.Find<ValueBox>(ChannelName(u"cvdCompThreshold", ch));
+        auto* ratio = c.Find<UpDown>(ChannelName(u"udCompRatio", ch));
+        auto* ratioBox = c.Find<ValueBox>(ChannelName(u"cvdCompRatio", ch));
+        auto* attack = c.Find<Slider>(ChannelName(u"isCompAttack", ch));
+        auto* attackBox = c.Find<ValueBox>(ChannelName(u"cvdCompAttack", ch));
+        auto* release = c.Find<Slider>(ChannelName(u"isCompRelease", ch));
+        auto* releaseBox = c.Find<ValueBox>(ChannelName(u"cvdCompRelease", ch));
+        auto* knee = c.Find<UpDown>(ChannelName(u"udCompKnee", ch));
+        auto* kneeBox = c.Find<ValueBox>(ChannelName(u"cvdCompKnee", ch));
+        if (threshold == nullptr || thresholdBox == nullptr || ratio == nullptr || ratioBox == nullptr ||
+            attack == nullptr || attackBox == nullptr || release == nullptr || releaseBox == nullptr ||
+            knee == nullptr || kneeBox == nullptr) {
+            return;
+        }
+        threshold->SetPosition(comp.threshold + threshold->GetMin());
+        thresholdBox->SetText(HalfDb(threshold->GetPosition()));
+        ratio->SetPosition(comp.ratio);
+        ratioBox->SetText(RatioText(ratio->GetPosition(), ratio->GetMax()));
+        attack->SetPosition(comp.attack);
+        attackBox->SetText(PaddedMs(attack->GetPosition()));
+        release->SetPosition(comp.release);
+        releaseBox->SetText(PaddedMs(release->GetPosition()));
+        knee->SetPosition(comp.knee);
+        kneeBox->SetText(KneeText(knee->GetPosition()));
+        if (ch == kInputCount && !c.IsStarting()) {
+            ShowCompCurve(ch);
+        }
+
+        const LimitParams limit = model.GetLimit(ch);
+        auto* lThreshold = c.Find<Slider>(ChannelName(u"isLimitThreshold", ch));
+        auto* lThresholdBox = c.Find<ValueBox>(ChannelName(u"cvdLimitThreshold", ch));
+        auto* lAttack = c.Find<Slider>(ChannelName(u"isLimitAttack", ch));
+        auto* lAttackBox = c.Find<ValueBox>(ChannelName(u"cvdLimitAttack", ch));
+        auto* lRelease = c.Find<Slider>(ChannelName(u"isLimitRelease", ch));
+        auto* lReleaseBox = c.Find<ValueBox>(ChannelName(u"cvdLimitRelease", ch));
+        auto* lKnee = c.Find<UpDown>(ChannelName(u"udLimitKnee", ch));
+        auto* lKneeBox = c.Find<ValueBox>(ChannelName(u"cvdLimitKnee", ch));
+        if (lThreshold == nullptr || lThresholdBox == nullptr || lAttack == nullptr ||
+            lAttackBox == nullptr || lRelease == nullptr || lReleaseBox == nullptr || lKnee == nullptr ||
+            lKneeBox == nullptr) {
+            return;
+        }
+        lThreshold->SetPosition(limit.threshold + lThreshold->GetMin());
+        lThresholdBox->SetText(HalfDb(lThreshold->GetPosition()));
+        lAttack->SetPosition(limit.attack);
+        lAttackBox->SetText(PaddedMs(lAttack->GetPosition()));
+        lRelease->SetPosition(limit.release);
+        lReleaseBox->SetText(PaddedMs(lRelease->GetPosition()));
+        lKnee->SetPosition(limit.knee);
+        lKneeBox->SetText(KneeText(lKnee->GetPosition()));
+        if (ch == kInputCount && !c.IsStarting()) {
+            ShowLimitCurve(ch);
+        }
+    }
+}
 
 void DynamicsEditor::PutStartTransferCurves() {
     EditorContext& c = Context();
@@ -21,4 +269,277 @@ void DynamicsEditor::PutStartTransferCurves() {
         }
         chart->AddXY(1, -89.8, -90.4);
     }
+}
+
+// --- the records ---
+
+void DynamicsEditor::SetCompParam(int ch, int field, int value) {
+    EditorContext& c = Context();
+    if (!IsOutput(ch)) {
+        return;
+    }
+    CompParams comp = c.Model().GetComp(ch);
+    const auto v = static_cast<uint16_t>(value);
+    switch (field) {
+    case kCompThreshold:
+        comp.threshold = static_cast<uint16_t>(value + kThresholdOffset);
+        break;
+    case kCompAttack:
+        comp.attack = v;
+        break;
+    case kCompRelease:
+        comp.release = v;
+        break;
+    case kCompRatio:
+        comp.ratio = v;
+        break;
+    case kCompKnee:
+        comp.knee = v;
+        break;
+    default:
+        return;
+    }
+    if (!c.IsUiUpdating()) {
+        c.Model().SetComp(ch, comp);
+    }
+}
+
+void DynamicsEditor::SetGateParam(int ch, int field, int value) {
+    EditorContext& c = Context();
+    if (!IsInput(ch)) {
+        return;
+    }
+    GateParams gate = c.Model().GetGate(ch);
+    const auto v = static_cast<uint16_t>(value);
+    switch (field) {
+    case kGateThreshold:
+        gate.threshold = static_cast<uint16_t>(value + kThresholdOffset);
+        break;
+    case kGateAttack:
+        gate.attack = v;
+        break;
+    case kGateRelease:
+        gate.release = v;
+        break;
+    case kGateHold:
+        gate.hold = v;
+        break;
+    default:
+        return;
+    }
+    if (!c.IsUiUpdating()) {
+        c.Model().SetGate(ch, gate);
+    }
+}
+
+void DynamicsEditor::SetLimitParam(int ch, int field, int value) {
+    EditorContext& c = Context();
+    if (!IsOutput(ch)) {
+        return;
+    }
+    LimitParams limit = c.Model().GetLimit(ch);
+    const auto v = static_cast<uint16_t>(value);
+    switch (field) {
+    case kLimitThreshold:
+        limit.threshold = static_cast<uint16_t>(value + kThresholdOffset);
+        break;
+    case kLimitAttack:
+        limit.attack = v;
+        break;
+    case kLimitRelease:
+        limit.release = v;
+        break;
+    case kLimitKnee:
+        limit.knee = v;
+        break;
+    default:
+        return;
+    }
+    if (!c.IsUiUpdating()) {
+        c.Model().SetLimit(ch, limit);
+    }
+}
+
+// --- the curves ---
+
+void DynamicsEditor::ShowCompCurve(int ch) {
+    EditorContext& c = Context();
+    if (!IsOutput(ch)) {
+        return;
+    }
+    auto* threshold = c.Find<Slider>(ChannelName(u"isCompThreshold", ch));
+    auto* knee = c.Find<UpDown>(ChannelName(u"udCompKnee", ch));
+    auto* ratio = c.Find<UpDown>(ChannelName(u"udCompRatio", ch));
+    if (threshold == nullptr || knee == nullptr || ratio == nullptr) {
+        return;
+    }
+    const CompressorCurve curve = CompTransferCurve(threshold->GetPosition() * 0.5, knee->GetPosition(),
+                                                    ratio->GetPosition(), ratio->GetMax());
+    if (auto* chart = c.Find<TransferChart>(u"ipComp")) {
+        Redraw(*chart, curve.curve, curve.marker);
+    }
+    const QString out = QStringLiteral("Out ") + QString::number(ch - 1);
+    SetControlCaption(c.Find<QWidget>(u"lbCompName"),
+                      out + QStringLiteral("  ") + c.Host().GetLangText(u"SID_COMP"));
+    SetControlCaption(c.Find<QWidget>(u"lbHeadCompOut"), out);
+    c.compChannel = ch;
+}
+
+void DynamicsEditor::ShowLimitCurve(int ch) {
+    EditorContext& c = Context();
+    if (!IsOutput(ch)) {
+        return;
+    }
+    auto* threshold = c.Find<Slider>(ChannelName(u"isLimitThreshold", ch));
+    auto* knee = c.Find<UpDown>(ChannelName(u"udLimitKnee", ch));
+    if (threshold == nullptr || knee == nullptr) {
+        return;
+    }
+    const CompressorCurve curve = LimitTransferCurve(threshold->GetPosition() * 0.5, knee->GetPosition());
+    if (auto* chart = c.Find<TransferChart>(u"ipLimit")) {
+        Redraw(*chart, curve.curve, curve.marker);
+    }
+    const QString out = QStringLiteral("Out ") + QString::number(ch - 1);
+    SetControlCaption(c.Find<QWidget>(u"lbLimitName"),
+                      out + QStringLiteral("  ") + c.Host().GetLangText(u"SID_LIMIT"));
+    SetControlCaption(c.Find<QWidget>(u"lbHeadLimitOut"), out);
+    c.limitChannel = ch;
+}
+
+void DynamicsEditor::ShowGateCurve(int ch) {
+    EditorContext& c = Context();
+    if (!IsInput(ch)) {
+        return;
+    }
+    auto* threshold = c.Find<Slider>(ChannelName(u"isGateThreshold", ch));
+    if (threshold == nullptr) {
+        return;
+    }
+    DrawGate(ch, threshold->GetPosition());
+}
+
+void DynamicsEditor::DrawGate(int ch, int thresholdPosition) {
+    EditorContext& c = Context();
+    const GateCurve curve = GateTransferCurve(thresholdPosition * 0.5);
+    if (auto* chart = c.Find<TransferChart>(u"ipGate")) {
+        Redraw(*chart, curve.curve, curve.marker);
+    }
+    const QString in = QStringLiteral("In ") + ChannelTail(ch);
+    SetControlCaption(c.Find<QWidget>(u"lbGateName"),
+                      in + QStringLiteral("  ") + c.Host().GetLangText(u"SID_GATE"));
+    SetControlCaption(c.Find<QWidget>(u"lbHeadGateIn"), in);
+    c.gateChannel = ch;
+}
+
+// --- the handlers ---
+
+void DynamicsEditor::CompSliderChange(Slider& sender, int field) {
+    EditorContext& c = Context();
+    if (c.IsUiUpdating()) {
+        return;
+    }
+    const int ch = sender.GetTag();
+    if (!IsOutput(ch)) {
+        return;
+    }
+    m_tmCompDisp->SetEnabled(true);
+    m_compRedrawChannel = ch;
+    c.compChannel = ch;
+    SetCompParam(ch, field, sender.GetPosition());
+    // The edited output's own box is written here too: its group holds it.
+    m_sync.SyncLinkedComp(ch, field, sender.GetPosition());
+}
+
+void DynamicsEditor::CompUpDownChanging(UpDown& sender, int field, int newValue) {
+    EditorContext& c = Context();
+    if (c.IsUiUpdating()) {
+        return;
+    }
+    const int ch = sender.GetTag();
+    if (!IsOutput(ch) || newValue < sender.GetMin() || newValue > sender.GetMax()) {
+        return;
+    }
+    const bool isRatio = field == kCompRatio;
+    auto* box = c.Find<ValueBox>(ChannelName(isRatio ? u"cvdCompRatio" : u"cvdCompKnee", ch));
+    if (box == nullptr) {
+        return;
+    }
+    box->SetText(isRatio ? RatioText(newValue, sender.GetMax()) : KneeText(newValue));
+    m_tmCompDisp->SetEnabled(true);
+    m_compRedrawChannel = ch;
+    c.compChannel = ch;
+    SetCompParam(ch, field, newValue);
+    m_sync.SyncLinkedComp(ch, field, newValue);
+}
+
+void DynamicsEditor::LimitSliderChange(Slider& sender, int field) {
+    EditorContext& c = Context();
+    if (c.IsUiUpdating()) {
+        return;
+    }
+    const int ch = sender.GetTag();
+    if (!IsOutput(ch)) {
+        return;
+    }
+    c.limitChannel = ch;
+    static const char16_t* const kBoxes[] = {u"cvdLimitThreshold", u"cvdLimitAttack", u"cvdLimitRelease"};
+    if (field < 0 || field > 2) {
+        return;
+    }
+    auto* box = c.Find<ValueBox>(ChannelName(kBoxes[field], ch));
+    if (box == nullptr) {
+        return;
+    }
+    const int position = sender.GetPosition();
+    box->SetText(field == kLimitThreshold ? HalfDb(position) : PaddedMs(position));
+    m_tmLimitDisp->SetEnabled(true);
+    m_limitRedrawChannel = ch;
+    SetLimitParam(ch, field, position);
+    m_sync.SyncLinkedLimit(ch, field, position);
+}
+
+void DynamicsEditor::LimitKneeChanging(UpDown& sender, int newValue) {
+    EditorContext& c = Context();
+    if (c.IsUiUpdating()) {
+        return;
+    }
+    const int ch = sender.GetTag();
+    if (!IsOutput(ch) || newValue < sender.GetMin() || newValue > sender.GetMax()) {
+        return;
+    }
+    c.limitChannel = ch;
+    auto* box = c.Find<ValueBox>(ChannelName(u"cvdLimitKnee", ch));
+    if (box == nullptr) {
+        return;
+    }
+    box->SetText(KneeText(newValue));
+    m_tmLimitDisp->SetEnabled(true);
+    m_limitRedrawChannel = ch;
+    SetLimitParam(ch, kLimitKnee, newValue);
+    m_sync.SyncLinkedLimit(ch, kLimitKnee, newValue);
+}
+
+void DynamicsEditor::GateSliderChange(Slider& sender, int field) {
+    EditorContext& c = Context();
+    if (c.IsUiUpdating()) {
+        return;
+    }
+    const int ch = sender.GetTag();
+    if (!IsInput(ch) || field < 0 || field > 3) {
+        return;
+    }
+    c.gateChannel = ch;
+    auto* box = c.Find<ValueBox>(ChannelName(kGateBoxes[field], ch));
+    if (box == nullptr) {
+        return;
+    }
+    const int position = sender.GetPosition();
+    box->SetText(field == kGateThreshold ? HalfDb(position) : PlainMs(position));
+    auto* threshold = field == kGateThreshold ? &sender : c.Find<Slider>(ChannelName(u"isGateThreshold", ch));
+    if (threshold == nullptr) {
+        return;
+    }
+    DrawGate(ch, threshold->GetPosition());
+    SetGateParam(ch, field, position);
+    m_sync.SyncLinkedGate(ch, field, position);
 }

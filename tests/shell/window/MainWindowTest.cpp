@@ -586,6 +586,50 @@ TEST(EditingRoad, AGainEditOnALinkedMemberReachesTheWholeGroupOnTheProcessor) {
     EXPECT_EQ(gains, 1);
 }
 
+TEST(EditingRoad, ATypedRatioReachesTheProcessor) {
+    FormLinkedEditor e;
+    const size_t from = e.sim.ReceivedFrames().size();
+    auto* box = e.main->findChild<ValueBox*>(QStringLiteral("cvdCompRatioOut2"));
+    ASSERT_NE(box, nullptr);
+    box->SetText(QStringLiteral("1:4"));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(box->GetText(), QStringLiteral("1:4.0"));
+    EXPECT_EQ(e.main->findChild<UpDown*>(QStringLiteral("udCompRatioOut2"))->GetPosition(), 9);
+    ASSERT_TRUE(WaitUntil([&] { return !FramesSince(e.sim, from).empty(); }));
+    const auto frames = FramesSince(e.sim, from);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].first, cmd::kComp);
+    const CompParams comp = e.main->UnitControl().GetComp(3);
+    EXPECT_EQ(comp.ratio, 9);
+    const auto lo = [](int v) { return static_cast<uint8_t>(v & 0xFF); };
+    const auto hi = [](int v) { return static_cast<uint8_t>(v >> 8); };
+    EXPECT_EQ(
+        frames[0].second,
+        (std::vector<uint8_t>{3, 9, 0, lo(comp.attack), hi(comp.attack), lo(comp.release), hi(comp.release),
+                              lo(comp.knee), hi(comp.knee), lo(comp.threshold), hi(comp.threshold)}));
+    // The compressor page shows Out2's curve once the redraw timer has run.
+    EXPECT_TRUE(WaitUntil([&] { return e.main->Editors().Context().compChannel == 3; }));
+}
+
+TEST(EditingRoad, SignalFlowBlocksLeadToTheirPages) {
+    MainWindowOptions options = TestOptions();
+    options.installForm = [](QScrollArea& scroller) { return InstallMainForm(scroller); };
+    TfmMain main(options);
+    StopStartTimer(main);
+    auto* matrix = main.findChild<BitmapButton*>(QStringLiteral("rzbMenuMatrix"));
+    QTest::mouseClick(matrix, Qt::LeftButton);
+    ASSERT_EQ(main.GetCurrentPage(), 11);
+    QTest::mouseClick(main.findChild<Label*>(QStringLiteral("lbMatrixPhaseOut4")), Qt::LeftButton);
+    EXPECT_EQ(main.GetCurrentPage(), 13);
+    EXPECT_TRUE(main.findChild<BitmapButton*>(QStringLiteral("rzbMenuLimit"))->IsDown());
+    EXPECT_FALSE(matrix->IsDown());
+    QTest::mouseClick(matrix, Qt::LeftButton);
+    QTest::mouseClick(main.findChild<Label*>(QStringLiteral("lbMatrixGeqInB")), Qt::LeftButton);
+    EXPECT_EQ(main.GetCurrentPage(), 14);
+    EXPECT_TRUE(main.findChild<BitmapButton*>(QStringLiteral("rzbGeqSelInB"))->IsDown());
+    main.SetQuitFlag(1);
+}
+
 } // namespace
 
 namespace {
