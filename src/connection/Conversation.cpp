@@ -186,9 +186,11 @@ void Conversation::OnLinkClosed() {
 void Conversation::ResetConnectionState() {
     m_linkUp = 0;
     m_helloPending = 0;
+    m_identityPending = false;
+    m_verdictsAwaited = 0;
     m_ackState = AckState::Idle;
     m_activeExchange = nullptr;
-    m_readChain.SetActive(false);
+    m_readChain.Stop();
     m_chainWatchdog.SetEnabled(false);
 }
 
