@@ -218,6 +218,12 @@ void Conversation::ConnectNet() {
                 m_timings.helloNetRetries);
 }
 
+void Conversation::ConnectOver(std::unique_ptr<Link> link, uint32_t helloMs, int helloRetries) {
+    CloseLink();
+    ResetConnectionState();
+    OpenNewLink(std::move(link), helloMs, helloRetries);
+}
+
 void Conversation::Disconnect() {
     const bool network = m_link && m_link->Kind() == LinkKind::Net;
     CloseLink();

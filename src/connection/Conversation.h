@@ -160,6 +160,9 @@ private:
 protected:
     // Every request on its way out, also without a link: the replies it asks for become awaited.
     void OnRequest(const LCmd& request) override;
+    // A connection attempt over a link made elsewhere (the fuzz target's), as ConnectSerial,
+    // ConnectUsb and ConnectNet make one over theirs.
+    void ConnectOver(std::unique_ptr<Link> link, uint32_t helloMs, int helloRetries);
 
 private:
     void OpenNewLink(std::unique_ptr<Link> link, uint32_t helloMs, int helloRetries);
