@@ -186,9 +186,11 @@ void Conversation::OnLinkClosed() {
 void Conversation::ResetConnectionState() {
     m_linkUp = 0;
     m_helloPending = 0;
+    m_identityPending = false;
+    m_verdictsAwaited = 0;
     m_ackState = AckState::Idle;
     m_activeExchange = nullptr;
-    m_readChain.SetActive(false);
+    m_readChain.Stop();
     m_chainWatchdog.SetEnabled(false);
 }
 
@@ -214,6 +216,12 @@ void Conversation::ConnectNet() {
     const int id = m_state.GetDeviceId();
     OpenNewLink(std::make_unique<LNetProc>(*this, m_tcpClient, id), m_timings.helloNetMs,
                 m_timings.helloNetRetries);
+}
+
+void Conversation::ConnectOver(std::unique_ptr<Link> link, uint32_t helloMs, int helloRetries) {
+    CloseLink();
+    ResetConnectionState();
+    OpenNewLink(std::move(link), helloMs, helloRetries);
 }
 
 void Conversation::Disconnect() {

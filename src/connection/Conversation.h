@@ -141,6 +141,10 @@ public:
     // Back to the editor's own folder (a file dialog may have moved it).
     static void RestoreWorkingFolder();
 
+    // Replies that answered no request under way (duplicates, frames the processor sent on its
+    // own) and were dropped without acting on them; each is also logged, the first few in full.
+    size_t DroppedReplyCount() const { return m_droppedReplies; }
+
     // --- what arrives ---
     // One reply frame, as the dispatcher takes it from the open link.
     void OnDeviceReply(std::span<const uint8_t> frame) override;
@@ -152,6 +156,15 @@ private:
     // Link glue.
     void OnLinkTrace(const LinkTraceRecord& record) override;
     void OnLinkClosed() override;
+
+protected:
+    // Every request on its way out, also without a link: the replies it asks for become awaited.
+    void OnRequest(const LCmd& request) override;
+    // A connection attempt over a link made elsewhere (the fuzz target's), as ConnectSerial,
+    // ConnectUsb and ConnectNet make one over theirs.
+    void ConnectOver(std::unique_ptr<Link> link, uint32_t helloMs, int helloRetries);
+
+private:
     void OpenNewLink(std::unique_ptr<Link> link, uint32_t helloMs, int helloRetries);
     void ResetConnectionState();
     void OnSocketState(TcpClient::State state);
@@ -167,6 +180,7 @@ private:
 
     // Reply handlers.
     void Dispatch(const LCmd& reply);
+    void DropReply(const LCmd& reply);
     void OnAcknowledge();
     void OnHelloReply();
     void OnIdentityReply(const LCmd& reply);
@@ -186,6 +200,13 @@ private:
     AckState m_ackState = AckState::Idle;
     int m_closeOnLevelReply = 0;
     bool m_replyRejected = false;
+    // From the hello reply until the identity reply.
+    bool m_identityPending = false;
+    // Password submissions whose verdict has not come yet.
+    int m_verdictsAwaited = 0;
+    size_t m_droppedReplies = 0;
+    static constexpr size_t kDroppedRepliesLogged = 20;
+    static constexpr size_t kDroppedRepliesLogEvery = 1000;
     // The watchdog expired with a request under way and waits once more for it.
     bool m_chainWatchdogGraceGiven = false;
 

@@ -5,7 +5,10 @@
 #include "model/LUnitControl.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
+
+#include <QtGlobal>
 
 namespace {
 
@@ -47,29 +50,73 @@ void Conversation::OnDeviceReply(std::span<const uint8_t> frame) {
 void Conversation::Dispatch(const LCmd& reply) {
     switch (reply.GetCommand()) {
     case cmd::kAck:
+        // Acknowledges carry nothing to tell them apart: the state under way takes the next one.
         OnAcknowledge();
         break;
     case cmd::kHello:
+        if (m_helloPending == 0) {
+            DropReply(reply);
+            break;
+        }
         OnHelloReply();
         break;
     case cmd::kIdentity:
+        if (!m_identityPending) {
+            DropReply(reply);
+            break;
+        }
+        m_identityPending = false;
         m_connect->ConnectResult(1);
         OnIdentityReply(reply);
         break;
     case cmd::kPassSubmit:
+        if (m_verdictsAwaited == 0) {
+            DropReply(reply);
+            break;
+        }
         if (reply.GetData().size() < 2) {
             m_replyRejected = true;
             break;
         }
+        --m_verdictsAwaited;
         m_windows.SetUnlockResult(reply.GetData()[1]);
         break;
     case cmd::kLevels:
+        // Whoever asked: the meters show what the processor measures.
         OnLevelReply(reply);
         break;
     default:
         if (Exchange* exchange = ExchangeFor(reply.GetCommand())) {
-            m_replyRejected = exchange->OnReply(reply) == ReplyVerdict::Rejected;
+            const ReplyVerdict verdict = exchange->OnReply(reply);
+            m_replyRejected = verdict == ReplyVerdict::Rejected;
+            if (verdict == ReplyVerdict::Ignored) {
+                DropReply(reply);
+            }
         }
+        break;
+    }
+}
+
+void Conversation::DropReply(const LCmd& reply) {
+    ++m_droppedReplies;
+    // A processor that floods the line would flood the log as well: the first few, then a count.
+    if (m_droppedReplies <= kDroppedRepliesLogged || m_droppedReplies % kDroppedRepliesLogEvery == 0) {
+        const std::vector<uint8_t>& data = reply.GetData();
+        qWarning("Reply 0x%02X [%s] dropped: no request waits for it (%zu dropped so far)",
+                 reply.GetCommand(), data.empty() ? "" : std::to_string(data[0]).c_str(), m_droppedReplies);
+    }
+}
+
+void Conversation::OnRequest(const LCmd& request) {
+    switch (request.GetCommand()) {
+    case cmd::kPresetFlags:
+        // Also sent by the unlock dialog, which leaves the rest of the read to the chain.
+        m_readChain.AwaitPresetFlags();
+        break;
+    case cmd::kPassSubmit:
+        ++m_verdictsAwaited;
+        break;
+    default:
         break;
     }
 }
@@ -143,6 +190,7 @@ void Conversation::OnHelloReply() {
     m_helloPending = 0;
     m_linkUp = 1;
     m_readChain.SetActive(true);
+    m_identityPending = true;
     Request(cmd::kIdentity, true);
     SuspendKeepAlive(0);
     SetLinkRetries(m_timings.retries);
@@ -161,7 +209,7 @@ void Conversation::OnIdentityReply(const LCmd& reply) {
     if (error != nullptr) {
         SendCmd(CM_MCS_CMD(255, cmd::kFarewell), true);
         SuspendKeepAlive(1);
-        m_readChain.SetActive(false);
+        m_readChain.Stop();
         StopChainWatchdog();
         m_connect->HideConnectWindow();
         m_linkUp = 0;
@@ -187,7 +235,7 @@ void Conversation::OnIdentityReply(const LCmd& reply) {
     m_view.SetLinkButtonDown(true);
     m_online = 1;
     SetLinkTimeout(OnlineTimeout());
-    Request(cmd::kLockStatus, true);
+    m_readChain.ReadLockStatus();
     ArmChainWatchdog();
 }
 

@@ -37,6 +37,7 @@ void LinkSession::ShutDownLinks() {
 }
 
 void LinkSession::SendCmd(const LCmd& command, bool append) {
+    OnRequest(command);
     if (m_link) {
         m_link->Submit(command.ToBytes(), append);
     }

@@ -89,6 +89,8 @@ protected:
     virtual void OnLinkTrace(const LinkTraceRecord& record) = 0;
     // The open link was closed (by CloseLink).
     virtual void OnLinkClosed() = 0;
+    // A request on its way to the link, also when there is none (it then goes nowhere).
+    virtual void OnRequest(const LCmd& /*request*/) {}
 
     bool IsCurrent(uint32_t generation) const;
     void CloseLink();

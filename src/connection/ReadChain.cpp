@@ -18,17 +18,40 @@ constexpr int kLastNameIndex = kPresetCount;
 
 } // namespace
 
+void ReadChain::Stop() {
+    m_active = false;
+    m_awaited.Clear();
+}
+
+void ReadChain::Ask(uint8_t requestCode, uint8_t replyCode, bool append) {
+    m_awaited.Expect(replyCode);
+    m_conversation.Request(requestCode, append);
+}
+
+void ReadChain::AskNumbered(uint8_t requestCode, uint8_t data0, uint8_t replyCode, bool append) {
+    m_awaited.Expect(replyCode, data0);
+    m_conversation.Request(requestCode, data0, append);
+}
+
+void ReadChain::ReadLockStatus() {
+    Ask(cmd::kLockStatus, cmd::kLockStatus, true);
+}
+
+void ReadChain::AwaitPresetFlags() {
+    m_awaited.Expect(cmd::kPresetFlags);
+}
+
 void ReadChain::ReadImage() {
     m_active = true;
     m_conversation.SetLinkTimeout(m_conversation.Timings().rereadMs);
-    m_conversation.Request(cmd::kReadImageChunk, 0, true);
+    AskNumbered(cmd::kReadImageChunk, 0, cmd::kImageChunkReply, true);
     m_conversation.ArmChainWatchdog();
 }
 
 void ReadChain::ReadFromPresetFlags() {
     m_active = true;
     m_conversation.SetLinkTimeout(m_conversation.Timings().rereadMs);
-    m_conversation.Request(cmd::kPresetFlags, true);
+    Ask(cmd::kPresetFlags, cmd::kPresetFlags, true);
     m_conversation.ArmChainWatchdog();
 }
 
@@ -37,7 +60,44 @@ void ReadChain::OnAcknowledge(AckState /*state*/) {
     m_conversation.SetAckState(AckState::Idle);
 }
 
+namespace {
+
+// Whether a reply of one of the chain's codes keeps to its layout (lengths, index ranges).
+bool KeepsLayout(const LCmd& reply) {
+    const std::vector<uint8_t>& data = reply.GetData();
+    switch (reply.GetCommand()) {
+    case cmd::kLockStatus:
+        return data.size() > kLockStatusByte;
+    case cmd::kPresetFlags:
+        return data.size() >= kPresetFlagBytes;
+    case cmd::kCurrentPreset:
+        return !data.empty();
+    case cmd::kReadPresetName:
+        return !data.empty() && data[0] <= kLastNameIndex &&
+               (data[0] == kLastNameIndex || data.size() >= kPresetNameReplyBytes);
+    case cmd::kImageChunkReply:
+        // A chunk past the last would end the read with an image the processor never sent.
+        return data.size() >= kChunkReplyBytes && data[0] <= kLastChunk;
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
 ReplyVerdict ReadChain::OnReply(const LCmd& reply) {
+    if (!KeepsLayout(reply)) {
+        // Asked for or not: while the chain runs it cannot tell, so the connection ends with it.
+        return m_active || m_awaited.Awaits(reply.GetCommand()) ? ReplyVerdict::Rejected
+                                                                : ReplyVerdict::Ignored;
+    }
+    const std::vector<uint8_t>& data = reply.GetData();
+    const bool numbered =
+        reply.GetCommand() == cmd::kReadPresetName || reply.GetCommand() == cmd::kImageChunkReply;
+    if (numbered ? !m_awaited.Awaits(reply.GetCommand(), data[0]) : !m_awaited.Awaits(reply.GetCommand())) {
+        return ReplyVerdict::Ignored; // a duplicate, or a frame nobody asked for
+    }
+    m_awaited.Clear();
     switch (reply.GetCommand()) {
     case cmd::kLockStatus:
         return OnLockStatusReply(reply);
@@ -55,11 +115,7 @@ ReplyVerdict ReadChain::OnReply(const LCmd& reply) {
 }
 
 ReplyVerdict ReadChain::OnLockStatusReply(const LCmd& reply) {
-    const std::vector<uint8_t>& data = reply.GetData();
-    if (data.size() <= kLockStatusByte) {
-        return ReplyVerdict::Rejected;
-    }
-    if (data[kLockStatusByte] != 0) {
+    if (reply.GetData()[kLockStatusByte] != 0) {
         // The user has the word now: the chain waits for the unlock dialog, however long.
         m_conversation.SetAckState(AckState::Locked);
         m_active = false;
@@ -67,18 +123,15 @@ ReplyVerdict ReadChain::OnLockStatusReply(const LCmd& reply) {
         m_conversation.LockPromptTimer().SetEnabled(true);
         return ReplyVerdict::Taken;
     }
-    m_conversation.Request(cmd::kPresetFlags, false);
+    Ask(cmd::kPresetFlags, cmd::kPresetFlags, false);
     m_conversation.ArmChainWatchdog();
     return ReplyVerdict::Taken;
 }
 
 ReplyVerdict ReadChain::OnPresetFlagsReply(const LCmd& reply) {
     const std::vector<uint8_t>& data = reply.GetData();
-    if (data.size() < kPresetFlagBytes) {
-        return ReplyVerdict::Rejected;
-    }
     m_active = true;
-    m_conversation.Request(cmd::kCurrentPreset, true);
+    Ask(cmd::kCurrentPreset, cmd::kCurrentPreset, true);
     if (LUnitControl* model = m_conversation.UnitControl()) {
         model->ApplyPresetFlagsReply(data);
         model->ResetPresetNames();
@@ -96,34 +149,24 @@ ReplyVerdict ReadChain::OnPresetFlagsReply(const LCmd& reply) {
 }
 
 ReplyVerdict ReadChain::OnPresetNumberReply(const LCmd& reply) {
-    const std::vector<uint8_t>& data = reply.GetData();
-    if (data.empty()) {
-        return ReplyVerdict::Rejected;
-    }
-    m_conversation.Hosts().state.SetPresetNumber(data[0]);
-    m_conversation.Request(cmd::kReadPresetName, 0, true);
+    m_conversation.Hosts().state.SetPresetNumber(reply.GetData()[0]);
+    AskNumbered(cmd::kReadPresetName, 0, cmd::kReadPresetName, true);
     m_conversation.ArmChainWatchdog();
     return ReplyVerdict::Taken;
 }
 
 ReplyVerdict ReadChain::OnPresetNameReply(const LCmd& reply) {
     const std::vector<uint8_t>& data = reply.GetData();
-    if (data.empty() || data[0] > kLastNameIndex) {
-        return ReplyVerdict::Rejected;
-    }
     const int n = data[0];
     if (n < kPresetCount) {
-        if (data.size() < kPresetNameReplyBytes) {
-            return ReplyVerdict::Rejected;
-        }
         if (LUnitControl* model = m_conversation.UnitControl()) {
             model->ApplyPresetNameReply(n + 1, data);
         }
     }
     if (n + 1 < kPresetCount) {
-        m_conversation.Request(cmd::kReadPresetName, static_cast<uint8_t>(n + 1), true);
+        AskNumbered(cmd::kReadPresetName, static_cast<uint8_t>(n + 1), cmd::kReadPresetName, true);
     } else {
-        m_conversation.Request(cmd::kReadImageChunk, 0, true);
+        AskNumbered(cmd::kReadImageChunk, 0, cmd::kImageChunkReply, true);
     }
     m_conversation.ArmChainWatchdog();
     return ReplyVerdict::Taken;
@@ -131,16 +174,16 @@ ReplyVerdict ReadChain::OnPresetNameReply(const LCmd& reply) {
 
 ReplyVerdict ReadChain::OnImageChunkReply(const LCmd& reply) {
     const std::vector<uint8_t>& data = reply.GetData();
-    // A chunk past the last would end the read with an image the processor never sent.
-    if (data.size() < kChunkReplyBytes || data[0] > kLastChunk) {
-        return ReplyVerdict::Rejected;
-    }
     const int chunk = data[0];
     if (LUnitControl* model = m_conversation.UnitControl()) {
-        model->ReceiveCurrentChunk(data);
+        // More than a chunk's bytes: the model cannot take it, and a read that went on without it
+        // would show an image the processor never sent.
+        if (model->ReceiveCurrentChunk(data) != ReplyStatus::Applied) {
+            return ReplyVerdict::Rejected;
+        }
     }
     if (chunk < kLastChunk) {
-        m_conversation.Request(cmd::kReadImageChunk, static_cast<uint8_t>(chunk + 1), true);
+        AskNumbered(cmd::kReadImageChunk, static_cast<uint8_t>(chunk + 1), cmd::kImageChunkReply, true);
         m_conversation.SetProgress(chunk);
         m_conversation.ArmChainWatchdog();
         return ReplyVerdict::Taken;
@@ -150,6 +193,7 @@ ReplyVerdict ReadChain::OnImageChunkReply(const LCmd& reply) {
 }
 
 void ReadChain::FinishImageRead() {
+    m_awaited.Clear();
     m_conversation.SetProgress(kLastChunk + 1);
     m_conversation.Request(cmd::kKeepAlive, true);
     // Also withdraws a show still pending: a read done within the timer's interval leaves no

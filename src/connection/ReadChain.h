@@ -1,5 +1,6 @@
 #pragma once
 
+#include "connection/AwaitedReply.h"
 #include "connection/Exchange.h"
 
 class Conversation;
@@ -10,6 +11,11 @@ class Conversation;
 // A recall reads the image alone; a factory default, a channel copy and a link change read again
 // from the preset flags on. A locked processor holds the chain until the unlock dialog sends the
 // preset-flags request itself.
+//
+// The chain moves on only on the reply to the request it sent last (the same code, and the name
+// index or chunk number it asked for); any other reply is left to the dispatcher, which drops it.
+// While the chain runs, a frame of one of its codes that breaks its layout still ends the
+// connection: the chain cannot tell whether it was meant as the answer.
 class ReadChain final : public Exchange {
 public:
     explicit ReadChain(Conversation& conversation) : m_conversation(conversation) {}
@@ -17,6 +23,14 @@ public:
     // From the hello reply to the end of the image read (not while the unlock dialog is awaited).
     bool IsActive() const { return m_active; }
     void SetActive(bool active) { m_active = active; }
+    // The chain stops where it is and waits for no reply.
+    void Stop();
+
+    // The lock status, once the identity is accepted.
+    void ReadLockStatus();
+    // Someone asked for the preset flags (the unlock dialog does so itself): their reply goes on
+    // with the chain.
+    void AwaitPresetFlags();
 
     // The recalled preset's image, from chunk 0.
     void ReadImage();
@@ -27,7 +41,7 @@ public:
     // name and image chunk replies.
     void OnAcknowledge(AckState state) override;
     ReplyVerdict OnReply(const LCmd& reply) override;
-    void OnStall() override { m_active = false; }
+    void OnStall() override { Stop(); }
 
 private:
     ReplyVerdict OnLockStatusReply(const LCmd& reply);
@@ -36,7 +50,12 @@ private:
     ReplyVerdict OnPresetNameReply(const LCmd& reply);
     ReplyVerdict OnImageChunkReply(const LCmd& reply);
     void FinishImageRead();
+    // Sends the request and waits for its reply (of `replyCode`; a numbered read's reply carries
+    // the number asked, data0).
+    void Ask(uint8_t requestCode, uint8_t replyCode, bool append);
+    void AskNumbered(uint8_t requestCode, uint8_t data0, uint8_t replyCode, bool append);
 
     Conversation& m_conversation;
     bool m_active = false;
+    AwaitedReply m_awaited;
 };

@@ -20,6 +20,7 @@ void UnitDownload::Begin(const LUnitControl::DeviceInfoBytes& deviceInfo, const 
     m_records = records;
     m_downloadSlot = 1;
     m_downloading = true;
+    m_awaited.Clear();
 }
 
 void UnitDownload::OnAcknowledge(AckState state) {
@@ -45,17 +46,18 @@ void UnitDownload::WriteDeviceInfo() {
 }
 
 ReplyVerdict UnitDownload::OnReply(const LCmd& reply) {
-    if (reply.GetCommand() != cmd::kDownload) {
-        return ReplyVerdict::Ignored;
-    }
-    m_conversation.ArmChainWatchdog();
-    if (!m_downloading) {
+    if (reply.GetCommand() != cmd::kDownload || !m_downloading) {
         return ReplyVerdict::Ignored;
     }
     const std::vector<uint8_t>& data = reply.GetData();
     if (data.empty()) {
         return ReplyVerdict::Rejected;
     }
+    if (!m_awaited.Awaits(cmd::kDownload, data[0])) {
+        return ReplyVerdict::Ignored; // a duplicate, or a chunk that was not sent last
+    }
+    m_awaited.Clear();
+    m_conversation.ArmChainWatchdog();
     const int chunk = data[0];
     if (chunk < kLastChunk) {
         SendChunk(chunk + 1, m_downloadSlot - 1);
@@ -93,6 +95,7 @@ void UnitDownload::DownloadNextPreset() {
 
 void UnitDownload::SendChunk(int chunk, int presetIndex) {
     const auto id = static_cast<uint8_t>(m_conversation.Hosts().state.GetDeviceId());
+    m_awaited.Expect(cmd::kDownload, static_cast<uint8_t>(chunk));
     m_conversation.SendCmd(CM_MCS_DOWNLOAD(id, static_cast<uint8_t>(chunk), static_cast<uint8_t>(presetIndex),
                                            m_chunks[static_cast<size_t>(chunk)].data()),
                            true);
@@ -100,6 +103,7 @@ void UnitDownload::SendChunk(int chunk, int presetIndex) {
 
 void UnitDownload::FinishDownload() {
     m_downloading = false;
+    m_awaited.Clear();
     m_conversation.StopChainWatchdog();
     ProgressDisplay progress(m_conversation, m_conversation.Hosts().windows);
     progress.Close();

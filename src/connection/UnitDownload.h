@@ -1,5 +1,6 @@
 #pragma once
 
+#include "connection/AwaitedReply.h"
 #include "connection/Exchange.h"
 #include "model/LUnitControl.h"
 #include "model/PresetFiles.h"
@@ -12,7 +13,8 @@ class Conversation;
 // The exchange of a unit download (UnitTransfer reads the file and sends the factory default that
 // starts it): its acknowledge (DownloadStart) writes the file's DeviceInfo, that acknowledge
 // (DownloadPresets) sends the first stored preset chunk by chunk, each chunk's reply the next,
-// until every stored slot is sent; then the processor is restarted and the connection ends.
+// until every stored slot is sent; then the processor is restarted and the connection ends. Only
+// the reply that names the chunk sent last moves it on.
 class UnitDownload final : public Exchange {
 public:
     static constexpr int kLastSlot = 21;     // a slot of zeros behind the twentieth record
@@ -31,7 +33,7 @@ public:
     // Exchange: DownloadStart and DownloadPresets; the download chunk replies (0x25).
     void OnAcknowledge(AckState state) override;
     ReplyVerdict OnReply(const LCmd& reply) override;
-    void OnStall() override {}
+    void OnStall() override { m_awaited.Clear(); }
 
 private:
     void WriteDeviceInfo();
@@ -43,6 +45,7 @@ private:
     std::function<void()> m_onFinished;
     int m_downloadSlot = 0;
     bool m_downloading = false;
+    AwaitedReply m_awaited;
     LUnitControl::DeviceInfoBytes m_deviceInfo{};
     PresetRecords m_records{};
     // The chunks of the slot being sent.

@@ -9,13 +9,20 @@
 namespace {
 
 constexpr int kLastChunk = static_cast<int>(filefmt::kDownloadChunks) - 1;
+constexpr size_t kChunkReplyBytes = 1 + LUnitControl::kChunkBytes;
 
 } // namespace
+
+void UnitUpload::Begin() {
+    m_uploading = true;
+    m_awaited.Expect(cmd::kReadEeprom);
+}
 
 void UnitUpload::OnAcknowledge(AckState /*state*/) {
     // The preset is selected: its first chunk.
     m_conversation.SetAckState(AckState::Idle);
     m_conversation.SetLinkTimeout(m_conversation.Timings().rereadMs);
+    m_awaited.Expect(cmd::kReadPresetChunk, 0);
     m_conversation.Request(cmd::kReadPresetChunk, 0, true);
     m_conversation.ArmChainWatchdog();
 }
@@ -32,40 +39,47 @@ ReplyVerdict UnitUpload::OnReply(const LCmd& reply) {
 }
 
 ReplyVerdict UnitUpload::OnDeviceInfoReply(const LCmd& reply) {
+    // Outside an upload, or once its DeviceInfo is in: nobody asked for it.
+    if (!m_uploading || !m_awaited.Awaits(cmd::kReadEeprom)) {
+        return ReplyVerdict::Ignored;
+    }
     LUnitControl* model = m_conversation.UnitControl();
     if (model == nullptr || model->StoreDeviceInfo(reply.GetData()) != ReplyStatus::Applied) {
         return ReplyVerdict::Rejected;
     }
     m_conversation.ArmChainWatchdog();
-    // A DeviceInfo reply outside an upload is stored and asks for nothing.
-    if (!m_uploading) {
-        return ReplyVerdict::Taken;
-    }
     SelectPreset(m_uploadPreset);
     return ReplyVerdict::Taken;
 }
 
 void UnitUpload::SelectPreset(int preset) {
+    // Its acknowledge comes next; no reply of a code of ours is awaited until then.
+    m_awaited.Clear();
     m_conversation.SetAckState(AckState::PresetUpload);
     m_conversation.Request(cmd::kSelectPreset, static_cast<uint8_t>(preset), true);
 }
 
 ReplyVerdict UnitUpload::OnPresetChunkReply(const LCmd& reply) {
-    m_conversation.ArmChainWatchdog();
     LUnitControl* model = m_conversation.UnitControl();
     if (!m_uploading || model == nullptr) {
         return ReplyVerdict::Ignored;
     }
     const std::vector<uint8_t>& data = reply.GetData();
+    const bool keepsLayout = data.size() == kChunkReplyBytes && data[0] <= kLastChunk;
+    if (keepsLayout && !m_awaited.Awaits(cmd::kReadPresetChunk, data[0])) {
+        return ReplyVerdict::Ignored; // a duplicate, or a chunk nobody asked for
+    }
     // Only a whole chunk of a known number is taken: anything else would leave a preset in the
     // unit file that the processor never sent.
-    if (model->ReceivePresetChunk(m_uploadPreset, data) != ReplyStatus::Applied) {
+    if (!keepsLayout || model->ReceivePresetChunk(m_uploadPreset, data) != ReplyStatus::Applied) {
         // The connection ends with it: no later chunk reply may carry this upload on.
         m_uploading = false;
         return ReplyVerdict::Rejected;
     }
+    m_conversation.ArmChainWatchdog();
     const int chunk = data[0];
     if (chunk < kLastChunk) {
+        m_awaited.Expect(cmd::kReadPresetChunk, static_cast<uint8_t>(chunk + 1));
         m_conversation.Request(cmd::kReadPresetChunk, static_cast<uint8_t>(chunk + 1), true);
         return ReplyVerdict::Taken;
     }
@@ -80,6 +94,7 @@ ReplyVerdict UnitUpload::OnPresetChunkReply(const LCmd& reply) {
         return ReplyVerdict::Taken;
     }
     m_uploading = false;
+    m_awaited.Clear();
     m_conversation.StopChainWatchdog();
     m_conversation.Request(cmd::kKeepAlive, false);
     progress.Close();

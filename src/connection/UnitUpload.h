@@ -1,5 +1,6 @@
 #pragma once
 
+#include "connection/AwaitedReply.h"
 #include "connection/Exchange.h"
 
 #include <functional>
@@ -9,7 +10,9 @@ class Conversation;
 // The exchange of a unit upload (UnitTransfer sends its first request): the DeviceInfo reply
 // selects the first stored preset, its acknowledge (PresetUpload) asks for the preset's first
 // chunk, each chunk for the next, and the last chunk selects the next stored preset, until all
-// are read into the model.
+// are read into the model. Only the reply to the request sent last moves it on (a chunk reply
+// must carry the chunk number asked); while it runs, a chunk that breaks its layout ends the
+// connection rather than leave a preset in the unit file that the processor never sent.
 class UnitUpload final : public Exchange {
 public:
     static constexpr int kNoPreset = 255;  // UploadPreset before a preset is chosen
@@ -20,7 +23,7 @@ public:
     // The preset to read first (1 to 20, or kNoPreset).
     void SetUploadPreset(int preset) { m_uploadPreset = preset; }
     // The DeviceInfo request has gone: the replies move the upload on from here.
-    void Begin() { m_uploading = true; }
+    void Begin();
     // Runs once every stored preset is read (the unit file is saved from there).
     void SetOnFinished(std::function<void()> onFinished) { m_onFinished = std::move(onFinished); }
 
@@ -30,7 +33,7 @@ public:
     // Exchange: PresetUpload; the DeviceInfo (0x19) and preset chunk (0x28) replies.
     void OnAcknowledge(AckState state) override;
     ReplyVerdict OnReply(const LCmd& reply) override;
-    void OnStall() override {}
+    void OnStall() override { m_awaited.Clear(); }
 
 private:
     ReplyVerdict OnDeviceInfoReply(const LCmd& reply);
@@ -41,4 +44,5 @@ private:
     std::function<void()> m_onFinished;
     int m_uploadPreset = 0;
     bool m_uploading = false;
+    AwaitedReply m_awaited;
 };

@@ -162,6 +162,7 @@ public:
 TEST_F(ConversationExchangeTest, ReadDoneBeforeTheProgressTimerLeavesNoWindowOpen) {
     ShowCounter counter;
     host.process.installEventFilter(&counter);
+    conversation.Chain().ReadFromPresetFlags(); // asks, without a link, for what follows
     for (const BSTM& reply : ReadChainReplies()) {
         conversation.OnDeviceReply(reply);
     }
@@ -178,6 +179,7 @@ TEST_F(ConversationExchangeTest, ReadDoneBeforeTheProgressTimerLeavesNoWindowOpe
 TEST_F(ConversationExchangeTest, ProgressWindowOpensAfterItsTimerWhileTheReadRuns) {
     ShowCounter counter;
     host.process.installEventFilter(&counter);
+    conversation.Chain().ReadFromPresetFlags();
     conversation.OnDeviceReply(ReadChainReplies().front());
     EXPECT_EQ(counter.shows, 0); // never from inside the reply handler
     // Whoever is inside the modal loop finishes the read; the window then closes.

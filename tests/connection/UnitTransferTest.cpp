@@ -212,6 +212,43 @@ INSTANTIATE_TEST_SUITE_P(Cases, UploadRefusedTest,
                                                          "No Saving Preset Exist !!"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A processor that answers every request twice: each duplicate answers nothing asked, so both
+// transfers ask exactly what they ask of an honest processor and carry the same bytes.
+TEST_F(UnitTransferFlow, TransfersWithAProcessorThatAnswersTwiceAskEverythingOnce) {
+    sim.SetDeviceInfo(Info(0x30));
+    sim.StorePreset(2, MarkedImage(11));
+    sim.StorePreset(5, MarkedImage(22));
+    ConnectAndSettle();
+    sim.ClearReceived();
+    sim.SetFaults(MakeFaults([](SimFaults& f) {
+        f.answerTwice = true;
+        f.gap = std::chrono::milliseconds(2);
+    }));
+    Upload();
+    std::vector<Request> expected{{cmd::kReadEeprom, {0, 0, 18}}};
+    for (uint8_t p : {2, 5}) {
+        const std::vector<Request> read = PresetRead(p);
+        expected.insert(expected.end(), read.begin(), read.end());
+    }
+    expected.push_back({cmd::kKeepAlive, {}});
+    EXPECT_EQ(RequestsWithout(cmd::kLevels), expected);
+    const std::vector<uint8_t> file = ReadAll(PathOf("unit.unt"));
+    EXPECT_EQ(file, UnitFileOf(sim));
+    EXPECT_GT(conversation.DroppedReplyCount(), 0u);
+
+    sim.ClearPreset(2);
+    sim.ClearReceived();
+    commandsHost.openAnswer = PathOf("unit.unt");
+    transfer.DownloadUnitFile();
+    ASSERT_TRUE(WaitUntil([this] { return !conversation.HasLink(); }));
+    std::vector<Request> download = RequestsWithout(cmd::kLevels);
+    std::erase_if(download, [](const Request& r) { return r.code == cmd::kKeepAlive; });
+    EXPECT_EQ(download, DownloadRequests(file));
+    EXPECT_TRUE(sim.IsPresetUsed(2));
+    EXPECT_EQ(sim.ResetCount(), 1);
+    EXPECT_TRUE(host.mainEnabled);
+}
+
 TEST_F(UnitTransferFlow, DownloadOfTheUploadedFileRestoresThePresets) {
     sim.SetDeviceInfo(Info(0x30));
     sim.StorePreset(2, MarkedImage(11));

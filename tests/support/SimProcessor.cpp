@@ -355,7 +355,11 @@ std::vector<SimWrite> SimProcessor::Shape(uint8_t requestCode, const Reply& repl
         return std::vector<SimWrite>(static_cast<size_t>(f.trickleBytes),
                                      SimWrite{f.trickleEvery, {f.trickleByte}});
     }
-    const BSTM frame = MakeReplyFrame(f.replyFromId.value_or(m_options.deviceId), reply.code, reply.data);
+    BSTM data = reply.data;
+    if (f.replyNumber && !data.empty()) {
+        data[0] = *f.replyNumber;
+    }
+    const BSTM frame = MakeReplyFrame(f.replyFromId.value_or(m_options.deviceId), reply.code, data);
     BSTM payload = f.garbagePrefix;
     payload.insert(payload.end(), frame.begin(), frame.end());
     if (f.joinTwoFrames) {
@@ -378,6 +382,9 @@ std::vector<SimWrite> SimProcessor::Shape(uint8_t requestCode, const Reply& repl
             at += size;
             writes.push_back(std::move(w));
         }
+    }
+    for (const BSTM& extra : f.unsolicitedAfter) {
+        writes.push_back(SimWrite{f.gap, extra});
     }
     return writes;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // What the simulated processor answers to a request that carries no answer of its own: keep-alive,
 // farewell, parameter values, link changes, channel copy, lock setup, reset and unknown codes.
@@ -37,6 +38,12 @@ struct SimFaults {
     BSTM joinExtra;                     // that second frame; empty: the reply once more
     BSTM garbagePrefix;                 // bytes written just before the reply frame
     bool answerTwice = false;           // the whole reply (with its faults) written again
+    // Data byte 0 of the reply (the chunk or name number it answers) replaced by this value: a
+    // reply to another request than the one asked.
+    std::optional<uint8_t> replyNumber;
+    // Frames the processor sends on its own right after the reply, each in a write of its own
+    // `gap` later (hello, identity, name or chunk replies that nobody asked for).
+    std::vector<BSTM> unsolicitedAfter;
     // In place of the reply: this many stray bytes (trickleByte, never a frame start), one every
     // trickleEvery, the first one trickleEvery after the request: a noisy line, a dead processor.
     int trickleBytes = 0;

@@ -121,6 +121,17 @@ TEST(SimFaults, ShapeTheWritesOfAReply) {
                  EXPECT_EQ(one.bytes, BSTM{0x55});
              }
          }},
+        {"frames of its own after the reply", With([&](SimFaults& f) {
+             f.unsolicitedAfter = {extra, kHelloReply};
+             f.gap = 4ms;
+         }),
+         [&](const auto& w) {
+             ASSERT_EQ(w.size(), 3u);
+             EXPECT_EQ(w[0].bytes, kHelloReply);
+             EXPECT_EQ(w[1].bytes, extra);
+             EXPECT_EQ(w[2].bytes, kHelloReply);
+             EXPECT_EQ(w[2].delay, 4ms);
+         }},
         {"another command only", With([](SimFaults& f) {
              f.silent = true;
              f.onlyCommand = cmd::kIdentity;
@@ -148,6 +159,29 @@ TEST(SimFaults, EveryFaultedReplyStillCutsIntoTheRightFrames) {
     ASSERT_EQ(frames.size(), 4u);
     for (const BSTM& frame : frames) {
         EXPECT_EQ(LCmd(frame).GetCommand(), cmd::kIdentity);
+    }
+}
+
+TEST(SimFaults, ReplyNumberNamesAnotherChunkOrName) {
+    struct Case {
+        LCmd request;
+        uint8_t code;
+    };
+    for (const Case& c : {Case{CM_MCS_CMD(1, cmd::kReadImageChunk, 0), cmd::kImageChunkReply},
+                          Case{CM_MCS_CMD(1, cmd::kReadPresetName, 2), cmd::kReadPresetName}}) {
+        SimProcessor sim;
+        SimFaults f;
+        f.replyNumber = 18;
+        sim.SetFaults(f);
+        SimProcessor honest;
+        const std::vector<BSTM> got = ReplyFramesFor(sim, c.request);
+        const std::vector<BSTM> want = ReplyFramesFor(honest, c.request);
+        ASSERT_EQ(got.size(), 1u);
+        ASSERT_EQ(want.size(), 1u);
+        std::vector<uint8_t> data = LCmd(want[0]).GetData();
+        data[0] = 18; // the rest is the requested one's
+        EXPECT_EQ(LCmd(got[0]).GetCommand(), c.code);
+        EXPECT_EQ(LCmd(got[0]).GetData(), data);
     }
 }
 

@@ -1,0 +1,224 @@
+// Replies that answer no request under way: a processor that answers twice, sends frames of its
+// own, or answers another chunk or name than the one asked. None of them may move an exchange on.
+#include "ConversationFixture.h"
+#include "support/SimReplyFrame.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+UnitImage DistinctImage(const UnitImage& base) {
+    UnitImage image = base;
+    for (size_t i = 2; i < image.size(); ++i) {
+        image[i] = static_cast<uint8_t>(i * 7 + 3);
+    }
+    return image;
+}
+
+std::map<uint8_t, size_t> CountByCode(const std::vector<Request>& requests) {
+    std::map<uint8_t, size_t> counts;
+    for (const Request& r : requests) {
+        ++counts[r.code];
+    }
+    return counts;
+}
+
+// The honest reply frame to `request`, as the processor in its present state gives it.
+BSTM HonestReply(const SimProcessor& sim, const LCmd& request) {
+    SimProcessor copy;
+    copy.LoadImage(sim.Image());
+    for (int p = 1; p <= SimProcessor::kPresetCount; ++p) {
+        if (sim.IsPresetUsed(p)) {
+            copy.StorePreset(p, sim.PresetImage(p));
+        }
+    }
+    BSTM reply;
+    copy.SetOutput(
+        [&reply](const SimWrite& w) { reply.insert(reply.end(), w.bytes.begin(), w.bytes.end()); });
+    copy.Receive(request.ToBytes());
+    return reply;
+}
+
+struct MisbehaviourCase {
+    const char* name;
+    Transport transport;
+    bool answerTwice;
+    bool unsolicited;
+};
+
+class MisbehavingProcessorTest : public ConversationFixture,
+                                 public ::testing::WithParamInterface<MisbehaviourCase> {};
+
+// One connect asks for what it asks of an honest processor, once each, reads the processor's own
+// image and stays online with the meters running.
+TEST_P(MisbehavingProcessorTest, OneConnectAsksWhatAnHonestProcessorIsAsked) {
+    const MisbehaviourCase c = GetParam();
+    const UnitImage image = DistinctImage(sim.Image());
+    sim.LoadImage(image);
+    sim.StorePreset(6, image);
+    sim.SetPresetName(6, "Balcony");
+    std::array<float, SimProcessor::kLevelCount> levels{};
+    levels[0] = 1.0f;
+    sim.SetLevels(levels, 0);
+    SimFaults faults;
+    faults.answerTwice = c.answerTwice;
+    faults.gap = 2ms;
+    if (c.unsolicited) {
+        // After every reply: a hello, an identity, a preset name and an image chunk of its own.
+        faults.unsolicitedAfter = {
+            MakeReplyFrame(1, cmd::kHello, {}),
+            HonestReply(sim, CM_MCS_CMD(1, cmd::kIdentity)),
+            HonestReply(sim, CM_MCS_CMD(1, cmd::kReadPresetName, 5)),
+            HonestReply(sim, CM_MCS_CMD(1, cmd::kReadImageChunk, 7)),
+        };
+    }
+    sim.SetFaults(faults);
+
+    Connect(c.transport);
+    ASSERT_TRUE(WaitSettled());
+    const size_t meterWrites = host.meterWrites.size();
+    const size_t polls = CountRequests(cmd::kLevels);
+    Pump(1500);
+
+    const std::vector<Request> honest = HandshakeRequests();
+    std::vector<Request> got = RequestsWithout(cmd::kLevels);
+    ASSERT_GE(got.size(), honest.size());
+    EXPECT_EQ(std::vector<Request>(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(honest.size())),
+              honest);
+    // Afterwards only the idle link's keep-alive, never a second read.
+    for (size_t i = honest.size(); i < got.size(); ++i) {
+        EXPECT_EQ(got[i].code, cmd::kKeepAlive) << "request " << i;
+    }
+    const std::map<uint8_t, size_t> counts = CountByCode(got);
+    EXPECT_EQ(counts.at(cmd::kHello), 1u);
+    EXPECT_EQ(counts.at(cmd::kIdentity), 1u);
+    EXPECT_EQ(counts.at(cmd::kReadPresetName), 20u);
+    EXPECT_EQ(counts.at(cmd::kReadImageChunk), 19u);
+    // The level poll keeps its pace (300 ms) and its replies still reach the meters.
+    EXPECT_LE(CountRequests(cmd::kLevels) - polls, 1500u / 300u + 2u);
+    EXPECT_GT(host.meterWrites.size(), meterWrites);
+
+    EXPECT_GT(conversation.DroppedReplyCount(), 0u);
+    EXPECT_TRUE(conversation.IsOnline());
+    EXPECT_EQ(host.connectResults, std::vector<int>{1});
+    EXPECT_EQ(host.unitImageShows, 1);
+    EXPECT_EQ(host.linkBrokenCount, 0);
+    const UnitImage& read = host.model.GetImage();
+    EXPECT_TRUE(std::equal(read.begin() + 2, read.end(), image.begin() + 2));
+    EXPECT_EQ(host.recallNames[6], "Balcony       ");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MisbehavingProcessorTest,
+    ::testing::Values(MisbehaviourCase{"SerialAnswersTwice", Transport::Serial, true, false},
+                      MisbehaviourCase{"NetAnswersTwice", Transport::Net, true, false},
+                      MisbehaviourCase{"UsbAnswersTwice", Transport::Usb, true, false},
+                      MisbehaviourCase{"SerialUnsolicitedFrames", Transport::Serial, false, true},
+                      MisbehaviourCase{"NetUnsolicitedFrames", Transport::Net, false, true},
+                      MisbehaviourCase{"NetBoth", Transport::Net, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A reply that names another chunk or name than the one asked answers nothing: the read does not
+// end on it (no image the processor never sent) and, with nothing more coming, fails cleanly.
+struct WrongNumberCase {
+    const char* name;
+    uint8_t request;
+    uint8_t number;
+};
+
+class WrongNumberTest : public ConversationFixture, public ::testing::WithParamInterface<WrongNumberCase> {};
+
+TEST_P(WrongNumberTest, DoesNotMoveTheReadOn) {
+    const WrongNumberCase c = GetParam();
+    ConversationTimings t = TestTimings();
+    t.chainWatchdogMs = 800;
+    conversation.SetTimings(t);
+    sim.LoadImage(DistinctImage(sim.Image()));
+    const UnitImage before = host.model.GetImage();
+    sim.SetFaults(MakeFaults([&c](SimFaults& f) {
+        f.replyNumber = c.number;
+        f.onlyCommand = c.request;
+        f.times = 1;
+    }));
+    Connect(Transport::Serial);
+    ASSERT_TRUE(WaitUntil([this] { return host.linkBrokenCount > 0; }, 6000));
+    Pump(150);
+
+    EXPECT_EQ(host.unitImageShows, 0);
+    EXPECT_EQ(CountRequests(c.request), 1u) << "asked once, never again";
+    EXPECT_EQ(CountRequests(cmd::kReadImageChunk), c.request == cmd::kReadImageChunk ? 1u : 0u);
+    EXPECT_EQ(host.model.GetImage(), before);
+    EXPECT_GE(conversation.DroppedReplyCount(), 1u);
+    EXPECT_FALSE(conversation.HasLink());
+    EXPECT_FALSE(host.process.isVisible());
+    EXPECT_FALSE(host.process.IsShowPending());
+    EXPECT_TRUE(host.mainEnabled);
+    EXPECT_EQ(host.connectWindowShows, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WrongNumberTest,
+                         ::testing::Values(WrongNumberCase{"Chunk18ForChunk0", cmd::kReadImageChunk, 18},
+                                           WrongNumberCase{"Chunk1ForChunk0", cmd::kReadImageChunk, 1},
+                                           WrongNumberCase{"Name19ForName0", cmd::kReadPresetName, 19},
+                                           WrongNumberCase{"Name20ForName0", cmd::kReadPresetName, 20}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+using UnaskedReplyTest = ConversationFixture;
+
+// While online and idle, frames of every code an exchange or the handshake takes are dropped:
+// nothing is asked, nothing shown, the connection stays.
+TEST_F(UnaskedReplyTest, FramesNobodyAskedForAreDroppedWhileOnline) {
+    Connect(Transport::Serial);
+    ASSERT_TRUE(WaitSettled());
+    sim.ClearReceived();
+    const size_t dropped = conversation.DroppedReplyCount();
+    std::vector<uint8_t> name(15, 'n');
+    name[0] = 3;
+    std::vector<uint8_t> chunk(51, 0xAB);
+    chunk[0] = 5;
+    const UnitImage image = host.model.GetImage();
+    const std::vector<BSTM> frames = {
+        Reply(cmd::kHello, {}),
+        Reply(cmd::kIdentity, {'N', 'a', 'r', 'v', 'o', ' ', 'V', '0', '2', '0'}),
+        Reply(cmd::kPassSubmit, {0, 1}),
+        Reply(cmd::kLockStatus, {0, 0, 0, 0, 0, 0}),
+        Reply(cmd::kPresetFlags, std::vector<uint8_t>(20, 0xFF)),
+        Reply(cmd::kCurrentPreset, {4}),
+        Reply(cmd::kReadPresetName, name),
+        Reply(cmd::kImageChunkReply, chunk),
+        Reply(cmd::kReadEeprom, std::vector<uint8_t>(18, 1)),
+        Reply(cmd::kReadPresetChunk, chunk),
+        Reply(cmd::kDownload, {0}),
+    };
+    for (const BSTM& frame : frames) {
+        conversation.OnDeviceReply(frame);
+    }
+    Pump(200);
+    EXPECT_EQ(conversation.DroppedReplyCount() - dropped, frames.size());
+    const std::vector<Request> got = RequestsWithout(cmd::kLevels);
+    EXPECT_TRUE(
+        std::all_of(got.begin(), got.end(), [](const Request& r) { return r.code == cmd::kKeepAlive; }));
+    EXPECT_TRUE(conversation.IsOnline());
+    EXPECT_EQ(host.connectResults, std::vector<int>{1});
+    EXPECT_TRUE(host.unlockResults.empty());
+    EXPECT_EQ(host.unitImageShows, 1);
+    EXPECT_EQ(host.model.GetImage(), image);
+    EXPECT_FALSE(host.model.IsPresetUsed(0));
+}
+
+// A password verdict is taken once per password sent.
+TEST_F(UnaskedReplyTest, OneVerdictPerPasswordSent) {
+    Connect(Transport::Serial);
+    ASSERT_TRUE(WaitSettled());
+    const uint8_t password[4] = {'1', '2', '3', '4'};
+    conversation.SendCmd(CM_MCS_PASS_SUBMIT(1, password), true);
+    ASSERT_TRUE(WaitUntil([this] { return host.unlockResults.size() == 1; }));
+    conversation.OnDeviceReply(Reply(cmd::kPassSubmit, {0, 0}));
+    Pump(100);
+    EXPECT_EQ(host.unlockResults, std::vector<int>{1});
+}
+
+} // namespace
