@@ -423,6 +423,33 @@ void LMyFFTDrawHpLp6dB::RenderPlotBase(QPainter& p) const {
     }
 }
 
+namespace {
+
+// Appends pt to a polyline. Points that fall into the pixel column of the two before them only
+// stretch the column's vertical run: the middle one is dropped when the run still covers it. An
+// aliased one-pixel line then sets exactly the same pixels with far fewer segments (a 4096-point
+// curve on an 800-pixel page holds several points per column).
+void AppendCollapsed(QPolygon& run, QPoint pt) {
+    const qsizetype n = run.size();
+    if (n > 0 && run.last() == pt) {
+        return;
+    }
+    if (n >= 2) {
+        const QPoint a = run[n - 2];
+        const QPoint b = run[n - 1];
+        if (a.x() == pt.x() && b.x() == pt.x()) {
+            // a, b, pt in one column: b is redundant when it lies between a and pt.
+            if ((b.y() - a.y()) * (pt.y() - b.y()) >= 0) {
+                run[n - 1] = pt;
+                return;
+            }
+        }
+    }
+    run.append(pt);
+}
+
+} // namespace
+
 void LMyFFTDrawHpLp6dB::DrawCurve(QPainter& p, const PlotCurve& c, const CurveScale& scale, TColor background,
                                   int pointSize) {
     if (c.style < PlotStyleLine || c.style > PlotStyleLineHollowSquares) {
@@ -468,7 +495,9 @@ void LMyFFTDrawHpLp6dB::DrawCurve(QPainter& p, const PlotCurve& c, const CurveSc
             run.append(pt);
             continue;
         }
-        if (line) {
+        if (line && !squares) {
+            AppendCollapsed(run, pt);
+        } else if (line) {
             if (run.isEmpty() || run.last() != pt) {
                 run.append(pt);
             }
