@@ -163,20 +163,22 @@ TEST(SerialPortListTest, LeavesOutTheConsoleAndPortsWithoutAUart) {
             write(ttyClass / c.tty / "type", c.type);
         }
     }
+    // A device folder of our own: nothing here is ever opened.
+    const std::string kDevices = "/fake";
     write(ttyClass / "console" / "active", "tty0 ttyS0 ttyUSB1\n");
 
-    const Ports listed = ListTtyDevices(ttyClass, "/dev");
+    const Ports listed = ListTtyDevices(ttyClass, kDevices);
     for (const auto& c : cases) {
         const bool found =
-            std::find(listed.begin(), listed.end(), "/dev/" + std::string(c.tty)) != listed.end();
+            std::find(listed.begin(), listed.end(), "/fake/" + std::string(c.tty)) != listed.end();
         EXPECT_EQ(found, c.listed) << c.tty;
     }
-    EXPECT_EQ(listed, (Ports{"/dev/ttyACM0", "/dev/ttyS1", "/dev/ttyUSB0"}));
+    EXPECT_EQ(listed, (Ports{"/fake/ttyACM0", "/fake/ttyS1", "/fake/ttyUSB0"}));
 
     // Without a console/active file nothing is left out for being the console.
     fs::remove(ttyClass / "console" / "active");
-    EXPECT_EQ(ListTtyDevices(ttyClass, "/dev"),
-              (Ports{"/dev/ttyACM0", "/dev/ttyS0", "/dev/ttyS1", "/dev/ttyUSB0", "/dev/ttyUSB1"}));
+    EXPECT_EQ(ListTtyDevices(ttyClass, kDevices),
+              (Ports{"/fake/ttyACM0", "/fake/ttyS0", "/fake/ttyS1", "/fake/ttyUSB0", "/fake/ttyUSB1"}));
 }
 
 } // namespace
