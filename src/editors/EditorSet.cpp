@@ -76,6 +76,10 @@ void EditorSet::ShowUnitImage() {
         DrawGeqCurve(m_context, input);
     }
     m_parametric->RefreshPeqViews();
+    // Every total may have changed: each panel copies them again at its next refresh.
+    for (int ch = 0; ch < kChannelCount; ++ch) {
+        m_overlays->MarkCurveChanged(ch);
+    }
 }
 
 void EditorSet::AddImageView(std::function<void()> view) {
