@@ -10,6 +10,7 @@
 #include "editors/channel/RoutingEditor.h"
 #include "editors/channel/TypedEntry.h"
 #include "editors/eq/CrossoverEditor.h"
+#include "editors/eq/CurveDragEditor.h"
 #include "editors/eq/CurveOverlays.h"
 #include "editors/eq/EqTexts.h"
 #include "editors/eq/GraphicEqEditor.h"
@@ -30,10 +31,12 @@ template <class T, class... Args> T* Add(std::vector<std::unique_ptr<Editor>>& e
 EditorSet::EditorSet(QWidget& form, EditorHost& host)
     : m_context(form, host), m_sync(std::make_unique<LinkSync>(m_context)) {
     m_presetBar = Add<PresetBarView>(m_editors, m_context);
-    m_overlays = Add<CurveOverlays>(m_editors, m_context);
     m_parametric = Add<ParametricEditor>(m_editors, m_context);
     m_graphicEq = Add<GraphicEqEditor>(m_editors, m_context);
     m_crossover = Add<CrossoverEditor>(m_editors, m_context);
+    // The curves' overlays and dragging on them, over the three equaliser editors above.
+    m_overlays = Add<CurveOverlays>(m_editors, m_context);
+    m_drag = Add<CurveDragEditor>(m_editors, m_context, *m_parametric);
     m_linkGroups = Add<LinkGroupEditor>(m_editors, m_context, [this] { ShowUnitImage(); });
     m_names = Add<ChannelNameEditor>(m_editors, m_context);
     m_strip = Add<ChannelStripEditor>(m_editors, m_context, *m_sync);
@@ -76,6 +79,10 @@ void EditorSet::ShowUnitImage() {
         DrawGeqCurve(m_context, input);
     }
     m_parametric->RefreshPeqViews();
+    // Every total may have changed: each panel copies them again at its next refresh.
+    for (int ch = 0; ch < kChannelCount; ++ch) {
+        m_overlays->MarkCurveChanged(ch);
+    }
 }
 
 void EditorSet::AddImageView(std::function<void()> view) {

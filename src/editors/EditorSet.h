@@ -9,6 +9,7 @@
 class ChannelNameEditor;
 class ChannelStripEditor;
 class CrossoverEditor;
+class CurveDragEditor;
 class CurveOverlays;
 class DelayEditor;
 class DynamicsEditor;
@@ -48,6 +49,7 @@ public:
     ParametricEditor& Parametric() { return *m_parametric; }
     GraphicEqEditor& GraphicEq() { return *m_graphicEq; }
     CrossoverEditor& Crossover() { return *m_crossover; }
+    CurveDragEditor& Drag() { return *m_drag; }
     LinkGroupEditor& LinkGroups() { return *m_linkGroups; }
     ChannelNameEditor& Names() { return *m_names; }
     DelayEditor& Delay() { return *m_delay; }
@@ -69,6 +71,7 @@ private:
     ParametricEditor* m_parametric = nullptr;
     GraphicEqEditor* m_graphicEq = nullptr;
     CrossoverEditor* m_crossover = nullptr;
+    CurveDragEditor* m_drag = nullptr;
     LinkGroupEditor* m_linkGroups = nullptr;
     ChannelNameEditor* m_names = nullptr;
     DelayEditor* m_delay = nullptr;

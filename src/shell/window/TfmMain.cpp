@@ -574,6 +574,11 @@ void TfmMain::MarkCurveChanged(int ch) {
 
 void TfmMain::ShowUnitImage() {
     m_editors->ShowUnitImage();
+    if (m_currentPage == kGainPage) {
+        RefreshGainOverview();
+    } else {
+        RefreshCurveOverlays(m_currentPage);
+    }
 }
 
 void TfmMain::ResetPeqViews() {

@@ -1,0 +1,219 @@
+#include "EqRig.h"
+#include "controls/Controls.h"
+#include "editors/eq/CurveDragEditor.h"
+#include "model/Channels.h"
+#include "model/ValueCodes.h"
+#include "plot/widgets/LMyFFTDrawHpLp6dB.h"
+#include "plot/widgets/TMyPEQType8.h"
+
+#include <cmath>
+
+#include <QApplication>
+#include <QMouseEvent>
+
+namespace {
+
+constexpr int Out2 = 3;
+constexpr int kLeft = 42, kTop = 7;
+using Frame = EqSinkHost::Frame;
+
+// Out2 with bands 1 to 3 apart (band 2 cut by 6 dB), the high-pass at 100 Hz and the low-pass at
+// 10 kHz, its panel laid out offscreen, band 1 selected.
+struct DragRig : EqRig {
+    LMyFFTDrawHpLp6dB* panel = nullptr;
+
+    DragRig() {
+        const uint16_t freqs[] = {HzCode(300), HzCode(1000), HzCode(3000)};
+        for (int b = 0; b < 3; ++b) {
+            PeqBand band;
+            band.freq = freqs[b];
+            band.gain = static_cast<uint16_t>(DbToEqGainCode(b == 1 ? -6.0 : 3.0));
+            model.SetPeqBand(Out2, b, band, 0);
+        }
+        model.SetHighPass(Out2, CrossoverFilters{HzCode(100), 0, 3, 0});
+        model.SetLowPass(Out2, CrossoverFilters{HzCode(100), HzCode(10000), 3, 3});
+        panel = Find<LMyFFTDrawHpLp6dB>(QStringLiteral("fftDrawOut2"));
+        panel->resize(760, 300);
+        panel->Paint();
+        editors.ShowUnitImage();
+        host.frames.clear();
+    }
+    static uint16_t HzCode(double hz) { return static_cast<uint16_t>(HzToFreqCode(hz)); }
+
+    // Where marker h lies in panel pixels, at the level `gain`.
+    QPoint At(int h, double gain) const {
+        const double y = kTop + (18.0 - gain) / 36.0 * panel->GetPlotHeight();
+        return {kLeft + panel->GetBlockPos(h).x(), static_cast<int>(std::lround(y))};
+    }
+    // Pixel of a level in dB (a little inside it, so that truncation keeps it).
+    int LevelY(double gain) const {
+        return static_cast<int>(kTop + (18.0 - gain) / 36.0 * panel->GetPlotHeight());
+    }
+
+    void Send(QEvent::Type type, QPoint at, Qt::MouseButton button, LMyFFTDrawHpLp6dB* to = nullptr) {
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+        QMouseEvent event(type, QPointF(at), QPointF(at), type == QEvent::MouseMove ? Qt::NoButton : button,
+                          held, Qt::NoModifier);
+        QApplication::sendEvent(to != nullptr ? to : panel, &event);
+    }
+    void Press(QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+        Send(QEvent::MouseButtonPress, at, button);
+    }
+    void Move(QPoint at) { Send(QEvent::MouseMove, at, Qt::LeftButton); }
+    void Release(QPoint at) { Send(QEvent::MouseButtonRelease, at, Qt::LeftButton); }
+    int Handle() const { return editors.Context().dragHandle; }
+};
+
+TEST(CurveDrag, PressPicksTheHandleUnderThePointer) {
+    DragRig rig;
+    const struct Case {
+        const char* what;
+        int marker; // whose position is pressed
+        double level;
+        Qt::MouseButton button;
+        int handle;
+    } cases[] = {
+        {"band 1", 0, 3.0, Qt::LeftButton, 0},
+        {"band 2 below 0 dB", 1, -6.0, Qt::LeftButton, 1},
+        {"band 3", 2, 3.0, Qt::LeftButton, 2},
+        {"high-pass corner", 31, 0.0, Qt::LeftButton, 31},
+        {"low-pass corner", 32, 0.0, Qt::LeftButton, 32},
+        {"band 1 with the right button", 0, 3.0, Qt::RightButton, -1},
+        {"above band 3", 2, 9.0, Qt::LeftButton, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rig.Press(rig.At(c.marker, c.level), c.button);
+        EXPECT_EQ(rig.Handle(), c.handle);
+        rig.Release(rig.At(c.marker, c.level));
+        EXPECT_EQ(rig.Handle(), -1);
+    }
+    // A grabbed band becomes the selected band; a press beside every marker sends nothing.
+    rig.Press(rig.At(2, 3.0));
+    EXPECT_TRUE(rig.Find<BitmapButton>(QStringLiteral("rzbEq3Out2"))->IsDown());
+    EXPECT_EQ(rig.Find<TMyPEQType8>(QStringLiteral("peqPeqOut2"))->GetNowIndex(), 2);
+    rig.Release(rig.At(2, 3.0));
+    EXPECT_TRUE(rig.host.frames.empty());
+}
+
+TEST(CurveDrag, HoverShowsACrossOnlyOverAMarker) {
+    DragRig rig;
+    rig.Move(rig.At(0, 3.0) + QPoint(1, 0));
+    EXPECT_EQ(rig.panel->cursor().shape(), Qt::CrossCursor);
+    rig.Move(QPoint(rig.At(0, 3.0).x(), rig.LevelY(-10.0)));
+    EXPECT_EQ(rig.panel->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(rig.host.frames.empty());
+}
+
+TEST(CurveDrag, ScriptedBandDragSendsEachStepAndTheCurveFollows) {
+    DragRig rig;
+    const QPoint start = rig.At(0, 3.0);
+    rig.Press(start);
+    ASSERT_EQ(rig.Handle(), 0);
+    rig.host.frames.clear();
+    const QPoint steps[] = {start + QPoint(20, 0), start + QPoint(40, -10), start + QPoint(40, -10),
+                            start + QPoint(60, -20)};
+    for (const QPoint& at : steps) {
+        rig.Move(at);
+    }
+    // A repeated position is dropped: three steps, each sent at once, none appended.
+    ASSERT_EQ(rig.host.frames.size(), 3u);
+    for (const Frame& f : rig.host.frames) {
+        EXPECT_EQ(f.command, cmd::kPeq);
+        EXPECT_FALSE(f.append);
+    }
+    const PeqBand sent = rig.model.GetPeqBand(Out2, 0);
+    EXPECT_GT(sent.freq, DragRig::HzCode(300));
+    EXPECT_GT(sent.gain, DbToEqGainCode(3.0));
+    auto* table = rig.Find<TMyPEQType8>(QStringLiteral("peqPeqOut2"));
+    EXPECT_EQ(table->GetFreqStep(0) + kFreqCodeKHz, sent.freq);
+    EXPECT_EQ(table->GetGainStep(0) + kEqGainCodeZero, sent.gain);
+
+    // The redraw timer puts the last step on the sliders, boxes and curve.
+    ASSERT_TRUE(rig.editors.Context().MouseEqCurveTimer().IsEnabled());
+    rig.editors.Drag().tmMouseEqCurveTimer();
+    EXPECT_EQ(rig.Find<Slider>(QStringLiteral("isEqFreqOut2"))->GetPosition(), sent.freq);
+    EXPECT_EQ(rig.Find<Slider>(QStringLiteral("isEqGainOut2"))->GetPosition(), sent.gain);
+    EXPECT_NEAR(rig.editors.Context().Plots(Out2)->Section(0).GetFreq(), FreqCodeToHz(sent.freq), 0.01);
+
+    rig.Release(steps[3]);
+    rig.host.frames.clear();
+    rig.Move(steps[3] + QPoint(30, 0));
+    EXPECT_TRUE(rig.host.frames.empty());
+}
+
+TEST(CurveDrag, DragStopsAtEachEnd) {
+    const struct Case {
+        const char* what;
+        int marker;
+        double level;
+        int dx, dy;
+        int freqCode;
+        double gain;
+    } cases[] = {
+        {"band to the top left", 0, 3.0, -2000, -2000, 0, 12.0},
+        {"band to the bottom right", 0, 3.0, 2000, 2000, 300, -12.0},
+        {"cut band to the bottom", 1, -6.0, 0, 2000, -1, -12.0},
+        {"high-pass to the far left", 31, 0.0, -2000, 500, 0, 0.0},
+        {"low-pass to the far right", 32, 0.0, 2000, -500, 300, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DragRig rig;
+        const QPoint start = rig.At(c.marker, c.level);
+        rig.Press(start);
+        ASSERT_EQ(rig.Handle(), c.marker);
+        rig.Move(start + QPoint(c.dx, c.dy));
+        if (c.marker < 31) {
+            const PeqBand band = rig.model.GetPeqBand(Out2, c.marker);
+            if (c.freqCode >= 0) {
+                EXPECT_EQ(band.freq, c.freqCode);
+            }
+            EXPECT_EQ(band.gain, DbToEqGainCode(c.gain));
+        } else {
+            const CrossoverFilters f = rig.model.GetFilters(Out2);
+            EXPECT_EQ(c.marker == 31 ? f.hpFreq : f.lpFreq, c.freqCode);
+        }
+        rig.Release(start);
+    }
+}
+
+TEST(CurveDrag, CornerDragSendsTheFilterAndReleasesTheSelectedBand) {
+    DragRig rig;
+    const QPoint start = rig.At(31, 0.0);
+    rig.Press(start);
+    ASSERT_EQ(rig.Handle(), 31);
+    rig.host.frames.clear();
+    auto* box = rig.Find<ValueBox>(QStringLiteral("cvdLowCutFreqOut2"));
+    rig.Move(start + QPoint(30, 40)); // the level is ignored
+    const CrossoverFilters f = rig.model.GetFilters(Out2);
+    EXPECT_GT(f.hpFreq, DragRig::HzCode(100));
+    EXPECT_EQ(f.hpSlope, 3);
+    ASSERT_FALSE(rig.host.frames.empty());
+    for (const Frame& frame : rig.host.frames) {
+        EXPECT_EQ(frame.command, cmd::kHighPass);
+        EXPECT_EQ(frame.data, (std::vector<uint8_t>{Out2, static_cast<uint8_t>(f.hpFreq), 0, 3}));
+    }
+    EXPECT_EQ(rig.Find<Slider>(QStringLiteral("isLowCutFreqOut2"))->GetPosition(), f.hpFreq);
+    EXPECT_FALSE(rig.Find<BitmapButton>(QStringLiteral("rzbEq1Out2"))->IsDown());
+    EXPECT_EQ(box->palette().color(QPalette::Text), QColor(0x00, 0x80, 0x00));
+    rig.Release(start);
+    EXPECT_EQ(box->palette().color(QPalette::Text), QColor(Qt::black));
+}
+
+TEST(CurveDrag, TheGainOverviewsStartNoDrag) {
+    DragRig rig;
+    auto* overview = rig.Find<LMyFFTDrawHpLp6dB>(QStringLiteral("fftDrawGainOut"));
+    overview->resize(760, 300);
+    overview->Paint();
+    for (int x = 0; x < 200; x += 3) {
+        rig.Send(QEvent::MouseButtonPress, QPoint(x, 150), Qt::LeftButton, overview);
+        rig.Send(QEvent::MouseMove, QPoint(x + 1, 140), Qt::LeftButton, overview);
+        EXPECT_EQ(rig.Handle(), -1) << x;
+        rig.Send(QEvent::MouseButtonRelease, QPoint(x + 1, 140), Qt::LeftButton, overview);
+    }
+    EXPECT_TRUE(rig.host.frames.empty());
+}
+
+} // namespace
