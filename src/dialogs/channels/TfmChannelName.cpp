@@ -1,11 +1,10 @@
 #include "dialogs/channels/TfmChannelName.h"
 
+#include "dialogs/NameDialogLayout.h"
 #include "dialogs/channels/ChannelLabels.h"
 #include "dialogs/channels/ChannelNameHost.h"
 #include "model/Channels.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,28 +24,11 @@ TfmChannelName::TfmChannelName(ChannelNameHost& host, QWidget* parent) : DialogW
     m_edName->setMinimumWidth(140);
     m_edName->installEventFilter(this);
 
-    m_ok = new QPushButton(this);
-    m_ok->setObjectName(QStringLiteral("btnOK"));
-    m_cancel = new QPushButton(this);
-    m_cancel->setObjectName(QStringLiteral("bnCancel"));
-    // Enter in the box is handled by the box itself; no button is the dialog's default.
-    for (QPushButton* button : {m_ok, m_cancel}) {
-        button->setAutoDefault(false);
-        button->setDefault(false);
-    }
+    const NameDialogButtons buttons = LayOutNameDialog(*this, m_lbChannelName, m_lbChannel, m_edName);
+    m_ok = buttons.ok;
+    m_cancel = buttons.cancel;
     connect(m_ok, &QPushButton::clicked, this, &TfmChannelName::btnOKClick);
     connect(m_cancel, &QPushButton::clicked, this, &TfmChannelName::bnCancelClick);
-
-    auto* grid = new QGridLayout(this);
-    grid->addWidget(m_lbChannelName, 0, 0, 1, 2);
-    grid->addWidget(m_lbChannel, 1, 0);
-    grid->addWidget(m_edName, 1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
-    buttons->addStretch();
-    grid->addLayout(buttons, 2, 0, 1, 2);
 }
 
 void TfmChannelName::SetChannel(int ch) {

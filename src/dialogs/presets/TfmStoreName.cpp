@@ -1,6 +1,7 @@
 #include "dialogs/presets/TfmStoreName.h"
 
 #include "dialogs/CodePageText.h"
+#include "dialogs/NameDialogLayout.h"
 #include "dialogs/presets/PresetDialogHost.h"
 #include "dialogs/presets/PresetListText.h"
 #include "dialogs/presets/TfmRecallPreset.h"
@@ -8,8 +9,6 @@
 
 #include <string_view>
 
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,28 +36,11 @@ TfmStoreName::TfmStoreName(PresetDialogHost& host, TfmStorePreset& storeList, Tf
     m_edName->setMinimumWidth(180);
     m_edName->installEventFilter(this);
 
-    m_ok = new QPushButton(this);
-    m_ok->setObjectName(QStringLiteral("btnOK"));
-    m_cancel = new QPushButton(this);
-    m_cancel->setObjectName(QStringLiteral("bnCancel"));
-    // Enter in the box is the box's own; no button is the dialog's default.
-    for (QPushButton* button : {m_ok, m_cancel}) {
-        button->setAutoDefault(false);
-        button->setDefault(false);
-    }
+    const NameDialogButtons buttons = LayOutNameDialog(*this, m_lblPresetName, m_lTitle, m_edName);
+    m_ok = buttons.ok;
+    m_cancel = buttons.cancel;
     connect(m_ok, &QPushButton::clicked, this, &TfmStoreName::btnOKClick);
     connect(m_cancel, &QPushButton::clicked, this, &TfmStoreName::bnCancelClick);
-
-    auto* grid = new QGridLayout(this);
-    grid->addWidget(m_lblPresetName, 0, 0, 1, 2);
-    grid->addWidget(m_lTitle, 1, 0);
-    grid->addWidget(m_edName, 1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
-    buttons->addStretch();
-    grid->addLayout(buttons, 2, 0, 1, 2);
 }
 
 void TfmStoreName::SetName(const PresetNameBytes& name) {
