@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <numbers>
 
 #include <QFontDatabase>
@@ -55,6 +57,32 @@ const QFont& SizedFont(const QString& family, int points) {
         it = fonts.insert(key, font);
     }
     return it.value();
+}
+
+// Copies src into dst with its top-left corner at `at`, clipped to dst. Pages and the front page
+// share one pixel format, so rows are copied as they are; a painter would hand the rows of a page
+// this size to worker threads and wait for them, which costs more than the copy itself.
+void CopyPixels(QImage& dst, QPoint at, const QImage& src) {
+    if (dst.format() != src.format() || dst.depth() != 32) {
+        QPainter p(&dst);
+        p.drawImage(at, src);
+        return;
+    }
+    const QRect target = QRect(at, src.size()).intersected(dst.rect());
+    if (target.isEmpty()) {
+        return;
+    }
+    const int sx = target.left() - at.x();
+    const int sy = target.top() - at.y();
+    const size_t bytes = static_cast<size_t>(target.width()) * 4;
+    uchar* out = dst.bits();
+    const qsizetype outStride = dst.bytesPerLine();
+    const uchar* in = src.constBits();
+    const qsizetype inStride = src.bytesPerLine();
+    for (int row = 0; row < target.height(); ++row) {
+        std::memcpy(out + (target.top() + row) * outStride + target.left() * 4,
+                    in + (sy + row) * inStride + sx * 4, bytes);
+    }
 }
 
 // Writes text with its top-left corner at (x, y) and a transparent background.
@@ -418,12 +446,30 @@ void LMyFFTDrawHpLp6dB::RenderPlotBase(QPainter& p) const {
         p.drawRect(0, 0, m_scale.width - 1, m_scale.height - 1);
     }
     DrawAxisLines(p, axes, axis, axis);
+    CurveXPixels memo;
     for (const PlotCurve& curve : m_curves) {
-        DrawCurve(p, curve, m_scale, m_color, m_pointSize);
+        DrawCurve(p, curve, m_scale, m_color, m_pointSize, &memo);
     }
 }
 
 namespace {
+
+constexpr int kNoPixel = std::numeric_limits<int>::min();
+
+// The x pixels of a curve's points, taken from memo when the previous curve had the same x values.
+const std::vector<int>& XPixels(const std::vector<double>& x, const CurveScale& scale, CurveXPixels& memo) {
+    if (memo.x.size() == x.size() && memo.pixels.size() == x.size() &&
+        std::equal(x.begin(), x.end(), memo.x.begin())) {
+        return memo.pixels;
+    }
+    memo.x = x;
+    memo.pixels.resize(x.size());
+    for (size_t i = 0; i < x.size(); ++i) {
+        int px = 0;
+        memo.pixels[i] = ToPixel(scale.ScreenX(x[i]), px) ? px : kNoPixel;
+    }
+    return memo.pixels;
+}
 
 // Appends pt to a polyline. Points that fall into the pixel column of the two before them only
 // stretch the column's vertical run: the middle one is dropped when the run still covers it. An
@@ -451,7 +497,7 @@ void AppendCollapsed(QPolygon& run, QPoint pt) {
 } // namespace
 
 void LMyFFTDrawHpLp6dB::DrawCurve(QPainter& p, const PlotCurve& c, const CurveScale& scale, TColor background,
-                                  int pointSize) {
+                                  int pointSize, CurveXPixels* memo) {
     if (c.style < PlotStyleLine || c.style > PlotStyleLineHollowSquares) {
         return;
     }
@@ -478,13 +524,14 @@ void LMyFFTDrawHpLp6dB::DrawCurve(QPainter& p, const PlotCurve& c, const CurveSc
         }
         run.clear();
     };
-    const int n = c.Count();
+    CurveXPixels ownMemo;
+    const std::vector<int>& xPixels = XPixels(c.x, scale, memo != nullptr ? *memo : ownMemo);
+    const int n = std::min(c.Count(), static_cast<int>(xPixels.size()));
     for (int i = 0; i < n; ++i) {
-        int px = 0;
+        const int px = xPixels[static_cast<size_t>(i)];
         int py = 0;
         // A point without a position (NaN or infinity) breaks the line; it has no pixel to go to.
-        if (!ToPixel(scale.ScreenX(c.x[static_cast<size_t>(i)]), px) ||
-            !ToPixel(scale.ScreenY(c.y[static_cast<size_t>(i)]), py)) {
+        if (px == kNoPixel || !ToPixel(scale.ScreenY(c.y[static_cast<size_t>(i)]), py)) {
             flush();
             continue;
         }
@@ -653,10 +700,7 @@ void LMyFFTDrawHpLp6dB::CopyToFront(PanelPage id) {
     // A widget that was never shown gets no resize events; its front page follows its size here.
     FitFrontPage();
     const QRect dest(page.rect.left, page.rect.top, page.image.width(), page.image.height());
-    {
-        QPainter p(&m_front);
-        p.drawImage(dest.topLeft(), page.image);
-    }
+    CopyPixels(m_front, dest.topLeft(), page.image);
     for (int i = 0; i < PanelPageCount; ++i) {
         Page& other = m_pages[static_cast<size_t>(i)];
         const QRect r(other.rect.left, other.rect.top, other.rect.Width(), other.rect.Height());
@@ -1111,13 +1155,8 @@ void LMyFFTDrawHpLp6dB::DrawCurveFill(int /*layout*/, const double* y, int n) {
     QPolygonF spline;
     QPolygonF whole;
     MakeFillPaths(m_fillCurve.data(), n, m_scale, m_ov.param.layout, m_ov.param.gain, spline, whole);
-    DrawOverPlot([whole = std::move(whole)](QPainter& p) {
-        p.setPen(QPen(kFillColour, 1.0));
-        p.setBrush(Qt::NoBrush);
-        p.drawPolygon(whole);
-        p.setPen(Qt::NoPen);
-        p.setBrush(kFillColour);
-        p.drawPolygon(whole, Qt::OddEvenFill);
+    DrawOverPlot([whole = std::move(whole), page = QSize(m_scale.width, m_scale.height)](QPainter& p) {
+        FillCoverage::Make(whole, true, whole, page)->Paint(p, kFillColour);
     });
 }
 
@@ -1163,6 +1202,8 @@ void LMyFFTDrawHpLp6dB::EnsureFillPaths() {
     }
     MakeFillPaths(m_fillCurve.data(), kFillPoints, m_scale, m_ov.param.layout, m_ov.param.gain,
                   m_ov.fillSpline, m_ov.fillPath);
+    m_ov.fillCoverage =
+        FillCoverage::Make(m_ov.fillSpline, false, m_ov.fillPath, QSize(m_scale.width, m_scale.height));
     m_fillPathsValid = true;
 }
 
@@ -1201,12 +1242,9 @@ void LMyFFTDrawHpLp6dB::PaintOverlays(QPainter& p, const Overlays& ov) {
     PaintText(p, ov.text);
     if (ov.curveDisplay) {
         PaintParam(p, ov.scale, ov.param, ov.text.size);
-        p.setPen(QPen(kFillColour, 1.0));
-        p.setBrush(Qt::NoBrush);
-        p.drawPolyline(ov.fillSpline);
-        p.setPen(Qt::NoPen);
-        p.setBrush(kFillColour);
-        p.drawPolygon(ov.fillPath, Qt::OddEvenFill);
+        if (ov.fillCoverage) {
+            ov.fillCoverage->Paint(p, kFillColour);
+        }
     }
 }
 

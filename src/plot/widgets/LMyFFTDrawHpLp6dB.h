@@ -7,6 +7,7 @@
 #include "plot/PanelAxes.h"
 #include "plot/PanelLayout.h"
 #include "plot/PanelTypes.h"
+#include "plot/widgets/FillCoverage.h"
 
 #include <array>
 #include <functional>
@@ -34,6 +35,12 @@ struct PanelFont {
 // The family the panel writes its texts in: the installed CJK-capable face when there is one (the
 // labels and the overlay text show in both interface languages), else the platform's general font.
 QString CurvePanelFontFamily();
+
+// The x pixels of the last curve drawn: the curves of a panel mostly share their x values.
+struct CurveXPixels {
+    std::vector<double> x;
+    std::vector<int> pixels; // INT_MIN where a value has no pixel
+};
 
 // The curve panel: frequency-response curves over a logarithmic frequency axis, with grid, axis
 // lines, frequency labels below, value labels to the left, band markers and overlays.
@@ -305,8 +312,9 @@ private:
         CurveScale scale;
         int panelHeight = 0;
         TColor background = 0;
-        QPolygonF fillPath;   // the whole outline of FillCurve's 4096 values
-        QPolygonF fillSpline; // its curve alone
+        QPolygonF fillPath;                               // the whole outline of FillCurve's 4096 values
+        QPolygonF fillSpline;                             // its curve alone
+        std::shared_ptr<const FillCoverage> fillCoverage; // both, where they land on the page
     };
     struct XLabelKey {
         PageRect rect;
@@ -344,7 +352,7 @@ private:
     void BuildPlotPage();
     void RenderPlotBase(QPainter& p) const;
     static void DrawCurve(QPainter& p, const PlotCurve& curve, const CurveScale& scale, TColor background,
-                          int pointSize);
+                          int pointSize, CurveXPixels* memo = nullptr);
     void FitFrontPage();
     void CopyToFront(PanelPage page);
     void FillPage(PanelPage page);

@@ -1,0 +1,105 @@
+#include "plot/widgets/FillCoverage.h"
+
+#include <cmath>
+
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QColor kTint(128, 128, 128, 30);
+
+// A page with something on it: stripes of several colours, so the blend is checked on more than
+// one background.
+QImage StripedPage(QSize size) {
+    QImage page(size, QImage::Format_RGB32);
+    page.fill(QColor(0, 0, 0));
+    QPainter p(&page);
+    const QColor colours[] = {QColor(0, 72, 0), QColor(255, 255, 0), QColor(0, 255, 255),
+                              QColor(200, 30, 90)};
+    for (int x = 0; x < size.width(); x += 7) {
+        p.fillRect(x, 0, 3, size.height(), colours[(x / 7) % 4]);
+    }
+    return page;
+}
+
+// What the painter sets when it draws the tint itself.
+QImage PaintedByPainter(QImage page, const QPolygonF& outline, bool closed, const QPolygonF& area) {
+    QPainter p(&page);
+    p.setPen(QPen(kTint, 1.0));
+    p.setBrush(Qt::NoBrush);
+    if (closed) {
+        p.drawPolygon(outline);
+    } else {
+        p.drawPolyline(outline);
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(kTint);
+    p.drawPolygon(area, Qt::OddEvenFill);
+    return page;
+}
+
+struct Shape {
+    const char* name;
+    QPolygonF outline;
+    bool closed;
+    QPolygonF area;
+};
+
+TEST(FillCoverage, LaysExactlyThePixelsThePainterWould) {
+    const QSize size(300, 120);
+    QPolygonF bump;
+    for (int x = -10; x <= 310; x += 3) {
+        const double t = (x - 150) / 40.0;
+        bump.append(QPointF(x + 0.3, 100.0 - 80.0 * std::exp(-t * t)));
+    }
+    QPolygonF bumpArea = bump;
+    bumpArea.append(QPointF(310.0, 100.0));
+    bumpArea.append(QPointF(-10.0, 100.0));
+    // Reaching beyond the page on three sides.
+    const QPolygonF beyond{{-30.5, 20.5}, {150.2, -40.7}, {340.0, 60.0}, {120.0, 160.0}};
+    const Shape shapes[] = {
+        {"open spline over a closed area", bump, false, bumpArea},
+        {"closed outline of the area itself", bumpArea, true, bumpArea},
+        {"area beyond the page", beyond, true, beyond},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        const QImage expected = PaintedByPainter(StripedPage(size), shape.outline, shape.closed, shape.area);
+        QImage page = StripedPage(size);
+        {
+            QPainter p(&page);
+            FillCoverage::Make(shape.outline, shape.closed, shape.area, size)->Paint(p, kTint);
+        }
+        ASSERT_EQ(page, expected);
+        EXPECT_NE(page, StripedPage(size)); // the shape did tint something
+    }
+}
+
+TEST(FillCoverage, APainterWithATransformDrawsTheShapeItself) {
+    const QSize size(60, 40);
+    const QPolygonF square{{5.0, 5.0}, {30.0, 5.0}, {30.0, 30.0}, {5.0, 30.0}};
+    QImage expected = StripedPage(size);
+    {
+        QPainter p(&expected);
+        p.translate(10, 2);
+        p.setPen(QPen(kTint, 1.0));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolygon(square);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kTint);
+        p.drawPolygon(square, Qt::OddEvenFill);
+    }
+    QImage page = StripedPage(size);
+    {
+        QPainter p(&page);
+        p.translate(10, 2);
+        FillCoverage::Make(square, true, square, size)->Paint(p, kTint);
+    }
+    EXPECT_EQ(page, expected);
+}
+
+} // namespace
