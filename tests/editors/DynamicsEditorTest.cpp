@@ -209,9 +209,17 @@ TEST(DynamicsEditor, TheImageViewSetsEveryFieldAndDrawsTheFirstChannelsSendingNo
     EXPECT_EQ(e.Get<ValueBox>("cvdGateHold", 0)->GetText(), QStringLiteral("999ms"));
     EXPECT_EQ(e.Get<UpDown>("udCompRatio", 2)->GetPosition(), 14);
 
-    // Later views draw InA's gate and Out1's compressor and limiter.
+    // Later views draw InA's gate and Out1's compressor and limiter. The gate page had InB: its
+    // curve, title, head label and meter all go to InA together.
     e.editors.Context().compChannel = 5;
+    auto* gateInB = e.Find<QWidget>(QStringLiteral("lbGateInB"));
+    QTest::mousePress(gateInB, Qt::RightButton, {}, QPoint(2, 2));
+    QTest::mouseRelease(gateInB, Qt::RightButton, {}, QPoint(2, 2));
+    ASSERT_EQ(e.editors.Context().gateChannel, 1);
     e.editors.ShowUnitImage();
+    EXPECT_EQ(e.editors.Context().gateChannel, 0);
+    EXPECT_EQ(e.Text("lbGateName"), QStringLiteral("In A  SID_GATE"));
+    EXPECT_EQ(e.Text("lbHeadGateIn"), QStringLiteral("In A"));
     EXPECT_EQ(e.Points("ipComp", 0),
               (std::vector<P>{{20, -40 + 60 / 20.0}, {-28, -40 + 12 / 20.0}, {-52, -52}, {-100, -100}}));
     EXPECT_EQ(e.Points("ipLimit", 0), (std::vector<P>{{20, 10}, {12, 10}, {8, 8}, {-100, -100}}));
