@@ -24,6 +24,7 @@ public:
     void StopLevelPoll() override {}
     int GetPresetNumber() const override { return 0; }
     QString GetLangText(QStringView key) const override { return key.toString(); }
+    void ConfirmEqReset(int) override {}
 
     bool IsUiUpdating() const override { return context != nullptr && context->IsUiUpdating(); }
     void MarkCurveChanged(int) override {}

@@ -60,7 +60,7 @@ public:
     // use of it. Replies that would fill it are ignored until it is set.
     void SetUnitControl(LUnitControl* model) { m_model = model; }
     LUnitControl* UnitControl() const { return m_model; }
-    // The connect window; null: a stand-in that shows nothing and reports no success.
+    // The connect window; null: none yet (an absent window that shows nothing and reports no success).
     void SetConnectWindow(ConnectWindowPart* window);
     ConnectWindowPart& ConnectWindow() const { return *m_connect; }
 

@@ -29,8 +29,8 @@ public:
     virtual QString GetLangText(QStringView key) const = 0;
     // Asks the user to confirm an equaliser reset (0..7 a channel's parametric equaliser, 8 and 9
     // the graphic equaliser of InA and InB); a confirmed reset comes back as ResetPeqBands or
-    // ResetGeqBands. Without a confirmation window nothing is reset.
-    virtual void ConfirmEqReset(int /*target*/) {}
+    // ResetGeqBands.
+    virtual void ConfirmEqReset(int target) = 0;
 
 protected:
     EditorHost() = default;

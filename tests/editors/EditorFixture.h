@@ -19,11 +19,13 @@ public:
     void StopLevelPoll() override { ++pollStops; }
     int GetPresetNumber() const override { return presetNumber; }
     QString GetLangText(QStringView key) const override { return key.toString(); }
+    void ConfirmEqReset(int target) override { resetAsks.push_back(target); }
 
     bool linkUp = false;
     int presetNumber = 0;
     int rereads = 0;
     int pollStops = 0;
+    std::vector<int> resetAsks;
     std::vector<RecordingHost::Sent> sent;
 };
 

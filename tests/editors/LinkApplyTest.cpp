@@ -29,6 +29,7 @@ public:
     void StopLevelPoll() override { ++pollStops; }
     int GetPresetNumber() const override { return 0; }
     QString GetLangText(QStringView key) const override { return key.toString(); }
+    void ConfirmEqReset(int) override {}
     void MarkCurveChanged(int) override {}
     void SetPresetName(PresetList, int, const PresetNameBytes&) override {}
     std::optional<std::string> ChooseUnitFileName() override { return std::nullopt; }

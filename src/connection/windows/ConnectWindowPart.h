@@ -3,7 +3,8 @@
 #include <QString>
 
 // What the conversation needs of the connect window fmNetwork. The connect window implements it;
-// until it exists the conversation uses a stand-in that shows nothing and reports no success.
+// it is made after the conversation, which until then talks to an absent window that shows nothing
+// and reports no success.
 // Every call comes on the user-interface thread.
 class ConnectWindowPart {
 public:

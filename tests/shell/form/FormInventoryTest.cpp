@@ -6,6 +6,7 @@
 #include "model/LevelMeters.h"
 #include "plot/widgets/BandBypassButton.h"
 #include "plot/widgets/LMyFFTDrawHpLp6dB.h"
+#include "plot/widgets/LProgressBar.h"
 #include "plot/widgets/TMyPEQType8.h"
 #include "shell/LanguageBindings.h"
 #include "shell/form/FormLayout.h"
@@ -14,10 +15,6 @@
 #include "shell/form/PaintBox.h"
 #include "shell/form/Picture.h"
 #include "shell/form/Shape.h"
-
-#ifdef NARVO_FORM_HAS_LEVEL_METERS
-#include "plot/widgets/LProgressBar.h"
-#endif
 
 #include <functional>
 #include <map>
@@ -444,12 +441,10 @@ TEST_F(FormInventory, EveryLevelMeterAndLampExists) {
         SCOPED_TRACE(name.toStdString());
         QWidget* widget = Find<QWidget>(name);
         ASSERT_NE(widget, nullptr);
-#ifdef NARVO_FORM_HAS_LEVEL_METERS
         auto* bar = qobject_cast<LProgressBar*>(widget);
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(bar->GetMax(), MeterMaximum(meter.kind));
         EXPECT_EQ(bar->GetPosition(), 0);
-#endif
     }
 }
 
