@@ -4,6 +4,7 @@
 #include "dialogs/TfmInformation.h"
 #include "dialogs/TfmPeqRst.h"
 #include "dialogs/channels/TfmChNameList.h"
+#include "dialogs/channels/TfmCopy.h"
 #include "dialogs/channels/TfmLinkSel.h"
 #include "editors/EditorSet.h"
 #include "editors/channel/LinkGroupEditor.h"
@@ -560,6 +561,56 @@ TEST(EditingRoad, WithoutAProcessorTheModelStillChanges) {
     EXPECT_TRUE(main.findChild<BitmapButton*>(QStringLiteral("rzbMuteBackupOut4"))->IsDown());
     EXPECT_EQ(main.findChild<ValueBox*>(QStringLiteral("cvdDelayOut4"))->GetText(),
               QStringLiteral("10.000 ms"));
+    main.SetQuitFlag(1);
+}
+
+TEST(EditingRoad, WithoutAProcessorLinkAndCopyChangeTheModelAndTheControlsFollow) {
+    MainWindowOptions options = TestOptions();
+    options.installForm = [](QScrollArea& scroller) { return InstallMainForm(scroller); };
+    TfmMain main(options);
+    StopStartTimer(main);
+    CreateAppWindows(main);
+    ASSERT_FALSE(main.IsLinkUp());
+    // Out2 muted and quieter: what the copy carries.
+    QTest::mouseClick(main.findChild<BitmapButton*>(QStringLiteral("rzbMuteOut2")), Qt::LeftButton);
+    main.findChild<Slider*>(QStringLiteral("isGainOut2"))->SetPosition(-100);
+
+    // Out3 follows Out1.
+    auto* link = main.Windows().fmLinkSel;
+    QTimer::singleShot(0, link, [link] {
+        QTest::mouseClick(link->findChild<BitmapButton*>(QStringLiteral("rzb3LinkOut1")), Qt::LeftButton);
+        link->findChild<QPushButton*>(QStringLiteral("bnSet"))->click();
+    });
+    main.MenuItem(QStringLiteral("Link"))->trigger();
+    EXPECT_EQ(main.UnitControl().GetLinkMask(2), 0b101);
+    EXPECT_EQ(main.findChild<BitmapButton*>(QStringLiteral("rzbMenuOut3"))->GetCaption(),
+              QStringLiteral("3=1"));
+    // Out3's curve is no longer offered as an overlay: it is Out1's.
+    EXPECT_TRUE(main.findChild<QWidget*>(QStringLiteral("vrbShow3Gain"))->isHidden());
+    EXPECT_TRUE(main.findChild<QWidget*>(QStringLiteral("vrbShow3Out2"))->isHidden());
+    EXPECT_FALSE(main.findChild<QWidget*>(QStringLiteral("vrbShow2Gain"))->isHidden());
+
+    // Out2 copied onto Out3 lands on its whole group: Out1 and Out3.
+    auto* copy = main.Windows().fmCopy;
+    QTimer::singleShot(0, copy, [copy] {
+        copy->findChild<Selector*>(QStringLiteral("cbOutSource"))->SetItemIndex(1);
+        copy->findChild<Selector*>(QStringLiteral("cbOutDestination"))->SetItemIndex(2);
+        copy->findChild<QPushButton*>(QStringLiteral("bnOutChCopy"))->click();
+        copy->findChild<QPushButton*>(QStringLiteral("bnExit"))->click();
+    });
+    main.MenuItem(QStringLiteral("Copy"))->trigger();
+    for (int ch : {2, 4}) {
+        EXPECT_TRUE(main.UnitControl().IsMuted(ch)) << ch;
+        EXPECT_EQ(main.UnitControl().GetGain(ch), 180) << ch;
+    }
+    EXPECT_FALSE(main.UnitControl().IsMuted(5));
+    for (const char* name : {"rzbMuteOut1", "rzbMuteOut3", "rzbMuteBackupOut3"}) {
+        EXPECT_TRUE(main.findChild<BitmapButton*>(QLatin1StringView(name))->IsDown()) << name;
+    }
+    EXPECT_EQ(main.findChild<ValueBox*>(QStringLiteral("cvdGainOut1"))->GetText(), QStringLiteral("-10.0dB"));
+    EXPECT_EQ(main.findChild<BitmapButton*>(QStringLiteral("rzbMenuOut3"))->GetCaption(),
+              QStringLiteral("3=1"));
+    EXPECT_FALSE(main.IsLinkUp());
     main.SetQuitFlag(1);
 }
 
