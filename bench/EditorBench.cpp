@@ -23,6 +23,7 @@ public:
     void RereadOnNextAck() override {}
     void StopLevelPoll() override {}
     int GetPresetNumber() const override { return 0; }
+    int GetCurrentPage() const override { return 10; }
     QString GetLangText(QStringView key) const override { return key.toString(); }
     void ConfirmEqReset(int) override {}
 

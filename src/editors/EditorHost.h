@@ -25,6 +25,8 @@ public:
     virtual void StopLevelPoll() = 0;
     // PresetNumber: 0 the factory preset F00, 1 to 20 the user presets U01 to U20.
     virtual int GetPresetNumber() const = 0;
+    // The page in front (CurrentPage, 0 to 14).
+    virtual int GetCurrentPage() const = 0;
     // The user-interface text of `key` in the current language.
     virtual QString GetLangText(QStringView key) const = 0;
     // Asks the user to confirm an equaliser reset (0..7 a channel's parametric equaliser, 8 and 9

@@ -1,5 +1,6 @@
 #include "editors/EditorSet.h"
 
+#include "editors/EditorHost.h"
 #include "editors/PresetBarView.h"
 #include "editors/channel/ChannelNameEditor.h"
 #include "editors/channel/ChannelStripEditor.h"
@@ -16,6 +17,7 @@
 #include "editors/eq/GraphicEqEditor.h"
 #include "editors/eq/ParametricEditor.h"
 #include "model/Channels.h"
+#include "shell/form/FormNames.h"
 
 namespace {
 
@@ -79,9 +81,16 @@ void EditorSet::ShowUnitImage() {
         DrawGeqCurve(m_context, input);
     }
     m_parametric->RefreshPeqViews();
-    // Every total may have changed: each panel copies them again at its next refresh.
+    // Every total may have changed: each panel copies them again at its next refresh, the page in
+    // front at once.
     for (int ch = 0; ch < kChannelCount; ++ch) {
         m_overlays->MarkCurveChanged(ch);
+    }
+    const int page = m_context.Host().GetCurrentPage();
+    if (page == menupage::kGain) {
+        m_overlays->RefreshGainOverview();
+    } else {
+        m_overlays->RefreshCurveOverlays(page);
     }
 }
 

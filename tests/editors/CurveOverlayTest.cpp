@@ -134,6 +134,32 @@ TEST(CurveOverlays, ShowButtonDrawsTheLastCopyAndRemovesOnlyItsCurve) {
     EXPECT_TRUE(HasCurve(rig, Out1, 42));
 }
 
+TEST(CurveOverlays, AnImageShownRefreshesTheOverlaysOfThePageInFront) {
+    // Out1's curve is shown over Out4's panel and on the output overview; Out1's parametric
+    // equaliser changes with a new image. Only the page in front is brought up to date at once.
+    const struct Case {
+        int page;
+        int panel;
+        const char* button;
+        int id;
+    } cases[] = {{Out4, Out4, "vrbShow1Out4", 39}, {menupage::kGain, 9, "vrbShow1Gain", Out1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        EqRig rig;
+        auto* button = rig.Find<LampButton>(QString::fromLatin1(c.button));
+        button->SetActive(true);
+        button->Click();
+        rig.model.SetPeqBand(Out1, 0, PeqBand{180, 170, 35, 0}, 0); // +6 dB at 1 kHz
+        rig.host.currentPage = c.page;
+        rig.editors.ShowUnitImage();
+        double y[4096];
+        ASSERT_TRUE(rig.Find<LMyFFTDrawHpLp6dB>(kPanelNames[c.panel])->GetPlotY(y, c.id));
+        const auto& total = rig.editors.Context().Plots(Out1)->Section(Plot::kTotalSection).response();
+        EXPECT_GT(*std::max_element(total.begin(), total.end()), 5.0);
+        EXPECT_TRUE(std::equal(total.begin(), total.end(), y));
+    }
+}
+
 TEST(CurveOverlays, RefreshOfAPageWithoutAChannelPanelChangesNothing) {
     EqRig rig;
     rig.editors.Overlays().MarkCurveChanged(InB);

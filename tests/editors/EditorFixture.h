@@ -18,11 +18,13 @@ public:
     void RereadOnNextAck() override { ++rereads; }
     void StopLevelPoll() override { ++pollStops; }
     int GetPresetNumber() const override { return presetNumber; }
+    int GetCurrentPage() const override { return currentPage; }
     QString GetLangText(QStringView key) const override { return key.toString(); }
     void ConfirmEqReset(int target) override { resetAsks.push_back(target); }
 
     bool linkUp = false;
     int presetNumber = 0;
+    int currentPage = 10; // the gain page, as at start-up
     int rereads = 0;
     int pollStops = 0;
     std::vector<int> resetAsks;

@@ -32,6 +32,7 @@ public:
     void RereadOnNextAck() override {}
     void StopLevelPoll() override {}
     int GetPresetNumber() const override { return 0; }
+    int GetCurrentPage() const override { return currentPage; }
     QString GetLangText(QStringView key) const override { return key.toString(); }
     void ConfirmEqReset(int target) override { resets.push_back(target); }
     void MarkCurveChanged(int ch) override {
@@ -43,6 +44,7 @@ public:
     std::optional<std::string> ChooseUnitFileName() override { return std::nullopt; }
 
     EditorSet* editors = nullptr;
+    int currentPage = 10; // the gain page, as at start-up
     std::vector<Frame> frames;
     std::vector<int> resets;
 };

@@ -32,6 +32,10 @@ int EditorHostAdapter::GetPresetNumber() const {
     return m_main.GetPresetNumber();
 }
 
+int EditorHostAdapter::GetCurrentPage() const {
+    return m_main.GetCurrentPage();
+}
+
 QString EditorHostAdapter::GetLangText(QStringView key) const {
     return m_main.GetLangText(key);
 }

@@ -17,6 +17,7 @@ public:
     void RereadOnNextAck() override;
     void StopLevelPoll() override;
     int GetPresetNumber() const override;
+    int GetCurrentPage() const override;
     QString GetLangText(QStringView key) const override;
     void ConfirmEqReset(int target) override;
 

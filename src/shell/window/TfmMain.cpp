@@ -574,11 +574,6 @@ void TfmMain::MarkCurveChanged(int ch) {
 
 void TfmMain::ShowUnitImage() {
     m_editors->ShowUnitImage();
-    if (m_currentPage == kGainPage) {
-        RefreshGainOverview();
-    } else {
-        RefreshCurveOverlays(m_currentPage);
-    }
 }
 
 void TfmMain::ResetPeqViews() {
