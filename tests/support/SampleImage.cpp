@@ -29,10 +29,24 @@ constexpr uint16_t kInABandsOff = 0b100100; // bands 3 and 6
 constexpr uint16_t kOut3BandsOff = 0b10;    // band 2
 constexpr uint16_t kDelayUnitMs = 1;
 
-void PutText(UnitImage& image, size_t offset, size_t width, std::string_view text) {
+// The text, then `fill` up to the field's width.
+void PutText(UnitImage& image, size_t offset, size_t width, std::string_view text, uint8_t fill) {
     for (size_t i = 0; i < width; ++i) {
-        PutU8(image, offset + i, i < text.size() ? static_cast<uint8_t>(text[i]) : 0);
+        PutU8(image, offset + i, i < text.size() ? static_cast<uint8_t>(text[i]) : fill);
     }
+}
+
+// A low shelf, peaks, one all-pass and a high shelf: the filter types (LP/HP) would pull the
+// sum far below the charts.
+uint8_t PeqTypeFor(int band, int bands) {
+    constexpr uint8_t kPeak = 0, kLowShelf = 1, kHighShelf = 2, kAllPass = 7;
+    if (band == 0) {
+        return kLowShelf;
+    }
+    if (band == bands - 1) {
+        return kHighShelf;
+    }
+    return band == bands / 2 ? kAllPass : kPeak;
 }
 
 uint16_t U16(int value) {
@@ -41,13 +55,14 @@ uint16_t U16(int value) {
 
 void ShapeChannel(UnitImage& image, int ch) {
     const int side = IsInput(ch) ? ch : ch - kInputCount;
-    PutText(image, NameOffset(ch), kChannelNameBytes, kNames[static_cast<size_t>(ch)]);
+    // Channel names end with zero bytes, as in the default image.
+    PutText(image, NameOffset(ch), kChannelNameBytes, kNames[static_cast<size_t>(ch)], 0);
     for (int band = 0; band < PeqBandCount(ch); ++band) {
         PeqBand peq = ReadPeqBand(image, PeqOffset(ch, band));
         peq.gain = U16(120 + ((band * 37 + ch * 11) % 121) - 60); // -6 dB to +6 dB
         peq.freq = U16(peq.freq + 4 + ch);
         peq.q = static_cast<uint8_t>(20 + 5 * band + ch);
-        peq.type = static_cast<uint8_t>((band + ch) % 9);
+        peq.type = PeqTypeFor(band, PeqBandCount(ch));
         WritePeqBand(image, PeqOffset(ch, band), peq);
     }
     WriteFilters(image, FiltersOffset(ch),
@@ -76,7 +91,8 @@ void ShapeChannel(UnitImage& image, int ch) {
 UnitImage SampleImage() {
     // The default's band frequencies are spread over the range; each moves from there.
     UnitImage image = DefaultImage();
-    PutText(image, kPresetName, kPresetNameBytes, kSampleImagePresetName);
+    // Preset names end with blanks, as the processor stores a name it is given.
+    PutText(image, kPresetName, kPresetNameBytes, kSampleImagePresetName, ' ');
     for (int ch = 0; ch < kChannelCount; ++ch) {
         ShapeChannel(image, ch);
     }
