@@ -145,22 +145,31 @@ if ! wait_for $kWaitSeconds polled; then
 fi
 
 main_window() { x search --onlyvisible --name "^${kTitle}\$" 2>/dev/null | head -n 1; }
-wait_for 10 test -n "$(main_window)" || fail "no main window titled \"$kTitle\""
+has_main_window() { [ -n "$(main_window)" ]; }
+wait_for $kWaitSeconds has_main_window || fail "no main window titled \"$kTitle\""
 eval "$(x getwindowgeometry --shell "$(main_window)")" # X Y WIDTH HEIGHT
 ((WIDTH == 1118 && HEIGHT == 720)) || fail "the main window is ${WIDTH}x${HEIGHT}, expected its design size 1118x720"
 win_x=$X
 win_y=$Y
 
-# The form lies below the menu bar, whose height depends on the font: the first dark row at the
-# window's left edge is the form's top.
+# The form lies below the menu bar, whose height depends on the font: below the light rows of the
+# menu bar, the first dark row at the window's left edge is the form's top.
 form_top=
-for ((row = 0; row < 80; row++)); do
-    read -r r _ _ < <(pixel $((win_x + 5)) $((win_y + row)))
-    if ((r < 128)); then
-        form_top=$((win_y + row))
-        break
-    fi
-done
+find_form_top() {
+    local row=0 r light=0
+    while read -r r; do
+        if ((r >= 128)); then
+            light=1
+        elif ((light)); then
+            form_top=$((win_y + row))
+            return 0
+        fi
+        row=$((row + 1))
+    done < <(DISPLAY=$display import -window root -crop "1x80+$((win_x + 5))+$win_y" -depth 8 txt:- 2>/dev/null |
+        sed -n 's/^[0-9]*,[0-9]*: *(\([0-9]*\),.*/\1/p')
+    return 1
+}
+wait_for 10 find_form_top || true
 [ -n "$form_top" ] || fail "cannot find the form below the menu bar"
 
 # Places on the gain page (the page shown at start) from the form's geometry: page area (3, 44),
@@ -179,7 +188,7 @@ mute_top=$((form_top + 44 + 292 + 4 + 28 + 214))
 shot shown
 # The image's mutes are shown: InB, Out2 and Out6 pressed, InA and Out1 released.
 for ch in 1 3 7; do
-    is_red $(($(mute_left $ch) + 5)) $((mute_top + 5)) || fail "the mute button of channel $ch is not shown pressed"
+    wait_for 5 is_red $(($(mute_left $ch) + 5)) $((mute_top + 5)) || fail "the mute button of channel $ch is not shown pressed"
 done
 for ch in 0 2; do
     is_not_red $(($(mute_left $ch) + 5)) $((mute_top + 5)) || fail "the mute button of channel $ch is shown pressed"
@@ -197,7 +206,7 @@ readonly kMuteMask=896
     fail "the sample image's input mute mask is not 02"
 x mousemove $(($(mute_left 0) + 24)) $((mute_top + 12)) click 1
 changed() { [ -n "$(differences "$work/start.bin" "$work/now.bin")" ]; }
-wait_for 10 changed || fail "the click on InA's mute button did not reach the processor"
+wait_for $kWaitSeconds changed || fail "the click on InA's mute button did not reach the processor"
 sleep 0.5 # anything else the click sends would arrive now
 got=$(differences "$work/start.bin" "$work/now.bin" | tr '\n' ';')
 [ "$got" = "$kMuteMask 02 03;" ] || fail "the processor's image changed at (offset old new): $got"
@@ -209,20 +218,31 @@ edit_requests=$(tail -n +$((requests_before_edit + 1)) "$work/sim.log" | awk '$6
 # ---- the preset file: File > Save, a path typed into the file dialog -------------------------
 
 saved="$work/saved.prs"
-popups() { x search --onlyvisible --classname . 2>/dev/null | wc -l; }
-windows_before=$(popups)
+# The File menu is a window of its own that opens just below the menu bar at the window's left.
+menu_open() {
+    local w
+    for w in $(x search --onlyvisible --classname . 2>/dev/null); do
+        eval "$(x getwindowgeometry --shell "$w" | grep -E '^(X|Y)=' | sed 's/^/menu_/')"
+        ((menu_Y >= form_top - 2 && menu_Y <= form_top + 2 && menu_X < win_x + 40)) && return 0
+    done
+    return 1
+}
 x mousemove $((win_x + 20)) $((win_y + (form_top - win_y) / 2)) click 1
-menu_open() { (($(popups) > windows_before)); }
-wait_for 10 menu_open || fail "the File menu did not open"
+wait_for $kWaitSeconds menu_open || fail "the File menu did not open"
 # Open is the menu's first item, Save the second.
 x key Down Down Return
 dialog() { x search --onlyvisible --name '^Save As$' 2>/dev/null | head -n 1; }
-wait_for 10 test -n "$(dialog)" || fail "no save dialog"
+has_dialog() { [ -n "$(dialog)" ]; }
+wait_for $kWaitSeconds has_dialog || fail "no save dialog"
+# Typing starts once the dialog holds the keyboard (its name box has the focus from the start).
+dialog_focused() { [ "$(x getwindowfocus 2>/dev/null)" = "$(dialog)" ]; }
+wait_for $kWaitSeconds dialog_focused || fail "the save dialog did not take the keyboard"
 shot dialog
 x type --delay 20 "$saved"
 x key Return
-wait_for 10 test -s "$saved" || fail "no preset file was saved at $saved"
-wait_for 5 test "$(stat -c %s "$saved")" = 932 || fail "the preset file is $(stat -c %s "$saved") bytes, expected 932"
+wait_for $kWaitSeconds test -s "$saved" || fail "no preset file was saved at $saved"
+whole_file() { [ "$(stat -c %s "$saved")" = 932 ]; }
+wait_for 5 whole_file || fail "the preset file is $(stat -c %s "$saved") bytes, expected 932"
 shot saved
 
 # The file: the identity, image bytes 2 to 915, CR LF.
