@@ -58,5 +58,5 @@ fi
 echo "Simulated processor at $address:$port (private network namespace)."
 
 status=0
-NARVO_SERIAL_PORTS= "$@" || status=$?
+NARVO_SERIAL_PORTS='' "$@" || status=$?
 exit $status

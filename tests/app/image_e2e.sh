@@ -132,7 +132,7 @@ wait_for 10 test -s "$work/display" || fail "Xvfb did not start"
 display=":$(head -n 1 "$work/display")"
 
 mkdir -m 700 "$work/run"
-DISPLAY=$display QT_QPA_PLATFORM=xcb NARVO_SERIAL_PORTS= XDG_RUNTIME_DIR="$work/run" \
+DISPLAY=$display QT_QPA_PLATFORM=xcb NARVO_SERIAL_PORTS='' XDG_RUNTIME_DIR="$work/run" \
     "$editor" >"$work/editor.log" 2>&1 &
 editor_pid=$!
 pids+=("$editor_pid")
@@ -220,7 +220,7 @@ edit_requests=$(tail -n +$((requests_before_edit + 1)) "$work/sim.log" | awk '$6
 saved="$work/saved.prs"
 # The File menu is a window of its own that opens just below the menu bar at the window's left.
 menu_open() {
-    local w
+    local w menu_X=0 menu_Y=0
     for w in $(x search --onlyvisible --classname . 2>/dev/null); do
         eval "$(x getwindowgeometry --shell "$w" | grep -E '^(X|Y)=' | sed 's/^/menu_/')"
         ((menu_Y >= form_top - 2 && menu_Y <= form_top + 2 && menu_X < win_x + 40)) && return 0
