@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Starts the built editor under Xvfb in a private network namespace (only loopback), optionally
-# types a few xdotool steps, and saves a screenshot of the whole screen.
+# Starts the built editor under Xvfb in a private network namespace (only loopback) beside a
+# simulated processor at its default address (tools/simulated-run.sh), with no serial port,
+# optionally types a few xdotool steps, and saves a screenshot of the whole screen.
 #   bash tools/screenshot.sh OUT.png [WIDTHxHEIGHT] [xdotool commands...]
 # Example: bash tools/screenshot.sh /tmp/zh.png 1400x900 "key alt+l" "key Up" "key Return"
 set -euo pipefail
@@ -9,7 +10,8 @@ size=${2:-1400x900}
 shift $(($# >= 2 ? 2 : $#))
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 exe="$root/build/src/app/narvo-editor"
-[ -x "$exe" ] || { echo "build the editor first (bash tools/setup.sh test)" >&2; exit 1; }
+[ -x "$exe" ] && [ -x "$root/build/tests/support/narvo-sim" ] ||
+    { echo "build the editor and the simulator first (bash tools/setup.sh run or test)" >&2; exit 1; }
 
 inner=$(mktemp)
 cat >"$inner" <<'INNER'
@@ -32,6 +34,6 @@ done
 sleep 1
 import -window root "$out"
 INNER
-unshare -n bash "$inner" "$out" "$size" "$exe" "$@"
+bash "$root/tools/simulated-run.sh" "$root/build" bash "$inner" "$out" "$size" "$exe" "$@"
 rm -f "$inner"
 echo "saved $out"

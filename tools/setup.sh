@@ -12,7 +12,7 @@ packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev clang-format pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev qt6-serialport-dev libhidapi-dev
-    xvfb xauth fonts-wqy-microhei iproute2 util-linux
+    xvfb xauth fonts-wqy-microhei iproute2 util-linux xdotool imagemagick
 )
 
 install_missing() {
@@ -50,17 +50,35 @@ case "$mode" in
 run)
     install_missing
     configure "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    cmake --build "$root/build" --target narvo-editor -j "$jobs"
     exe="$root/build/src/app/narvo-editor"
-    # Real processors on the network are reached with NARVO_NETWORK=host; by default the editor
-    # runs in a private network namespace (serial and USB work there too).
-    launch=(isolated)
-    [ "${NARVO_NETWORK:-}" = host ] && launch=()
-    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-        "${launch[@]}" xvfb-run -a -s "-screen 0 1400x900x24" "$exe"
+    if [ "${NARVO_NETWORK:-}" = host ]; then
+        cmake --build "$root/build" --target narvo-editor -j "$jobs"
     else
-        "${launch[@]}" "$exe"
+        cmake --build "$root/build" --target narvo-editor narvo-sim narvo-sample-image -j "$jobs"
     fi
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+        cat >&2 <<'EOF'
+The editor is built, but it needs a display and this session has none (DISPLAY and
+WAYLAND_DISPLAY are empty). To look at it:
+  - run this command again from a desktop session on this machine, or over `ssh -X` with
+    NARVO_NETWORK=host (a forwarded display is reached over TCP, which the private network
+    namespace cannot reach);
+  - or take a picture of it without a display: bash tools/screenshot.sh shot.png
+EOF
+        exit 1
+    fi
+    if [ "${NARVO_NETWORK:-}" = host ]; then
+        # The real network, and the serial ports and USB devices the editor finds.
+        exec "$exe"
+    fi
+    if [ -z "${WAYLAND_DISPLAY:-}" ] && [[ "${DISPLAY%%:*}" != "" && "${DISPLAY%%:*}" != unix ]]; then
+        echo "DISPLAY=$DISPLAY is reached over TCP, which the private network namespace cannot reach." >&2
+        echo "Use a local display, or NARVO_NETWORK=host (the real network, no simulator)." >&2
+        exit 1
+    fi
+    # A private network namespace (only loopback) in which a simulated processor answers at the
+    # editor's default address; no serial port. The simulator stops when the editor ends.
+    exec bash "$root/tools/simulated-run.sh" "$root/build" "$exe"
     ;;
 test)
     install_missing

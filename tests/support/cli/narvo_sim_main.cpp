@@ -3,6 +3,7 @@
 // SIGTERM or SIGINT, and exits 0.
 
 #include "model/ImageLayout.h"
+#include "support/SimImageDump.h"
 #include "support/SimProcessor.h"
 #include "support/SimPtyRunner.h"
 #include "support/SimTcpRunner.h"
@@ -37,7 +38,9 @@ constexpr std::string_view kUsage =
     "  --delay MS              delay every reply\n"
     "  --reply-from ID         answer with this device ID\n"
     "  --trickle MS            answer nothing, send a stray byte every MS for 60 s after each request\n"
-    "  --log FILE              write every received frame as a line of hex bytes\n";
+    "  --log FILE              write every received frame as a line of hex bytes\n"
+    "  --dump-image FILE       keep FILE holding the current image (928 raw bytes): written at the\n"
+    "                          start and again whenever a request changes it, by rename\n";
 
 std::optional<int> ParseInt(std::string_view text, int min, int max) {
     int value = 0;
@@ -87,6 +90,7 @@ struct Settings {
     std::optional<std::pair<std::string, uint16_t>> tcp;
     bool pty = false;
     std::string logPath;
+    std::string dumpPath;
     std::string imagePath;
     std::vector<std::pair<int, std::string>> presetNames;
     std::optional<std::string> password;
@@ -183,6 +187,8 @@ std::optional<int> ParseArgs(int argc, char** argv, Settings& s) {
             s.faults.trickleBytes = 60000 / *ms;
         } else if (arg == "--log") {
             s.logPath = std::string(*value);
+        } else if (arg == "--dump-image") {
+            s.dumpPath = std::string(*value);
         } else {
             return Fail("unknown option " + std::string(arg));
         }
@@ -232,9 +238,25 @@ int main(int argc, char** argv) {
         if (!log) {
             return Fail("cannot write " + settings.logPath);
         }
+    }
+    std::optional<SimImageDump> dump;
+    if (!settings.dumpPath.empty()) {
+        dump.emplace(settings.dumpPath);
+        if (!dump->Update(sim.Image())) {
+            return Fail("cannot write the image: " + dump->Error());
+        }
+    }
+    if (log.is_open() || dump) {
+        // Called after the frame has been applied and before it is answered, so the file already
+        // holds a change when the editor hears that it was taken.
         sim.SetFrameObserver([&](const BSTM& frame) {
-            std::lock_guard lock(logMutex);
-            log << HexLine(frame) << '\n' << std::flush;
+            if (log.is_open()) {
+                std::lock_guard lock(logMutex);
+                log << HexLine(frame) << '\n' << std::flush;
+            }
+            if (dump && !dump->Update(sim.Image())) {
+                std::fprintf(stderr, "narvo-sim: cannot write the image: %s\n", dump->Error().c_str());
+            }
         });
     }
 

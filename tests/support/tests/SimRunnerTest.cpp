@@ -1,5 +1,7 @@
 #include "SimTestClient.h"
+#include "model/ByteIo.h"
 #include "model/LCmd.h"
+#include "support/SampleImage.h"
 #include "support/SimProcessor.h"
 #include "support/SimPtyRunner.h"
 #include "support/SimReplyFrame.h"
@@ -306,6 +308,51 @@ TEST(NarvoSim, ServesTcpAndPtyAndLogsEveryFrame) {
     }
     EXPECT_EQ(logged, (std::vector<std::string>{"10 02 00 03 01 10 10 03 13", "10 02 00 03 01 2C 10 03 2F",
                                                 "10 02 00 03 02 29 01 10 03 28"}));
+}
+
+TEST(NarvoSim, KeepsAFileHoldingItsCurrentImage) {
+    std::string folder = ::testing::TempDir() + "narvo-sim.XXXXXX";
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    const std::string start = folder + "/start.bin";
+    const std::string dump = folder + "/now.bin";
+    struct Cleanup {
+        std::string folder, start, dump;
+        ~Cleanup() {
+            std::remove(start.c_str());
+            std::remove(dump.c_str());
+            ::rmdir(folder.c_str());
+        }
+    } cleanup{folder, start, dump};
+    const auto readImage = [&] {
+        std::ifstream in(dump, std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    UnitImage expected = SampleImage();
+    {
+        std::ofstream out(start, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(expected.data()),
+                  static_cast<std::streamsize>(expected.size()));
+    }
+
+    SimProcess process({"--tcp", "127.0.0.1:0", "--image", start, "--dump-image", dump});
+    ASSERT_TRUE(process.Started());
+    const std::vector<std::string> lines = process.LinesUntilReady();
+    ASSERT_EQ(lines.size(), 1u);
+    // Written before the simulator says it is ready.
+    EXPECT_EQ(readImage(), std::vector<uint8_t>(expected.begin(), expected.end()));
+
+    Fd tcp(ConnectTcp(static_cast<uint16_t>(std::stoi(lines[0].substr(lines[0].rfind(':') + 1)))));
+    ASSERT_GE(tcp.get(), 0);
+    ASSERT_TRUE(WriteAll(tcp.get(), CM_MCS_GAIN(1, 0, 0x0123).ToBytes()));
+    // The file holds the change by the time the acknowledgement arrives: InA and, linked to it
+    // in the sample image, InB.
+    ASSERT_EQ(ReadFrame(tcp.get(), 5s), MakeReplyFrame(1, cmd::kAck, {}));
+    PutLe16(expected, layout::GainOffset(0), 0x0123);
+    PutLe16(expected, layout::GainOffset(1), 0x0123);
+    EXPECT_EQ(readImage(), std::vector<uint8_t>(expected.begin(), expected.end()));
+
+    EXPECT_EQ(process.Terminate(), 0);
+    EXPECT_EQ(::access((dump + ".tmp").c_str(), F_OK), -1);
 }
 
 TEST(NarvoSim, RefusesBadArguments) {

@@ -1,0 +1,260 @@
+#!/usr/bin/env bash
+# The whole editor against a processor whose image is far from the default: it reads the image and
+# shows it, a click on a named control changes exactly the byte it stands for in the processor,
+# and a preset file saved from the File menu holds the processor's image byte for byte.
+#
+# Everything runs in a network namespace of its own in which the default address sits on the
+# loopback interface; the simulated processor listens there and keeps a file holding its current
+# image. The editor runs under Xvfb and is driven by synthesised input (xdotool) at the places
+# the form's geometry gives its controls. Screenshots are left beside the logs.
+#
+# usage: image_e2e.sh EDITOR SIM SAMPLE_IMAGE_TOOL [WORKDIR]
+# Exit 0 passed, 1 failed, 77 skipped (no network namespace, Xvfb, xdotool or ImageMagick here).
+set -euo pipefail
+
+readonly kSkip=77
+readonly kAddress=192.168.1.100 # the editor's default network address
+readonly kPort=9761
+readonly kWaitSeconds=30
+readonly kPolls=3
+readonly kTitle="Narvo DSP Processor Editor V2.0"
+readonly kIdentity="****NarvoV020***"
+
+if [[ "${1:-}" != --inside ]]; then
+    if (($# < 3)); then
+        echo "usage: image_e2e.sh EDITOR SIM SAMPLE_IMAGE_TOOL [WORKDIR]" >&2
+        exit 2
+    fi
+    if ! unshare -n true 2>/dev/null; then
+        echo "SKIP: cannot make a network namespace here (unshare -n failed); this test needs one"
+        exit $kSkip
+    fi
+    for tool in Xvfb xdotool import convert; do
+        if ! command -v "$tool" >/dev/null; then
+            echo "SKIP: $tool is not installed (bash tools/setup.sh test installs it)"
+            exit $kSkip
+        fi
+    done
+    work=${4:-$(mktemp -d /tmp/narvo-image-e2e.XXXXXX)}
+    mkdir -p "$work"
+    # Only what this script leaves there, from an earlier run.
+    rm -rf "$work/run"
+    rm -f "$work"/{sim.log,sim.out,editor.log,xvfb.log,display,start.bin,now.bin,saved.prs} "$work"/*.png
+    exec unshare -n bash "${BASH_SOURCE[0]}" --inside "$1" "$2" "$3" "$work"
+fi
+
+editor=$2
+sim=$3
+sample=$4
+work=$5
+display=
+pids=()
+cleanup() {
+    local pid
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+}
+trap cleanup EXIT
+
+shot() { # name
+    [ -n "$display" ] && DISPLAY=$display import -window root "$work/$1.png" 2>/dev/null || true
+}
+
+fail() {
+    echo "FAIL: $*"
+    shot failure
+    for f in sim.out editor.log xvfb.log; do
+        [ -s "$work/$f" ] && { echo "--- $f"; tail -n 20 "$work/$f"; }
+    done
+    echo "--- last requests: $(tail -n 8 "$work/sim.log" 2>/dev/null | awk '{printf "%s ", $6}')"
+    echo "work dir: $work"
+    exit 1
+}
+
+# Waits up to $1 seconds for the command after it to succeed.
+wait_for() {
+    local limit=$(($1 * 10))
+    shift
+    for ((i = 0; i < limit; i++)); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+x() { DISPLAY=$display xdotool "$@"; }
+
+# The differences between two files as "offset old new" lines, offsets from 0, bytes in hex.
+differences() {
+    local at old new
+    { cmp -l "$1" "$2" 2>/dev/null || true; } | while read -r at old new; do
+        printf '%d %02X %02X\n' $((at - 1)) $((8#$old)) $((8#$new))
+    done
+}
+
+byte_at() { # file offset, in hex
+    od -An -tx1 -j "$2" -N 1 "$1" | tr -d ' \n' | tr a-f A-F
+}
+
+# The colour of one screen pixel as "R G B" (0 to 255), from a fresh screenshot.
+pixel() { # x y
+    DISPLAY=$display import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
+        sed -n 's/^[0-9]*,[0-9]*: *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p'
+}
+
+# A pressed mute button is red (its down colour), a released one grey.
+is_red() { # x y
+    local r g b
+    read -r r g b < <(pixel "$1" "$2")
+    ((r > 120 && g < 80 && b < 80))
+}
+is_not_red() { ! is_red "$@"; }
+
+# ---- the private network, the processor, the display and the editor ------------------------
+
+ip link set lo up
+ip addr add "$kAddress/32" dev lo
+
+"$sample" "$work/start.bin" || fail "the sample image could not be written"
+[ "$(stat -c %s "$work/start.bin")" = 928 ] || fail "the sample image is not 928 bytes"
+
+"$sim" --tcp "$kAddress:$kPort" --log "$work/sim.log" --image "$work/start.bin" --dump-image "$work/now.bin" \
+    --preset-name "1=Club Night" --preset-name "4=Rehearsal" >"$work/sim.out" 2>&1 &
+pids+=($!)
+wait_for 5 grep -q '^ready' "$work/sim.out" || fail "the simulated processor did not start"
+cmp -s "$work/start.bin" "$work/now.bin" || fail "the processor's image file does not hold the image it was given"
+
+Xvfb -displayfd 5 -screen 0 1280x800x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+wait_for 10 test -s "$work/display" || fail "Xvfb did not start"
+display=":$(head -n 1 "$work/display")"
+
+mkdir -m 700 "$work/run"
+DISPLAY=$display QT_QPA_PLATFORM=xcb NARVO_SERIAL_PORTS='' XDG_RUNTIME_DIR="$work/run" \
+    "$editor" >"$work/editor.log" 2>&1 &
+editor_pid=$!
+pids+=("$editor_pid")
+
+# The level poll starts once the whole image has been read and shown.
+polled() { (($(awk '$6 == "40"' "$work/sim.log" 2>/dev/null | wc -l) >= kPolls)); }
+if ! wait_for $kWaitSeconds polled; then
+    kill -0 "$editor_pid" 2>/dev/null || fail "the editor ended early"
+    fail "no level polls within ${kWaitSeconds}s"
+fi
+
+main_window() { x search --onlyvisible --name "^${kTitle}\$" 2>/dev/null | head -n 1; }
+has_main_window() { [ -n "$(main_window)" ]; }
+wait_for $kWaitSeconds has_main_window || fail "no main window titled \"$kTitle\""
+eval "$(x getwindowgeometry --shell "$(main_window)")" # X Y WIDTH HEIGHT
+((WIDTH == 1118 && HEIGHT == 720)) || fail "the main window is ${WIDTH}x${HEIGHT}, expected its design size 1118x720"
+win_x=$X
+win_y=$Y
+
+# The form lies below the menu bar, whose height depends on the font: below the light rows of the
+# menu bar, the first dark row at the window's left edge is the form's top.
+form_top=
+find_form_top() {
+    local row=0 r light=0
+    while read -r r; do
+        if ((r >= 128)); then
+            light=1
+        elif ((light)); then
+            form_top=$((win_y + row))
+            return 0
+        fi
+        row=$((row + 1))
+    done < <(DISPLAY=$display import -window root -crop "1x80+$((win_x + 5))+$win_y" -depth 8 txt:- 2>/dev/null |
+        sed -n 's/^[0-9]*,[0-9]*: *(\([0-9]*\),.*/\1/p')
+    return 1
+}
+wait_for 10 find_form_top || true
+[ -n "$form_top" ] || fail "cannot find the form below the menu bar"
+
+# Places on the gain page (the page shown at start) from the form's geometry: page area (3, 44),
+# parameter box (20, 292), input group (8, 4), strip n at (8 + 127 n, 28), its mute button at
+# (10, 214) sized 49 x 24. Outputs: their group stands 12 to the right of the input group's right
+# edge (8 + 266 - 1).
+mute_left() { # channel 0..7
+    if (($1 < 2)); then
+        echo $((win_x + 3 + 20 + 8 + 8 + 127 * $1 + 10))
+    else
+        echo $((win_x + 3 + 20 + 285 + 8 + 127 * ($1 - 2) + 10))
+    fi
+}
+mute_top=$((form_top + 44 + 292 + 4 + 28 + 214))
+
+shot shown
+# The image's mutes are shown: InB, Out2 and Out6 pressed, InA and Out1 released.
+for ch in 1 3 7; do
+    wait_for 5 is_red $(($(mute_left $ch) + 5)) $((mute_top + 5)) || fail "the mute button of channel $ch is not shown pressed"
+done
+for ch in 0 2; do
+    is_not_red $(($(mute_left $ch) + 5)) $((mute_top + 5)) || fail "the mute button of channel $ch is shown pressed"
+done
+[ -z "$(differences "$work/start.bin" "$work/now.bin")" ] ||
+    fail "showing the image changed the processor's image: $(differences "$work/start.bin" "$work/now.bin" | tr '\n' ';')"
+requests_before_edit=$(wc -l <"$work/sim.log")
+
+# ---- the edit: a click on InA's mute button on the gain page ---------------------------------
+
+# The input mute mask (image byte 896) holds InB (2); InA is linked with InB, so muting InA
+# mutes the group: 3.
+readonly kMuteMask=896
+[ "$(byte_at "$work/start.bin" $kMuteMask)" = 02 ] ||
+    fail "the sample image's input mute mask is not 02"
+x mousemove $(($(mute_left 0) + 24)) $((mute_top + 12)) click 1
+changed() { [ -n "$(differences "$work/start.bin" "$work/now.bin")" ]; }
+wait_for $kWaitSeconds changed || fail "the click on InA's mute button did not reach the processor"
+sleep 0.5 # anything else the click sends would arrive now
+got=$(differences "$work/start.bin" "$work/now.bin" | tr '\n' ';')
+[ "$got" = "$kMuteMask 02 03;" ] || fail "the processor's image changed at (offset old new): $got"
+wait_for 5 is_red $(($(mute_left 0) + 5)) $((mute_top + 5)) || fail "InA's mute button is not shown pressed"
+shot muted
+edit_requests=$(tail -n +$((requests_before_edit + 1)) "$work/sim.log" | awk '$6 != "40" && $6 != "12" { print $6 }' | sort -u | tr '\n' ' ')
+[ "$edit_requests" = "35 " ] || fail "the click sent requests other than mute commands: $edit_requests"
+
+# ---- the preset file: File > Save, a path typed into the file dialog -------------------------
+
+saved="$work/saved.prs"
+# The File menu is a window of its own that opens just below the menu bar at the window's left.
+menu_open() {
+    local w menu_X=0 menu_Y=0
+    for w in $(x search --onlyvisible --classname . 2>/dev/null); do
+        eval "$(x getwindowgeometry --shell "$w" | grep -E '^(X|Y)=' | sed 's/^/menu_/')"
+        ((menu_Y >= form_top - 2 && menu_Y <= form_top + 2 && menu_X < win_x + 40)) && return 0
+    done
+    return 1
+}
+x mousemove $((win_x + 20)) $((win_y + (form_top - win_y) / 2)) click 1
+wait_for $kWaitSeconds menu_open || fail "the File menu did not open"
+# Open is the menu's first item, Save the second.
+x key Down Down Return
+dialog() { x search --onlyvisible --name '^Save As$' 2>/dev/null | head -n 1; }
+has_dialog() { [ -n "$(dialog)" ]; }
+wait_for $kWaitSeconds has_dialog || fail "no save dialog"
+# Typing starts once the dialog holds the keyboard (its name box has the focus from the start).
+dialog_focused() { [ "$(x getwindowfocus 2>/dev/null)" = "$(dialog)" ]; }
+wait_for $kWaitSeconds dialog_focused || fail "the save dialog did not take the keyboard"
+shot dialog
+x type --delay 20 "$saved"
+x key Return
+wait_for $kWaitSeconds test -s "$saved" || fail "no preset file was saved at $saved"
+whole_file() { [ "$(stat -c %s "$saved")" = 932 ]; }
+wait_for 5 whole_file || fail "the preset file is $(stat -c %s "$saved") bytes, expected 932"
+shot saved
+
+# The file: the identity, image bytes 2 to 915, CR LF.
+[ "$(head -c 16 "$saved")" = "$kIdentity" ] || fail "the preset file does not open with $kIdentity"
+cmp -s <(tail -c +17 "$saved" | head -c 914) <(tail -c +3 "$work/now.bin" | head -c 914) ||
+    fail "the preset file's image differs from the processor's: $(cmp -l <(tail -c +17 "$saved" | head -c 914) <(tail -c +3 "$work/now.bin" | head -c 914) | head -n 5 | tr '\n' ';')"
+[ "$(tail -c 2 "$saved" | od -An -tx1 | tr -d ' \n')" = 0d0a ] || fail "the preset file does not end with CR LF"
+
+# Saving sent nothing that changed the processor.
+got=$(differences "$work/start.bin" "$work/now.bin" | tr '\n' ';')
+[ "$got" = "$kMuteMask 02 03;" ] || fail "after the save the processor's image changed at: $got"
+kill -0 "$editor_pid" 2>/dev/null || fail "the editor ended"
+
+echo "image e2e: the editor showed the sample image, one click muted InA in the processor, and the saved preset file matches its image"
+echo "screenshots and logs: $work"
