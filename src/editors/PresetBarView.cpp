@@ -19,7 +19,7 @@ void PresetBarView::ShowImage() {
     if (auto* label = c.Find<QWidget>(u"lbPstName")) {
         const auto bytes = c.Model().GetPresetName();
         const std::u16string text =
-            AnsiToWide(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-        SetControlCaption(label, QString::fromStdU16String(text).trimmed());
+            AnsiNameToWide(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        SetControlCaption(label, QString::fromStdU16String(text));
     }
 }

@@ -5,6 +5,7 @@
 
 #include "platform/CodePage.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <iconv.h>
@@ -147,6 +148,10 @@ std::string WideToAnsi(std::u16string_view text) {
         out.append(tail, static_cast<size_t>(tailPtr - tail));
     }
     return out;
+}
+
+std::u16string AnsiNameToWide(std::string_view field) {
+    return AnsiToWide(field.substr(0, std::min(field.find('\0'), field.size())));
 }
 
 std::u16string AnsiToWide(std::string_view bytes) {

@@ -16,3 +16,6 @@ std::string AnsiCodePage();
 // The reverse, for names read from the processor or a file. A byte the code page does not define,
 // or a multi-byte character cut off at the end, becomes U+FFFD.
 std::u16string AnsiToWide(std::string_view bytes);
+// A name field (a channel's 8 bytes, a preset's 14): its bytes up to the first zero byte, or all of
+// them when it has none, converted as AnsiToWide does.
+std::u16string AnsiNameToWide(std::string_view field);

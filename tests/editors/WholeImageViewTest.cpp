@@ -195,3 +195,32 @@ TEST(WholeImageView, EveryFamilyShowsTheImageAndNothingIsSent) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(WholeImageView, NamesEndAtTheirFirstZeroByte) {
+    const struct {
+        const char* bytes; // 14 bytes
+        const char* preset;
+        const char* channel; // the first 8 bytes as InA's name
+    } rows[] = {
+        {"Club\0\0\0\0\0\0\0\0\0\0", "Club", "Club"},
+        {"\0Hidden\0\0\0\0\0\0\0", "", ""},
+        {"Padded        ", "Padded        ", "Padded  "},
+        {"Fourteen chars", "Fourteen chars", "Fourteen"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.preset);
+        EditorFixture e;
+        std::array<uint8_t, 14> bytes{};
+        std::memcpy(bytes.data(), row.bytes, bytes.size());
+        e.model.ApplyCurrentNameReply(bytes);
+        e.model.SetChannelName(0, std::span<const uint8_t, 8>(bytes.data(), 8));
+        e.editors.ShowUnitImage();
+        EXPECT_EQ(e.Find<Label>(QStringLiteral("lbPstName"))->GetCaption(), QLatin1StringView(row.preset));
+        EXPECT_EQ(e.Find<Label>(QStringLiteral("lbMatrixChNameInA"))->GetCaption(),
+                  QLatin1StringView(row.channel));
+    }
+}
+
+} // namespace

@@ -13,12 +13,8 @@ namespace {
 
 // The name's bytes up to the first zero byte (a name that fills all eight carries none), as text.
 QString NameText(LUnitControl::ChannelName name) {
-    size_t length = 0;
-    while (length < name.size() && name[length] != 0) {
-        ++length;
-    }
     return QString::fromStdU16String(
-        AnsiToWide(std::string_view(reinterpret_cast<const char*>(name.data()), length)));
+        AnsiNameToWide(std::string_view(reinterpret_cast<const char*>(name.data()), name.size())));
 }
 
 } // namespace

@@ -380,7 +380,7 @@ void TfmMain::SetPresetLabels(const QString& number, const PresetNameBytes& name
     }
     if (auto* label = FindControl<QWidget>(m_formRoot, u"lbPstName")) {
         const std::u16string text =
-            AnsiToWide(std::string_view(reinterpret_cast<const char*>(name.data()), name.size()));
+            AnsiNameToWide(std::string_view(reinterpret_cast<const char*>(name.data()), name.size()));
         SetControlCaption(label, QString::fromStdU16String(text));
     }
 }
