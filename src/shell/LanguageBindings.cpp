@@ -194,10 +194,10 @@ QString PageTitleText(BindingKind kind, int channel, const QString& text) {
     const QString blanks = QStringLiteral("  ");
     switch (kind) {
     case BindingKind::GateTitle:
-        return QStringLiteral("In ") + QString::number(channel + 1) + blanks + text;
+        return QStringLiteral("In ") + QChar(u'A' + channel) + blanks + text;
     case BindingKind::CompTitle:
     case BindingKind::LimitTitle:
-        return QStringLiteral("Out") + QString::number(channel - 1) + blanks + text;
+        return QStringLiteral("Out ") + QString::number(channel - 1) + blanks + text;
     default:
         return text;
     }

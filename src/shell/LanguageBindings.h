@@ -76,8 +76,9 @@ std::span<const BindingGroup> LanguageBindingGroups();
 // The groups expanded over their channels: every control in order, with its full name.
 const std::vector<LanguageBinding>& LanguageBindingList();
 
-// Dynamics page titles: "In " and GateChannel + 1, or "Out" and CompChannel / LimitChannel - 1
-// (the ChannelIndex of Out1 is 2), then two blanks and `text`. Other kinds return `text`.
+// Dynamics page titles as the pages' curves write them: "In " and the input's letter (GateChannel
+// 0 is A), or "Out " and CompChannel / LimitChannel - 1 (the ChannelIndex of Out1 is 2), then two
+// blanks and `text`. Other kinds return `text`.
 QString PageTitleText(BindingKind kind, int channel, const QString& text);
 
 // Type texts 0 to 8 of a band table, in PeqType order, and its bypass text.

@@ -129,11 +129,12 @@ TEST(LanguageBindings, PageTitlesNameTheChannelShown) {
         const char* simplified;
     };
     const Case cases[] = {
-        {BindingKind::GateTitle, 0, "In 1  Gate", "In 1  噪声门"},
-        {BindingKind::GateTitle, 1, "In 2  Gate", "In 2  噪声门"},
-        {BindingKind::CompTitle, 2, "Out1  RMS Compressor", "Out1  均值压缩器"},
-        {BindingKind::CompTitle, 7, "Out6  RMS Compressor", "Out6  均值压缩器"},
-        {BindingKind::LimitTitle, 4, "Out3  Peak Limit", "Out3  峰值限幅器"},
+        // The same texts as the pages' curves write when they change channel.
+        {BindingKind::GateTitle, 0, "In A  Gate", "In A  噪声门"},
+        {BindingKind::GateTitle, 1, "In B  Gate", "In B  噪声门"},
+        {BindingKind::CompTitle, 2, "Out 1  RMS Compressor", "Out 1  均值压缩器"},
+        {BindingKind::CompTitle, 7, "Out 6  RMS Compressor", "Out 6  均值压缩器"},
+        {BindingKind::LimitTitle, 4, "Out 3  Peak Limit", "Out 3  峰值限幅器"},
     };
     const LanguageTables& tables = LanguageTables::Builtin();
     const QString titleName[] = {QStringLiteral("lbGateName"), QStringLiteral("lbCompName"),
