@@ -48,15 +48,8 @@ sim=$3
 sample=$4
 work=$5
 display=
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    wait 2>/dev/null || true
-}
-trap cleanup EXIT
+# shellcheck source=../support/e2e_common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_common.sh"
 
 shot() { # name
     [ -n "$display" ] && DISPLAY=$display import -window root "$work/$1.png" 2>/dev/null || true
@@ -71,17 +64,6 @@ fail() {
     echo "--- last requests: $(tail -n 8 "$work/sim.log" 2>/dev/null | awk '{printf "%s ", $6}')"
     echo "work dir: $work"
     exit 1
-}
-
-# Waits up to $1 seconds for the command after it to succeed.
-wait_for() {
-    local limit=$(($1 * 10))
-    shift
-    for ((i = 0; i < limit; i++)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
 }
 
 x() { DISPLAY=$display xdotool "$@"; }

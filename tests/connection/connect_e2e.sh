@@ -39,15 +39,8 @@ fi
 editor=$2
 sim=$3
 work=$4
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    wait 2>/dev/null || true
-}
-trap cleanup EXIT
+# shellcheck source=../support/e2e_common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_common.sh"
 
 fail() {
     echo "FAIL: $*"
@@ -55,17 +48,6 @@ fail() {
         [ -s "$work/$f" ] && { echo "--- $f"; tail -n 20 "$work/$f"; }
     done
     exit 1
-}
-
-# Waits up to $1 seconds for the command after it to succeed.
-wait_for() {
-    local limit=$(($1 * 10))
-    shift
-    for ((i = 0; i < limit; i++)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
 }
 
 # The private network: loopback, carrying the default address too.
@@ -100,7 +82,7 @@ display=":$(head -n 1 "$work/display")"
 
 # No serial port, a runtime folder of its own (the single-instance socket lives there).
 mkdir -m 700 "$work/run"
-DISPLAY=$display QT_QPA_PLATFORM=xcb NARVO_SERIAL_PORTS= XDG_RUNTIME_DIR="$work/run" \
+DISPLAY=$display QT_QPA_PLATFORM=xcb NARVO_SERIAL_PORTS='' XDG_RUNTIME_DIR="$work/run" \
     "$editor" >"$work/editor.log" 2>&1 &
 editor_pid=$!
 pids+=("$editor_pid")
