@@ -197,9 +197,22 @@ TEST(CurveDrag, CornerDragSendsTheFilterAndReleasesTheSelectedBand) {
     }
     EXPECT_EQ(rig.Find<Slider>(QStringLiteral("isLowCutFreqOut2"))->GetPosition(), f.hpFreq);
     EXPECT_FALSE(rig.Find<BitmapButton>(QStringLiteral("rzbEq1Out2"))->IsDown());
-    EXPECT_EQ(box->palette().color(QPalette::Text), QColor(0x00, 0x80, 0x00));
+    // The box's text, as drawn with the window's look: green while dragged, its own colour after.
+    const auto showsText = [box](QRgb colour) {
+        const QImage image = box->grab().toImage();
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixel(x, y) == colour) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(showsText(qRgb(0x00, 0x80, 0x00)));
     rig.Release(start);
-    EXPECT_EQ(box->palette().color(QPalette::Text), QColor(Qt::black));
+    EXPECT_FALSE(showsText(qRgb(0x00, 0x80, 0x00)));
+    EXPECT_TRUE(showsText(qRgb(0x93, 0xD1, 0xFF)));
 }
 
 TEST(CurveDrag, TheGainOverviewsStartNoDrag) {

@@ -277,3 +277,40 @@ TEST(ParametricEditor, ImageViewFillsTheTablesAndSelectsBandOne) {
 }
 
 } // namespace
+
+namespace {
+
+// The panel shows the bypass text and the other bands' texts as soon as they are switched, and
+// takes them away again: the front page after switching back is the page before.
+TEST(ParametricEditor, BypassAndShowAllReachThePanelAtOnce) {
+    EqRig rig;
+    auto* panel = rig.Find<LMyFFTDrawHpLp6dB>(QStringLiteral("fftDrawInA"));
+    panel->Redraw();
+    const QImage before = panel->GetFrontPage().copy();
+    auto* bypass = rig.Find<PushButton>(QStringLiteral("vrbEqBypassInA"));
+    bypass->Click();
+    EXPECT_NE(panel->GetFrontPage(), before);
+    bypass->Click();
+    EXPECT_EQ(panel->GetFrontPage(), before);
+
+    auto* showAll = rig.Find<LampButton>(QStringLiteral("vrbEqShowAllInA"));
+    for (const bool on : {true, false}) {
+        showAll->SetActive(on);
+        showAll->Click();
+        EXPECT_EQ(panel->GetFrontPage() == before, !on) << on;
+    }
+}
+
+TEST(GraphicEqEditor, BypassReachesThePanelAtOnce) {
+    EqRig rig;
+    auto* panel = rig.Find<LMyFFTDrawHpLp6dB>(QStringLiteral("fftDrawGeqInA"));
+    panel->Redraw();
+    const QImage before = panel->GetFrontPage().copy();
+    auto* bypass = rig.Find<PushButton>(QStringLiteral("vrbEqBypassGeqInA"));
+    bypass->Click();
+    EXPECT_NE(panel->GetFrontPage(), before);
+    bypass->Click();
+    EXPECT_EQ(panel->GetFrontPage(), before);
+}
+
+} // namespace

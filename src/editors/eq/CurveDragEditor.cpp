@@ -52,10 +52,11 @@ QString FilterName(const char* stem, bool highPass, const char* part, int ch) {
            QLatin1StringView(part) + Suffix(ch);
 }
 
-void SetTextColor(QWidget& box, const QColor& color) {
-    QPalette palette = box.palette();
-    palette.setColor(QPalette::Text, color);
-    box.setPalette(palette);
+// The dragged filter's box shows its text in the drag colour until the mouse is released, then in
+// the box's own colour again. The window's look colours the boxes by style sheet, which only the
+// box's own style sheet overrides.
+void ShowDragged(QWidget& box, bool dragged) {
+    box.setStyleSheet(dragged ? QStringLiteral("color: %1;").arg(kDraggedBoxText.name()) : QString());
 }
 
 // The pointer in the panel's terms: its grid position and its x in plot pixels.
@@ -239,7 +240,7 @@ void CurveDragEditor::FilterStep(LMyFFTDrawHpLp6dB& /*panel*/, TMyPEQType8& tabl
         table.SetNowIndex(-1); // the highlight goes; the current row stays
         button->SetDown(false);
     }
-    SetTextColor(*box, kDraggedBoxText);
+    ShowDragged(*box, true);
 }
 
 void CurveDragEditor::BandStep(TMyPEQType8& table, int ch, int band, float hz, double gainDb) {
@@ -314,7 +315,7 @@ void CurveDragEditor::fftDrawInAMouseUp(LMyFFTDrawHpLp6dB& panel, const QMouseEv
         if (box == nullptr) {
             return;
         }
-        SetTextColor(*box, Qt::black);
+        ShowDragged(*box, false);
     }
     c.dragHandle = -1;
 }

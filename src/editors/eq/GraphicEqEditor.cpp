@@ -186,7 +186,7 @@ void GraphicEqEditor::vrbEqBypassGeqInAClick(PushButton& button) {
     const uint16_t group = c.Model().GetLinkGroupMask(ch);
     const bool bypassed = (mask & (1u << ch)) != 0;
     // Find both panels first: a missing one changes nothing at all.
-    std::array<QWidget*, kInputCount> panels{};
+    std::array<LMyFFTDrawHpLp6dB*, kInputCount> panels{};
     for (int i = 0; i < kInputCount; ++i) {
         if ((group & (1u << i)) != 0) {
             panels[static_cast<size_t>(i)] = c.Find<LMyFFTDrawHpLp6dB>(ChannelName(u"fftDrawGeq", i));
@@ -196,11 +196,12 @@ void GraphicEqEditor::vrbEqBypassGeqInAClick(PushButton& button) {
         }
     }
     for (int i = 0; i < kInputCount; ++i) {
-        if (QWidget* panel = panels[static_cast<size_t>(i)]) {
+        if (LMyFFTDrawHpLp6dB* panel = panels[static_cast<size_t>(i)]) {
             const auto bit = static_cast<uint16_t>(1u << i);
             mask = bypassed ? static_cast<uint16_t>(mask & ~bit) : static_cast<uint16_t>(mask | bit);
             DrawBypassText(panel, !bypassed);
-            panel->update();
+            // Drawn afresh: the text that goes must leave the page too.
+            panel->Redraw();
         }
     }
     c.Model().SetGeqBypassMask(mask);

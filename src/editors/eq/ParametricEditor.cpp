@@ -476,7 +476,7 @@ void ParametricEditor::vrbEqShowAllInAClick(LampButton& button) {
         return;
     }
     panel->SetParameterDisplay(button.IsActive());
-    area->update();
+    panel->Redraw();
 }
 
 void ParametricEditor::vrbEqResetInAClick(PushButton& button) {
@@ -497,7 +497,8 @@ void ParametricEditor::vrbEqBypassInAClick(PushButton& button) {
     mask = bypassed ? static_cast<uint16_t>(mask & ~group) : static_cast<uint16_t>(mask | group);
     DrawBypassText(panel, !bypassed);
     c.Model().SetEqBypassMask(ch, mask);
-    panel->update();
+    // Drawn afresh: the text that goes must leave the page too.
+    panel->Redraw();
     c.Host().SendCmd(CM_MCS_CMD(static_cast<uint8_t>(c.Host().GetDeviceId()), cmd::kEqBypass,
                                 static_cast<uint8_t>(ch), bypassed ? 0 : 1),
                      false);
