@@ -177,6 +177,12 @@ Exchange* Conversation::ActiveExchange() {
 }
 
 void Conversation::OnAcknowledge() {
+    // A preset file's commands are acknowledged one by one while its load waits for the level
+    // reply behind them: each acknowledge shows the processor still taking them, however long the
+    // whole file takes.
+    if (m_closeOnLevelReply == kCloseOnLevelReply) {
+        ArmChainWatchdog();
+    }
     const AckState state = m_ackState;
     if (Exchange* owner = OwnerOf(state)) {
         owner->OnAcknowledge(state);

@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QDir>
 
+using namespace std::chrono_literals;
+
 namespace {
 
 using PresetFileCommandsTest = PresetCommandsFixture;
@@ -298,6 +300,30 @@ TEST_P(PresetOpenLinkedTest, SendsEveryParameterAndClosesTheProgressAfterThem) {
         EXPECT_EQ(all[all.size() - 2], (Request{cmd::kLevels, {}}));
         EXPECT_EQ(all.back(), (Request{cmd::kKeepAlive, {}}));
     }
+}
+
+TEST_F(PresetFileCommandsTest, ASlowProcessorTakingEveryCommandIsNotDroppedMidFile) {
+    // The whole file takes far longer than the stall watchdog, but every command is acknowledged.
+    ConnectAndSettle();
+    ConversationTimings t = TestTimings();
+    t.chainWatchdogMs = 400;
+    conversation.SetTimings(t);
+    sim.SetFaults(MakeFaults([](SimFaults& f) { f.delay = 8ms; }));
+    const std::vector<uint8_t> file = PresetFileOf(EditedImage());
+    const std::string path = PathOf("slow.prs");
+    WriteAll(path, file);
+    commandsHost.openAnswer = path;
+    sim.ClearReceived();
+
+    files.OpenCommand();
+    ASSERT_TRUE(WaitUntil(
+        [this] { return conversation.GetCloseOnLevelReply() == 0 || host.linkBrokenCount > 0; }, 20000));
+    ASSERT_EQ(host.linkBrokenCount, 0);
+    EXPECT_TRUE(WaitProgressClosed());
+    EXPECT_TRUE(conversation.IsOnline());
+    std::vector<Request> got = RequestsWithout(cmd::kLevels);
+    std::erase(got, Request{cmd::kKeepAlive, {}});
+    EXPECT_EQ(got, RequestsOfLoading(file));
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelPoll, PresetOpenLinkedTest, ::testing::Bool(),
