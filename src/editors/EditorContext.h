@@ -82,8 +82,6 @@ public:
     int gateChannel = 0;
     int compChannel = 2;
     int limitChannel = 2;
-    // The main window's height beyond 720 pixels; the routing lines follow it.
-    int extraHeight = 0;
 
     PendingCurveEdit pending;
     OneShotTimer& EqCurveTimer() const { return *m_tmEqCurve; }

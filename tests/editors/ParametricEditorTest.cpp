@@ -290,6 +290,9 @@ TEST(ParametricEditor, BypassAndShowAllReachThePanelAtOnce) {
     auto* bypass = rig.Find<PushButton>(QStringLiteral("vrbEqBypassInA"));
     bypass->Click();
     EXPECT_NE(panel->GetFrontPage(), before);
+    // and it stays through the deferred redraws that follow an edit
+    QTest::qWait(400);
+    EXPECT_NE(panel->GetFrontPage(), before);
     bypass->Click();
     EXPECT_EQ(panel->GetFrontPage(), before);
 

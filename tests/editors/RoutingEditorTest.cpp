@@ -4,6 +4,7 @@
 #include "controls/Controls.h"
 #include "model/Channels.h"
 #include "model/LCmd.h"
+#include "shell/form/FormLayout.h"
 #include "shell/form/PaintBox.h"
 
 #include <QMouseEvent>
@@ -15,11 +16,11 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-TEST(RoutingLines, GeometryFollowsTheMasksAndTheExtraHeight) {
+TEST(RoutingLines, GeometryFollowsTheMasksAndTheRows) {
     const QColor purple(0x80, 0x00, 0x80);
     const QColor olive(0x80, 0x80, 0x00);
     // Design size: every input to every output.
-    auto lines = RoutingLines({3, 3, 3, 3, 3, 3}, 0, 97);
+    auto lines = RoutingLines({3, 3, 3, 3, 3, 3}, RowShifts{}, 97);
     ASSERT_EQ(lines.size(), 12u);
     EXPECT_EQ(lines[0].line, QLine(0, 41, 97, 0));
     EXPECT_EQ(lines[0].color, purple);
@@ -27,18 +28,60 @@ TEST(RoutingLines, GeometryFollowsTheMasksAndTheExtraHeight) {
     EXPECT_EQ(lines[6].line, QLine(0, 166, 97, 0));
     EXPECT_EQ(lines[6].color, olive);
     EXPECT_EQ(lines[9].line, QLine(0, 166, 97, 124));
-    // A taller window: the rows move down by their share of the extra height.
-    lines = RoutingLines({1, 0, 0, 0, 0, 2}, 140, 150);
+    // Rows that moved: each end moves with its own row.
+    RowShifts moved;
+    moved.inputs = {10, 60};
+    moved.outputs = {3, 6, 9, 12, 15, 18};
+    lines = RoutingLines({1, 0, 0, 0, 0, 2}, moved, 150);
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0].line, QLine(0, 41, 150, 20));   // InA to Out1
-    EXPECT_EQ(lines[1].line, QLine(0, 236, 150, 326)); // InB to Out6
+    EXPECT_EQ(lines[0].line, QLine(0, 51, 150, 3));    // InA to Out1
+    EXPECT_EQ(lines[1].line, QLine(0, 226, 150, 224)); // InB to Out6
     EXPECT_EQ(lines[1].input, 1);
     EXPECT_EQ(lines[1].output, 5);
-    // Integer divisions: 100 / 7 and 100 / 2.
-    lines = RoutingLines({0, 0, 2, 0, 0, 0}, 100, 80);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].line, QLine(0, 216, 80, 42 + 83));
-    EXPECT_TRUE(RoutingLines({0, 0, 0, 0, 0, 0}, 0, 97).empty());
+    EXPECT_TRUE(RoutingLines({0, 0, 0, 0, 0, 0}, RowShifts{}, 97).empty());
+}
+
+// Where a row's centre lies in the line box's coordinates.
+int CentreInBox(QWidget* row, QWidget* box) {
+    return row->mapTo(row->window(), QPoint(0, row->height() / 2)).y() -
+           box->mapTo(box->window(), QPoint()).y();
+}
+
+TEST(RoutingLines, InATallerWindowTheLinesKeepToTheirRows) {
+    EditorFixture e;
+    e.model.SetMatrix(2, 0, 1);
+    e.model.SetMatrix(7, 1, 1);
+    auto* box = e.Find<QWidget>(QStringLiteral("pbMatrix"));
+    auto* inA = e.Find<QWidget>(QStringLiteral("plMatrixInA"));
+    auto* inB = e.Find<QWidget>(QStringLiteral("plMatrixInB"));
+    auto* out1 = e.Find<QWidget>(QStringLiteral("plMatrixOut1"));
+    auto* out6 = e.Find<QWidget>(QStringLiteral("plMatrixOut6"));
+    const auto ends = [&](const std::vector<RoutingLine>& lines, int input, int output) {
+        for (const RoutingLine& l : lines) {
+            if (l.input == input && l.output == output) {
+                return l.line;
+            }
+        }
+        return QLine();
+    };
+    const auto design = e.editors.Routing().CurrentLines(box->width());
+    const QLine a1 = ends(design, 0, 0);
+    const QLine b6 = ends(design, 1, 5);
+    EXPECT_EQ(a1, QLine(0, 41, box->width(), 0));
+    // How far each end lies from its row's centre at the design size...
+    const int offsets[] = {a1.y1() - CentreInBox(inA, box), a1.y2() - CentreInBox(out1, box),
+                           b6.y1() - CentreInBox(inB, box), b6.y2() - CentreInBox(out6, box)};
+
+    ApplyFormLayout(*e.form.root, ComputeFormLayout(QSize(1390, 890)));
+    const auto tall = e.editors.Routing().CurrentLines(box->width());
+    const QLine ta1 = ends(tall, 0, 0);
+    const QLine tb6 = ends(tall, 1, 5);
+    // ...is how far it lies in the taller window.
+    EXPECT_EQ(ta1.y1() - CentreInBox(inA, box), offsets[0]);
+    EXPECT_EQ(ta1.y2() - CentreInBox(out1, box), offsets[1]);
+    EXPECT_EQ(tb6.y1() - CentreInBox(inB, box), offsets[2]);
+    EXPECT_EQ(tb6.y2() - CentreInBox(out6, box), offsets[3]);
+    EXPECT_NE(tb6.y1(), b6.y1()); // the rows did move
 }
 
 struct RoutingFixture : EditorFixture {
@@ -72,7 +115,7 @@ struct RoutingFixture : EditorFixture {
         auto* box = Find<PaintBox>(QStringLiteral("pbMatrix"));
         std::array<uint16_t, kOutputCount> all{};
         all.fill(3);
-        for (const RoutingLine& line : RoutingLines(all, 0, box->width())) {
+        for (const RoutingLine& line : RoutingLines(all, RowShifts{}, box->width())) {
             if (line.input == i && line.output == j) {
                 return Lines().pixelColor(line.line.center());
             }

@@ -16,5 +16,6 @@ using PasswordBytes = std::array<uint8_t, kPasswordBytes>;
 PasswordBytes PasswordFromText(const QString& text);
 
 // A password box: 4 characters, letters turned into capitals as they are typed, every character
-// shown as "*".
+// shown as "*". The lock set-up box too: it opens holding the stored password, which is a secret
+// and is not shown in the clear on screen.
 void SetUpPasswordEdit(QLineEdit& edit);

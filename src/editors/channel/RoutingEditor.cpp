@@ -54,16 +54,16 @@ void HandOnHover(Label& label) {
 
 } // namespace
 
-std::vector<RoutingLine> RoutingLines(const std::array<uint16_t, kOutputCount>& masks, int extraHeight,
-                                      int width) {
+std::vector<RoutingLine> RoutingLines(const std::array<uint16_t, kOutputCount>& masks,
+                                      const RowShifts& shifts, int width) {
     std::vector<RoutingLine> lines;
     for (int i = 0; i < kInputCount; ++i) {
         for (int j = 0; j < kOutputCount; ++j) {
             if ((masks[static_cast<size_t>(j)] & (1u << i)) == 0) {
                 continue;
             }
-            const int fromY = kInputY[static_cast<size_t>(i)] + i * (extraHeight / 2);
-            const int toY = (extraHeight / 7) * (j + 1) + kOutputY[static_cast<size_t>(j)];
+            const int fromY = kInputY[static_cast<size_t>(i)] + shifts.inputs[static_cast<size_t>(i)];
+            const int toY = kOutputY[static_cast<size_t>(j)] + shifts.outputs[static_cast<size_t>(j)];
             lines.push_back({i, j, QLine(0, fromY, width, toY), kInputColors[static_cast<size_t>(i)]});
         }
     }
@@ -90,6 +90,7 @@ void RoutingEditor::Attach() {
         box->SetOnPaint(
             [this](PaintBox& sender, QPainter& painter) { PaintRouting(painter, sender.width()); });
     }
+    m_builtCentres = RowCentres();
     for (int ch = 0; ch < kChannelCount; ++ch) {
         const bool input = IsInput(ch);
         const auto blocks =
@@ -188,18 +189,60 @@ void RoutingEditor::MixChanging(UpDown& sender, int ch, int newValue) {
 }
 
 void RoutingEditor::PaintRouting(QPainter& painter, int width) const {
+    for (const RoutingLine& line : CurrentLines(width)) {
+        painter.setPen(QPen(line.color, 2));
+        painter.drawLine(line.line);
+    }
+}
+
+std::vector<RoutingLine> RoutingEditor::CurrentLines(int width) const {
     const EditorContext& c = Context();
     if (!c.HasModel()) {
-        return;
+        return {};
     }
     std::array<uint16_t, kOutputCount> masks{};
     for (int j = 0; j < kOutputCount; ++j) {
         masks[static_cast<size_t>(j)] = c.Model().GetRoutingMask(j + kInputCount);
     }
-    for (const RoutingLine& line : RoutingLines(masks, c.extraHeight, width)) {
-        painter.setPen(QPen(line.color, 2));
-        painter.drawLine(line.line);
+    RowShifts shifts;
+    const std::optional<RowShifts> now = RowCentres();
+    if (now && m_builtCentres) {
+        for (size_t i = 0; i < shifts.inputs.size(); ++i) {
+            shifts.inputs[i] = now->inputs[i] - m_builtCentres->inputs[i];
+        }
+        for (size_t j = 0; j < shifts.outputs.size(); ++j) {
+            shifts.outputs[j] = now->outputs[j] - m_builtCentres->outputs[j];
+        }
     }
+    return RoutingLines(masks, shifts, width);
+}
+
+std::optional<RowShifts> RoutingEditor::RowCentres() const {
+    const EditorContext& c = Context();
+    auto* box = c.Find<QWidget>(u"pbMatrix");
+    if (box == nullptr) {
+        return std::nullopt;
+    }
+    const auto centre = [box](const QWidget* row) {
+        return row->mapTo(row->window(), QPoint(0, row->height() / 2)).y() -
+               box->mapTo(box->window(), QPoint()).y();
+    };
+    RowShifts centres;
+    for (int i = 0; i < kInputCount; ++i) {
+        auto* row = c.Find<QWidget>(QStringLiteral("plMatrixIn") + ChannelTail(i));
+        if (row == nullptr) {
+            return std::nullopt;
+        }
+        centres.inputs[static_cast<size_t>(i)] = centre(row);
+    }
+    for (int j = 0; j < kOutputCount; ++j) {
+        auto* row = c.Find<QWidget>(QStringLiteral("plMatrixOut") + QString::number(j + 1));
+        if (row == nullptr) {
+            return std::nullopt;
+        }
+        centres.outputs[static_cast<size_t>(j)] = centre(row);
+    }
+    return centres;
 }
 
 void RoutingEditor::RepaintLines() {

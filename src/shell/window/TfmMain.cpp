@@ -300,7 +300,6 @@ void TfmMain::resizeEvent(QResizeEvent* event) {
     const FormResize result = ResizeMainForm(*m_scrollArea, event->size());
     if (result.layout.extraHeight) {
         m_extraHeight = *result.layout.extraHeight;
-        m_editors->Context().extraHeight = m_extraHeight;
     }
     // The delay lines follow once the channel link dialog exists (after start-up).
     if (m_windows.fmLinkSel != nullptr) {
