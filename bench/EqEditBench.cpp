@@ -39,36 +39,44 @@ public:
     int marks = 0;
 };
 
+// The real form with every editor attached over the built-in image, the Out1 page shown in a
+// window of the design size.
+struct ShownOut1Page {
+    ShownOut1Page() {
+        host.editors = &editors;
+        editors.Context().SetModel(&model);
+        editors.Context().CreatePlots();
+        editors.Attach();
+        editors.ShowUnitImage();
+        for (const char* box : {"rzgFftOut1", "rzgParamOut1"}) {
+            if (auto* w = root->findChild<QWidget*>(QLatin1StringView(box))) {
+                w->raise();
+            }
+        }
+        scroller.resize(1118, 720);
+        scroller.show();
+        QApplication::processEvents();
+    }
+    QScrollArea scroller;
+    QWidget* root = InstallMainForm(scroller);
+    QuietHost host;
+    LUnitControl model{host};
+    EditorSet editors{*root, host};
+};
+
 // One band edit on the Out1 page of the real form, shown: the table's change event runs the type
 // and Q rules, stores and sends the band, recomputes its section and the channel total, moves the
 // sliders and copies the panel's page to the screen; the window then paints.
 void BM_BandEditToScreen(benchmark::State& state) {
-    QScrollArea scroller;
-    QWidget* root = InstallMainForm(scroller);
-    QuietHost host;
-    LUnitControl model(host);
-    EditorSet editors(*root, host);
-    host.editors = &editors;
-    editors.Context().SetModel(&model);
-    editors.Context().CreatePlots();
-    editors.Attach();
-    editors.ShowUnitImage();
-    for (const char* box : {"rzgFftOut1", "rzgParamOut1"}) {
-        if (auto* w = root->findChild<QWidget*>(QLatin1StringView(box))) {
-            w->raise();
-        }
-    }
-    scroller.resize(1118, 720);
-    scroller.show();
-    QApplication::processEvents();
-    auto* table = root->findChild<TMyPEQType8*>(QStringLiteral("peqPeqOut1"));
+    ShownOut1Page page;
+    auto* table = page.root->findChild<TMyPEQType8*>(QStringLiteral("peqPeqOut1"));
     int step = 0;
     for (auto _ : state) {
         step = (step + 7) % 240;
         table->SetGainValue(table->GetNowIndex(), (step - 120) * 0.1);
         QApplication::processEvents();
     }
-    benchmark::DoNotOptimize(host.sent);
+    benchmark::DoNotOptimize(page.host.sent);
 }
 BENCHMARK(BM_BandEditToScreen)->Unit(benchmark::kMillisecond);
 
@@ -76,24 +84,10 @@ BENCHMARK(BM_BandEditToScreen)->Unit(benchmark::kMillisecond);
 // mouse move stores and sends the band, the redraw timer recomputes the band and the total, moves
 // the sliders and copies the panel's page to the screen; the window then paints.
 void BM_DragStepToScreen(benchmark::State& state) {
-    QScrollArea scroller;
-    QWidget* root = InstallMainForm(scroller);
-    QuietHost host;
-    LUnitControl model(host);
-    EditorSet editors(*root, host);
-    host.editors = &editors;
-    editors.Context().SetModel(&model);
-    editors.Context().CreatePlots();
-    editors.Attach();
-    editors.ShowUnitImage();
-    for (const char* box : {"rzgFftOut1", "rzgParamOut1"}) {
-        if (auto* w = root->findChild<QWidget*>(QLatin1StringView(box))) {
-            w->raise();
-        }
-    }
-    scroller.resize(1118, 720);
-    scroller.show();
-    QApplication::processEvents();
+    ShownOut1Page page;
+    QWidget* root = page.root;
+    QuietHost& host = page.host;
+    EditorSet& editors = page.editors;
     for (int k = 2; k <= 6; ++k) {
         auto* button = root->findChild<LampButton*>(QStringLiteral("vrbShow%1Out1").arg(k));
         button->SetActive(true);
