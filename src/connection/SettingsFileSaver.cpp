@@ -40,6 +40,10 @@ QString SettingsFileSaver::FailureText(const SaveResult& result) {
         // Not an error of the system: the file was made read-only on purpose and stays so.
         return text + QString::fromStdString(result.path) + QStringLiteral(" is read-only");
     }
+    if (result.status == SaveStatus::NotAFile) {
+        // A pipe, device, socket or folder: writing there would replace it, so it was left alone.
+        return text + QString::fromStdString(result.path) + QStringLiteral(" is not a regular file");
+    }
     if (result.error != 0) {
         text += QString::fromStdString(std::system_category().message(result.error));
     }

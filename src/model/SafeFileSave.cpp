@@ -60,7 +60,10 @@ SaveResult SaveFileSafely(FileDevice& device, const std::string& chosen, std::sp
     }
     const std::string& path = *resolved;
     const FileFacts old = device.Inspect(path);
-    if (old.exists && old.regular) {
+    if (old.exists && !old.regular) {
+        return SaveResult{SaveStatus::NotAFile, 0, path, false};
+    }
+    if (old.exists) {
         if (!old.writable) {
             SaveResult result{SaveStatus::ReadOnly, EACCES, path, false};
             return result;
@@ -79,7 +82,7 @@ SaveResult SaveFileSafely(FileDevice& device, const std::string& chosen, std::sp
     }
 
     SaveStatus failure = SaveStatus::Saved;
-    if (old.exists && old.regular && !device.SetMode(old.mode)) {
+    if (old.exists && !device.SetMode(old.mode)) {
         failure = SaveStatus::ModeFailed;
     } else if (!device.Write(bytes)) {
         failure = SaveStatus::WriteFailed;
@@ -96,6 +99,12 @@ SaveResult SaveFileSafely(FileDevice& device, const std::string& chosen, std::sp
         const SaveResult result = Failed(device, SaveStatus::CloseFailed, path);
         device.Remove(temporary);
         return result;
+    }
+    // Looked at again: the rename replaces whatever the name holds by now.
+    const FileFacts now = device.Inspect(path);
+    if (now.exists && !now.regular) {
+        device.Remove(temporary);
+        return SaveResult{SaveStatus::NotAFile, 0, path, false};
     }
     if (!device.Rename(temporary, path)) {
         const SaveResult result = Failed(device, SaveStatus::RenameFailed, path);

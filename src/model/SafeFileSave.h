@@ -17,6 +17,7 @@ enum class SaveStatus {
     OpenFailed,   // the file to be written in place could not be opened
     ModeFailed,   // the new file could not take the old file's permission bits
     LinkFailed,   // the symbolic links of the path could not be followed (a loop)
+    NotAFile,     // the path (or the end of its links) is a pipe, device, socket or folder: left as it is
 };
 
 struct SaveResult {
@@ -33,7 +34,9 @@ struct SaveResult {
 // Every step is checked; on a failure the new file is removed and path keeps its old content.
 //
 // A symbolic link is followed and its target written (the link stays a link); the new file
-// takes the old one's permission bits. A file without write permission is refused. A writable
+// takes the old one's permission bits. Only a regular file, or a name still free, is written:
+// a rename would replace a named pipe, a device node, a socket or a folder with a file, so
+// anything else is refused before a byte is written. A file without write permission is refused. A writable
 // file in a folder where no new file can be made is written in place, emptied first: every
 // write is checked and the data synced, but a failure part-way leaves it damaged (there is no
 // other place to keep the old content).

@@ -6,6 +6,7 @@
 #include "model/LUnitControl.h"
 #include "platform/PosixFileDevice.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -15,7 +16,9 @@
 #include <set>
 #include <string>
 #include <sys/inotify.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -156,14 +159,6 @@ TEST_F(SettingsFilesTest, SaveIntoAMissingFolderFails) {
     EXPECT_EQ(result.error, ENOENT);
 }
 
-TEST_F(SettingsFilesTest, SaveOverAFolderFailsAndKeepsIt) {
-    fs::create_directory(PathOf("setup.prs"));
-    const SaveResult result = WritePresetFile(m_disk, m_model, PathOf("setup.prs"));
-    EXPECT_EQ(result.status, SaveStatus::RenameFailed);
-    EXPECT_TRUE(fs::is_directory(PathOf("setup.prs")));
-    EXPECT_EQ(Names(), std::set<std::string>{"setup.prs"});
-}
-
 mode_t ModeOf(const std::string& path) {
     struct stat st {};
     EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
@@ -174,6 +169,95 @@ ino_t InodeOf(const std::string& path) {
     struct stat st {};
     EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
     return st.st_ino;
+}
+
+struct NodeFacts {
+    bool exists = false;
+    mode_t type = 0; // S_IFMT bits
+    dev_t dev = 0;
+    ino_t ino = 0;
+    std::string linkTo; // what a symbolic link holds; empty for anything else
+    bool operator==(const NodeFacts&) const = default;
+};
+
+NodeFacts NodeOf(const std::string& path) {
+    NodeFacts facts;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        return facts;
+    }
+    facts = {true, st.st_mode & S_IFMT, st.st_dev, st.st_ino, {}};
+    if (S_ISLNK(st.st_mode)) {
+        facts.linkTo = fs::read_symlink(path).string();
+    }
+    return facts;
+}
+
+// A socket bound at path, closed again: its node stays.
+void MakeSocket(const std::string& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    std::copy(path.begin(), path.end(), address.sun_path);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << path;
+    ::close(fd);
+}
+
+// Saving writes regular files only. Anything else at the name, or at the end of its links, is
+// refused and left as it was: a rename would put a file in place of the pipe, device node,
+// socket or folder. A regular file, directly or through a link, is written and the link stays.
+TEST_F(SettingsFilesTest, SaveWritesOnlyRegularFilesAndLeavesEveryOtherNodeAlone) {
+    ASSERT_EQ(::mkfifo(PathOf("pipe").c_str(), 0600), 0);
+    MakeSocket(PathOf("sock"));
+    fs::create_directory(PathOf("folder"));
+    Put(PathOf("file"), Bytes{'o', 'l', 'd'});
+    const struct {
+        const char* name;
+        std::string saveTo;
+        std::string endsAt; // the node the save would write
+        std::string linkTo; // when saveTo is made a symbolic link to this
+        bool written;
+    } cases[] = {
+        {"named pipe", PathOf("pipe"), PathOf("pipe"), "", false},
+        {"named pipe via a link", PathOf("to-pipe.prs"), PathOf("pipe"), "pipe", false},
+        {"character device via a link", PathOf("null.prs"), "/dev/null", "/dev/null", false},
+        {"socket", PathOf("sock"), PathOf("sock"), "", false},
+        {"socket via a link", PathOf("to-sock.prs"), PathOf("sock"), "sock", false},
+        {"folder", PathOf("folder"), PathOf("folder"), "", false},
+        {"folder via a link", PathOf("to-folder.prs"), PathOf("folder"), "folder", false},
+        {"regular file", PathOf("file"), PathOf("file"), "", true},
+        {"regular file via a link", PathOf("to-file.prs"), PathOf("file"), "file", true},
+    };
+    for (const auto& c : cases) {
+        if (!c.linkTo.empty()) {
+            fs::create_symlink(c.linkTo, c.saveTo);
+        }
+        const NodeFacts link = NodeOf(c.saveTo);
+        const NodeFacts node = NodeOf(c.endsAt);
+        ASSERT_TRUE(node.exists) << c.name;
+        const std::set<std::string> names = Names();
+
+        FileDevice& device = m_disk;
+        const SaveResult result = WritePresetFile(device, m_model, c.saveTo);
+
+        EXPECT_EQ(Names(), names) << c.name << ": nothing left beside it";
+        if (!c.linkTo.empty()) {
+            EXPECT_EQ(NodeOf(c.saveTo), link) << c.name << ": the link stays";
+        }
+        EXPECT_EQ(result.path, c.endsAt) << c.name;
+        if (c.written) {
+            EXPECT_TRUE(result.Ok()) << c.name << ": " << static_cast<int>(result.status);
+            EXPECT_EQ(Get(c.endsAt), BuildPresetFile(m_model)) << c.name;
+            EXPECT_EQ(NodeOf(c.endsAt).type, S_IFREG) << c.name;
+            Put(c.endsAt, Bytes{'o', 'l', 'd'});
+        } else {
+            EXPECT_EQ(result.status, SaveStatus::NotAFile) << c.name;
+            EXPECT_EQ(NodeOf(c.endsAt), node) << c.name << ": the node is unchanged";
+        }
+    }
+    EXPECT_TRUE(fs::is_empty(PathOf("folder")));
 }
 
 TEST_F(SettingsFilesTest, SaveThroughASymbolicLinkWritesItsTarget) {
