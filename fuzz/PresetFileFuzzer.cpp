@@ -8,8 +8,9 @@
 #include <cstdint>
 #include <span>
 
-// Any bytes as a preset file. A file that is taken holds only values in range, and once loaded
-// into the model it saves back as the same file (identity and body).
+// Any bytes as a preset file. A file that is taken hands on only values in range, and once loaded
+// into the model it saves back as the same file (identity and body) when nothing had to be
+// brought into range, else as the body handed on.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::span<const uint8_t> file(data, size);
     const PresetFileRead read = ParsePresetFile(file);
@@ -27,7 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LUnitControl model(host);
     model.LoadImageAndSend(read.body);
     const std::vector<uint8_t> saved = BuildPresetFile(model);
-    if (saved.size() != size || !std::equal(saved.begin(), saved.end() - 2, file.begin())) {
+    if (saved.size() != size ||
+        !std::equal(saved.begin() + filefmt::kIdentityBytes, saved.end() - 2, read.body.begin())) {
+        __builtin_trap();
+    }
+    if (read.mended.empty() && !std::equal(saved.begin(), saved.end() - 2, file.begin())) {
         __builtin_trap();
     }
     if (FindOutOfRange(model.GetImage(), 0)) {

@@ -6,7 +6,7 @@
 #include <span>
 
 // Any bytes as a unit file. A file that is taken has every stored record under its own number
-// and in range, and its download chunks can be cut for every slot; a refused one hands nothing on.
+// and brought into range, and its download chunks can be cut for every slot; a refused one hands nothing on.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const UnitFileRead read = ParseUnitFile(std::span<const uint8_t>(data, size));
     if (read.status != UnitFileStatus::Ok) {

@@ -4,6 +4,7 @@
 #include "connection/ConversationHosts.h"
 #include "connection/PresetCommandsHost.h"
 #include "connection/ProgressDisplay.h"
+#include "connection/RangeNotice.h"
 #include "model/LUnitControl.h"
 #include "model/PresetFiles.h"
 #include "model/SettingsFiles.h"
@@ -31,11 +32,16 @@ void PresetFileCommands::OpenPresetFile() {
     m_host.ResetPeqViews();
     const PresetFileRead file = ReadPresetFile(m_files, *path);
     if (file.status != PresetFileStatus::Ok) {
-        if (!file.badField.empty()) {
-            qWarning("Preset file %s refused: %s", path->c_str(), file.badField.c_str());
-        }
         m_windows.ShowInformation(m_state.GetLangText(u"SID_INFO_ERROR_FILE"));
         return;
+    }
+    if (!file.mended.empty()) {
+        // Told before anything is sent, so the message does not stand in the way of the load's
+        // progress window.
+        for (const ImageRangeFault& fault : file.mended) {
+            qWarning("Preset file %s: brought into range: %s", path->c_str(), fault.Describe().c_str());
+        }
+        m_windows.ShowInformation(RangeNotice::PresetFileText(m_state, file.mended));
     }
     m_model.LoadImageAndSend(file.body);
 

@@ -4,6 +4,7 @@
 #include "connection/ConversationHosts.h"
 #include "connection/PresetCommandsHost.h"
 #include "connection/ProgressDisplay.h"
+#include "connection/RangeNotice.h"
 #include "model/SettingsFiles.h"
 
 #include <chrono>
@@ -104,12 +105,22 @@ void UnitTransfer::DownloadUnitFile() {
     // processor's presets, so a file refused half-way would leave it emptied.
     const UnitFileRead file = ReadUnitFile(m_files, *path);
     if (file.status != UnitFileStatus::Ok) {
-        if (!file.badField.empty()) {
-            qWarning("Unit file %s refused: preset %d: %s", path->c_str(), file.badRecord,
-                     file.badField.c_str());
+        if (file.badRecord != 0) {
+            qWarning("Unit file %s refused: preset %d", path->c_str(), file.badRecord);
         }
         ShowInformationKey(u"SID_INFO_ERROR_DOWNLAOD");
         return;
+    }
+    if (!file.mended.empty()) {
+        for (const RecordRangeFault& m : file.mended) {
+            qWarning("Unit file %s: preset %d: brought into range: %s", path->c_str(), m.preset,
+                     m.fault.Describe().c_str());
+        }
+        m_windows.ShowInformation(RangeNotice::UnitFileText(m_state, file.mended));
+        // The message waits for the user; the link may have gone meanwhile.
+        if (!m_conversation.IsLinkUp()) {
+            return;
+        }
     }
     m_download.Begin(file.deviceInfo, file.records);
 

@@ -34,8 +34,8 @@ void AddTail(std::vector<ImageField>& fields, const std::string& channel, int ch
     fields.push_back({channel + " gain", layout::GainOffset(ch), 2, Max(kChannelGainCodeMax)});
     fields.push_back({channel + " delay", layout::DelayOffset(ch), 2, Max(kDelaySamplesMax)});
     // Within its own side.
-    fields.push_back(
-        {channel + " link mask", layout::LinkMaskOffset(ch), 2, IsInput(ch) ? kInputMask : kOutputMask});
+    fields.push_back({channel + " link mask", layout::LinkMaskOffset(ch), 2,
+                      IsInput(ch) ? kInputMask : kOutputMask, true});
 }
 
 std::vector<ImageField> BuildFields() {
@@ -52,7 +52,7 @@ std::vector<ImageField> BuildFields() {
             }
             AddFilters(fields, channel, ch);
         } else {
-            fields.push_back({channel + " routing", layout::RoutingOffset(ch), 2, kInputMask});
+            fields.push_back({channel + " routing", layout::RoutingOffset(ch), 2, kInputMask, true});
             fields.push_back({channel + " mix InA", layout::MixOffset(ch, 0), 2, Max(kMixGainCodeMax)});
             fields.push_back({channel + " mix InB", layout::MixOffset(ch, 1), 2, Max(kMixGainCodeMax)});
             AddFilters(fields, channel, ch);
@@ -63,20 +63,33 @@ std::vector<ImageField> BuildFields() {
         }
         AddTail(fields, channel, ch);
     }
-    fields.push_back({"input mute mask", layout::kInputMuteMask, 2, kInputMask});
-    fields.push_back({"output mute mask", layout::kOutputMuteMask, 2, kOutputMask});
+    fields.push_back({"input mute mask", layout::kInputMuteMask, 2, kInputMask, true});
+    fields.push_back({"output mute mask", layout::kOutputMuteMask, 2, kOutputMask, true});
     for (int ch = 0; ch < kChannelCount; ++ch) {
         const uint16_t bands = static_cast<uint16_t>((1u << PeqBandCount(ch)) - 1);
         fields.push_back({std::string(ChannelSuffix[static_cast<size_t>(ch)]) + " band bypass mask",
-                          layout::BandBypassOffset(ch), 2, bands});
+                          layout::BandBypassOffset(ch), 2, bands, true});
     }
     fields.push_back({"test signal mode", layout::kTestMode, 2, kTestModeMax});
     fields.push_back({"sine step", layout::kSineStep, 2, kSineStepMax});
     fields.push_back({"delay unit", layout::kDelayUnit, 2, Max(kDelayUnitMax)});
-    fields.push_back({"input EQ bypass mask", layout::kInputEqBypass, 2, kInputMask});
-    fields.push_back({"output EQ bypass mask", layout::kOutputEqBypass, 2, kOutputMask});
-    fields.push_back({"GEQ bypass mask", layout::kGeqBypass, 2, kInputMask});
+    fields.push_back({"input EQ bypass mask", layout::kInputEqBypass, 2, kInputMask, true});
+    fields.push_back({"output EQ bypass mask", layout::kOutputEqBypass, 2, kOutputMask, true});
+    fields.push_back({"GEQ bypass mask", layout::kGeqBypass, 2, kInputMask, true});
     return fields;
+}
+
+// The value of field f in bytes (bytes[0] is image byte first); nothing when f lies outside them.
+std::optional<unsigned> FieldValue(std::span<const uint8_t> bytes, size_t first, const ImageField& f) {
+    const size_t end = first + bytes.size();
+    if (f.offset < first || f.offset >= end) {
+        return std::nullopt;
+    }
+    unsigned value = bytes[f.offset - first];
+    if (f.width == 2 && f.offset + 1 < end) {
+        value |= static_cast<unsigned>(bytes[f.offset + 1 - first]) << 8;
+    }
+    return value;
 }
 
 } // namespace
@@ -91,18 +104,28 @@ std::string ImageRangeFault::Describe() const {
 }
 
 std::optional<ImageRangeFault> FindOutOfRange(std::span<const uint8_t> bytes, size_t first) {
-    const size_t end = first + bytes.size();
     for (const ImageField& f : ImageFields()) {
-        if (f.offset < first || f.offset >= end) {
-            continue;
-        }
-        unsigned value = bytes[f.offset - first];
-        if (f.width == 2 && f.offset + 1 < end) {
-            value |= static_cast<unsigned>(bytes[f.offset + 1 - first]) << 8;
-        }
-        if (value > f.max) {
-            return ImageRangeFault{f.name, f.offset, value, f.max};
+        const std::optional<unsigned> value = FieldValue(bytes, first, f);
+        if (value && *value > f.max) {
+            return ImageRangeFault{f.name, f.offset, *value, f.max};
         }
     }
     return std::nullopt;
+}
+
+std::vector<ImageRangeFault> BringIntoRange(std::span<uint8_t> bytes, size_t first) {
+    std::vector<ImageRangeFault> mended;
+    for (const ImageField& f : ImageFields()) {
+        const std::optional<unsigned> value = FieldValue(bytes, first, f);
+        if (!value || *value <= f.max) {
+            continue;
+        }
+        mended.push_back(ImageRangeFault{f.name, f.offset, *value, f.max});
+        const unsigned inRange = f.bits ? (*value & f.max) : f.max;
+        bytes[f.offset - first] = static_cast<uint8_t>(inRange & 0xFF);
+        if (f.width == 2 && f.offset + 1 < first + bytes.size()) {
+            bytes[f.offset + 1 - first] = static_cast<uint8_t>(inRange >> 8);
+        }
+    }
+    return mended;
 }

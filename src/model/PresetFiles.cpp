@@ -26,11 +26,10 @@ size_t RecordOffset(size_t index) {
     return kRecordsOffset + kRecordBytes * index;
 }
 
-UnitFileRead Refused(UnitFileStatus status, int badRecord = 0, std::string badField = {}) {
+UnitFileRead Refused(UnitFileStatus status, int badRecord = 0) {
     UnitFileRead read;
     read.status = status;
     read.badRecord = badRecord;
-    read.badField = std::move(badField);
     return read;
 }
 
@@ -75,15 +74,10 @@ PresetFileRead ParsePresetFile(std::span<const uint8_t> file) {
         read.status = PresetFileStatus::WrongIdentity;
         return read;
     }
-    // The body is image bytes 2 to 915; its closing CR LF is no part of the image.
-    const auto body = file.subspan(kIdentityBytes, layout::kBodyBytes);
-    if (const auto fault = FindOutOfRange(body, layout::kBodyFirst)) {
-        read.status = PresetFileStatus::OutOfRange;
-        read.badField = fault->Describe();
-        return read;
-    }
     read.status = PresetFileStatus::Ok;
     read.body.assign(file.begin() + kIdentityBytes, file.end());
+    // The body is image bytes 2 to 915; its closing CR LF is no part of the image.
+    read.mended = BringIntoRange(std::span(read.body).first(layout::kBodyBytes), layout::kBodyFirst);
     return read;
 }
 
@@ -119,7 +113,7 @@ UnitFileRead ParseUnitFile(std::span<const uint8_t> file) {
         const size_t held = std::min(kRecordBytes, file.size() - at);
         CopyBytes(file, at, read.records[k], 0, held);
 
-        const PresetRecord& record = read.records[k];
+        PresetRecord& record = read.records[k];
         if (!IsStoredRecord(record)) {
             continue; // never sent, so whatever it holds cannot harm the processor
         }
@@ -132,9 +126,8 @@ UnitFileRead ParseUnitFile(std::span<const uint8_t> file) {
             return Refused(UnitFileStatus::IncompleteRecord, number);
         }
         // Record byte 1 on is image byte 0 on.
-        const auto image = std::span<const uint8_t>(record).subspan(1, kRecordImageBytes);
-        if (const auto fault = FindOutOfRange(image, 0)) {
-            return Refused(UnitFileStatus::OutOfRange, number, fault->Describe());
+        for (ImageRangeFault& fault : BringIntoRange(std::span(record).subspan(1, kRecordImageBytes), 0)) {
+            read.mended.push_back({number, std::move(fault)});
         }
     }
     read.status = UnitFileStatus::Ok;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ImageRanges.h"
 #include "LUnitControl.h"
 
 #include <array>
@@ -50,18 +51,22 @@ enum class PresetFileStatus {
     Ok,
     WrongSize,     // not exactly 932 bytes
     WrongIdentity, // does not open with FileIdentity
-    OutOfRange,    // a value lies outside its range (badField names the first one)
     Unreadable,    // missing, or could not be read
 };
 
 struct PresetFileRead {
     PresetFileStatus status = PresetFileStatus::Unreadable;
-    std::string badField; // OutOfRange: the first field out of range, its value and its range
-    // Everything after the identity (916 bytes) when status is Ok; LUnitControl::LoadImageAndSend
-    // takes it as it is.
+    // Everything after the identity (916 bytes) when status is Ok, every value in its range;
+    // LUnitControl::LoadImageAndSend takes it as it is.
     std::vector<uint8_t> body;
+    // The fields that the file held out of their ranges, with the values it held; the body holds
+    // them brought into range. The user is told.
+    std::vector<ImageRangeFault> mended;
 };
 
+// A file of the right length and identity is taken; a value outside its range is brought into
+// it (see BringIntoRange), so that every file the editor saved opens again, whatever the
+// processor held, and no such value reaches the processor.
 PresetFileRead ParsePresetFile(std::span<const uint8_t> file);
 
 // ---- unit file --------------------------------------------------------------------------------
@@ -80,21 +85,30 @@ enum class UnitFileStatus {
     WrongIdentity,    // does not open with FileIdentity
     BadPresetNumber,  // a stored record whose number is not its place in the file (1 to 20)
     IncompleteRecord, // a stored record whose image bytes the file does not hold in full
-    OutOfRange,       // a stored record holds a value outside its range
     Unreadable,       // missing, or could not be read
+};
+
+// A value of a stored record that was out of its range when the file was read.
+struct RecordRangeFault {
+    int preset = 0; // the record's preset number (1 to 20)
+    ImageRangeFault fault;
 };
 
 struct UnitFileRead {
     UnitFileStatus status = UnitFileStatus::Unreadable;
-    int badRecord = 0;    // the record (1 to 20) that BadPresetNumber, IncompleteRecord or OutOfRange names
-    std::string badField; // OutOfRange: the first field out of range, its value and its range
+    int badRecord = 0; // the record (1 to 20) that BadPresetNumber or IncompleteRecord names
     LUnitControl::DeviceInfoBytes deviceInfo{};
-    // Record k at index k - 1; bytes the file does not hold are zero.
+    // Record k at index k - 1; bytes the file does not hold are zero. Stored records hold every
+    // value in its range.
     PresetRecords records{};
+    // The values of stored records that the file held out of their ranges; the records hold
+    // them brought into range. The user is told.
+    std::vector<RecordRangeFault> mended;
 };
 
 // Reads a unit file for a download. Every check runs before anything is handed out, because a
-// download starts by resetting the processor: a refused file must leave it untouched.
+// download starts by resetting the processor: a refused file must leave it untouched. A value
+// of a stored record outside its range is brought into it, as for a preset file.
 UnitFileRead ParseUnitFile(std::span<const uint8_t> file);
 
 // A record that a download writes into the processor: its byte 1 (the preset's image byte 0)

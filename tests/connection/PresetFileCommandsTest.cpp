@@ -130,6 +130,29 @@ TEST_F(PresetFileCommandsTest, ReadOnlyFileIsNotReplacedAndTheMessageSaysWhy) {
                                             QStringLiteral(" is read-only")});
 }
 
+// A save never puts a file in place of a pipe or a device node: refused, named, left alone.
+TEST_F(PresetFileCommandsTest, SaveOntoANodeThatIsNotAFileIsRefusedAndNamesIt) {
+    const std::string pipe = PathOf("pipe.prs");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/null", PathOf("null.prs"));
+    const struct {
+        std::string chosen;
+        std::string named;
+    } cases[] = {{pipe, pipe}, {PathOf("null.prs"), "/dev/null"}};
+    for (const auto& c : cases) {
+        host.information.clear();
+        commandsHost.saveAnswer = c.chosen;
+        files.SavePresetFile();
+        EXPECT_EQ(host.information,
+                  QStringList{QStringLiteral("SAVE ERROR: ") + QString::fromStdString(c.named) +
+                              QStringLiteral(" is not a regular file")});
+    }
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"null.prs", "pipe.prs"}));
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+    EXPECT_EQ(std::filesystem::read_symlink(PathOf("null.prs")), "/dev/null");
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+}
+
 class PresetSaveFailureTest : public PresetCommandsFixture,
                               public ::testing::WithParamInterface<FailingFile::Step> {};
 
@@ -177,13 +200,6 @@ std::vector<uint8_t> OtherIdentity() {
     return file;
 }
 
-// The right identity and a body of 0xFF bytes: every value far out of its range.
-std::vector<uint8_t> BodyOfFF() {
-    std::vector<uint8_t> file = PresetFileOf(EditedImage());
-    std::fill(file.begin() + 16, file.end() - 2, 0xFF);
-    return file;
-}
-
 class PresetOpenRefusedTest : public PresetCommandsFixture,
                               public ::testing::WithParamInterface<RefusedCase> {};
 
@@ -216,8 +232,7 @@ INSTANTIATE_TEST_SUITE_P(Files, PresetOpenRefusedTest,
                          ::testing::Values(RefusedCase{"Missing", nullptr},
                                            RefusedCase{"Bytes931", ShortFile},
                                            RefusedCase{"Bytes933", LongFile},
-                                           RefusedCase{"OtherIdentity", OtherIdentity},
-                                           RefusedCase{"BodyOfFF", BodyOfFF}),
+                                           RefusedCase{"OtherIdentity", OtherIdentity}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PresetFileCommandsTest, CancelledOpenDoesNothing) {

@@ -349,11 +349,6 @@ INSTANTIATE_TEST_SUITE_P(
                       // Record 2 (preset 2, stored) claims to be preset 3.
                       DownloadRefusal{"WrongPresetNumber", [](std::vector<uint8_t>& f) { f[34 + 928] = 3; }},
                       DownloadRefusal{"PresetNumberZero", [](std::vector<uint8_t>& f) { f[34 + 928] = 0; }},
-                      // Stored preset 20's image, after its marker, all 0xFF: out of every range.
-                      DownloadRefusal{"StoredRecordOfFF",
-                                      [](std::vector<uint8_t>& f) {
-                                          std::fill(f.begin() + 34 + 928 * 19 + 2, f.end() - 2, 0xFF);
-                                      }},
                       // Stored preset 20 cut short: the shortest length a file may have otherwise.
                       DownloadRefusal{"TruncatedStoredRecord",
                                       [](std::vector<uint8_t>& f) { f.resize(18554); }}),

@@ -46,15 +46,15 @@ TableShape Shape(const QStringList& lines) {
 TEST(LanguageTables, BothTablesHaveTheirFullShape) {
     const LanguageTables& tables = LanguageTables::Builtin();
     for (const QStringList* lines : {&tables.English(), &tables.Simplified()}) {
-        ASSERT_EQ(lines->size(), 308);
+        ASSERT_EQ(lines->size(), 312);
         EXPECT_EQ(lines->front(), MenuLine);
         EXPECT_EQ(lines->back(), QString());
         const TableShape shape = Shape(*lines);
         EXPECT_TRUE(shape.wellFormed);
         EXPECT_EQ(shape.comments, 31);
-        EXPECT_EQ(shape.pairs, 138);
+        EXPECT_EQ(shape.pairs, 140);
         const QSet<QString> distinct(shape.keys.begin(), shape.keys.end());
-        EXPECT_EQ(distinct.size(), 136);
+        EXPECT_EQ(distinct.size(), 138);
         EXPECT_EQ(shape.keys.count(QStringLiteral("SID_EXIT")), 2);
         EXPECT_EQ(shape.keys.count(QStringLiteral("SID_NUMBER")), 2);
     }

@@ -6,8 +6,11 @@
 #include "model/LUnitControl.h"
 #include "model/PresetFiles.h"
 
+#include <algorithm>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -15,6 +18,16 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+
+// The preset file of image: identity, image bytes 2 to 915, CR LF.
+Bytes BuildPresetFileOf(const UnitImage& image) {
+    Bytes file(932, 0);
+    std::copy(FileIdentity.begin(), FileIdentity.end(), file.begin());
+    std::copy(image.begin() + 2, image.begin() + 916, file.begin() + 16);
+    file[930] = 0x0D;
+    file[931] = 0x0A;
+    return file;
+}
 
 std::string Text(const Bytes& bytes, size_t offset, size_t count) {
     return std::string(bytes.begin() + static_cast<std::ptrdiff_t>(offset),
@@ -99,12 +112,76 @@ TEST(PresetFile, RefusesAnythingButAnExactFileWithTheIdentity) {
     }
 }
 
-// Each case sets one image field of the default file; the first field out of range is named.
-TEST(PresetFile, RefusesTheFirstValueOutOfItsRange) {
+void SetField(UnitImage& image, const ImageField& f, unsigned value) {
+    image[f.offset] = static_cast<uint8_t>(value & 0xFF);
+    if (f.width == 2) {
+        image[f.offset + 1] = static_cast<uint8_t>(value >> 8);
+    }
+}
+
+unsigned FieldAt(std::span<const uint8_t> bytes, size_t at, size_t width) {
+    return width == 2 ? bytes[at] | (bytes[at + 1] << 8) : bytes[at];
+}
+
+// What reading makes of a field one past its maximum: a number its maximum, a mask without the
+// bit it may not have.
+unsigned InRange(const ImageField& f) {
+    return f.bits ? 0 : f.max;
+}
+
+// The commands that loading a preset file's body sends, in order.
+std::vector<std::pair<uint8_t, Bytes>> SentByLoading(std::span<const uint8_t> body) {
+    RecordingHost host;
+    LUnitControl model(host);
+    model.LoadImageAndSend(body);
+    std::vector<std::pair<uint8_t, Bytes>> sent;
+    for (const RecordingHost::Sent& s : host.sent) {
+        sent.emplace_back(s.command.GetCommand(), s.command.GetData());
+    }
+    return sent;
+}
+
+// Every ranged field a preset file carries, one past its maximum in the processor's image: the
+// saved file opens, names the field with the value it held, and sends what a file holding the
+// field's in-range value sends.
+TEST(PresetFile, WhatWasSavedOutOfRangeOpensInRangeAndIsNamed) {
+    int fields = 0;
+    for (const ImageField& f : ImageFields()) {
+        if (f.offset < layout::kBodyFirst || f.offset >= layout::kBodyFirst + layout::kBodyBytes) {
+            continue;
+        }
+        ++fields;
+        RecordingHost host;
+        LUnitControl processorImage(host);
+        UnitImage image = DefaultImage();
+        SetField(image, f, f.max + 1u);
+        FeedImage(processorImage, image);
+        const Bytes saved = BuildPresetFile(processorImage);
+        ASSERT_EQ(saved.size(), 932u);
+
+        const PresetFileRead read = ParsePresetFile(saved);
+        ASSERT_EQ(read.status, PresetFileStatus::Ok) << f.name;
+        ASSERT_EQ(read.mended.size(), 1u) << f.name;
+        EXPECT_EQ(read.mended[0].field, f.name);
+        EXPECT_EQ(read.mended[0].value, f.max + 1u) << f.name;
+        EXPECT_EQ(read.mended[0].max, f.max) << f.name;
+
+        UnitImage expected = image;
+        SetField(expected, f, InRange(f));
+        EXPECT_EQ(FieldAt(read.body, f.offset - layout::kBodyFirst, f.width), InRange(f)) << f.name;
+        const Bytes inRangeFile = BuildPresetFileOf(expected);
+        EXPECT_EQ(SentByLoading(read.body), SentByLoading(std::span(inRangeFile).subspan(16))) << f.name;
+    }
+    EXPECT_GT(fields, 300); // every channel's fields, not a few of them
+}
+
+// The message's line for a field, and masks keep the bits they may have.
+TEST(PresetFile, MendedValuesKeepWhatTheyCanAndSayWhatTheyWere) {
     RecordingHost host;
     LUnitControl model(host);
     const Bytes good = BuildPresetFile(model);
-    ASSERT_EQ(ParsePresetFile(good).status, PresetFileStatus::Ok) << ParsePresetFile(good).badField;
+    ASSERT_EQ(ParsePresetFile(good).status, PresetFileStatus::Ok);
+    EXPECT_TRUE(ParsePresetFile(good).mended.empty());
     EXPECT_FALSE(FindOutOfRange(DefaultImage(), 0)) << "the default image is in range";
 
     struct Set {
@@ -115,34 +192,33 @@ TEST(PresetFile, RefusesTheFirstValueOutOfItsRange) {
     const struct {
         const char* name;
         std::vector<Set> sets;
-        const char* field; // empty: accepted
+        std::vector<std::string> lines; // empty: nothing mended
+        std::vector<Set> after;         // the values handed on
     } cases[] = {
-        {"in gain", {{layout::GainOffset(0), 401}}, "InA gain = 401 (0 to 400)"},
-        {"out gain 65535", {{layout::GainOffset(7), 65535}}, "Out6 gain = 65535 (0 to 400)"},
-        {"geq", {{layout::GeqOffset(1, 30), 241}}, "InB GEQ band 31 = 241 (0 to 240)"},
-        {"peq gain", {{layout::PeqOffset(2, 8), 241}}, "Out1 PEQ band 9 gain = 241 (0 to 240)"},
-        {"peq freq", {{layout::PeqOffset(0, 7) + 2, 301}}, "InA PEQ band 8 freq = 301 (0 to 300)"},
-        {"peq q", {{layout::PeqOffset(4, 0) + 4, 101, true}}, "Out3 PEQ band 1 Q = 101 (0 to 100)"},
-        {"peq type", {{layout::PeqOffset(5, 3) + 5, 9, true}}, "Out4 PEQ band 4 type = 9 (0 to 8)"},
-        {"high-pass freq", {{layout::FiltersOffset(3), 301}}, "Out2 high-pass freq = 301 (0 to 300)"},
-        {"low-pass slope", {{layout::FiltersOffset(1) + 5, 21, true}}, "InB low-pass slope = 21 (0 to 20)"},
-        {"routing", {{layout::RoutingOffset(6), 4}}, "Out5 routing = 4 (0 to 3)"},
-        {"mix", {{layout::MixOffset(7, 1), 281}}, "Out6 mix InB = 281 (0 to 280)"},
-        {"comp ratio", {{layout::CompOffset(2), 16}}, "Out1 compressor ratio = 16 (0 to 15)"},
-        {"delay", {{layout::DelayOffset(0), 65281}}, "InA delay = 65281 (0 to 65280)"},
-        {"input link mask", {{layout::LinkMaskOffset(0), 4}}, "InA link mask = 4 (0 to 3)"},
-        {"output link mask", {{layout::LinkMaskOffset(7), 0x40}}, "Out6 link mask = 64 (0 to 63)"},
-        {"input mute", {{layout::kInputMuteMask, 4}}, "input mute mask = 4 (0 to 3)"},
-        {"output mute", {{layout::kOutputMuteMask, 0x40}}, "output mute mask = 64 (0 to 63)"},
-        {"input band bypass",
-         {{layout::BandBypassOffset(1), 0x100}},
-         "InB band bypass mask = 256 (0 to 255)"},
-        {"output band bypass",
-         {{layout::BandBypassOffset(7), 0x200}},
-         "Out6 band bypass mask = 512 (0 to 511)"},
-        {"first of two",
+        {"delay",
+         {{layout::DelayOffset(0), 65281}},
+         {"InA delay = 65281 (0 to 65280)"},
+         {{layout::DelayOffset(0), 65280}}},
+        {"out gain 65535",
+         {{layout::GainOffset(7), 65535}},
+         {"Out6 gain = 65535 (0 to 400)"},
+         {{layout::GainOffset(7), 400}}},
+        {"peq q, one byte",
+         {{layout::PeqOffset(4, 0) + 4, 255, true}},
+         {"Out3 PEQ band 1 Q = 255 (0 to 100)"},
+         {{layout::PeqOffset(4, 0) + 4, 100, true}}},
+        {"mute mask keeps output 3",
+         {{layout::kOutputMuteMask, 0x44}},
+         {"output mute mask = 68 (0 to 63)"},
+         {{layout::kOutputMuteMask, 0x04}}},
+        {"routing",
+         {{layout::RoutingOffset(6), 0xFFFF}},
+         {"Out5 routing = 65535 (0 to 3)"},
+         {{layout::RoutingOffset(6), 3}}},
+        {"two, in image order",
          {{layout::DelayOffset(7), 65535}, {layout::GainOffset(2), 999}},
-         "Out1 gain = 999 (0 to 400)"},
+         {"Out1 gain = 999 (0 to 400)", "Out6 delay = 65535 (0 to 65280)"},
+         {{layout::DelayOffset(7), 65280}, {layout::GainOffset(2), 400}}},
         {"every edge",
          {{layout::GainOffset(0), 400},
           {layout::DelayOffset(3), 65280},
@@ -151,26 +227,34 @@ TEST(PresetFile, RefusesTheFirstValueOutOfItsRange) {
           {layout::LinkMaskOffset(1), 3},
           {layout::LinkMaskOffset(2), 0x3F},
           {layout::BandBypassOffset(7), 0x1FF}},
-         ""},
-        {"unranged fields", {{layout::PolarityOffset(0), 0xFFFF}, {layout::GateOffset(1), 0xFFFF}}, ""},
+         {},
+         {}},
+        {"unranged fields", {{layout::PolarityOffset(0), 0xFFFF}, {layout::GateOffset(1), 0xFFFF}}, {}, {}},
     };
     for (const auto& c : cases) {
         Bytes file = good;
-        for (const Set& set : c.sets) {
-            const size_t pos = 16 + set.at - 2;
-            file[pos] = static_cast<uint8_t>(set.value & 0xFF);
+        const auto put = [](Bytes& bytes, size_t pos, const Set& set) {
+            bytes[pos] = static_cast<uint8_t>(set.value & 0xFF);
             if (!set.byte) {
-                file[pos + 1] = static_cast<uint8_t>(set.value >> 8);
+                bytes[pos + 1] = static_cast<uint8_t>(set.value >> 8);
             }
+        };
+        for (const Set& set : c.sets) {
+            put(file, 16 + set.at - 2, set);
         }
         const PresetFileRead read = ParsePresetFile(file);
-        if (std::string_view(c.field).empty()) {
-            EXPECT_EQ(read.status, PresetFileStatus::Ok) << c.name << ": " << read.badField;
-            continue;
+        ASSERT_EQ(read.status, PresetFileStatus::Ok) << c.name;
+        std::vector<std::string> lines;
+        for (const ImageRangeFault& fault : read.mended) {
+            lines.push_back(fault.Describe());
         }
-        EXPECT_EQ(read.status, PresetFileStatus::OutOfRange) << c.name;
-        EXPECT_EQ(read.badField, c.field) << c.name;
-        EXPECT_TRUE(read.body.empty()) << c.name;
+        EXPECT_EQ(lines, c.lines) << c.name;
+        // The body handed on is the file's with the mended values, and nothing else changed.
+        Bytes expected(file.begin() + 16, file.end());
+        for (const Set& set : c.after) {
+            put(expected, set.at - 2, set);
+        }
+        EXPECT_EQ(read.body, expected) << c.name;
     }
 }
 

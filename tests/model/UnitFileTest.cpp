@@ -2,10 +2,12 @@
 #include "RecordingHost.h"
 #include "model/DefaultImage.h"
 #include "model/ImageLayout.h"
+#include "model/ImageRanges.h"
 #include "model/LUnitControl.h"
 #include "model/PresetFiles.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -175,59 +177,72 @@ TEST_F(UnitFileTest, RefusesFilesThatCouldHarmTheProcessor) {
     }
 }
 
-// A stored record is refused for its first value out of range, wherever it lies in the record;
-// the image bytes it does not carry are not looked at, nor are unused records.
-TEST_F(UnitFileTest, RefusesAStoredRecordWithAValueOutOfRange) {
-    Upload({2, 5});
-    const Bytes good = BuildUnitFile(m_model);
-    ASSERT_EQ(ParseUnitFile(good).status, UnitFileStatus::Ok);
+// Every ranged field a record carries, one past its maximum in stored preset 5 as the processor
+// sent it: the uploaded file is taken for a download, names preset and field, and the download
+// chunks carry the field brought into range (a number its maximum, a mask without the bit).
+TEST_F(UnitFileTest, WhatWasUploadedOutOfRangeDownloadsInRangeAndIsNamed) {
+    int fields = 0;
+    for (const ImageField& f : ImageFields()) {
+        if (f.offset < 1 || f.offset >= filefmt::kRecordImageBytes) {
+            continue; // image byte 0 is the stored mark; bytes 925 on are not in the file
+        }
+        ++fields;
+        RecordingHost host;
+        LUnitControl model(host);
+        UnitImage image = DefaultImage();
+        image[0] = 0xFF;
+        const unsigned outside = f.max + 1u;
+        image[f.offset] = static_cast<uint8_t>(outside & 0xFF);
+        if (f.width == 2) {
+            image[f.offset + 1] = static_cast<uint8_t>(outside >> 8);
+        }
+        for (size_t c = 0; c < 19; ++c) {
+            model.ReceivePresetChunk(5, ChunkReply(image, c));
+        }
+        Bytes flags(20, 0);
+        flags[4] = 0xFF;
+        model.ApplyPresetFlagsReply(flags);
+        const Bytes file = BuildUnitFile(model);
+        ASSERT_EQ(file.size(), 18594u);
 
-    // Image offset `at` of record k (1 to 20) set to a 16-bit value, or a byte when `byte`.
-    const auto with = [&](int k, size_t at, unsigned value, bool byte = false) {
-        Bytes file = good;
-        const size_t pos = RecordAt(static_cast<size_t>(k - 1)) + 1 + at;
-        file[pos] = static_cast<uint8_t>(value & 0xFF);
-        if (!byte) {
-            file[pos + 1] = static_cast<uint8_t>(value >> 8);
+        const UnitFileRead read = ParseUnitFile(file);
+        ASSERT_EQ(read.status, UnitFileStatus::Ok) << f.name;
+        ASSERT_EQ(read.mended.size(), 1u) << f.name;
+        EXPECT_EQ(read.mended[0].preset, 5) << f.name;
+        EXPECT_EQ(read.mended[0].fault.field, f.name);
+        // The output EQ bypass mask's high byte is not in the file: its low byte alone is read.
+        const bool whole = f.offset + f.width <= filefmt::kRecordImageBytes;
+        EXPECT_EQ(read.mended[0].fault.value, whole ? outside : (outside & 0xFF)) << f.name;
+
+        const unsigned inRange = f.bits ? 0 : f.max;
+        const auto chunks = DownloadChunks(read.records, 5);
+        // Slot byte i + 1 is image byte i; chunk c carries slot bytes 50c + 1 on.
+        const auto sent = [&](size_t at) { return chunks[at / 50][at % 50]; };
+        unsigned value = sent(f.offset);
+        if (whole && f.width == 2) {
+            value |= static_cast<unsigned>(sent(f.offset + 1)) << 8;
         }
-        return file;
-    };
-    const struct {
-        const char* name;
-        Bytes file;
-        int badRecord; // 0: accepted
-        const char* field;
-    } cases[] = {
-        {"out gain", with(5, layout::GainOffset(7), 401), 5, "Out6 gain = 401 (0 to 400)"},
-        {"peq q", with(2, layout::PeqOffset(0, 0) + 4, 101, true), 2, "InA PEQ band 1 Q = 101 (0 to 100)"},
-        {"link mask of the other side", with(2, layout::LinkMaskOffset(1), 4), 2,
-         "InB link mask = 4 (0 to 3)"},
-        {"test mode", with(5, layout::kTestMode, 4), 5, "test signal mode = 4 (0 to 3)"},
-        {"sine step", with(5, layout::kSineStep, 31), 5, "sine step = 31 (0 to 30)"},
-        {"delay unit", with(2, layout::kDelayUnit, 3), 2, "delay unit = 3 (0 to 2)"},
-        {"output EQ bypass, low byte in the record", with(2, layout::kOutputEqBypass, 0x40, true), 2,
-         "output EQ bypass mask = 64 (0 to 63)"},
-        {"edges", with(2, layout::kSineStep, 30), 0, ""},
-        {"unranged polarity", with(2, layout::PolarityOffset(3), 0xFFFF), 0, ""},
-        {"unused record of 0xFF",
-         [&] {
-             Bytes file = good;
-             std::fill_n(file.begin() + static_cast<std::ptrdiff_t>(RecordAt(6)) + 2, 900, 0xFF);
-             return file;
-         }(),
-         0, ""},
-    };
-    for (const auto& c : cases) {
-        const UnitFileRead read = ParseUnitFile(c.file);
-        if (c.badRecord == 0) {
-            EXPECT_EQ(read.status, UnitFileStatus::Ok) << c.name << ": " << read.badField;
-            continue;
-        }
-        EXPECT_EQ(read.status, UnitFileStatus::OutOfRange) << c.name;
-        EXPECT_EQ(read.badRecord, c.badRecord) << c.name;
-        EXPECT_EQ(read.badField, c.field) << c.name;
-        EXPECT_EQ(StoredRecordCount(read.records), 0) << c.name;
+        EXPECT_EQ(value, inRange) << f.name;
+        EXPECT_FALSE(FindOutOfRange(std::span<const uint8_t>(read.records[4]).subspan(1, 925), 0)) << f.name;
     }
+    EXPECT_GT(fields, 300);
+}
+
+// Only stored records are read for ranges: an unused record is never sent, whatever it holds.
+TEST_F(UnitFileTest, RangesAreReadInStoredRecordsOnly) {
+    Upload({2, 5});
+    Bytes file = BuildUnitFile(m_model);
+    const size_t at = RecordAt(6) + 2;
+    std::fill_n(file.begin() + static_cast<std::ptrdiff_t>(at), 900, 0xFF);
+    const size_t delay = RecordAt(1) + 1 + layout::DelayOffset(0);
+    file[delay] = 0x01;
+    file[delay + 1] = 0xFF; // 65281
+    const UnitFileRead read = ParseUnitFile(file);
+    ASSERT_EQ(read.status, UnitFileStatus::Ok);
+    ASSERT_EQ(read.mended.size(), 1u);
+    EXPECT_EQ(read.mended[0].preset, 2);
+    EXPECT_EQ(read.mended[0].fault.Describe(), "InA delay = 65281 (0 to 65280)");
+    EXPECT_EQ(read.records[6][1 + layout::DelayOffset(0)], 0xFF) << "the unused record is left as it is";
 }
 
 TEST_F(UnitFileTest, DefaultSettingsStoredInEveryPresetAreAccepted) {
@@ -241,7 +256,7 @@ TEST_F(UnitFileTest, DefaultSettingsStoredInEveryPresetAreAccepted) {
     }
     m_model.ApplyPresetFlagsReply(flags);
     const UnitFileRead read = ParseUnitFile(BuildUnitFile(m_model));
-    EXPECT_EQ(read.status, UnitFileStatus::Ok) << read.badField;
+    EXPECT_EQ(read.status, UnitFileStatus::Ok);
     EXPECT_EQ(StoredRecordCount(read.records), 20);
 }
 

@@ -2,8 +2,8 @@
 
 #include "model/ImageRanges.h"
 
-// Test images full of distinct bytes are mostly out of range; a file holding one would be
-// refused. This folds every ranged field into its range and leaves the other bytes as they are.
+// Test images full of distinct bytes are mostly out of range; reading a file holding one would
+// change them. This folds every ranged field into its range and leaves the other bytes as they are.
 inline UnitImage FoldIntoRanges(UnitImage image) {
     for (const ImageField& f : ImageFields()) {
         unsigned value = image[f.offset];

@@ -1,5 +1,5 @@
 // narvo-sample-image: writes the sample parameter image (928 raw bytes) to FILE, for narvo-sim's
-// --image. It refuses to write an image that the editor would refuse to take.
+// --image. It refuses to write an image holding a value outside its range.
 
 #include "model/ImageRanges.h"
 #include "support/SampleImage.h"

@@ -1,0 +1,214 @@
+#!/usr/bin/env bash
+# The whole editor beside a processor that holds values outside their ranges (the InA and InB
+# delays one step past their maximum): File > Save writes them as they are, File > Open of that
+# file loads it, names both delays in a message and sends them in range; a save onto a named pipe
+# is refused and the pipe left alone; a unit file written by Upload is taken by Download, which
+# names the preset's delays and sends them in range.
+#
+# Everything runs in a network namespace of its own in which the default address sits on the
+# loopback interface; the simulated processor listens there. The editor runs under Xvfb and is
+# driven by synthesised keys (xdotool). Screenshots are left beside the logs.
+#
+# usage: range_e2e.sh EDITOR SIM SAMPLE_IMAGE_TOOL [WORKDIR]
+# Exit 0 passed, 1 failed, 77 skipped (no network namespace, Xvfb, xdotool or ImageMagick here).
+set -euo pipefail
+
+readonly kSkip=77
+readonly kAddress=192.168.1.100 # the editor's default network address
+readonly kPort=9761
+readonly kWaitSeconds=30
+readonly kTitle="Narvo DSP Processor Editor V2.0"
+readonly kInADelay=152 # image offsets of the two delays, low byte first
+readonly kInBDelay=292
+
+if [[ "${1:-}" != --inside ]]; then
+    if (($# < 3)); then
+        echo "usage: range_e2e.sh EDITOR SIM SAMPLE_IMAGE_TOOL [WORKDIR]" >&2
+        exit 2
+    fi
+    if ! unshare -n true 2>/dev/null; then
+        echo "SKIP: cannot make a network namespace here (unshare -n failed); this test needs one"
+        exit $kSkip
+    fi
+    for tool in Xvfb xdotool import; do
+        if ! command -v "$tool" >/dev/null; then
+            echo "SKIP: $tool is not installed (bash tools/setup.sh test installs it)"
+            exit $kSkip
+        fi
+    done
+    work=${4:-$(mktemp -d /tmp/narvo-range-e2e.XXXXXX)}
+    mkdir -p "$work"
+    # Only what this script leaves there, from an earlier run.
+    rm -rf "$work/run"
+    rm -f "$work"/{sim.log,sim.out,editor.log,xvfb.log,display,start.bin,now.bin,held.prs,pipe.prs,unit.unt} \
+        "$work"/*.png
+    exec unshare -n bash "${BASH_SOURCE[0]}" --inside "$1" "$2" "$3" "$work"
+fi
+
+editor=$2
+sim=$3
+sample=$4
+work=$5
+display=
+# shellcheck source=../support/e2e_common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_common.sh"
+
+shot() { # name
+    [ -n "$display" ] && DISPLAY=$display import -window root "$work/$1.png" 2>/dev/null || true
+}
+
+fail() {
+    echo "FAIL: $*"
+    shot failure
+    for f in sim.out editor.log xvfb.log; do
+        [ -s "$work/$f" ] && { echo "--- $f"; tail -n 20 "$work/$f"; }
+    done
+    echo "work dir: $work"
+    exit 1
+}
+
+x() { DISPLAY=$display xdotool "$@"; }
+
+word_at() { # file offset: the 16-bit value there, low byte first, as two hex bytes "LL HH"
+    od -An -tx1 -j "$2" -N 2 "$1" | tr a-f A-F | xargs
+}
+
+# ---- the processor holds both delays at 65281 (0xFF01), in its current image and as preset 1 ----
+
+ip link set lo up
+ip addr add "$kAddress/32" dev lo
+
+"$sample" "$work/start.bin" || fail "the sample image could not be written"
+for at in $kInADelay $kInBDelay; do
+    printf '\x01\xFF' | dd of="$work/start.bin" bs=1 seek="$at" conv=notrunc status=none
+done
+[ "$(word_at "$work/start.bin" $kInADelay)" = "01 FF" ] || fail "the start image was not patched"
+
+"$sim" --tcp "$kAddress:$kPort" --log "$work/sim.log" --image "$work/start.bin" --dump-image "$work/now.bin" \
+    --preset-name "1=Out Of Range" >"$work/sim.out" 2>&1 &
+pids+=($!)
+wait_for 5 grep -q '^ready' "$work/sim.out" || fail "the simulated processor did not start"
+
+Xvfb -displayfd 5 -screen 0 1280x800x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+wait_for 10 test -s "$work/display" || fail "Xvfb did not start"
+display=":$(head -n 1 "$work/display")"
+
+mkdir -m 700 "$work/run"
+DISPLAY=$display QT_QPA_PLATFORM=xcb NARVO_SERIAL_PORTS='' XDG_RUNTIME_DIR="$work/run" \
+    "$editor" >"$work/editor.log" 2>&1 &
+editor_pid=$!
+pids+=("$editor_pid")
+
+polls() { awk '$6 == "40"' "$work/sim.log" 2>/dev/null | wc -l; }
+polled() { (($(polls) >= 3)); }
+wait_for $kWaitSeconds polled || fail "no level polls within ${kWaitSeconds}s"
+
+main_window() { x search --onlyvisible --name "^${kTitle}\$" 2>/dev/null | head -n 1; }
+has_main_window() { [ -n "$(main_window)" ]; }
+wait_for $kWaitSeconds has_main_window || fail "no main window titled \"$kTitle\""
+eval "$(x getwindowgeometry --shell "$(main_window)")" # X Y WIDTH HEIGHT
+win_x=$X
+win_y=$Y
+
+window_named() { x search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
+has_window() { [ -n "$(window_named "$1")" ]; }
+focused() { [ "$(x getwindowfocus 2>/dev/null)" = "$(window_named "$1")" ]; }
+
+# Opens the File menu (a click on its title, at the menu bar's left) and picks item n (1: Open,
+# 2: Save, 3: Upload, 4: Download; the separators are skipped).
+file_menu() { # n
+    x windowactivate --sync "$(main_window)" 2>/dev/null || true
+    x mousemove $((win_x + 20)) $((win_y + 10)) click 1
+    sleep 0.5
+    local keys=()
+    for ((i = 0; i < $1; i++)); do keys+=(Down); done
+    x key "${keys[@]}" Return
+}
+
+# Types a path into the file dialog named $1 and takes it.
+choose_file() { # dialog-title path
+    wait_for $kWaitSeconds has_window "$1" || fail "no dialog \"$1\""
+    wait_for $kWaitSeconds focused "$1" || fail "the dialog \"$1\" did not take the keyboard"
+    x type --delay 20 "$2"
+    x key Return
+}
+
+information_shown() { has_window '^Information$'; }
+close_information() {
+    x windowactivate --sync "$(window_named '^Information$')" 2>/dev/null || true
+    x key Return
+    wait_for 10 bash -c "! DISPLAY=$display xdotool search --onlyvisible --name '^Information\$' >/dev/null 2>&1" ||
+        fail "the message did not close"
+}
+
+# ---- File > Save: the processor's values, as they are --------------------------------------
+
+shot shown
+file_menu 2
+choose_file '^Save As$' "$work/held.prs"
+whole() { [ "$(stat -c %s "$2" 2>/dev/null)" = "$1" ]; }
+wait_for $kWaitSeconds whole 932 "$work/held.prs" || fail "no 932-byte preset file was saved"
+# File offset = image offset + 14 (16 identity bytes in place of image bytes 0 and 1).
+[ "$(word_at "$work/held.prs" $((kInADelay + 14)))" = "01 FF" ] || fail "the saved file does not hold InA's delay as the processor does"
+information_shown && fail "saving showed a message"
+
+# ---- File > Open of the same file: loaded, both delays named, sent in range ------------------
+
+file_menu 1
+choose_file '^Open$' "$work/held.prs"
+wait_for $kWaitSeconds information_shown || fail "opening the file showed no message"
+shot opened-message
+grep -q 'brought into range: InA delay = 65281 (0 to 65280)' "$work/editor.log" ||
+    fail "the editor did not name InA's delay"
+grep -q 'brought into range: InB delay = 65281 (0 to 65280)' "$work/editor.log" ||
+    fail "the editor did not name InB's delay"
+grep -q 'Open File Error' "$work/editor.log" && fail "the file was refused"
+close_information
+in_range() { [ "$(word_at "$work/now.bin" $kInADelay)" = "00 FF" ] && [ "$(word_at "$work/now.bin" $kInBDelay)" = "00 FF" ]; }
+wait_for $kWaitSeconds in_range ||
+    fail "the processor's delays are $(word_at "$work/now.bin" $kInADelay) and $(word_at "$work/now.bin" $kInBDelay), expected 00 FF"
+shot opened
+
+# ---- File > Save onto a named pipe: refused, the pipe stays -----------------------------------
+
+mkfifo "$work/pipe.prs"
+file_menu 2
+choose_file '^Save As$' "$work/pipe.prs"
+# The dialog asks before replacing what is there: yes.
+sleep 1
+if ! information_shown; then
+    x key alt+y
+fi
+wait_for $kWaitSeconds information_shown || fail "saving onto a pipe showed no message"
+shot pipe-message
+[ -p "$work/pipe.prs" ] || fail "the named pipe was replaced"
+close_information
+
+# ---- Upload, then Download of the unit file written: taken, preset 1's delays named ----------
+
+file_menu 3
+choose_file '^Save As$' "$work/unit.unt"
+wait_for $kWaitSeconds whole 18594 "$work/unit.unt" || fail "no 18594-byte unit file was written"
+sleep 1 # the editor pauses after saving the unit file
+file_menu 4
+choose_file '^Open$' "$work/unit.unt"
+wait_for $kWaitSeconds information_shown || fail "the download showed no message"
+shot download-message
+grep -q 'preset 1: brought into range: InA delay = 65281 (0 to 65280)' "$work/editor.log" ||
+    fail "the editor did not name preset 1's InA delay"
+grep -q 'Download File Error' "$work/editor.log" && fail "the unit file was refused"
+close_information
+reset_sent() { awk '$6 == "04"' "$work/sim.log" | grep -q .; }
+wait_for $kWaitSeconds reset_sent || fail "the download did not finish"
+# Preset 1's chunk 3 carries image bytes 150 to 199, chunk 5 image bytes 250 to 299 (fields from 9 on).
+chunk_word() { # chunk image-offset
+    awk -v c="$(printf '%02X' "$1")" -v i=$(($2 - 50 * $1 + 9)) '$6 == "25" && $7 == c && $8 == "00" { print $i, $(i + 1) }' \
+        "$work/sim.log" | tail -n 1
+}
+[ "$(chunk_word 3 $kInADelay)" = "00 FF" ] || fail "the download sent InA's delay as $(chunk_word 3 $kInADelay)"
+[ "$(chunk_word 5 $kInBDelay)" = "00 FF" ] || fail "the download sent InB's delay as $(chunk_word 5 $kInBDelay)"
+shot downloaded
+
+echo "range e2e: a preset file saved from out-of-range values opened in range with a message, a save onto a pipe was refused, and a unit file went up and down in range"
+echo "screenshots and logs: $work"
