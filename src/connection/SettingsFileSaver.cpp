@@ -42,6 +42,10 @@ QString SettingsFileSaver::FailureText(const SaveResult& result) {
     }
     if (result.status == SaveStatus::NotAFile) {
         // A pipe, device, socket or folder: writing there would replace it, so it was left alone.
+        // Through a link, both the name the user gave and what it leads to are named.
+        if (!result.named.empty() && result.named != result.path) {
+            text += QString::fromStdString(result.named) + QStringLiteral(" -> ");
+        }
         return text + QString::fromStdString(result.path) + QStringLiteral(" is not a regular file");
     }
     if (result.error != 0) {

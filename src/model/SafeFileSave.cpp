@@ -26,7 +26,7 @@ std::string FolderOf(const std::string& path) {
 }
 
 SaveResult Failed(FileDevice& device, SaveStatus status, const std::string& path) {
-    return SaveResult{status, device.LastError(), path, false};
+    return SaveResult{status, device.LastError(), path, false, {}};
 }
 
 SaveResult WriteInPlace(FileDevice& device, const std::string& path, std::span<const uint8_t> bytes) {
@@ -51,6 +51,10 @@ SaveResult WriteInPlace(FileDevice& device, const std::string& path, std::span<c
     return result;
 }
 
+SaveResult NotAFile(const std::string& named, const std::string& path) {
+    return SaveResult{SaveStatus::NotAFile, 0, path, false, named};
+}
+
 } // namespace
 
 SaveResult SaveFileSafely(FileDevice& device, const std::string& chosen, std::span<const uint8_t> bytes) {
@@ -61,11 +65,11 @@ SaveResult SaveFileSafely(FileDevice& device, const std::string& chosen, std::sp
     const std::string& path = *resolved;
     const FileFacts old = device.Inspect(path);
     if (old.exists && !old.regular) {
-        return SaveResult{SaveStatus::NotAFile, 0, path, false};
+        return NotAFile(chosen, path);
     }
     if (old.exists) {
         if (!old.writable) {
-            SaveResult result{SaveStatus::ReadOnly, EACCES, path, false};
+            SaveResult result{SaveStatus::ReadOnly, EACCES, path, false, {}};
             return result;
         }
         if (!device.FolderWritable(FolderOf(path))) {
@@ -104,7 +108,7 @@ SaveResult SaveFileSafely(FileDevice& device, const std::string& chosen, std::sp
     const FileFacts now = device.Inspect(path);
     if (now.exists && !now.regular) {
         device.Remove(temporary);
-        return SaveResult{SaveStatus::NotAFile, 0, path, false};
+        return NotAFile(chosen, path);
     }
     if (!device.Rename(temporary, path)) {
         const SaveResult result = Failed(device, SaveStatus::RenameFailed, path);

@@ -25,6 +25,7 @@ struct SaveResult {
     int error = 0;        // the system's error number of the failed step
     std::string path;     // the file written (or refused): symbolic links followed
     bool inPlace = false; // written into the file itself, not through a new file
+    std::string named;    // NotAFile: the name given, from which links led to path
 
     bool Ok() const { return status == SaveStatus::Saved; }
 };

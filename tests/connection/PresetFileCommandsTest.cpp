@@ -138,7 +138,7 @@ TEST_F(PresetFileCommandsTest, SaveOntoANodeThatIsNotAFileIsRefusedAndNamesIt) {
     const struct {
         std::string chosen;
         std::string named;
-    } cases[] = {{pipe, pipe}, {PathOf("null.prs"), "/dev/null"}};
+    } cases[] = {{pipe, pipe}, {PathOf("null.prs"), PathOf("null.prs") + " -> /dev/null"}};
     for (const auto& c : cases) {
         host.information.clear();
         commandsHost.saveAnswer = c.chosen;
