@@ -116,12 +116,17 @@ has_window() { [ -n "$(window_named "$1")" ]; }
 focused() { [ "$(x getwindowfocus 2>/dev/null)" = "$(window_named "$1")" ]; }
 
 # Opens the File menu (a click on its title, at the menu bar's left) and picks item n (1: Open,
-# 2: Save, 3: Upload, 4: Download; the separators are skipped).
+# 2: Save, 3: Upload, 4: Download; the separators are skipped). The menu is a window of its own:
+# the keys wait until it is shown.
+visible_windows() { x search --onlyvisible --classname . 2>/dev/null | wc -l; }
+no_dialog() { ! has_window '^(Save As|Open|Information)$'; }
 file_menu() { # n
-    x windowactivate --sync "$(main_window)" 2>/dev/null || true
+    local before keys=()
+    wait_for $kWaitSeconds no_dialog || fail "a dialog is still open"
+    before=$(visible_windows)
+    menu_shown() { (($(visible_windows) > before)); }
     x mousemove $((win_x + 20)) $((win_y + 10)) click 1
-    sleep 0.5
-    local keys=()
+    wait_for $kWaitSeconds menu_shown || fail "the File menu did not open"
     for ((i = 0; i < $1; i++)); do keys+=(Down); done
     x key "${keys[@]}" Return
 }
@@ -175,9 +180,11 @@ shot opened
 mkfifo "$work/pipe.prs"
 file_menu 2
 choose_file '^Save As$' "$work/pipe.prs"
-# The dialog asks before replacing what is there: yes.
-sleep 1
-if ! information_shown; then
+# The dialog asks before replacing what is there (a second window of its title): yes.
+asked() { (($(x search --onlyvisible --name '^Save As$' 2>/dev/null | wc -l) >= 2)); }
+asked_or_told() { asked || information_shown; }
+wait_for $kWaitSeconds asked_or_told || fail "saving onto a pipe neither asked nor told anything"
+if asked; then
     x key alt+y
 fi
 wait_for $kWaitSeconds information_shown || fail "saving onto a pipe showed no message"
@@ -190,7 +197,6 @@ close_information
 file_menu 3
 choose_file '^Save As$' "$work/unit.unt"
 wait_for $kWaitSeconds whole 18594 "$work/unit.unt" || fail "no 18594-byte unit file was written"
-sleep 1 # the editor pauses after saving the unit file
 file_menu 4
 choose_file '^Open$' "$work/unit.unt"
 wait_for $kWaitSeconds information_shown || fail "the download showed no message"
