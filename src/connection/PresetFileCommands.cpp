@@ -20,7 +20,6 @@ void PresetFileCommands::SavePresetFile() {
     // The content is taken before the dialog opens: it is the setting the user asked to save.
     const std::vector<uint8_t> content = BuildPresetFile(m_model);
     m_saver.Save(SettingsFileKind::Preset, content);
-    SettingsFileSaver::RestoreWorkingFolder();
 }
 
 void PresetFileCommands::OpenPresetFile() {
@@ -34,7 +33,8 @@ void PresetFileCommands::OpenPresetFile() {
         if (!file.badField.empty()) {
             qWarning("Preset file %s refused: %s", path->c_str(), file.badField.c_str());
         }
-        m_windows.ShowInformation(m_state.GetLangText(u"SID_INFO_ERROR_FILE"));
+        m_windows.ShowInformation(
+            SettingsFileSaver::FileMessage(m_state.GetLangText(u"SID_INFO_ERROR_FILE"), *path));
         return;
     }
     m_model.LoadImageAndSend(file.body);
