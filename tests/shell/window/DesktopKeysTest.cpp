@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include <QAction>
 #include <QApplication>
@@ -131,6 +132,37 @@ TEST(DesktopKeys, EnterOnAListRowOpensItsNameBoxWithTheKeyboard) {
                       QTest::keyClick(grid, Qt::Key_Escape);
                   });
         EXPECT_FALSE(list->isVisible());
+    }
+}
+
+// Tab and Backtab go round the controls of the page in front and the frame only: never to a
+// control the user cannot see, on a fresh window and after the pages were switched.
+TEST(DesktopKeys, TabStaysOnThePageInFront) {
+    Editor e;
+    const auto walk = [&](const char* when) {
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            for (int i = 0; i < 120; ++i) {
+                QWidget* focus = QApplication::focusWidget();
+                if (focus == nullptr) {
+                    focus = e.main.get();
+                }
+                QTest::keyClick(focus, key);
+                QWidget* now = QApplication::focusWidget();
+                ASSERT_NE(now, nullptr) << when;
+                ASSERT_TRUE(now->isVisible())
+                    << when << ": " << now->objectName().toStdString() << " in "
+                    << (now->parentWidget() != nullptr ? now->parentWidget()->objectName().toStdString()
+                                                       : std::string());
+                ASSERT_EQ(now->window(), e.main.get()) << when;
+            }
+        }
+    };
+    walk("fresh");
+    for (const char* page : {"rzbMenuInA", "rzbMenuOut3", "rzbMenuGain"}) {
+        auto* button = e.main->findChild<QWidget*>(QString::fromLatin1(page));
+        ASSERT_NE(button, nullptr) << page;
+        QTest::mouseClick(button, Qt::LeftButton);
+        walk(page);
     }
 }
 
