@@ -12,7 +12,7 @@ packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev clang-format pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev qt6-serialport-dev libhidapi-dev
-    xvfb xauth fonts-wqy-microhei iproute2 util-linux xdotool imagemagick
+    xvfb xauth fonts-wqy-microhei iproute2 util-linux xdotool imagemagick openbox x11-utils
 )
 
 install_missing() {

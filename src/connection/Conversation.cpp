@@ -14,8 +14,6 @@
 
 #include <algorithm>
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QProgressBar>
 
 namespace {
@@ -112,10 +110,6 @@ void Conversation::Request(uint8_t code, uint8_t data0, bool append) {
 
 QString Conversation::Text(const char16_t* key) const {
     return m_state.GetLangText(QStringView(key));
-}
-
-void Conversation::RestoreWorkingFolder() {
-    QDir::setCurrent(QCoreApplication::applicationDirPath());
 }
 
 void Conversation::OnLinkTrace(const LinkTraceRecord& record) {
@@ -233,7 +227,6 @@ void Conversation::Disconnect() {
     if (!m_connect->ScanSucceeded()) {
         return;
     }
-    RestoreWorkingFolder();
     m_linkUp = 0;
     m_usb->Release();
     m_usb->Enumerate();

@@ -138,8 +138,6 @@ public:
     void SetProgressMaximum(int maximum);
     int ProgressMaximum() const;
     void CloseProgress();
-    // Back to the editor's own folder (a file dialog may have moved it).
-    static void RestoreWorkingFolder();
 
     // Replies that answered no request under way (duplicates, frames the processor sent on its
     // own) and were dropped without acting on them; each is also logged, the first few in full.

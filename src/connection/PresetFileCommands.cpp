@@ -21,7 +21,6 @@ void PresetFileCommands::SavePresetFile() {
     // The content is taken before the dialog opens: it is the setting the user asked to save.
     const std::vector<uint8_t> content = BuildPresetFile(m_model);
     m_saver.Save(SettingsFileKind::Preset, content);
-    SettingsFileSaver::RestoreWorkingFolder();
 }
 
 void PresetFileCommands::OpenPresetFile() {
@@ -32,7 +31,8 @@ void PresetFileCommands::OpenPresetFile() {
     m_host.ResetPeqViews();
     const PresetFileRead file = ReadPresetFile(m_files, *path);
     if (file.status != PresetFileStatus::Ok) {
-        m_windows.ShowInformation(m_state.GetLangText(u"SID_INFO_ERROR_FILE"));
+        m_windows.ShowInformation(
+            SettingsFileSaver::FileMessage(m_state.GetLangText(u"SID_INFO_ERROR_FILE"), *path));
         return;
     }
     if (!file.mended.empty()) {

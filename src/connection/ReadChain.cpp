@@ -202,7 +202,6 @@ void ReadChain::FinishImageRead() {
     m_conversation.CloseProgress();
     m_active = false;
     m_conversation.StopChainWatchdog();
-    Conversation::RestoreWorkingFolder();
     const ConversationHosts& hosts = m_conversation.Hosts();
     hosts.state.HideSectionParameter();
     hosts.state.ShowUnitImage();

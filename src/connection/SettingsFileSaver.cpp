@@ -7,9 +7,6 @@
 
 #include <system_error>
 
-#include <QCoreApplication>
-#include <QDir>
-
 SettingsFileSaver::SettingsFileSaver(PresetCommandsHost& host, ConversationWindowsHost& window,
                                      FileDevice& files)
     : m_host(host), m_window(window), m_files(files) {}
@@ -35,10 +32,10 @@ bool SettingsFileSaver::Save(SettingsFileKind kind, std::span<const uint8_t> byt
 }
 
 QString SettingsFileSaver::FailureText(const SaveResult& result) {
-    QString text = QStringLiteral("SAVE ERROR: ");
+    QString text = QStringLiteral("SAVE ERROR: ") + QString::fromStdString(result.path);
     if (result.status == SaveStatus::ReadOnly) {
         // Not an error of the system: the file was made read-only on purpose and stays so.
-        return text + QString::fromStdString(result.path) + QStringLiteral(" is read-only");
+        return text + QStringLiteral(" is read-only");
     }
     if (result.status == SaveStatus::NotAFile) {
         // A pipe, device, socket or folder: writing there would replace it, so it was left alone.
@@ -49,11 +46,11 @@ QString SettingsFileSaver::FailureText(const SaveResult& result) {
         return text + QString::fromStdString(result.path) + QStringLiteral(" is not a regular file");
     }
     if (result.error != 0) {
-        text += QString::fromStdString(std::system_category().message(result.error));
+        text += QStringLiteral(": ") + QString::fromStdString(std::system_category().message(result.error));
     }
     return text;
 }
 
-void SettingsFileSaver::RestoreWorkingFolder() {
-    QDir::setCurrent(QCoreApplication::applicationDirPath());
+QString SettingsFileSaver::FileMessage(const QString& text, const std::string& path) {
+    return text + QLatin1Char('\n') + QString::fromStdString(path);
 }

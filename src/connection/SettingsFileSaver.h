@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include <QString>
 
@@ -22,10 +23,10 @@ public:
     // when the write failed (the user has then been told why).
     bool Save(SettingsFileKind kind, std::span<const uint8_t> bytes);
 
-    // The message of a failed save: a fixed text and the system's reason.
+    // The message of a failed save: a fixed text, the file and the system's reason.
     static QString FailureText(const SaveResult& result);
-    // File dialogs move the current folder; the program's own folder is made current again.
-    static void RestoreWorkingFolder();
+    // A message about a file that could not be read or written, with the file's name under it.
+    static QString FileMessage(const QString& text, const std::string& path);
 
 private:
     PresetCommandsHost& m_host;

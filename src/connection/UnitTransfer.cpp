@@ -80,7 +80,6 @@ void UnitTransfer::UploadUnit() {
 void UnitTransfer::tmUploadTimer() {
     m_tmUpload.SetEnabled(false);
     m_saver.Save(SettingsFileKind::Unit, BuildUnitFile(m_model));
-    SettingsFileSaver::RestoreWorkingFolder();
     if (m_savePauseMs > 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(m_savePauseMs));
     }
@@ -108,7 +107,8 @@ void UnitTransfer::DownloadUnitFile() {
         if (file.badRecord != 0) {
             qWarning("Unit file %s refused: preset %d", path->c_str(), file.badRecord);
         }
-        ShowInformationKey(u"SID_INFO_ERROR_DOWNLAOD");
+        m_windows.ShowInformation(
+            SettingsFileSaver::FileMessage(m_state.GetLangText(u"SID_INFO_ERROR_DOWNLAOD"), *path));
         return;
     }
     if (!file.mended.empty()) {

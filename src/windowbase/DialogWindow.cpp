@@ -22,6 +22,17 @@ void DialogWindow::Show() {
     show();
 }
 
+void DialogWindow::ShowWindowModal() {
+    if (isVisible()) {
+        BringToFront();
+        return;
+    }
+    setWindowModality(Qt::WindowModal);
+    show();
+    raise();
+    activateWindow();
+}
+
 void DialogWindow::ApplyTexts() {}
 
 void DialogWindow::showEvent(QShowEvent* event) {

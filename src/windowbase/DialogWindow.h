@@ -22,6 +22,10 @@ public:
     int ShowModal();
     // Shows the window without blocking; a window already shown is only brought to the front.
     void Show();
+    // Shows the window without blocking but modal to the window it belongs to (its parent), so
+    // that the window manager keeps it above that window, and gives it the keyboard focus. A
+    // window already shown is only brought to the front.
+    void ShowWindowModal();
 
 protected:
     // Puts the window's texts on its controls; runs every time the window is shown.

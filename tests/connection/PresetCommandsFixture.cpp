@@ -7,11 +7,16 @@
 #include <fstream>
 #include <iterator>
 
-PresetCommandsFixture::PresetCommandsFixture() {
+#include <QDir>
+
+PresetCommandsFixture::PresetCommandsFixture() : m_startFolder(QDir::currentPath()) {
     transfer.SetSavePauseMs(0);
 }
 
-PresetCommandsFixture::~PresetCommandsFixture() = default;
+PresetCommandsFixture::~PresetCommandsFixture() {
+    // A test may work inside its folder, which goes with it.
+    QDir::setCurrent(m_startFolder);
+}
 
 void PresetCommandsFixture::ConnectAndSettle() {
     Connect(Transport::Serial);

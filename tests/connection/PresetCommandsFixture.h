@@ -33,6 +33,7 @@ protected:
     // A processor image that differs from the factory image everywhere the presets keep.
     static UnitImage MarkedImage(uint8_t seed);
 
+    QString m_startFolder;
     QTemporaryDir folder;
     RecordingPresetCommandsHost commandsHost;
     PosixFileDevice disk;

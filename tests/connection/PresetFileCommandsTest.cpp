@@ -95,7 +95,8 @@ TEST_P(PresetSaveTest, WritesTheChosenNameWithTheEditorsExtension) {
     }
     EXPECT_EQ(entries, c.saved || c.exists ? 1u : 0u);
     EXPECT_TRUE(host.information.isEmpty());
-    EXPECT_EQ(QDir::currentPath(), QDir(QCoreApplication::applicationDirPath()).absolutePath());
+    // The save leaves the current folder alone.
+    EXPECT_EQ(QDir::currentPath(), QDir(folder.path()).absolutePath());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -169,7 +170,8 @@ TEST_P(PresetSaveFailureTest, KeepsTheFileThereAndSaysWhy) {
     EXPECT_EQ(ReadAll(path), kOldContent);
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"live.prs"});
     EXPECT_EQ(host.information,
-              QStringList{QStringLiteral("SAVE ERROR: ") + QString::fromLocal8Bit(std::strerror(ENOSPC))});
+              QStringList{QStringLiteral("SAVE ERROR: ") + QString::fromStdString(path) +
+                          QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(ENOSPC))});
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, PresetSaveFailureTest,
@@ -217,7 +219,9 @@ TEST_P(PresetOpenRefusedTest, SaysOpenFileErrorAndChangesNothing) {
     files.OpenCommand();
     Pump(100);
 
-    EXPECT_EQ(host.information, QStringList{QStringLiteral("Open File Error !!")});
+    // The message names the file.
+    EXPECT_EQ(host.information,
+              QStringList{QStringLiteral("Open File Error !!\n") + QString::fromStdString(path)});
     EXPECT_EQ(commandsHost.peqViewResets, 1); // before the file is looked at
     EXPECT_EQ(commandsHost.uiUpdatingWrites, (std::vector<int>{1, 0}));
     EXPECT_EQ(commandsHost.panelRepaints, 1);

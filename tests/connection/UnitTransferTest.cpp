@@ -85,6 +85,7 @@ TEST_F(UnitTransferFlow, UploadReadsTheStoredPresetsIntoAUnitFile) {
     sim.StorePreset(5, MarkedImage(22));
     ConnectAndSettle();
     sim.ClearReceived();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
 
     commandsHost.saveAnswer = PathOf("unit.old");
     transfer.UploadUnit();
@@ -118,7 +119,8 @@ TEST_F(UnitTransferFlow, UploadReadsTheStoredPresetsIntoAUnitFile) {
     EXPECT_EQ(file, UnitFileOf(sim));
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"unit.unt"});
     EXPECT_TRUE(conversation.IsLevelPollRunning());
-    EXPECT_EQ(QDir::currentPath(), QDir(QCoreApplication::applicationDirPath()).absolutePath());
+    // The save leaves the current folder alone.
+    EXPECT_EQ(QDir::currentPath(), QDir(folder.path()).absolutePath());
     EXPECT_TRUE(host.information.isEmpty());
 }
 
@@ -330,7 +332,9 @@ TEST_P(DownloadRefusedTest, SaysDownloadFileErrorAndSendsNothing) {
     transfer.DownloadUnitFile();
     Pump(300);
 
-    EXPECT_EQ(host.information, QStringList{QStringLiteral("Download File Error !!")});
+    // The message names the file.
+    EXPECT_EQ(host.information,
+              QStringList{QStringLiteral("Download File Error !!\n") + QString::fromStdString(path)});
     EXPECT_TRUE(RequestsWithout(cmd::kLevels).empty());
     EXPECT_FALSE(transfer.IsDownloading());
     EXPECT_EQ(conversation.GetAckState(), AckState::Idle);

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -171,6 +173,30 @@ TEST(Unlock, WrongPasswordSaysSoAndLetsTheUserTryAgain) {
     ASSERT_EQ(host.sent.size(), 3u);
     EXPECT_EQ(host.sent[1].command.GetData(), Bytes(std::string_view("\0002222", 5)));
     EXPECT_EQ(host.sent[2].command.GetCommand(), cmd::kPresetFlags);
+}
+
+// The message window takes the keyboard; after it the unlock box has it back, in the password
+// box, so the next try is typed at once.
+TEST(Unlock, AfterAWrongPasswordTheBoxHasTheKeyboard) {
+    FakePresetLockHost host;
+    TfmLockPassWord dialog(host);
+    QDialog message(&dialog);
+    host.onMessage = [&] {
+        message.show();
+        message.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&message));
+        message.hide();
+    };
+    RunModal(dialog, [&] {
+        Submit(dialog, QStringLiteral("1111"));
+        dialog.SetResult(0);
+        dialog.tmCheckTimer();
+        ASSERT_EQ(host.messages, QStringList{QStringLiteral("Password Error!!")});
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        EXPECT_EQ(dialog.focusWidget(), EditOf(dialog));
+        EXPECT_EQ(EditOf(dialog)->selectedText(), QStringLiteral("****"));
+        dialog.reject();
+    });
 }
 
 TEST(Unlock, NoVerdictWithinThirtyTicksTimesOutAndDisconnects) {

@@ -153,7 +153,7 @@ const OpenCase kOpenCases[] = {
     {false, 2, "U01 : ", 1}, {false, 21, "U20 : ", 20},
 };
 
-TEST(PresetNameBox, ARowOpensTheBoxBesideTheListForThatPreset) {
+TEST(PresetNameBox, ARowOpensTheBoxOverTheListForThatPreset) {
     for (const OpenCase& c : kOpenCases) {
         SCOPED_TRACE(std::to_string(c.gridRow) + (c.store ? " store" : " recall"));
         PresetWindows w;
@@ -162,7 +162,9 @@ TEST(PresetNameBox, ARowOpensTheBoxBesideTheListForThatPreset) {
         RunModal(list, [&] {
             PresetWindows::ClickRow(list, c.gridRow);
             ASSERT_TRUE(w.nameBox->isVisible());
-            EXPECT_FALSE(w.nameBox->isModal());
+            // Modal to the list, so that the window manager keeps it above the list.
+            EXPECT_EQ(w.nameBox->windowModality(), Qt::WindowModal);
+            EXPECT_EQ(w.nameBox->parentWidget(), &list);
             EXPECT_TRUE(list.isVisible());
             EXPECT_EQ(w.KeyLabel(), QLatin1StringView(c.label));
             // The box shows the name without its padding; only a store may change it.
@@ -173,8 +175,6 @@ TEST(PresetNameBox, ARowOpensTheBoxBesideTheListForThatPreset) {
             if (c.store) {
                 EXPECT_EQ(w.Edit()->selectedText(), QStringLiteral("Abc"));
             }
-            // The user can still pick another row while the box is open.
-            EXPECT_FALSE(w.nameBox->isHidden());
             list.done(QDialog::Rejected);
         });
     }

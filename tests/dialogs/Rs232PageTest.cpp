@@ -1,6 +1,8 @@
 #include "DialogDriver.h"
 #include "dialogs/rs232/ProtocolCodePage.h"
 
+#include <memory>
+
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -76,7 +78,7 @@ TEST(Rs232Page, KeysScrollByLinesAndByTheWindowsHeight) {
     const int h = s.page.height();
     const Case cases[] = {{Qt::Key_Down, 30, 0},   {Qt::Key_Up, -30, 0},   {Qt::Key_PageDown, h, 0},
                           {Qt::Key_PageUp, -h, 0}, {Qt::Key_Right, 0, 30}, {Qt::Key_Left, 0, -30},
-                          {Qt::Key_Home, 0, 0},    {Qt::Key_Escape, 0, 0}, {Qt::Key_A, 0, 0}};
+                          {Qt::Key_Home, 0, 0},    {Qt::Key_A, 0, 0}};
     for (const Case& c : cases) {
         s.V()->setValue(500);
         s.H()->setValue(100);
@@ -84,7 +86,25 @@ TEST(Rs232Page, KeysScrollByLinesAndByTheWindowsHeight) {
         EXPECT_EQ(s.V()->value(), 500 + c.vertical) << c.key;
         EXPECT_EQ(s.H()->value(), 100 + c.horizontal) << c.key;
     }
-    EXPECT_TRUE(s.page.isVisible()); // Escape does not close it
+    EXPECT_TRUE(s.page.isVisible());
+}
+
+// Escape closes the page, from wherever the focus is in it.
+TEST(Rs232Page, EscapeClosesIt) {
+    for (const bool chinese : {false, true}) {
+        std::unique_ptr<ProtocolCodePage> page;
+        if (chinese) {
+            page = std::make_unique<TfmRs232Code>();
+        } else {
+            page = std::make_unique<TfmRs232CodeEnglish>();
+        }
+        const int result = RunModal(*page, [&] {
+            QWidget* focus = page->focusWidget() != nullptr ? page->focusWidget() : page.get();
+            QTest::keyClick(focus, Qt::Key_Escape);
+        });
+        EXPECT_EQ(result, QDialog::Rejected);
+        EXPECT_FALSE(page->isVisible()) << chinese;
+    }
 }
 
 TEST(Rs232Page, TheWheelScrollsThirtyPixelsAStep) {

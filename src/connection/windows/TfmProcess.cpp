@@ -44,6 +44,9 @@ int TfmProcess::ShowModal() {
 
 void TfmProcess::Show() {
     m_showPending = false;
+    // A modeless showing goes with a disabled main window (a download), whose windows Qt disables
+    // with it. This one is a window of its own and stays enabled, so it is not drawn greyed.
+    setEnabled(true);
     if (isVisible()) {
         return;
     }

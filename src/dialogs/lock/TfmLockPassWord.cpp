@@ -45,6 +45,9 @@ void TfmLockPassWord::tmCheckTimer() {
     switch (m_result) {
     case 0:
         Host().ShowMessage(QStringLiteral("Password Error!!"));
+        // The message took the keyboard; the next try is typed here at once.
+        raise();
+        activateWindow();
         ResetEdit(kHidden);
         break;
     case 1:

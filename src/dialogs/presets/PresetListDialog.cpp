@@ -10,6 +10,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -47,6 +48,7 @@ PresetListDialog::PresetListDialog(PresetDialogHost& host, bool store, QWidget* 
     }
     connect(m_grid, &QTableWidget::cellClicked, this,
             [this](int row, int /*column*/) { vledPresetNameSelectCell(row + 1); });
+    m_grid->installEventFilter(this);
 
     m_cancel = new QPushButton(this);
     m_cancel->setObjectName(QStringLiteral("bnCancel"));
@@ -102,11 +104,40 @@ void PresetListDialog::vledPresetNameSelectCell(int gridRow) {
     m_nameBox->SetPresetIndex(row);
     m_nameBox->SetKeyLabel(preset_list::PresetKey(PresetOfRow(row)) + QStringLiteral(" : "));
     m_nameBox->SetStoreMode(m_store);
-    // The list stays modal; the name box must belong to it to be usable beside it.
+    // The list stays modal; the name box must belong to it to be usable at all, and must be modal
+    // to it so that the window manager keeps it above the list instead of under it.
     if (m_nameBox->parentWidget() != this) {
         m_nameBox->setParent(this, m_nameBox->windowFlags());
     }
-    m_nameBox->Show();
+    m_nameBox->ShowWindowModal();
+}
+
+void PresetListDialog::showEvent(QShowEvent* event) {
+    DialogWindow::showEvent(event);
+    // The arrow keys choose a row at once.
+    m_grid->setFocus();
+}
+
+bool PresetListDialog::event(QEvent* event) {
+    // While its name box is open the list takes no input, yet a click on it (the second click of
+    // a double click) makes the window manager give it the keyboard: hand that on to the box.
+    if (event->type() == QEvent::WindowActivate && m_nameBox != nullptr && m_nameBox->isVisible() &&
+        m_nameBox->parentWidget() == this && m_nameBox->isModal()) {
+        m_nameBox->activateWindow();
+    }
+    return DialogWindow::event(event);
+}
+
+bool PresetListDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_grid && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        // Enter on the row chosen with the keys is the keyboard's click on it.
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_grid->currentRow() >= 0) {
+            vledPresetNameSelectCell(m_grid->currentRow() + 1);
+            return true;
+        }
+    }
+    return DialogWindow::eventFilter(watched, event);
 }
 
 void PresetListDialog::bnCancelClick() {

@@ -13,9 +13,9 @@ class QPushButton;
 class QTableWidget;
 class TfmStoreName;
 
-// A list of the processor's presets, shown modally by the main window: a click on a row opens
-// the name box for that preset beside the list. The rows are kept as the processor's bytes; the
-// grid `vledPresetName` only shows them (its title row counts as grid row 0).
+// A list of the processor's presets, shown modally by the main window: a click on a row, or Enter
+// on the row chosen with the keys, opens the name box for that preset over the list. The rows are kept as the
+// processor's bytes; the grid `vledPresetName` only shows them (its title row counts as grid row 0).
 class PresetListDialog : public DialogWindow {
     Q_OBJECT
 
@@ -40,6 +40,9 @@ protected:
     // store: the store list (user presets U01 to U20); otherwise the recall list (F00 first).
     PresetListDialog(PresetDialogHost& host, bool store, QWidget* parent);
     void ApplyTexts() override;
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     int PresetOfRow(int row) const { return m_store ? row + 1 : row; }

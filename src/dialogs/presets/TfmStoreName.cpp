@@ -39,6 +39,7 @@ TfmStoreName::TfmStoreName(PresetDialogHost& host, TfmStorePreset& storeList, Tf
     const NameDialogButtons buttons = LayOutNameDialog(*this, m_lblPresetName, m_lTitle, m_edName);
     m_ok = buttons.ok;
     m_cancel = buttons.cancel;
+    m_ok->installEventFilter(this);
     connect(m_ok, &QPushButton::clicked, this, &TfmStoreName::btnOKClick);
     connect(m_cancel, &QPushButton::clicked, this, &TfmStoreName::bnCancelClick);
 }
@@ -109,13 +110,17 @@ void TfmStoreName::ApplyMode() {
     if (m_storeMode) {
         m_edName->setFocus();
         m_edName->selectAll();
+    } else {
+        // Enter or Space then recalls, as OK does.
+        m_ok->setFocus();
     }
 }
 
 bool TfmStoreName::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_edName && event->type() == QEvent::KeyPress) {
+    if ((watched == m_edName || watched == m_ok) && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        // The keypad's Enter and the main Enter key both confirm.
+        // The keypad's Enter and the main Enter key both confirm, in the name and (a recall's
+        // box, whose name cannot be changed) on OK.
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             m_ok->click();
             return true;

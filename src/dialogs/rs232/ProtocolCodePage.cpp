@@ -223,7 +223,12 @@ void ProtocolCodePage::resizeEvent(QResizeEvent* event) {
 }
 
 void ProtocolCodePage::keyPressEvent(QKeyEvent* event) {
-    // Only the scrolling keys act; the others, Escape included, do nothing.
+    // Escape closes the page like its window's close box; of the other keys only the scrolling
+    // ones act.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        reject();
+        return;
+    }
     FormKeyDown(event->key());
     event->accept();
 }

@@ -402,7 +402,10 @@ void ParametricEditor::SyncPeqControls(int ch, bool enabled, double q, double ga
 }
 
 void ParametricEditor::FocusPeqFreqBox(int ch) {
-    if (auto* box = Context().Find<ValueBox>(ChannelName(u"cvdEqFreq", ch))) {
+    // Only a box the user can see takes the keyboard: a hidden one would send its band when the
+    // next key moved the focus on.
+    if (auto* box = Context().Find<ValueBox>(ChannelName(u"cvdEqFreq", ch));
+        box != nullptr && box->isVisible()) {
         box->setFocus(Qt::OtherFocusReason);
     }
 }

@@ -6,8 +6,10 @@
 #include <unistd.h>
 #include <utility>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -22,6 +24,8 @@ constexpr int kConnectTimeoutMs = 1000;
 // is taken over once it is this old.
 constexpr int kLockWaitMs = 3000;
 constexpr int kStaleLockMs = 10000;
+// A socket path must fit in 108 bytes; a longer display name is replaced by a digest of it.
+constexpr qsizetype kMaxSessionChars = 40;
 
 // "Narvo DSP Processor Editor" -> "narvo-dsp-processor-editor".
 QString SocketStem() {
@@ -66,7 +70,47 @@ QString SingleInstance::DefaultServerName() {
         qWarning("No private folder for the single-instance socket: starting without the check");
         return {};
     }
-    return folder + QLatin1Char('/') + SocketStem() + QLatin1Char('-') + QString::number(::getuid());
+    const QString session = DisplaySession(QGuiApplication::platformName(), qEnvironmentVariable("DISPLAY"),
+                                           qEnvironmentVariable("WAYLAND_DISPLAY"));
+    return folder + QLatin1Char('/') + SocketStem() + QLatin1Char('-') + QString::number(::getuid()) +
+           QLatin1Char('-') + session;
+}
+
+QString SingleInstance::DisplaySession(const QString& platform, const QString& x11Display,
+                                       const QString& waylandDisplay) {
+    QString session;
+    if (platform.startsWith(QLatin1String("wayland"))) {
+        // Without the variable a Wayland client connects to "wayland-0".
+        session = QStringLiteral("wayland-") +
+                  (waylandDisplay.isEmpty() ? QStringLiteral("wayland-0") : waylandDisplay);
+    } else if (platform == QLatin1String("xcb")) {
+        // "host:display.screen": the screens of one display are one desktop session.
+        QString host;
+        QString number = x11Display;
+        const qsizetype colon = x11Display.lastIndexOf(QLatin1Char(':'));
+        if (colon >= 0) {
+            host = x11Display.left(colon);
+            number = x11Display.mid(colon + 1);
+        }
+        const qsizetype dot = number.indexOf(QLatin1Char('.'));
+        if (dot >= 0) {
+            number.truncate(dot);
+        }
+        if (host == QLatin1String("unix")) {
+            host.clear();
+        }
+        session = QStringLiteral("x11-") + host + QLatin1Char(':') + number;
+    } else {
+        // offscreen, minimal, eglfs...: one session per platform.
+        session = platform.isEmpty() ? QStringLiteral("none") : platform;
+    }
+    QString encoded = QString::fromLatin1(session.toUtf8().toPercentEncoding("-._:"));
+    encoded.replace(QLatin1Char(':'), QLatin1Char('_'));
+    if (encoded.size() > kMaxSessionChars) {
+        encoded = QString::fromLatin1(
+            QCryptographicHash::hash(session.toUtf8(), QCryptographicHash::Sha256).toHex().left(32));
+    }
+    return encoded;
 }
 
 QString SingleInstance::SocketFolder(const QString& runtimeFolder, const QString& tempFolder) {

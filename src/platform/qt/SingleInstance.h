@@ -6,10 +6,12 @@
 class QLocalServer;
 class QWidget;
 
-// Keeps one editor per user. The first editor listens on a local socket that only its user may
-// open; a later start connects to it, which asks the running editor to bring its window to the
-// front, and then ends. The connection carries nothing: the running editor reads no byte from it,
-// so another program of the same user can at most make the editor's window come to the front.
+// Keeps one editor per user and display session (an X display or a Wayland display): a user logged
+// in on two displays sees an editor on each. The first editor of a session listens on a local
+// socket that only its user may open; a later start on that display connects to it, which asks the running
+// editor to bring its window to the front, and then ends. The connection carries nothing: the running editor
+// reads no byte from it, so another program of the same user can at most make the editor's window come to the
+// front.
 class SingleInstance : public QObject {
     Q_OBJECT
 
@@ -20,9 +22,15 @@ public:
     explicit SingleInstance(QString serverName, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // The socket path of this user's editor, named after the title text and the user id, in
-    // SocketFolder(); empty when there is no safe folder (the editor then starts unchecked).
+    // The socket path of this user's editor on this display, named after the title text, the user
+    // id and DisplaySession(), in SocketFolder(); empty when there is no safe folder (the editor
+    // then starts unchecked).
     static QString DefaultServerName();
+    // The display session as a part of a file name. platform is the Qt platform plugin's name;
+    // x11Display and waylandDisplay are $DISPLAY and $WAYLAND_DISPLAY. An X display is named
+    // without its screen number and a local host, so ":1", ":1.0" and "unix:1" are one session.
+    static QString DisplaySession(const QString& platform, const QString& x11Display,
+                                  const QString& waylandDisplay);
     // A folder that only this user can write: the runtime folder when it is one, else a folder of
     // this user's own under tempFolder, made with mode 0700 when missing. Either is taken only
     // when it is a directory (not a link) owned by the user with mode 0700: in a folder that

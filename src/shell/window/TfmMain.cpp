@@ -51,14 +51,20 @@
 #include "shell/window/ConversationWindows.h"
 #include "shell/window/EditorHostAdapter.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QScrollArea>
+#include <QShowEvent>
 
 namespace {
 
@@ -292,6 +298,21 @@ void TfmMain::SetSerialExtraResends() {
     }
 }
 
+void TfmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // Centred on its screen when first shown; later showings keep where the user put it. A window
+    // larger than the screen keeps its title bar on it.
+    if (m_centred || event->spontaneous()) {
+        return;
+    }
+    m_centred = true;
+    if (const QScreen* s = screen()) {
+        const QRect area = s->availableGeometry();
+        const QPoint topLeft = area.center() - rect().center();
+        move(std::max(topLeft.x(), area.left()), std::max(topLeft.y(), area.top()));
+    }
+}
+
 void TfmMain::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     if (!m_formInstalled) {
@@ -337,11 +358,15 @@ std::optional<std::string> TfmMain::ChooseSaveFile(SettingsFileKind kind) {
     const bool unit = kind == SettingsFileKind::Unit;
     const QString filter = unit ? QStringLiteral("*.unt") : QStringLiteral("*.prs");
     // The preset dialog opens with an empty name; the unit dialog keeps the last one.
-    const QString start = unit ? m_lastUnitFile : QString();
+    QString start = m_fileFolders.StartFolder(kind);
+    if (unit && !m_lastUnitFile.isEmpty()) {
+        start = QDir(start).filePath(QFileInfo(m_lastUnitFile).fileName());
+    }
     const QString chosen = QFileDialog::getSaveFileName(this, QString(), start, filter);
     if (chosen.isEmpty()) {
         return std::nullopt;
     }
+    m_fileFolders.Remember(kind, chosen);
     if (unit) {
         m_lastUnitFile = chosen;
     }
@@ -350,10 +375,12 @@ std::optional<std::string> TfmMain::ChooseSaveFile(SettingsFileKind kind) {
 
 std::optional<std::string> TfmMain::ChooseOpenFile(SettingsFileKind kind) {
     const QString filter = kind == SettingsFileKind::Unit ? QStringLiteral("*.unt") : QStringLiteral("*.prs");
-    const QString chosen = QFileDialog::getOpenFileName(this, QString(), QString(), filter);
+    const QString chosen =
+        QFileDialog::getOpenFileName(this, QString(), m_fileFolders.StartFolder(kind), filter);
     if (chosen.isEmpty()) {
         return std::nullopt;
     }
+    m_fileFolders.Remember(kind, chosen);
     return chosen.toStdString();
 }
 

@@ -11,6 +11,7 @@
 #include "plot/Plot.h"
 #include "shell/form/PageHost.h"
 #include "shell/window/AppWindows.h"
+#include "shell/window/FileFolders.h"
 
 #include <array>
 #include <cstdint>
@@ -204,6 +205,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void FormCreate();
@@ -219,6 +221,7 @@ private:
     QWidget* m_formRoot = nullptr;
     SingleInstance* m_singleInstance = nullptr;
     bool m_terminateOnStart = false;
+    bool m_centred = false; // placed on its screen at the first showing
     std::unique_ptr<ConversationView> m_conversationView;
     std::unique_ptr<ConversationWindows> m_conversationWindows;
     std::unique_ptr<Conversation> m_conversation;
@@ -226,7 +229,8 @@ private:
     std::unique_ptr<PresetFileCommands> m_fileCommands;
     std::unique_ptr<PresetExchange> m_presets;
     std::unique_ptr<UnitTransfer> m_unitTransfer;
-    QString m_lastUnitFile; // the unit save dialog keeps the name chosen last
+    QString m_lastUnitFile;    // the unit save dialog keeps the name chosen last
+    FileFolders m_fileFolders; // where the file dialogs open
     std::unique_ptr<PageNavigator> m_pageNavigator;
     std::unique_ptr<EditorHostAdapter> m_editorHost;
     std::unique_ptr<EditorSet> m_editors;

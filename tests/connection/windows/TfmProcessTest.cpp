@@ -85,6 +85,26 @@ TEST_F(TfmProcessTest, CloseHidesAShowThatDoesNotWaitAndIsSafeWhenHidden) {
     EXPECT_FALSE(window.isVisible());
 }
 
+// The download disables the main window and shows the progress without waiting: the window, a
+// child of the main window, is drawn enabled all the same, and the main window comes back whole.
+TEST(TfmProcessOverDisabledMain, ModelessShowingIsEnabled) {
+    FakeTexts texts;
+    QWidget main;
+    auto* process = new TfmProcess(texts, &main);
+    auto* bar = process->GetProgressBar();
+    main.show();
+    main.setEnabled(false);
+    ASSERT_FALSE(process->isEnabled());
+    process->Show();
+    EXPECT_TRUE(process->isVisible());
+    EXPECT_TRUE(process->isEnabled());
+    EXPECT_TRUE(bar->isEnabled());
+    EXPECT_FALSE(main.isEnabled());
+    process->Close();
+    main.setEnabled(true);
+    EXPECT_TRUE(process->isEnabled());
+}
+
 TEST_F(TfmProcessTest, EscapeDoesNotCloseIt) {
     window.Show();
     QTest::keyClick(&window, Qt::Key_Escape);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
@@ -127,12 +128,52 @@ TEST_F(SingleInstanceTest, RunningEditorInAnotherProcessIsAsked) {
     EXPECT_EQ(running.readAll().trimmed(), QByteArray("activated"));
 }
 
-TEST(SingleInstanceName, DefaultNameIsPerUser) {
+TEST(SingleInstanceName, DefaultNameIsPerUserAndDisplaySession) {
     const QString name = SingleInstance::DefaultServerName();
+    const QString session =
+        SingleInstance::DisplaySession(QGuiApplication::platformName(), qEnvironmentVariable("DISPLAY"),
+                                       qEnvironmentVariable("WAYLAND_DISPLAY"));
     EXPECT_TRUE(name.startsWith(QLatin1Char('/'))) << name.toStdString();
-    EXPECT_TRUE(name.endsWith(QStringLiteral("/narvo-dsp-processor-editor-%1").arg(::getuid())))
+    EXPECT_TRUE(
+        name.endsWith(QStringLiteral("/narvo-dsp-processor-editor-%1-%2").arg(::getuid()).arg(session)))
         << name.toStdString();
     EXPECT_EQ(SingleInstance().ServerName(), name);
+}
+
+// A user logged in on two displays gets an editor on each; the spellings of one display are one.
+TEST(SingleInstanceName, DisplaySessionNamesOneDisplayOnce) {
+    const struct {
+        const char* platform;
+        const char* display;
+        const char* wayland;
+        const char* session;
+    } cases[] = {
+        {"xcb", ":1", "", "x11-_1"},
+        {"xcb", ":1.0", "", "x11-_1"},
+        {"xcb", "unix:1.2", "", "x11-_1"},
+        {"xcb", ":12", "", "x11-_12"},
+        {"xcb", "localhost:10.0", "", "x11-localhost_10"}, // a forwarded display is another server
+        {"xcb", "", "", "x11-_"},
+        {"xcb", ":1", "wayland-1", "x11-_1"}, // an X client under Wayland goes by its X display
+        {"wayland", ":1", "wayland-1", "wayland-wayland-1"},
+        {"wayland-egl", "", "", "wayland-wayland-0"},
+        {"wayland", "", "/run/x/my display", "wayland-%2Frun%2Fx%2Fmy%20display"},
+        {"offscreen", ":1", "", "offscreen"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SingleInstance::DisplaySession(QString::fromLatin1(c.platform),
+                                                 QString::fromLatin1(c.display),
+                                                 QString::fromLatin1(c.wayland)),
+                  QString::fromLatin1(c.session))
+            << c.platform << " " << c.display << " " << c.wayland;
+    }
+    // A name too long for a socket path is shortened to a digest, still one per display.
+    const QString longA =
+        SingleInstance::DisplaySession(QStringLiteral("wayland"), QString(), QString(200, u'a'));
+    const QString longB =
+        SingleInstance::DisplaySession(QStringLiteral("wayland"), QString(), QString(200, u'b'));
+    EXPECT_LE(longA.size(), 40);
+    EXPECT_NE(longA, longB);
 }
 
 // Where the socket may go when the runtime folder is unusable: only a folder of this user's own.

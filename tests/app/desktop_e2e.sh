@@ -1,0 +1,275 @@
+#!/usr/bin/env bash
+# The whole editor on a desktop with a window manager (openbox), beside a simulated processor:
+# - the main window comes up centred on its screen;
+# - a double click on a row of the Store list opens the name box above the modal list, with the
+#   keyboard in it (the window manager's stacking order and active window say so), and the name
+#   typed there is stored;
+# - in the Recall list the arrow keys and Enter open the name box the same way;
+# - two displays of one user (one runtime folder): a start on the second display shows its own
+#   window, and a second start on a display ends at once and brings that display's editor back.
+#
+# Everything runs in a network namespace of its own in which the default address sits on the
+# loopback interface; each display is an Xvfb of its own with openbox on it. Screenshots are left
+# beside the logs.
+#
+# usage: desktop_e2e.sh EDITOR SIM [WORKDIR]
+# Exit 0 passed, 1 failed, 77 skipped (no network namespace, Xvfb, openbox, xdotool, xprop, xwininfo
+# or ImageMagick here).
+set -euo pipefail
+
+readonly kSkip=77
+readonly kAddress=192.168.1.100 # the editor's default network address
+readonly kPort=9761
+readonly kWaitSeconds=30
+readonly kPolls=3
+readonly kTitle="Narvo DSP Processor Editor V2.0"
+readonly kScreenWidth=1280
+readonly kScreenHeight=800
+
+if [[ "${1:-}" != --inside ]]; then
+    if (($# < 2)); then
+        echo "usage: desktop_e2e.sh EDITOR SIM [WORKDIR]" >&2
+        exit 2
+    fi
+    if ! unshare -n true 2>/dev/null; then
+        echo "SKIP: cannot make a network namespace here (unshare -n failed); this test needs one"
+        exit $kSkip
+    fi
+    for tool in Xvfb openbox xdotool xprop xwininfo import; do
+        if ! command -v "$tool" >/dev/null; then
+            echo "SKIP: $tool is not installed (bash tools/setup.sh test installs it)"
+            exit $kSkip
+        fi
+    done
+    work=${3:-$(mktemp -d /tmp/narvo-desktop-e2e.XXXXXX)}
+    mkdir -p "$work"
+    # Only what this script leaves there, from an earlier run.
+    rm -rf "$work/run"
+    rm -f "$work"/{sim.log,sim.out,editor*.log,xvfb*.log,openbox*.log,display*} "$work"/*.png
+    exec unshare -n bash "${BASH_SOURCE[0]}" --inside "$1" "$2" "$work"
+fi
+
+editor=$2
+sim=$3
+work=$4
+display=
+# shellcheck source=../support/e2e_common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_common.sh"
+
+shot() { # name [display]
+    local on=${2:-$display}
+    [ -n "$on" ] && DISPLAY=$on import -window root "$work/$1.png" 2>/dev/null || true
+}
+
+fail() {
+    echo "FAIL: $*"
+    shot failure
+    for f in sim.out editor.log editor2.log openbox.log xvfb.log; do
+        [ -s "$work/$f" ] && { echo "--- $f"; tail -n 20 "$work/$f"; }
+    done
+    echo "work dir: $work"
+    exit 1
+}
+
+x() { DISPLAY=$display xdotool "$@"; }
+
+# Starts an Xvfb with openbox on it; sets new_display once the window manager runs.
+new_display=
+start_desktop() { # log suffix
+    Xvfb -displayfd 5 -screen 0 "${kScreenWidth}x${kScreenHeight}x24" -nolisten tcp 5>"$work/display$1" \
+        >/dev/null 2>"$work/xvfb$1.log" &
+    pids+=($!)
+    wait_for 10 test -s "$work/display$1" || fail "Xvfb did not start"
+    new_display=":$(head -n 1 "$work/display$1")"
+    DISPLAY=$new_display openbox >"$work/openbox$1.log" 2>&1 &
+    pids+=($!)
+    wm_runs() { DISPLAY=$new_display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+    wait_for 10 wm_runs || fail "openbox did not start on $new_display"
+}
+
+# The window of that exact title on the display, if one is shown.
+window_named() { # title [display]
+    DISPLAY=${2:-$display} xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
+}
+has_window() { [ -n "$(window_named "$@")" ]; }
+no_window() { [ -z "$(window_named "$@")" ]; }
+
+# The window manager's stacking order, bottom to top, as decimal window ids.
+stacking() {
+    local id
+    for id in $(DISPLAY=$display xprop -root _NET_CLIENT_LIST_STACKING | sed 's/^[^#]*#//; s/,/ /g'); do
+        printf '%d\n' "$id"
+    done
+}
+# True when window $1 is stacked above window $2.
+above() {
+    local order upper lower
+    order=$(stacking)
+    upper=$(grep -nx "$1" <<<"$order" | cut -d: -f1)
+    lower=$(grep -nx "$2" <<<"$order" | cut -d: -f1)
+    [ -n "$upper" ] && [ -n "$lower" ] && ((upper > lower))
+}
+active_window() {
+    printf '%d\n' "$(DISPLAY=$display xprop -root _NET_ACTIVE_WINDOW | sed 's/^.*# //; s/,.*//')"
+}
+is_active() { [ "$(active_window)" = "$1" ]; }
+
+# ---- the private network, the processor, the first desktop and the editor ------------------
+
+ip link set lo up
+ip addr add "$kAddress/32" dev lo
+
+"$sim" --tcp "$kAddress:$kPort" --log "$work/sim.log" --preset-name "2=Matinee" >"$work/sim.out" 2>&1 &
+pids+=($!)
+wait_for 5 grep -q '^ready' "$work/sim.out" || fail "the simulated processor did not start"
+
+start_desktop ""
+display=$new_display
+mkdir -m 700 "$work/run"
+run_editor() { # display log
+    DISPLAY=$1 QT_QPA_PLATFORM=xcb NARVO_SERIAL_PORTS='' XDG_RUNTIME_DIR="$work/run" "$editor" >>"$work/$2" 2>&1
+}
+run_editor "$display" editor.log &
+editor_pid=$!
+pids+=("$editor_pid")
+
+polled() { (($(awk '$6 == "40"' "$work/sim.log" 2>/dev/null | wc -l) >= kPolls)); }
+if ! wait_for $kWaitSeconds polled; then
+    kill -0 "$editor_pid" 2>/dev/null || fail "the editor ended early"
+    fail "no level polls within ${kWaitSeconds}s"
+fi
+wait_for $kWaitSeconds has_window "$kTitle" || fail "no main window titled \"$kTitle\""
+main=$(window_named "$kTitle")
+shot shown
+
+# ---- centred on the screen -----------------------------------------------------------------
+
+# Where a window is on the screen, without its frame: X Y WIDTH HEIGHT. (xdotool's own answer
+# counts the frame twice under a window manager.)
+geometry() {
+    DISPLAY=$display xwininfo -id "$1" | awk '
+        /Absolute upper-left X:/ { print "X=" $NF }
+        /Absolute upper-left Y:/ { print "Y=" $NF }
+        /^ *Width:/ { print "WIDTH=" $NF }
+        /^ *Height:/ { print "HEIGHT=" $NF }'
+}
+eval "$(geometry "$main")"
+((WIDTH == 1118 && HEIGHT == 720)) || fail "the main window is ${WIDTH}x${HEIGHT}, expected 1118x720"
+# The frame's title bar takes some rows above the window; the gap right and left is equal.
+left=$X
+right=$((kScreenWidth - X - WIDTH))
+below=$((kScreenHeight - Y - HEIGHT))
+((left > 20 && right > 20 && (left - right) * (left - right) <= 16)) ||
+    fail "the main window is not centred across the screen: ${left} px left of it, ${right} px right"
+((Y > 10 && below > 0)) || fail "the main window is not centred down the screen: top $Y, ${below} px below it"
+win_x=$X
+win_y=$Y
+
+# The form lies below the menu bar, whose height depends on the font: below the light rows of the
+# menu bar, the first dark row at the window's left edge is the form's top.
+form_top=
+find_form_top() {
+    local row=0 r light=0
+    while read -r r; do
+        if ((r >= 128)); then
+            light=1
+        elif ((light)); then
+            form_top=$((win_y + row))
+            return 0
+        fi
+        row=$((row + 1))
+    done < <(DISPLAY=$display import -window root -crop "1x80+$((win_x + 5))+$win_y" -depth 8 txt:- 2>/dev/null |
+        sed -n 's/^[0-9]*,[0-9]*: *(\([0-9]*\),.*/\1/p')
+    return 1
+}
+wait_for 10 find_form_top || true
+[ -n "$form_top" ] || fail "cannot find the form below the menu bar of the window at $win_x,$win_y"
+
+# The preset bar stands at (10, 626) of the form; Store at (870, 8), Recall at (982, 8), 100 x 28.
+click_bar_button() { # left within the bar
+    x mousemove $((win_x + 10 + $1 + 50)) $((form_top + 626 + 8 + 14)) click 1
+}
+
+# ---- Store: a double click on a row opens the name box above the list ----------------------
+
+click_bar_button 870
+wait_for $kWaitSeconds has_window "Store Preset" || fail "the Store button opened no store list"
+list=$(window_named "Store Preset")
+eval "$(geometry "$list")"
+# The third row of the grid, well inside the name column.
+x mousemove $((X + 200)) $((Y + 110)) click --repeat 2 --delay 80 1
+wait_for $kWaitSeconds has_window "Name" || fail "a double click on a row opened no name box"
+box=$(window_named "Name")
+shot store-name-box
+stacked_over_list() { above "$box" "$list"; }
+wait_for 10 stacked_over_list ||
+    fail "the name box is not stacked above its list (bottom to top: $(stacking | tr '\n' ' '); list $list, box $box)"
+above "$list" "$main" || fail "the store list is not above the main window"
+wait_for 10 is_active "$box" || fail "the name box does not have the keyboard (active: $(active_window), box $box)"
+
+# The name typed goes to the processor: the box and the list close, the progress window follows.
+x type --delay 30 "Evening"
+x key Return
+wait_for $kWaitSeconds no_window "Store Preset" || fail "the store list stayed open after OK"
+no_window "Name" || fail "the name box stayed open after OK"
+shot stored
+
+# ---- Recall: the keys choose a row, Enter opens its name box -------------------------------
+
+wait_for $kWaitSeconds no_window "Progress" || true
+click_bar_button 982
+wait_for $kWaitSeconds has_window "Recall Preset" || fail "the Recall button opened no recall list"
+list=$(window_named "Recall Preset")
+wait_for 10 is_active "$list" || fail "the recall list does not have the keyboard"
+x key --delay 60 Down Down Down
+no_window "Name" || fail "moving through the list with the keys opened the name box"
+x key Return
+wait_for $kWaitSeconds has_window "Name" || fail "Enter on a row chosen with the keys opened no name box"
+box=$(window_named "Name")
+shot recall-name-box
+wait_for 10 stacked_over_list || fail "the recall name box is not stacked above its list"
+wait_for 10 is_active "$box" || fail "the recall name box does not have the keyboard"
+# Escape closes the box, then the list.
+x key Escape
+wait_for 10 no_window "Name" || fail "Escape did not close the name box"
+wait_for 10 is_active "$list" || fail "the recall list did not get the keyboard back"
+x key Escape
+wait_for 10 no_window "Recall Preset" || fail "Escape did not close the recall list"
+
+# ---- two displays of one user ----------------------------------------------------------------
+
+first_display=$display
+start_desktop 2
+display=$new_display
+run_editor "$display" editor2.log &
+second_pid=$!
+pids+=("$second_pid")
+wait_for $kWaitSeconds has_window "$kTitle" || {
+    kill -0 "$second_pid" 2>/dev/null || fail "the editor on the second display ended without a window"
+    fail "the editor on the second display shows no main window"
+}
+kill -0 "$editor_pid" 2>/dev/null || fail "the first editor ended when the second display's started"
+shot second-display
+# Each display has its own editor, found through the one runtime folder.
+(($(find "$work/run" -maxdepth 1 -type s | wc -l) == 2)) ||
+    fail "expected two editor sockets in the runtime folder: $(ls "$work/run" | tr '\n' ' ')"
+
+# A second start on a display ends at once and brings back the editor of that display.
+display=$first_display
+x windowminimize --sync "$main"
+no_window "$kTitle" || fail "the main window did not minimise"
+start=$SECONDS
+again=0
+timeout 20 env DISPLAY="$display" QT_QPA_PLATFORM=xcb NARVO_SERIAL_PORTS='' XDG_RUNTIME_DIR="$work/run" \
+    "$editor" >>"$work/editor3.log" 2>&1 || again=$?
+((again == 0)) || fail "the second start on the first display ended with $again"
+((SECONDS - start < 15)) || fail "the second start took $((SECONDS - start)) s to end"
+wait_for $kWaitSeconds has_window "$kTitle" || fail "the second start did not bring back the first editor's window"
+[ "$(window_named "$kTitle")" = "$main" ] || fail "the window shown is not the first editor's"
+wait_for 10 is_active "$main" || fail "the first editor's window did not become active"
+kill -0 "$editor_pid" 2>/dev/null || fail "the first editor ended"
+kill -0 "$second_pid" 2>/dev/null || fail "the second display's editor ended"
+shot raised
+
+echo "desktop e2e: centred main window, name boxes above their lists with the keyboard, one editor per display"
+echo "screenshots and logs: $work"
