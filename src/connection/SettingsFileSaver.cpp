@@ -41,9 +41,10 @@ QString SettingsFileSaver::FailureText(const SaveResult& result) {
         // A pipe, device, socket or folder: writing there would replace it, so it was left alone.
         // Through a link, both the name the user gave and what it leads to are named.
         if (!result.named.empty() && result.named != result.path) {
-            text += QString::fromStdString(result.named) + QStringLiteral(" -> ");
+            text = QStringLiteral("SAVE ERROR: ") + QString::fromStdString(result.named) +
+                   QStringLiteral(" -> ") + QString::fromStdString(result.path);
         }
-        return text + QString::fromStdString(result.path) + QStringLiteral(" is not a regular file");
+        return text + QStringLiteral(" is not a regular file");
     }
     if (result.error != 0) {
         text += QStringLiteral(": ") + QString::fromStdString(std::system_category().message(result.error));
