@@ -52,6 +52,8 @@ bool CheckNameFitsCodePage(QLineEdit& box, QLabel& message, const QString& refus
     }
     message.setText(refusedText.arg(miss.character));
     message.show();
+    // The window grows to show the whole message.
+    message.window()->adjustSize();
     box.setFocus();
     box.setSelection(static_cast<int>(miss.at), static_cast<int>(miss.character.size()));
     return false;
