@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Generate the two user-interface language tables from their markdown source.
 
-Usage: gen_lang_tables.py SOURCE.md [--out-dir DIR]
+Usage: gen_lang_tables.py SOURCE.md [--own OWN.md] [--out-dir DIR]
 
 SOURCE.md holds one markdown table whose header row reads
 "| Key line | English text | Simplified Chinese text | ... |". Its rows are, in table order:
@@ -10,7 +10,9 @@ SOURCE.md holds one markdown table whose header row reads
   | final empty line | | | |                     the table's last, empty line
 Texts stand between double quotes and are copied exactly, blanks included.
 
-The editor's own messages (EDITOR_PAIRS) follow the key they name, in both tables.
+OWN.md (resources/lang/own-texts.md) holds the editor's own texts in a table of the same header,
+comment and key rows only; they go after the last key of SOURCE.md, before the final empty line,
+so every key of SOURCE.md keeps its place and is still found first.
 
 Writes DIR/english.txt and DIR/simplified.txt (default DIR: resources/lang beside this tool's
 parent folder), UTF-8, one LF after every line, so each file has exactly as many LF as lines and
@@ -34,18 +36,7 @@ FINAL_ROW = re.compile(r"^\|\s*final empty line\s*\|(\s*\|)*\s*$")
 FIRST_LINE = "//---------------------- Menu ------------------------"
 EXPECTED_COMMENTS = 31
 EXPECTED_PAIRS = 138
-
-# Messages the editor shows beyond those of the source table: (after key, key, English, Chinese).
-EDITOR_PAIRS = [
-    (
-        "SID_INFO_ERROR_DOWNLAOD",
-        "SID_INFO_RANGE_MENDED",
-        "Values out of range were brought into range:",
-        "超出范围的数值已调整到范围内:",
-    ),
-    ("SID_INFO_RANGE_MENDED", "SID_INFO_RANGE_MORE", "... and %1 more", "... 另有 %1 项"),
-]
-EXPECTED_LINES = EXPECTED_COMMENTS + 2 * (EXPECTED_PAIRS + len(EDITOR_PAIRS)) + 1
+EXPECTED_LINES = EXPECTED_COMMENTS + 2 * EXPECTED_PAIRS + 1
 
 
 def read_rows(source: pathlib.Path) -> list[str]:
@@ -61,6 +52,22 @@ def read_rows(source: pathlib.Path) -> list[str]:
             continue
         rows.append(line)
     return rows
+
+
+def build_own_lines(rows: list[str]) -> tuple[list[str], list[str]]:
+    english: list[str] = []
+    chinese: list[str] = []
+    for row in rows:
+        if m := COMMENT_ROW.match(row):
+            english.append(m.group(1))
+            chinese.append(m.group(1))
+        elif m := KEY_ROW.match(row):
+            key, en, zh = m.groups()
+            english += [key, en]
+            chinese += [key, zh]
+        else:
+            raise SystemExit(f"unrecognised row of the own texts: {row}")
+    return english, chinese
 
 
 def build_tables(rows: list[str]) -> tuple[list[str], list[str]]:
@@ -86,13 +93,6 @@ def build_tables(rows: list[str]) -> tuple[list[str], list[str]]:
             finished = True
         else:
             raise SystemExit(f"unrecognised table row: {row}")
-
-    for after, key, en, zh in EDITOR_PAIRS:
-        if after not in english:
-            raise SystemExit(f"no key {after} to put {key} after")
-        at = english.index(after) + 2
-        english[at:at] = [key, en]
-        chinese[at:at] = [key, zh]
 
     problems = []
     if not finished:
@@ -122,10 +122,16 @@ def main() -> int:
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("source", type=pathlib.Path, help="markdown file holding the table")
     default_out = pathlib.Path(__file__).resolve().parent.parent / "resources" / "lang"
+    parser.add_argument("--own", type=pathlib.Path, help="markdown file holding the editor's own texts")
     parser.add_argument("--out-dir", type=pathlib.Path, default=default_out)
     args = parser.parse_args()
 
     english, chinese = build_tables(read_rows(args.source))
+    if args.own is not None:
+        own_english, own_chinese = build_own_lines(read_rows(args.own))
+        # Before the final empty line, which stays last.
+        english[-1:-1] = own_english
+        chinese[-1:-1] = own_chinese
     args.out_dir.mkdir(parents=True, exist_ok=True)
     write_table(args.out_dir / "english.txt", english)
     write_table(args.out_dir / "simplified.txt", chinese)

@@ -6,7 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-NameDialogButtons LayOutNameDialog(QDialog& dialog, QWidget* heading, QWidget* label, QLineEdit* edit) {
+NameDialogButtons LayOutNameDialog(QDialog& dialog, QWidget* heading, QWidget* label, QLineEdit* edit,
+                                   QWidget* message) {
     NameDialogButtons buttons{new QPushButton(&dialog), new QPushButton(&dialog)};
     buttons.ok->setObjectName(QStringLiteral("btnOK"));
     buttons.cancel->setObjectName(QStringLiteral("bnCancel"));
@@ -18,11 +19,14 @@ NameDialogButtons LayOutNameDialog(QDialog& dialog, QWidget* heading, QWidget* l
     grid->addWidget(heading, 0, 0, 1, 2);
     grid->addWidget(label, 1, 0);
     grid->addWidget(edit, 1, 1);
+    if (message != nullptr) {
+        grid->addWidget(message, 2, 0, 1, 2);
+    }
     auto* row = new QHBoxLayout;
     row->addStretch();
     row->addWidget(buttons.ok);
     row->addWidget(buttons.cancel);
     row->addStretch();
-    grid->addLayout(row, 2, 0, 1, 2);
+    grid->addLayout(row, 3, 0, 1, 2);
     return buttons;
 }

@@ -99,3 +99,8 @@ void EditorSet::AddImageView(std::function<void()> view) {
         m_imageViews.push_back(std::move(view));
     }
 }
+
+void EditorSet::ShowNames() {
+    m_names->ShowImage();
+    m_presetBar->ShowImage();
+}

@@ -44,6 +44,9 @@ public:
     // ShowUnitImage after the editors, while UiUpdating is still set. Dialogs made after the main
     // window add theirs once they exist.
     void AddImageView(std::function<void()> view);
+    // Every name shown from the image (routing labels, page-button hints, the preset bar) decoded
+    // again from its bytes in the current code page; sends nothing.
+    void ShowNames();
 
     CurveOverlays& Overlays() { return *m_overlays; }
     ParametricEditor& Parametric() { return *m_parametric; }

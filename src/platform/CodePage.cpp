@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <iconv.h>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -116,14 +117,17 @@ std::string AnsiCodePage() {
     return CodePageName();
 }
 
-std::string WideToAnsi(std::u16string_view text) {
+namespace {
+
+// One code point at a time, so an unencodable one is known and the rest still converts. A
+// multi-byte page writes at most 4 bytes per character. With `strict` the first unencodable
+// character ends the conversion with nothing; otherwise it becomes '?'.
+std::optional<std::string> Encode(std::u16string_view text, bool strict) {
     const IconvHandle cd(AnsiCodePage().c_str(), kWideCharset);
-    std::string out;
     if (!cd.IsOpen()) {
-        return std::string(text.size(), '?');
+        return strict ? std::nullopt : std::optional<std::string>(std::string(text.size(), '?'));
     }
-    // One code point at a time: an unencodable one becomes '?' and the rest still converts.
-    // A multi-byte page writes at most 4 bytes per character.
+    std::string out;
     for (char32_t c : DecodeUtf16(text)) {
         std::string in;
         AppendUtf32Le(in, c);
@@ -134,6 +138,9 @@ std::string WideToAnsi(std::u16string_view text) {
         size_t outLeft = sizeof buf;
         const size_t rc = iconv(cd.Get(), &inPtr, &inLeft, &outPtr, &outLeft);
         if (rc == static_cast<size_t>(-1) || inLeft != 0) {
+            if (strict) {
+                return std::nullopt;
+            }
             out.push_back('?');
             iconv(cd.Get(), nullptr, nullptr, nullptr, nullptr); // back to the initial state
         } else {
@@ -148,6 +155,16 @@ std::string WideToAnsi(std::u16string_view text) {
         out.append(tail, static_cast<size_t>(tailPtr - tail));
     }
     return out;
+}
+
+} // namespace
+
+std::string WideToAnsi(std::u16string_view text) {
+    return *Encode(text, false);
+}
+
+std::optional<std::string> WideToAnsiExact(std::u16string_view text) {
+    return Encode(text, true);
 }
 
 std::u16string AnsiNameToWide(std::string_view field) {

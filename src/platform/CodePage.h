@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,9 @@
 // Converts UI text to the processor's 8-bit code page; a character the code page lacks becomes
 // '?'. The result carries no terminator of its own (std::string keeps one after size()).
 std::string WideToAnsi(std::u16string_view text);
+// The same conversion without any replacement: nothing when the code page lacks one of the
+// characters (a name must never go out with a '?' the user did not type).
+std::optional<std::string> WideToAnsiExact(std::u16string_view text);
 // The code page WideToAnsi converts to: an iconv name such as "WINDOWS-1252" (the default) or
 // "GBK". Returns false, keeping the current one, when iconv does not know the name.
 bool SetAnsiCodePage(const std::string& codePage);

@@ -54,6 +54,7 @@ TEST(ChannelNameBox, OkSendsTheNameAsEightBytesInTheInterfacesCodePage) {
     for (const NameCase& c : kNames) {
         CodePage page(c.codePage);
         FakeChannelHost host;
+        host.names[4] = Bytes("Old");
         TfmChannelName box(host);
         box.SetChannel(4);
         box.SetName(c.typed);
@@ -89,6 +90,66 @@ TEST(ChannelNameBox, ShowsTheChannelAndOpensReadyToTypeOver) {
         QTest::keyClick(edit, Qt::Key_Enter);
     });
     EXPECT_EQ(host.renamed, (Renames{{1, Bytes("Kick")}}));
+}
+
+TEST(ChannelNameBox, OpensOnTheStoredBytesAndOkWithoutAnEditSendsNothing) {
+    struct Case {
+        const char* codePage;
+        std::string_view stored;
+        QString shown;
+    };
+    // The last one has bytes Windows-1252 does not define: shown as U+FFFD, still never sent back.
+    const Case cases[] = {{"WINDOWS-1252", "Kick", QStringLiteral("Kick")},
+                          {"GBK", "\xB5\xCD\xD2\xF4", QStringLiteral("低音")},
+                          {"WINDOWS-1252", "\xB5\xCD\xD2\xF4", QStringLiteral("µÍÒô")},
+                          {"WINDOWS-1252", "\x81\x40", QStringLiteral("\uFFFD@")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        CodePage page(c.codePage);
+        FakeChannelHost host;
+        host.names[2] = Bytes(c.stored);
+        TfmChannelName box(host);
+        box.SetChannel(2);
+        auto* edit = box.findChild<QLineEdit*>(QStringLiteral("edName"));
+        EXPECT_EQ(RunModal(box,
+                           [&] {
+                               EXPECT_EQ(edit->text(), c.shown);
+                               QTest::keyClick(edit, Qt::Key_Return);
+                           }),
+                  QDialog::Accepted);
+        EXPECT_TRUE(host.renamed.empty());
+        // Typed again to the very same bytes: still nothing to send.
+        RunModal(box, [&] {
+            edit->setText(QStringLiteral("x"));
+            edit->setText(c.shown);
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        EXPECT_TRUE(host.renamed.empty());
+    }
+}
+
+TEST(ChannelNameBox, RefusesACharacterTheCodePageCannotKeep) {
+    FakeChannelHost host;
+    host.names[2] = Bytes("Out");
+    TfmChannelName box(host);
+    box.SetChannel(2);
+    auto* edit = box.findChild<QLineEdit*>(QStringLiteral("edName"));
+    auto* message = box.findChild<QLabel*>(QStringLiteral("lbNameRefused"));
+    RunModal(box, [&] {
+        EXPECT_FALSE(message->isVisible());
+        edit->setText(QStringLiteral("Hi 低音"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_TRUE(box.isVisible());
+        EXPECT_TRUE(message->isVisible());
+        EXPECT_EQ(message->text(), QStringLiteral("SID_NAME_CHAR_REFUSED").arg(QStringLiteral("低")));
+        EXPECT_EQ(edit->selectedText(), QStringLiteral("低"));
+        // Typing on hides the message; a text the code page holds then goes out.
+        QTest::keyClicks(edit, QStringLiteral("A"));
+        EXPECT_FALSE(message->isVisible());
+        edit->setText(QStringLiteral("Hi"));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    EXPECT_EQ(host.renamed, (Renames{{2, Bytes("Hi")}}));
 }
 
 TEST(ChannelNameBox, CancelRenamesNothing) {
@@ -172,6 +233,29 @@ TEST(ChannelNameList, ANameTheCodePageCannotShowSurvivesOk) {
         ClickButton(f.list, QStringLiteral("btnOK"));
     });
     EXPECT_EQ(f.host.renamed, (Renames{{5, Bytes("Rear")}}));
+}
+
+TEST(ChannelNameList, ARefusedCharacterHoldsBackEveryName) {
+    ListFixture f;
+    auto* message = f.list.findChild<QLabel*>(QStringLiteral("lbNameRefused"));
+    RunModal(f.list, [&] {
+        f.Box(1)->setText(QStringLiteral("Right"));
+        f.Box(5)->setText(QStringLiteral("€ 低"));
+        ClickButton(f.list, QStringLiteral("btnOK"));
+        EXPECT_TRUE(f.list.isVisible());
+        EXPECT_EQ(message->text(), QStringLiteral("SID_NAME_CHAR_REFUSED").arg(QStringLiteral("低")));
+        EXPECT_EQ(f.Box(5)->selectedText(), QStringLiteral("低"));
+        EXPECT_TRUE(f.host.renamed.empty());
+        ClickButton(f.list, QStringLiteral("btnCancel"));
+    });
+    EXPECT_TRUE(f.host.renamed.empty());
+    // Unchanged, a name whose bytes the code page cannot show is never checked nor sent.
+    f.host.names[3] = Bytes("\x81\x40");
+    RunModal(f.list, [&] {
+        EXPECT_FALSE(message->isVisible());
+        ClickButton(f.list, QStringLiteral("btnOK"));
+    });
+    EXPECT_TRUE(f.host.renamed.empty());
 }
 
 TEST(ChannelNameText, CutsAtACharacterBoundary) {

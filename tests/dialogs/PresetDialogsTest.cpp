@@ -334,4 +334,64 @@ TEST(PresetDialogs, TakeTheirTextsFromTheLanguageTableWhenShown) {
     }
 }
 
+// "客厅音乐会模式" in GBK, all 14 bytes: it arrived while the interface was Chinese.
+constexpr std::string_view kLivingRoom = "\xBF\xCD\xCC\xFC\xD2\xF4\xC0\xD6\xBB\xE1\xC4\xA3\xCA\xBD";
+
+TEST(PresetNameBox, TheRowAndItsBoxShowTheSameTextAndAnUnchangedOkStoresTheSameBytes) {
+    struct Case {
+        const char* codePage;
+        const char* language;
+        QString shown;
+    };
+    const Case cases[] = {{"GBK", "ChineseGB", QStringLiteral("客厅音乐会模式")},
+                          {"WINDOWS-1252", "English", QStringLiteral("¿ÍÌüÒôÀÖ»áÄ£Ê½")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        PresetWindows w;
+        {
+            CodePage arrival("GBK");
+            w.store->SetPresetName(6, Name(kLivingRoom));
+            w.recall->SetPresetName(7, Name(kLivingRoom));
+        }
+        CodePage page(c.codePage);
+        w.host.language = QString::fromLatin1(c.language);
+        RunModal(*w.store, [&] {
+            auto* grid = w.store->findChild<QTableWidget*>(QStringLiteral("vledPresetName"));
+            EXPECT_EQ(grid->item(6, 1)->text().trimmed(), c.shown);
+            PresetWindows::ClickRow(*w.store, 7);
+            EXPECT_EQ(w.Edit()->text(), c.shown);
+            QTest::keyClick(w.Edit(), Qt::Key_Return);
+        });
+        EXPECT_EQ(w.host.stores, (std::vector<FakePresetLockHost::Store>{{6, Name(kLivingRoom)}}));
+        EXPECT_EQ(RowOf(*w.recall, 7), Row("U07", kLivingRoom));
+    }
+}
+
+TEST(PresetNameBox, ACharacterTheCodePageCannotKeepIsRefusedInTheCurrentLanguage) {
+    for (const char* language : {"English", "ChineseGB"}) {
+        SCOPED_TRACE(language);
+        PresetWindows w;
+        w.host.language = QString::fromLatin1(language);
+        const QString expected = LanguageTables::Builtin()
+                                     .GetLangText(u"SID_NAME_CHAR_REFUSED", w.host.language)
+                                     .arg(QStringLiteral("低"));
+        RunModal(*w.store, [&] {
+            PresetWindows::ClickRow(*w.store, 2);
+            w.Edit()->setText(QStringLiteral("Hall 低"));
+            ClickButton(*w.nameBox, QStringLiteral("btnOK"));
+            EXPECT_TRUE(w.nameBox->isVisible());
+            auto* message = w.nameBox->findChild<QLabel*>(QStringLiteral("lbNameRefused"));
+            EXPECT_TRUE(message->isVisible());
+            EXPECT_EQ(message->text(), expected);
+            EXPECT_EQ(w.Edit()->selectedText(), QStringLiteral("低"));
+            w.nameBox->bnCancelClick();
+            w.store->done(QDialog::Rejected);
+        });
+        EXPECT_TRUE(w.host.stores.empty());
+        EXPECT_EQ(RowOf(*w.store, 1), Row("U02", "Default Preset"));
+    }
+    EXPECT_NE(LanguageTables::Builtin().GetLangText(u"SID_NAME_CHAR_REFUSED", u"English"),
+              LanguageTables::Builtin().GetLangText(u"SID_NAME_CHAR_REFUSED", u"ChineseGB"));
+}
+
 } // namespace

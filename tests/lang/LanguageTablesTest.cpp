@@ -46,15 +46,16 @@ TableShape Shape(const QStringList& lines) {
 TEST(LanguageTables, BothTablesHaveTheirFullShape) {
     const LanguageTables& tables = LanguageTables::Builtin();
     for (const QStringList* lines : {&tables.English(), &tables.Simplified()}) {
-        ASSERT_EQ(lines->size(), 312);
+        // The base tables (308 lines) and the editor's own texts before the final empty line.
+        ASSERT_EQ(lines->size(), 316);
         EXPECT_EQ(lines->front(), MenuLine);
         EXPECT_EQ(lines->back(), QString());
         const TableShape shape = Shape(*lines);
         EXPECT_TRUE(shape.wellFormed);
-        EXPECT_EQ(shape.comments, 31);
-        EXPECT_EQ(shape.pairs, 140);
+        EXPECT_EQ(shape.comments, 33);
+        EXPECT_EQ(shape.pairs, 141);
         const QSet<QString> distinct(shape.keys.begin(), shape.keys.end());
-        EXPECT_EQ(distinct.size(), 138);
+        EXPECT_EQ(distinct.size(), 139);
         EXPECT_EQ(shape.keys.count(QStringLiteral("SID_EXIT")), 2);
         EXPECT_EQ(shape.keys.count(QStringLiteral("SID_NUMBER")), 2);
     }
@@ -107,6 +108,9 @@ const LookupCase LookupCases[] = {
     {"Ellipsis", "SID_UPLOAD_PRESET", "Upload preset now , please wait...", "上传预设中 , 请稍候..."},
     {"FullWidthPunctuation", "SID_NO_DEVICE", "No Device found.", "未发现USB硬件，确认进入演示模式。"},
     {"LastText", "SID_FACTORY_DEFAULT", "Are you Sure to Return Factory Default?", "确定要恢复机器出厂设置?"},
+    {"OwnText", "SID_NAME_CHAR_REFUSED",
+     "“%1” cannot be kept in a name in this language's character set. Nothing was sent.",
+     "当前语言的字符集不能在名称中保存“%1”，名称未发送。"},
     // Failed lookups: a key in no table, the empty key (only the last line equals it), a comment
     // with a blank too many.
     {"UnknownKey", "SID_NOT_THERE", "//---------------------- Menu ------------------------",

@@ -1,5 +1,6 @@
 #include "platform/CodePage.h"
 
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -81,6 +82,25 @@ TEST_F(CodePage, AnsiToWideGbkReplacesBrokenBytes) {
     EXPECT_EQ(AnsiToWide("A\xD6"), u"A\uFFFD");
     // 0xFF is never a GBK byte; the text after it still converts.
     EXPECT_EQ(AnsiToWide("\xFF\xD6\xD0"), u"\uFFFD\u4E2D");
+}
+
+TEST_F(CodePage, ExactConversionGivesNothingRatherThanAQuestionMark) {
+    struct Exact {
+        const char* page;
+        std::u16string wide;
+        std::optional<std::string> ansi;
+    };
+    const Exact cases[] = {
+        {"WINDOWS-1252", u"H\u00F6he?", "H\xF6he?"}, {"WINDOWS-1252", u"A\u4F4E", std::nullopt},
+        {"WINDOWS-1252", u"\uFFFD", std::nullopt},   {"GBK", u"\u4F4E\u97F3", "\xB5\xCD\xD2\xF4"},
+        {"GBK", u"\U0001F3B5", std::nullopt},
+    };
+    for (const Exact& c : cases) {
+        ASSERT_TRUE(SetAnsiCodePage(c.page));
+        EXPECT_EQ(WideToAnsiExact(c.wide), c.ansi) << c.page;
+    }
+    SetAnsiCodePage("WINDOWS-1252");
+    EXPECT_EQ(WideToAnsi(u"A\u4F4E"), "A?"); // the lenient form is unchanged
 }
 
 TEST_F(CodePage, ConcurrentConversionsDoNotInterfere) {

@@ -1,5 +1,6 @@
 #include "dialogs/channels/TfmChNameList.h"
 
+#include "dialogs/CodePageText.h"
 #include "dialogs/channels/ChannelLabels.h"
 #include "dialogs/channels/ChannelNameHost.h"
 #include "model/Channels.h"
@@ -27,6 +28,8 @@ TfmChNameList::TfmChNameList(ChannelNameHost& host, QWidget* parent) : DialogWin
         grid->addWidget(label, row, column);
         grid->addWidget(box, row, column + 1);
     }
+    m_lbRefused = MakeNameRefusedLabel(this);
+    grid->addWidget(m_lbRefused, kOutputCount, 0, 1, 4);
     m_ok = new QPushButton(this);
     m_ok->setObjectName(QStringLiteral("btnOK"));
     m_cancel = new QPushButton(this);
@@ -40,7 +43,7 @@ TfmChNameList::TfmChNameList(ChannelNameHost& host, QWidget* parent) : DialogWin
     buttons->addWidget(m_ok);
     buttons->addWidget(m_cancel);
     buttons->addStretch();
-    grid->addLayout(buttons, kOutputCount, 0, 1, 4);
+    grid->addLayout(buttons, kOutputCount + 1, 0, 1, 4);
 }
 
 QLineEdit* TfmChNameList::NameBox(int ch) const {
@@ -48,6 +51,14 @@ QLineEdit* TfmChNameList::NameBox(int ch) const {
 }
 
 void TfmChNameList::btnOKClick() {
+    // A changed name the code page cannot keep holds back every name: the list stays open on it.
+    for (int ch = 0; ch < kChannelCount; ++ch) {
+        QLineEdit* box = m_boxes[static_cast<size_t>(ch)];
+        if (box->text() != m_shown[static_cast<size_t>(ch)] &&
+            !CheckNameFitsCodePage(*box, *m_lbRefused, m_host.GetLangText(u"SID_NAME_CHAR_REFUSED"))) {
+            return;
+        }
+    }
     for (int ch = 0; ch < kChannelCount; ++ch) {
         QLineEdit* box = m_boxes[static_cast<size_t>(ch)];
         // A box left as shown keeps its stored bytes, also those the code page cannot show.
@@ -70,6 +81,7 @@ void TfmChNameList::btnCancelClick() {
 }
 
 void TfmChNameList::ApplyTexts() {
+    m_lbRefused->hide();
     for (int ch = 0; ch < kChannelCount; ++ch) {
         const QString text = ChannelNameToText(StoredChannelName(m_host.GetChannelName(ch)));
         m_boxes[static_cast<size_t>(ch)]->setText(text);

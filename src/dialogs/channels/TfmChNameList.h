@@ -7,11 +7,13 @@
 #include <QString>
 
 class ChannelNameHost;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
 // fmChNameList: all eight channel names at once, edMatrixChNameInA ... edMatrixChNameOut6 beside
 // fixed labels; OK (btnOK) renames the channels whose name was changed, Cancel (btnCancel) none.
+// A changed name holding a character the code page cannot keep is refused with a message.
 class TfmChNameList : public DialogWindow {
     Q_OBJECT
 
@@ -31,6 +33,7 @@ private:
     ChannelNameHost& m_host;
     std::array<QLineEdit*, 8> m_boxes{};
     std::array<QString, 8> m_shown; // the texts the boxes were shown with
+    QLabel* m_lbRefused = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "dialogs/channels/TfmChannelName.h"
 
+#include "dialogs/CodePageText.h"
 #include "dialogs/NameDialogLayout.h"
 #include "dialogs/channels/ChannelLabels.h"
 #include "dialogs/channels/ChannelNameHost.h"
@@ -23,36 +24,62 @@ TfmChannelName::TfmChannelName(ChannelNameHost& host, QWidget* parent) : DialogW
     m_edName->setMaxLength(static_cast<int>(kChannelNameSize));
     m_edName->setMinimumWidth(140);
     m_edName->installEventFilter(this);
+    m_lbRefused = MakeNameRefusedLabel(this);
+    connect(m_edName, &QLineEdit::textEdited, m_lbRefused, &QLabel::hide);
 
-    const NameDialogButtons buttons = LayOutNameDialog(*this, m_lbChannelName, m_lbChannel, m_edName);
+    const NameDialogButtons buttons =
+        LayOutNameDialog(*this, m_lbChannelName, m_lbChannel, m_edName, m_lbRefused);
     m_ok = buttons.ok;
     m_cancel = buttons.cancel;
     connect(m_ok, &QPushButton::clicked, this, &TfmChannelName::btnOKClick);
     connect(m_cancel, &QPushButton::clicked, this, &TfmChannelName::bnCancelClick);
 }
 
-void TfmChannelName::SetChannel(int ch) {
-    m_channel = ch;
-    if (IsChannel(ch)) {
-        m_lbChannel->setText((IsInput(ch) ? QStringLiteral("In") : QStringLiteral("Out")) +
-                             ChannelTailText(ch) + QStringLiteral(" :"));
-    }
-}
+namespace {
 
-void TfmChannelName::SetName(const QString& name) {
+QString WithoutTrailingBlanks(const QString& name) {
     qsizetype end = name.size();
     while (end > 0 && (name[end - 1] == QLatin1Char(' ') || name[end - 1] == QLatin1Char('\r'))) {
         --end;
     }
-    m_edName->setText(name.left(end));
+    return name.left(end);
+}
+
+} // namespace
+
+void TfmChannelName::SetChannel(int ch) {
+    m_channel = ch;
+    m_stored.reset();
+    m_shown.clear();
+    if (IsChannel(ch)) {
+        m_lbChannel->setText((IsInput(ch) ? QStringLiteral("In") : QStringLiteral("Out")) +
+                             ChannelTailText(ch) + QStringLiteral(" :"));
+        // The box starts from the name's own bytes, read in today's code page.
+        m_stored = StoredChannelName(m_host.GetChannelName(ch));
+        m_shown = WithoutTrailingBlanks(ChannelNameToText(*m_stored));
+        m_edName->setText(m_shown);
+    }
+}
+
+void TfmChannelName::SetName(const QString& name) {
+    m_edName->setText(WithoutTrailingBlanks(name));
 }
 
 void TfmChannelName::btnOKClick() {
+    // The name left as the box showed it keeps its bytes: nothing is sent, so no code page
+    // change between its arrival and now can alter it.
+    if (m_stored && m_edName->text() == m_shown) {
+        done(QDialog::Accepted);
+        return;
+    }
+    if (!CheckNameFitsCodePage(*m_edName, *m_lbRefused, m_host.GetLangText(u"SID_NAME_CHAR_REFUSED"))) {
+        return; // the box stays open with the character marked
+    }
     const std::string bytes = ChannelNameFromText(m_edName->text());
     m_edName->setText(ChannelNameToText(bytes));
     done(QDialog::Accepted);
     // A channel outside 0..7 names no channel; renaming nothing is safer than passing it on.
-    if (IsChannel(m_channel)) {
+    if (IsChannel(m_channel) && bytes != m_stored) {
         m_host.RenameChannel(m_channel, PadChannelName(bytes));
     }
 }
@@ -71,6 +98,7 @@ void TfmChannelName::ApplyTexts() {
 
 void TfmChannelName::showEvent(QShowEvent* event) {
     DialogWindow::showEvent(event);
+    m_lbRefused->hide();
     // The box opens ready to be typed over.
     m_edName->setEnabled(true);
     m_edName->setFocus();

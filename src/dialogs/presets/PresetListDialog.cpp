@@ -95,6 +95,12 @@ void PresetListDialog::ShowRow(int row) {
     m_grid->item(row, 1)->setText(CodePageBytesToText(line.substr(keyEnd + 1, nameEnd - keyEnd - 1)));
 }
 
+void PresetListDialog::ShowNames() {
+    for (int row = 0; row < m_rows; ++row) {
+        ShowRow(row);
+    }
+}
+
 void PresetListDialog::vledPresetNameSelectCell(int gridRow) {
     const int row = gridRow - 1;
     if (m_nameBox == nullptr || row < 0 || row >= m_rows) {
@@ -145,6 +151,7 @@ void PresetListDialog::bnCancelClick() {
 }
 
 void PresetListDialog::ApplyTexts() {
+    ShowNames();
     const QString caption = m_host.GetLangText(m_store ? u"SID_SAVE_PRESET" : u"SID_RECALL_PRESET");
     setWindowTitle(caption);
     m_lPresetSelect->setText(caption);

@@ -28,6 +28,8 @@ public:
     // ignored.
     void SetPresetName(int row, const PresetNameBytes& name);
     PresetNameBytes GetPresetName(int row) const;
+    // Decodes every row's bytes again in the current code page (also done on every showing).
+    void ShowNames();
     // The whole list as the processor's bytes, 27 per row.
     const std::string& ListText() const { return m_text; }
 

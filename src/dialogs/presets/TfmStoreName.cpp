@@ -30,22 +30,37 @@ TfmStoreName::TfmStoreName(PresetDialogHost& host, TfmStorePreset& storeList, Tf
     m_lblPresetName->setObjectName(QStringLiteral("lblPresetName"));
     m_lTitle = new QLabel(QStringLiteral("U01 : "), this);
     m_lTitle->setObjectName(QStringLiteral("lTitle"));
-    m_edName = new QLineEdit(QString::fromLatin1(preset_list::kDefaultName), this);
+    m_edName = new QLineEdit(this);
     m_edName->setObjectName(QStringLiteral("edName"));
     m_edName->setMaxLength(kNameChars);
     m_edName->setMinimumWidth(180);
     m_edName->installEventFilter(this);
+    m_lbRefused = MakeNameRefusedLabel(this);
+    connect(m_edName, &QLineEdit::textEdited, m_lbRefused, &QLabel::hide);
 
-    const NameDialogButtons buttons = LayOutNameDialog(*this, m_lblPresetName, m_lTitle, m_edName);
+    const NameDialogButtons buttons =
+        LayOutNameDialog(*this, m_lblPresetName, m_lTitle, m_edName, m_lbRefused);
     m_ok = buttons.ok;
     m_cancel = buttons.cancel;
     m_ok->installEventFilter(this);
+    SetName(preset_list::DefaultName());
     connect(m_ok, &QPushButton::clicked, this, &TfmStoreName::btnOKClick);
     connect(m_cancel, &QPushButton::clicked, this, &TfmStoreName::bnCancelClick);
 }
 
 void TfmStoreName::SetName(const PresetNameBytes& name) {
-    m_edName->setText(PresetNameToText(name));
+    m_stored = name;
+    m_shown = PresetNameToText(name);
+    m_edName->setText(m_shown);
+    m_lbRefused->hide();
+}
+
+void TfmStoreName::ShowNameAgain() {
+    // Only a name still as shown follows the code page; the user's typing stays.
+    if (m_edName->text() == m_shown) {
+        m_shown = PresetNameToText(m_stored);
+        m_edName->setText(m_shown);
+    }
 }
 
 void TfmStoreName::SetStoreMode(bool storeMode) {
@@ -60,7 +75,13 @@ void TfmStoreName::SetKeyLabel(const QString& text) {
 }
 
 void TfmStoreName::btnOKClick() {
-    const PresetNameBytes name = PresetNameFromText(m_edName->text());
+    // A name left as shown is stored with exactly its bytes; a typed one must fit the code page.
+    const bool unchanged = m_edName->text() == m_shown;
+    if (m_storeMode && !unchanged &&
+        !CheckNameFitsCodePage(*m_edName, *m_lbRefused, m_host.GetLangText(u"SID_NAME_CHAR_REFUSED"))) {
+        return; // the box stays open with the character marked; nothing is stored
+    }
+    const PresetNameBytes name = unchanged ? m_stored : PresetNameFromText(m_edName->text());
     m_edName->setText(
         CodePageBytesToText(std::string_view(reinterpret_cast<const char*>(name.data()), name.size())));
     const bool linkUp = m_host.IsLinkUp();
@@ -92,6 +113,7 @@ void TfmStoreName::bnCancelClick() {
 }
 
 void TfmStoreName::ApplyTexts() {
+    ShowNameAgain();
     const QString caption = m_host.GetLangText(u"SID_PST_NAME");
     setWindowTitle(caption);
     m_lblPresetName->setText(caption);

@@ -3,6 +3,8 @@
 #include "model/UnitHost.h"
 #include "windowbase/DialogWindow.h"
 
+#include <QString>
+
 class PresetDialogHost;
 class QLabel;
 class QLineEdit;
@@ -22,8 +24,11 @@ public:
     TfmStoreName(PresetDialogHost& host, TfmStorePreset& storeList, TfmRecallPreset& recallList,
                  QWidget* parent = nullptr);
 
-    // The name in the box, without its trailing blanks and carriage returns.
+    // The name in the box, without its trailing blanks and carriage returns. The box keeps the
+    // bytes: OK with the text left as shown stores exactly them.
     void SetName(const PresetNameBytes& name);
+    // Decodes the kept bytes again in the current code page, unless the text was edited.
+    void ShowNameAgain();
     // Store mode: the store-list row 0 to 19; recall mode: the preset 0 (F00) to 20.
     void SetPresetIndex(int index) { m_presetIndex = index; }
     void SetStoreMode(bool storeMode);
@@ -47,9 +52,12 @@ private:
     TfmRecallPreset& m_recallList;
     int m_presetIndex = 0;
     bool m_storeMode = true;
+    PresetNameBytes m_stored{};
+    QString m_shown;
     QLabel* m_lblPresetName = nullptr;
     QLabel* m_lTitle = nullptr;
     QLineEdit* m_edName = nullptr;
+    QLabel* m_lbRefused = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
 };

@@ -39,7 +39,7 @@ template <class T> T* Named(T* window, const char* name) {
 }
 
 // From now on every image shown also sets the link grid and the test-signal choice, and the
-// routing page's name labels open the name box.
+// routing page's name labels open the name box (on the name's stored bytes, not the label's text).
 void ConnectChannelDialogs(TfmMain& main) {
     AppWindows& w = main.Windows();
     EditorSet& editors = main.Editors();
@@ -57,9 +57,8 @@ void ConnectChannelDialogs(TfmMain& main) {
         test->ShowImageSignal(model.GetTestMode(), model.GetSineIndex());
     });
     TfmChannelName* nameBox = w.fmChannelName;
-    editors.Names().SetOnNameLabelClick([nameBox](int ch, const QString& caption) {
+    editors.Names().SetOnNameLabelClick([nameBox](int ch, const QString& /*caption*/) {
         nameBox->SetChannel(ch);
-        nameBox->SetName(caption);
         nameBox->ShowModal();
     });
 }

@@ -1,6 +1,9 @@
 #include "controls/ControlText.h"
 #include "controls/Controls.h"
 #include "controls/FindControl.h"
+#include "dialogs/presets/TfmRecallPreset.h"
+#include "dialogs/presets/TfmStoreName.h"
+#include "dialogs/presets/TfmStorePreset.h"
 #include "editors/EditorSet.h"
 #include "lang/LanguageTables.h"
 #include "model/ValueCodes.h"
@@ -95,10 +98,25 @@ void TfmMain::SelectLanguageByTag(int tag) {
             a->setChecked(&other == entry);
         }
     }
-    // Names travel to and from the processor in the code page of the interface's language.
+    // Names travel to and from the processor in the code page of the interface's language. They
+    // are kept as bytes, so every view of them reads them again in the new code page.
     SetAnsiCodePage(m_language == LanguageChineseGB ? "GBK" : "WINDOWS-1252");
     ApplyLanguage();
+    ShowNamesAgain();
     if (auto* table = FindControl<QWidget>(m_formRoot, u"peqPeqInA")) {
         table->update();
+    }
+}
+
+void TfmMain::ShowNamesAgain() {
+    m_editors->ShowNames();
+    for (PresetListDialog* list : {static_cast<PresetListDialog*>(m_windows.fmStorePreset),
+                                   static_cast<PresetListDialog*>(m_windows.fmRecallPreset)}) {
+        if (list != nullptr) {
+            list->ShowNames();
+        }
+    }
+    if (m_windows.fmStoreName != nullptr) {
+        m_windows.fmStoreName->ShowNameAgain();
     }
 }

@@ -171,6 +171,9 @@ public:
     void ApplyLanguage();
     // The language menu: Tag 0 Simplified Chinese, 2 English.
     void SelectLanguageByTag(int tag);
+    // Every shown name (routing labels, page-button hints, the preset bar, the preset lists and
+    // their name box) decoded again from its bytes in the current code page.
+    void ShowNamesAgain();
 
     // --- menu handlers ---
     void OpenClick();

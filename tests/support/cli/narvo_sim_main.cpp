@@ -34,6 +34,8 @@ constexpr std::string_view kUsage =
     "  --locked PASSWORD       locked with this password (up to 4 characters)\n"
     "  --image FILE            current image: 928 raw bytes or a .prs preset file\n"
     "  --preset-name N=NAME    preset N (1..20) holds the current image under NAME; repeatable\n"
+    "  --channel-name CH=HEX   channel CH (0 InA .. 7 Out6) of the current image is named by these\n"
+    "                          bytes, in hex (up to 8, e.g. b5cdd2f4); repeatable\n"
     "  --plain-reply ack|echo|none  reply to value commands and keep-alives (default ack)\n"
     "  --delay MS              delay every reply\n"
     "  --reply-from ID         answer with this device ID\n"
@@ -73,6 +75,23 @@ std::optional<UnitImage> ReadImageFile(const std::string& path) {
     return std::nullopt;
 }
 
+// "b5cdd2f4" as its bytes; nothing for an odd count or a non-hex digit.
+std::optional<std::string> ParseHexBytes(std::string_view hex) {
+    if (hex.size() % 2 != 0) {
+        return std::nullopt;
+    }
+    std::string bytes;
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        unsigned value = 0;
+        const auto [end, ec] = std::from_chars(hex.data() + i, hex.data() + i + 2, value, 16);
+        if (ec != std::errc() || end != hex.data() + i + 2) {
+            return std::nullopt;
+        }
+        bytes += static_cast<char>(value);
+    }
+    return bytes;
+}
+
 std::string HexLine(const BSTM& frame) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string line;
@@ -93,6 +112,7 @@ struct Settings {
     std::string dumpPath;
     std::string imagePath;
     std::vector<std::pair<int, std::string>> presetNames;
+    std::vector<std::pair<int, std::string>> channelNames;
     std::optional<std::string> password;
     SimOptions options;
     SimFaults faults;
@@ -162,6 +182,15 @@ std::optional<int> ParseArgs(int argc, char** argv, Settings& s) {
                 return Fail("--preset-name takes N=NAME with N 1..20");
             }
             s.presetNames.emplace_back(*n, std::string(value->substr(eq + 1)));
+        } else if (arg == "--channel-name") {
+            const size_t eq = value->find('=');
+            const auto ch =
+                eq == std::string_view::npos ? std::nullopt : ParseInt(value->substr(0, eq), 0, 7);
+            const auto bytes = ch ? ParseHexBytes(value->substr(eq + 1)) : std::nullopt;
+            if (!bytes || bytes->size() > layout::kChannelNameBytes) {
+                return Fail("--channel-name takes CH=HEX with CH 0..7 and up to 8 bytes");
+            }
+            s.channelNames.emplace_back(*ch, *bytes);
         } else if (arg == "--plain-reply") {
             if (*value == "ack") {
                 s.options.plainReply = PlainReply::Ack;
@@ -222,6 +251,15 @@ int main(int argc, char** argv) {
             return Fail("cannot read an image from " + settings.imagePath);
         }
         sim.LoadImage(*image);
+    }
+    if (!settings.channelNames.empty()) {
+        UnitImage image = sim.Image();
+        for (const auto& [ch, name] : settings.channelNames) {
+            const auto at = image.begin() + static_cast<std::ptrdiff_t>(layout::NameOffset(ch));
+            std::fill_n(at, layout::kChannelNameBytes, uint8_t{0});
+            std::copy(name.begin(), name.end(), at);
+        }
+        sim.LoadImage(image);
     }
     for (const auto& [preset, name] : settings.presetNames) {
         sim.StorePreset(preset, sim.Image());

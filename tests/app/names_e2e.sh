@@ -1,0 +1,170 @@
+#!/usr/bin/env bash
+# The whole editor against a processor that holds a Chinese channel name (GBK bytes): started in
+# English, switched to 中文 from the menu, the name box opened from the Matrix page and confirmed
+# with Enter as shown. The processor must receive no name request (or the very same bytes).
+#
+# In a network namespace of its own in which the default address sits on the loopback interface,
+# under Xvfb, driven by synthesised input (xdotool). Screenshots are left beside the logs.
+#
+# usage: names_e2e.sh EDITOR SIM [WORKDIR]
+# Exit 0 passed, 1 failed, 77 skipped (no network namespace, Xvfb, xdotool or ImageMagick here).
+set -euo pipefail
+
+readonly kSkip=77
+readonly kAddress=192.168.1.100 # the editor's default network address
+readonly kPort=9761
+readonly kWaitSeconds=30
+readonly kTitle="Narvo DSP Processor Editor V2.0"
+readonly kName=b5cdd2f4 # "低音" in GBK, Out1's name in the processor
+
+if [[ "${1:-}" != --inside ]]; then
+    if (($# < 2)); then
+        echo "usage: names_e2e.sh EDITOR SIM [WORKDIR]" >&2
+        exit 2
+    fi
+    if ! unshare -n true 2>/dev/null; then
+        echo "SKIP: cannot make a network namespace here (unshare -n failed); this test needs one"
+        exit $kSkip
+    fi
+    for tool in Xvfb xdotool import; do
+        if ! command -v "$tool" >/dev/null; then
+            echo "SKIP: $tool is not installed (bash tools/setup.sh test installs it)"
+            exit $kSkip
+        fi
+    done
+    work=${3:-$(mktemp -d /tmp/narvo-names-e2e.XXXXXX)}
+    mkdir -p "$work"
+    # Only what this script leaves there, from an earlier run.
+    rm -rf "$work/run"
+    rm -f "$work"/{sim.log,sim.out,editor.log,xvfb.log,display,now.bin} "$work"/*.png
+    exec unshare -n bash "${BASH_SOURCE[0]}" --inside "$1" "$2" "$work"
+fi
+
+editor=$2
+sim=$3
+work=$4
+display=
+# shellcheck source=../support/e2e_common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_common.sh"
+
+shot() { # name
+    [ -n "$display" ] && DISPLAY=$display import -window root "$work/$1.png" 2>/dev/null || true
+}
+
+fail() {
+    echo "FAIL: $*"
+    shot failure
+    for f in sim.out editor.log xvfb.log; do
+        [ -s "$work/$f" ] && { echo "--- $f"; tail -n 20 "$work/$f"; }
+    done
+    echo "work dir: $work"
+    exit 1
+}
+
+x() { DISPLAY=$display xdotool "$@"; }
+
+# Out1's 8 name bytes in the processor's image (from offset 296), as hex.
+out1_name() { od -An -tx1 -j 296 -N 8 "$work/now.bin" | tr -d ' \n'; }
+# The requests the processor received after line $1 of its log, but the meter poll and keep-alive.
+requests_after() { tail -n +$(($1 + 1)) "$work/sim.log" | awk '$6 != "40" && $6 != "12"'; }
+
+# ---- the private network, the processor, the display and the editor ------------------------
+
+ip link set lo up
+ip addr add "$kAddress/32" dev lo
+
+"$sim" --tcp "$kAddress:$kPort" --log "$work/sim.log" --dump-image "$work/now.bin" \
+    --channel-name "2=$kName" >"$work/sim.out" 2>&1 &
+pids+=($!)
+wait_for 5 grep -q '^ready' "$work/sim.out" || fail "the simulated processor did not start"
+[ "$(out1_name)" = "${kName}00000000" ] || fail "the processor does not hold Out1's name: $(out1_name)"
+
+Xvfb -displayfd 5 -screen 0 1280x800x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+wait_for 10 test -s "$work/display" || fail "Xvfb did not start"
+display=":$(head -n 1 "$work/display")"
+
+mkdir -m 700 "$work/run"
+DISPLAY=$display QT_QPA_PLATFORM=xcb NARVO_SERIAL_PORTS='' XDG_RUNTIME_DIR="$work/run" \
+    "$editor" >"$work/editor.log" 2>&1 &
+editor_pid=$!
+pids+=("$editor_pid")
+
+# The level poll starts once the whole image has been read and shown.
+polled() { (($(awk '$6 == "40"' "$work/sim.log" 2>/dev/null | wc -l) >= 3)); }
+wait_for $kWaitSeconds polled || fail "no level polls within ${kWaitSeconds}s"
+
+main_window() { x search --onlyvisible --name "^${kTitle}\$" 2>/dev/null | head -n 1; }
+has_main_window() { [ -n "$(main_window)" ]; }
+wait_for $kWaitSeconds has_main_window || fail "no main window titled \"$kTitle\""
+eval "$(x getwindowgeometry --shell "$(main_window)")" # X Y WIDTH HEIGHT
+win_x=$X
+win_y=$Y
+
+# The form lies below the menu bar, whose height depends on the font: below the light rows of the
+# menu bar, the first dark row at the window's left edge is the form's top.
+form_top=
+find_form_top() {
+    local row=0 r light=0
+    while read -r r; do
+        if ((r >= 128)); then
+            light=1
+        elif ((light)); then
+            form_top=$((win_y + row))
+            return 0
+        fi
+        row=$((row + 1))
+    done < <(DISPLAY=$display import -window root -crop "1x80+$((win_x + 5))+$win_y" -depth 8 txt:- 2>/dev/null |
+        sed -n 's/^[0-9]*,[0-9]*: *(\([0-9]*\),.*/\1/p')
+    return 1
+}
+wait_for 10 find_form_top || true
+[ -n "$form_top" ] || fail "cannot find the form below the menu bar"
+
+# ---- English start, then 中文 from the language menu (the eighth of the menu bar) ---------------
+
+shot english
+menu_open() { (($(x search --onlyvisible --classname . 2>/dev/null | wc -l) > before_menu)); }
+before_menu=$(x search --onlyvisible --classname . 2>/dev/null | wc -l)
+x mousemove $((win_x + 20)) $((win_y + (form_top - win_y) / 2)) click 1
+wait_for $kWaitSeconds menu_open || fail "the File menu did not open"
+# Seven to the right is the language menu, opened on its first shown item, 中文.
+x key --delay 200 Right Right Right Right Right Right Right
+sleep 0.5
+shot language_menu
+x key Return
+sleep 1
+shot chinese
+
+# ---- the Matrix page, Out1's name, Enter --------------------------------------------------
+
+# The page buttons run along the form's top; Matrix is the sixth, Out1's name label sits at the
+# right end of the first output row.
+x mousemove $((win_x + 316)) $((form_top + 21)) click 1
+sleep 0.5
+shot matrix
+mark=$(wc -l <"$work/sim.log")
+x mousemove $((win_x + 1006)) $((form_top + 94)) click 1
+box() { x search --onlyvisible --name '^通道名称$' 2>/dev/null | head -n 1; }
+has_box() { [ -n "$(box)" ]; }
+wait_for $kWaitSeconds has_box || fail "no name box titled 通道名称 (is the interface in Chinese?)"
+box_focused() { [ "$(x getwindowfocus 2>/dev/null)" = "$(box)" ]; }
+wait_for $kWaitSeconds box_focused || fail "the name box did not take the keyboard"
+shot namebox
+x key Return
+no_box() { ! has_box; }
+wait_for $kWaitSeconds no_box || fail "Enter did not close the name box"
+sleep 1 # a name request would arrive now
+shot confirmed
+
+got=$(requests_after "$mark" | awk '$6 == "3D"')
+if [ -n "$got" ]; then
+    # Only the very same bytes may go out: 3D, channel 2, the 8 name bytes.
+    want="3D 02 $(echo "${kName}00000000" | sed 's/../& /g' | tr a-f A-F)"
+    echo "$got" | grep -q "$want" || fail "the name went out changed: $got"
+fi
+[ "$(out1_name)" = "${kName}00000000" ] || fail "the processor's name of Out1 is now $(out1_name)"
+kill -0 "$editor_pid" 2>/dev/null || fail "the editor ended"
+
+echo "names e2e: a GBK channel name confirmed unchanged under 中文 after an English start kept its bytes"
+echo "screenshots and logs: $work"
