@@ -90,8 +90,8 @@ or as a Debian package:
 EOF
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
         cat >&2 <<'EOF'
-The editor is built, but it needs a display and this session has none (DISPLAY and
-WAYLAND_DISPLAY are empty). To look at it:
+The editor needs a display, and this session has none (DISPLAY and WAYLAND_DISPLAY are
+empty). To look at it:
   - run this command again from a desktop session on this machine, or over `ssh -X` with
     NARVO_NETWORK=host (a forwarded display is reached over TCP, which the private network
     namespace cannot reach);
