@@ -38,11 +38,12 @@ if [[ "${1:-}" != --inside ]]; then
     if command -v sudo >/dev/null; then
         echo "User namespaces are not allowed here: sudo makes the private network namespace." >&2
         # sudo keeps little of the environment: hand on what the editor needs to reach the display.
-        exec sudo unshare -n env PATH="$PATH" HOME="$HOME" USER="${USER:-}" LANG="${LANG:-C.UTF-8}" \
-            DISPLAY="${DISPLAY:-}" WAYLAND_DISPLAY="${WAYLAND_DISPLAY:-}" \
-            XAUTHORITY="${XAUTHORITY:-$HOME/.Xauthority}" XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-}" \
-            NARVO_SIM_LOG="${NARVO_SIM_LOG:-}" QT_SCALE_FACTOR="${QT_SCALE_FACTOR:-}" \
-            bash "$self" --inside "sudo:$(id -u):$(id -g)" "$@"
+        keep=(PATH="$PATH" HOME="$HOME" XAUTHORITY="${XAUTHORITY:-$HOME/.Xauthority}")
+        for name in USER LANG LC_ALL DISPLAY WAYLAND_DISPLAY XDG_RUNTIME_DIR XDG_SESSION_TYPE \
+            DBUS_SESSION_BUS_ADDRESS QT_SCALE_FACTOR QT_QPA_PLATFORM NARVO_SIM_LOG; do
+            [ -z "${!name:-}" ] || keep+=("$name=${!name}")
+        done
+        exec sudo unshare -n env "${keep[@]}" bash "$self" --inside "sudo:$(id -u):$(id -g)" "$@"
     fi
     echo "Cannot make a private network namespace: user namespaces are not allowed here and sudo" >&2
     echo "is not installed. Run as root, or set NARVO_NETWORK=host to use the real network without" >&2
