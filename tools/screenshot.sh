@@ -1,39 +1,85 @@
 #!/usr/bin/env bash
-# Starts the built editor under Xvfb in a private network namespace (only loopback) beside a
-# simulated processor at its default address (tools/simulated-run.sh), with no serial port,
-# optionally types a few xdotool steps, and saves a screenshot of the whole screen.
+# Takes a picture of the built editor showing the sample setting online. The editor runs on an
+# Xvfb display of its own (Xvfb -displayfd picks one that is free) in a private network namespace
+# beside a simulated processor at its default address (tools/simulated-run.sh), with a runtime
+# folder of its own, so that an editor the same user already runs elsewhere is neither found nor
+# brought to the front. The picture is taken once the editor has read the processor and polls its
+# levels; the optional xdotool steps run before it, each followed by two more polls.
 #   bash tools/screenshot.sh OUT.png [WIDTHxHEIGHT] [xdotool commands...]
-# Example: bash tools/screenshot.sh /tmp/zh.png 1400x900 "key alt+l" "key Up" "key Return"
+# Example: bash tools/screenshot.sh zh.png 1400x900 "key alt+l" "key Up" "key Return"
 set -euo pipefail
-out=$1
+if (($# < 1)); then
+    echo "usage: bash tools/screenshot.sh OUT.png [WIDTHxHEIGHT] [xdotool commands...]" >&2
+    exit 2
+fi
+out=$(realpath -m "$1")
 size=${2:-1400x900}
 shift $(($# >= 2 ? 2 : $#))
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 exe="$root/build/src/app/narvo-editor"
 [ -x "$exe" ] && [ -x "$root/build/tests/support/narvo-sim" ] ||
     { echo "build the editor and the simulator first (bash tools/setup.sh run or test)" >&2; exit 1; }
-
-inner=$(mktemp)
-cat >"$inner" <<'INNER'
-set -euo pipefail
-ip link set lo up
-out=$1; size=$2; exe=$3; shift 3
-display=:$((90 + RANDOM % 9))
-Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $editor $xvfb 2>/dev/null || true' EXIT
-export DISPLAY=$display
-sleep 1
-"$exe" >/tmp/narvo-screenshot.log 2>&1 &
-editor=$!
-sleep 2
-for step in "$@"; do
-    xdotool $step
-    sleep 0.5
+for tool in Xvfb xdotool import; do
+    command -v "$tool" >/dev/null || { echo "$tool is missing (bash tools/setup.sh test installs it)" >&2; exit 1; }
 done
-sleep 1
+
+work=$(mktemp -d /tmp/narvo-screenshot.XXXXXX)
+cat >"$work/inner.sh" <<'INNER'
+set -euo pipefail
+out=$1; size=$2; exe=$3; work=$4; common=$5
+shift 5
+source "$common" # pids, wait_for
+readonly polls_online=3
+
+fail() {
+    echo "screenshot: $*" >&2
+    for f in editor.log xvfb.log; do
+        [ -s "$work/$f" ] && { echo "--- $f" >&2; tail -n 20 "$work/$f" >&2; }
+    done
+    exit 1
+}
+
+Xvfb -displayfd 5 -screen 0 "${size}x24" -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+wait_for 30 test -s "$work/display" || fail "Xvfb did not start"
+export DISPLAY=":$(head -n 1 "$work/display")"
+# A window manager, as on a desktop: frames, placement, focus.
+if command -v openbox >/dev/null; then
+    openbox >"$work/openbox.log" 2>&1 &
+    pids+=($!)
+fi
+
+mkdir -m 700 "$work/run"
+XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=xcb "$exe" >"$work/editor.log" 2>&1 &
+editor=$!
+pids+=("$editor")
+
+# The level poll (request 40) starts once the whole setting has been read and shown.
+polls() { awk '$6 == "40"' "$NARVO_SIM_LOG" 2>/dev/null | wc -l; }
+at_least() { (($(polls) >= $1)) || { kill -0 "$editor" 2>/dev/null || fail "the editor ended"; false; }; }
+# Two more polls: the editor has gone round its event loop, so what came before is drawn.
+settle() {
+    local target=$(($(polls) + 2))
+    wait_for 30 at_least $target || fail "the editor stopped polling"
+}
+wait_for 120 at_least $polls_online || fail "the editor did not go online"
+window() { xdotool search --onlyvisible --name '^Narvo DSP Processor Editor V' 2>/dev/null | head -n 1; }
+has_window() { [ -n "$(window)" ]; }
+wait_for 30 has_window || fail "no main window"
+settle
+for step in "$@"; do
+    # shellcheck disable=SC2086 # a step is an xdotool command line
+    xdotool $step
+    settle
+done
 import -window root "$out"
 INNER
-bash "$root/tools/simulated-run.sh" "$root/build" bash "$inner" "$out" "$size" "$exe" "$@"
-rm -f "$inner"
+status=0
+NARVO_SIM_LOG="$work/sim.log" bash "$root/tools/simulated-run.sh" "$root/build" \
+    bash "$work/inner.sh" "$out" "$size" "$exe" "$work" "$root/tests/support/e2e_common.sh" "$@" || status=$?
+if ((status != 0)); then
+    echo "no picture; logs in $work" >&2
+    exit $status
+fi
+rm -rf "$work"
 echo "saved $out"

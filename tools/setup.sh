@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# One entry point for a fresh Debian 12 machine (run as root):
+# One entry point for a fresh Debian 12 machine, run as yourself (root works too):
 #   bash tools/setup.sh run    install what is missing, build, start the editor
 #   bash tools/setup.sh test   install what is missing, build, run every test
+# Only installing packages needs root: a user other than root is asked through sudo, and only
+# when a package is missing.
 set -euo pipefail
 
 mode=${1:-}
@@ -11,19 +13,34 @@ jobs=$(nproc)
 packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev clang-format pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
-    qt6-base-dev qt6-serialport-dev libhidapi-dev
+    qt6-base-dev libhidapi-dev librsvg2-bin
     xvfb xauth fonts-wqy-microhei iproute2 util-linux xdotool imagemagick openbox x11-utils
+    desktop-file-utils appstream dpkg-dev file
 )
 
+# Runs a command as root: directly when this is root, else through sudo.
+as_root() {
+    if ((EUID == 0)); then
+        "$@"
+    elif command -v sudo >/dev/null; then
+        sudo "$@"
+    else
+        echo "Installing packages needs root, and sudo is not installed: run this as root once," >&2
+        echo "or install these packages: ${missing[*]}" >&2
+        exit 1
+    fi
+}
+
 install_missing() {
-    local missing=()
+    missing=()
     for p in "${packages[@]}"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
     done
     if ((${#missing[@]})); then
         echo "Installing: ${missing[*]}"
-        apt-get update -qq
-        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+        ((EUID == 0)) || echo "(as root, through sudo)"
+        as_root apt-get update -qq
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
     fi
 }
 
@@ -31,15 +48,23 @@ install_missing() {
 configure() {
     local dir=$1
     shift
+    if [ -e "$dir" ] && [ ! -w "$dir" ]; then
+        echo "$dir belongs to another user (an earlier run as root?): remove it (sudo rm -rf $dir)" >&2
+        echo "and run this again." >&2
+        exit 1
+    fi
     cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
 }
 
 # Runs a command in a fresh network namespace with only loopback up, so nothing the program or a
-# test does can reach another machine. Falls back to the plain command where namespaces are
-# unavailable (e.g. inside an unprivileged container), saying so.
+# test does can reach another machine. A user other than root makes it inside a user namespace of
+# their own. Falls back to the plain command where neither is allowed (e.g. inside an
+# unprivileged container), saying so.
 isolated() {
-    if unshare -n true 2>/dev/null; then
+    if ((EUID == 0)) && unshare -n true 2>/dev/null; then
         unshare -n bash -c 'ip link set lo up && exec "$@"' isolated "$@"
+    elif ((EUID != 0)) && unshare -rn true 2>/dev/null; then
+        unshare -rn bash -c 'ip link set lo up && exec "$@"' isolated "$@"
     else
         echo "note: network namespaces unavailable; running without isolation" >&2
         "$@"
@@ -56,10 +81,17 @@ run)
     else
         cmake --build "$root/build" --target narvo-editor narvo-sim narvo-sample-image -j "$jobs"
     fi
+    cat <<EOF
+The editor is built: $exe
+To install it with its menu entry, icon and USB rule (see the README):
+  sudo cmake --install $root/build
+or as a Debian package:
+  (cd $root/build && cpack -G DEB) && sudo apt-get install $root/build/narvo-editor_*.deb
+EOF
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
         cat >&2 <<'EOF'
-The editor is built, but it needs a display and this session has none (DISPLAY and
-WAYLAND_DISPLAY are empty). To look at it:
+The editor needs a display, and this session has none (DISPLAY and WAYLAND_DISPLAY are
+empty). To look at it:
   - run this command again from a desktop session on this machine, or over `ssh -X` with
     NARVO_NETWORK=host (a forwarded display is reached over TCP, which the private network
     namespace cannot reach);

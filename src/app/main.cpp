@@ -1,3 +1,4 @@
+#include "app/CommandLine.h"
 #include "platform/HidApiBackend.h"
 #include "platform/SerialPortList.h"
 #include "shell/form/MainForm.h"
@@ -8,6 +9,9 @@
 #include <exception>
 
 int main(int argc, char** argv) {
+    if (const auto status = AnswerCommandLine(argc, argv)) {
+        return *status;
+    }
     try {
         EditorApplication app(argc, argv);
 

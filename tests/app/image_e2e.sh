@@ -168,11 +168,11 @@ mute_left() { # channel 0..7
 mute_top=$((form_top + 44 + 292 + 4 + 28 + 214))
 
 shot shown
-# The image's mutes are shown: InB, Out2 and Out6 pressed, InA and Out1 released.
-for ch in 1 3 7; do
+# The image's mutes are shown: Out5 and Out6 pressed, InA, InB and Out1 released.
+for ch in 6 7; do
     wait_for 5 is_red $(($(mute_left $ch) + 5)) $((mute_top + 5)) || fail "the mute button of channel $ch is not shown pressed"
 done
-for ch in 0 2; do
+for ch in 0 1 2; do
     is_not_red $(($(mute_left $ch) + 5)) $((mute_top + 5)) || fail "the mute button of channel $ch is shown pressed"
 done
 [ -z "$(differences "$work/start.bin" "$work/now.bin")" ] ||
@@ -181,17 +181,17 @@ requests_before_edit=$(wc -l <"$work/sim.log")
 
 # ---- the edit: a click on InA's mute button on the gain page ---------------------------------
 
-# The input mute mask (image byte 896) holds InB (2); InA is linked with InB, so muting InA
-# mutes the group: 3.
+# The input mute mask (image byte 896) is clear; InA is linked with InB, so muting InA mutes
+# the group: 3.
 readonly kMuteMask=896
-[ "$(byte_at "$work/start.bin" $kMuteMask)" = 02 ] ||
-    fail "the sample image's input mute mask is not 02"
+[ "$(byte_at "$work/start.bin" $kMuteMask)" = 00 ] ||
+    fail "the sample image's input mute mask is not 00"
 x mousemove $(($(mute_left 0) + 24)) $((mute_top + 12)) click 1
 changed() { [ -n "$(differences "$work/start.bin" "$work/now.bin")" ]; }
 wait_for $kWaitSeconds changed || fail "the click on InA's mute button did not reach the processor"
 sleep 0.5 # anything else the click sends would arrive now
 got=$(differences "$work/start.bin" "$work/now.bin" | tr '\n' ';')
-[ "$got" = "$kMuteMask 02 03;" ] || fail "the processor's image changed at (offset old new): $got"
+[ "$got" = "$kMuteMask 00 03;" ] || fail "the processor's image changed at (offset old new): $got"
 wait_for 5 is_red $(($(mute_left 0) + 5)) $((mute_top + 5)) || fail "InA's mute button is not shown pressed"
 shot muted
 edit_requests=$(tail -n +$((requests_before_edit + 1)) "$work/sim.log" | awk '$6 != "40" && $6 != "12" { print $6 }' | sort -u | tr '\n' ' ')
@@ -235,7 +235,7 @@ cmp -s <(tail -c +17 "$saved" | head -c 914) <(tail -c +3 "$work/now.bin" | head
 
 # Saving sent nothing that changed the processor.
 got=$(differences "$work/start.bin" "$work/now.bin" | tr '\n' ';')
-[ "$got" = "$kMuteMask 02 03;" ] || fail "after the save the processor's image changed at: $got"
+[ "$got" = "$kMuteMask 00 03;" ] || fail "after the save the processor's image changed at: $got"
 kill -0 "$editor_pid" 2>/dev/null || fail "the editor ended"
 
 echo "image e2e: the editor showed the sample image, one click muted InA in the processor, and the saved preset file matches its image"

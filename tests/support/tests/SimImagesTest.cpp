@@ -2,9 +2,12 @@
 #include "model/DefaultImage.h"
 #include "model/ImageCodec.h"
 #include "model/ImageRanges.h"
+#include "model/LUnitControl.h"
 #include "model/LinkGroup.h"
+#include "model/RecordingHost.h"
 #include "support/SampleImage.h"
 #include "support/SimImageDump.h"
+#include "support/SimValueCommands.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -112,8 +115,10 @@ TEST(SampleImage, EveryChannelDiffersFromTheDefaultInEveryFamily) {
                 << f.name << " of channel " << ch;
         }
     }
-    for (size_t at : {kPresetName, kInputMuteMask, kOutputMuteMask, kDelayUnit, kInputEqBypass,
-                      kOutputEqBypass, kGeqBypass, BandBypassOffset(0)}) {
+    // The inputs are one link group, heard and with their parametric equalisers on: the mute and
+    // equaliser-bypass families are away from the default on the outputs.
+    for (size_t at :
+         {kPresetName, kOutputMuteMask, kDelayUnit, kOutputEqBypass, kGeqBypass, BandBypassOffset(0)}) {
         EXPECT_NE(GetLe16(sample, at), GetLe16(base, at)) << "image offset " << at;
     }
     // Link groups of more than one channel on both sides.
@@ -124,6 +129,67 @@ TEST(SampleImage, EveryChannelDiffersFromTheDefaultInEveryFamily) {
     EXPECT_EQ(GetLinkGroupMask(masks, 1), 0b11);
     EXPECT_EQ(GetLinkGroupMask(masks, 3), 0b11);
     EXPECT_EQ(GetLinkGroupMask(masks, 7), 0b110000);
+}
+
+// "offset:old>new" for every byte that differs, for a failure's message.
+std::string Differences(const UnitImage& was, const UnitImage& now) {
+    std::string text;
+    for (size_t i = 0; i < was.size(); ++i) {
+        if (was[i] != now[i]) {
+            text += std::to_string(i) + ":" + std::to_string(was[i]) + ">" + std::to_string(now[i]) + " ";
+        }
+    }
+    return text;
+}
+
+// A processor holds every value that a link group shares equal in all its members. So must the
+// sample: copying a group's first channel onto each member changes nothing, the graphic-equaliser
+// bypass (set for a whole group) is equal, and groups of both sides are tried.
+TEST(SampleImage, EveryLinkGroupHoldsItsSharedValuesInEveryMember) {
+    const UnitImage sample = SampleImage();
+    LinkMasks masks{};
+    for (int ch = 0; ch < kChannelCount; ++ch) {
+        masks[static_cast<size_t>(ch)] = GetLe16(sample, LinkMaskOffset(ch));
+    }
+    int members = 0;
+    for (int ch = 0; ch < kChannelCount; ++ch) {
+        const uint16_t group = GetLinkGroupMask(masks, ch);
+        const int first = SideFirstChannel(ch);
+        int leader = first;
+        while ((group & SideBit(leader)) == 0) {
+            ++leader;
+        }
+        if (leader == ch) {
+            continue;
+        }
+        ++members;
+        UnitImage copied = sample;
+        ASSERT_TRUE(CopyChannelSettings(copied, leader, ch));
+        EXPECT_EQ(Differences(sample, copied), "")
+            << "channel " << ch << " differs from its group's first " << leader;
+        if (IsInput(ch)) {
+            const uint16_t geqOff = GetLe16(sample, kGeqBypass);
+            EXPECT_EQ((geqOff & SideBit(ch)) != 0, (geqOff & SideBit(leader)) != 0)
+                << "graphic bypass of " << ch;
+        }
+    }
+    EXPECT_EQ(members, 4); // InB, Out2, Out4, Out6
+}
+
+// The fault a processor showed: a preset file saved from the sample and opened while online sends
+// every channel's values, which the processor stores into each channel's whole group. From equal
+// groups that leaves the processor holding the sample byte for byte.
+TEST(SampleImage, APresetFileOfItLeavesTheProcessorHoldingIt) {
+    const UnitImage sample = SampleImage();
+    RecordingHost host;
+    LUnitControl model(host);
+    ASSERT_TRUE(model.LoadImageAndSend(std::vector<uint8_t>(sample.begin() + 2, sample.begin() + 916)));
+    ASSERT_FALSE(host.sent.empty());
+    UnitImage processor = sample;
+    for (const auto& sent : host.sent) {
+        ApplyValueCommand(processor, sent.command);
+    }
+    EXPECT_EQ(Differences(sample, processor), "");
 }
 
 TEST(SimImageDump, WritesTheImageWhenItChangesAndOnlyThen) {

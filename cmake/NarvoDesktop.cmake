@@ -1,0 +1,66 @@
+# How the editor reaches a desktop: its icon (drawn once as SVG, rendered to PNG sizes at build
+# time), desktop entry, AppStream metadata and the udev rule that lets the user at the machine's
+# seat open the USB processor; their install rules and the Debian package (cpack -G DEB).
+# Only the editor is installed (src/app): never the simulator, the test programs or the benchmarks.
+include(GNUInstallDirs)
+
+set(NARVO_APP_ID com.narvo.Editor)
+set(NARVO_TITLE "Narvo DSP Processor Editor")
+set(NARVO_DESKTOP_SOURCE ${PROJECT_SOURCE_DIR}/resources/desktop)
+set(NARVO_ICON_SVG ${NARVO_DESKTOP_SOURCE}/narvo-editor.svg)
+set(NARVO_ICON_SIZES 16 24 32 48 64 128 256)
+set(NARVO_ICON_DIR ${PROJECT_BINARY_DIR}/icons)
+# udev reads packaged rules from lib/udev/rules.d under /usr and /usr/local.
+set(NARVO_UDEV_RULES_DIR lib/udev/rules.d CACHE STRING "Where the udev rule is installed, below the prefix")
+
+find_program(NARVO_RSVG_CONVERT rsvg-convert)
+if(NOT NARVO_RSVG_CONVERT)
+    message(FATAL_ERROR "rsvg-convert draws the editor's icon: install librsvg2-bin (bash tools/setup.sh does)")
+endif()
+
+# narvo_add_app_icon(TARGET): renders the icon in every size, compiles the sizes into TARGET's
+# resources as :/icons/SIZE/<id>.png (the window icon) and installs them in the hicolor theme.
+# Called from the folder of TARGET, so that its resources depend on the rendered files.
+function(narvo_add_app_icon target)
+    set(pngs)
+    foreach(size IN LISTS NARVO_ICON_SIZES)
+        set(png ${NARVO_ICON_DIR}/${size}/${NARVO_APP_ID}.png)
+        add_custom_command(OUTPUT ${png}
+                           COMMAND ${CMAKE_COMMAND} -E make_directory ${NARVO_ICON_DIR}/${size}
+                           COMMAND ${NARVO_RSVG_CONVERT} -w ${size} -h ${size} -o ${png} ${NARVO_ICON_SVG}
+                           DEPENDS ${NARVO_ICON_SVG}
+                           COMMENT "Drawing the ${size}x${size} icon" VERBATIM)
+        list(APPEND pngs ${png})
+        install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+    endforeach()
+    qt_add_resources(${target} narvo_app_icon PREFIX /icons BASE ${NARVO_ICON_DIR} FILES ${pngs})
+endfunction()
+
+configure_file(${NARVO_DESKTOP_SOURCE}/${NARVO_APP_ID}.desktop.in ${PROJECT_BINARY_DIR}/desktop/${NARVO_APP_ID}.desktop
+               @ONLY)
+configure_file(${NARVO_DESKTOP_SOURCE}/${NARVO_APP_ID}.metainfo.xml.in
+               ${PROJECT_BINARY_DIR}/desktop/${NARVO_APP_ID}.metainfo.xml @ONLY)
+
+install(FILES ${PROJECT_BINARY_DIR}/desktop/${NARVO_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_BINARY_DIR}/desktop/${NARVO_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${NARVO_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+        RENAME ${NARVO_APP_ID}.svg)
+install(FILES ${NARVO_DESKTOP_SOURCE}/70-narvo.rules DESTINATION ${NARVO_UDEV_RULES_DIR})
+
+# The Debian package: cpack -G DEB in the build folder.
+set(CPACK_PACKAGE_NAME narvo-editor)
+set(CPACK_PACKAGE_VENDOR Narvo)
+set(CPACK_PACKAGE_CONTACT "Narvo editor team <editor@narvo.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Editor for the Narvo digital loudspeaker processor")
+set(CPACK_PACKAGE_DESCRIPTION
+    "The desktop editor for the Narvo digital loudspeaker processor: equalisers, crossovers, gain, delay, dynamics, routing, presets and level meters, over USB, the network or a serial port."
+)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION sound)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# What the library scan cannot see: Qt's platform plugins, loaded at run time, and the icon
+# theme whose folders the icons go to.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, hicolor-icon-theme")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, fonts-wqy-microhei")
+include(CPack)
