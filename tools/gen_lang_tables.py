@@ -10,6 +10,8 @@ SOURCE.md holds one markdown table whose header row reads
   | final empty line | | | |                     the table's last, empty line
 Texts stand between double quotes and are copied exactly, blanks included.
 
+The editor's own messages (EDITOR_PAIRS) follow the key they name, in both tables.
+
 Writes DIR/english.txt and DIR/simplified.txt (default DIR: resources/lang beside this tool's
 parent folder), UTF-8, one LF after every line, so each file has exactly as many LF as lines and
 ends with the empty line followed by its LF. The output depends only on the input, so running the
@@ -32,7 +34,29 @@ FINAL_ROW = re.compile(r"^\|\s*final empty line\s*\|(\s*\|)*\s*$")
 FIRST_LINE = "//---------------------- Menu ------------------------"
 EXPECTED_COMMENTS = 31
 EXPECTED_PAIRS = 138
-EXPECTED_LINES = EXPECTED_COMMENTS + 2 * EXPECTED_PAIRS + 1
+
+# Messages the editor shows beyond those of the source table: (after key, key, English, Chinese).
+EDITOR_PAIRS = [
+    (
+        "SID_LINK_BROKEN",
+        "SID_INFO_LOST_IN_FILE",
+        "The link was lost part-way through the preset file: the processor holds only part of it.",
+        "传送预设档案途中连线中断：机器只收到档案的一部分。",
+    ),
+    (
+        "SID_INFO_LOST_IN_FILE",
+        "SID_INFO_LOST_IN_DOWNLOAD",
+        "The link was lost part-way through the download: the processor holds only part of the unit file.",
+        "下载途中连线中断：机器只收到整机档案的一部分。",
+    ),
+    (
+        "SID_INFO_LOST_IN_DOWNLOAD",
+        "SID_INFO_LOST_IN_UPLOAD",
+        "The link was lost part-way through the upload: no unit file was saved.",
+        "上传途中连线中断：整机档案未保存。",
+    ),
+]
+EXPECTED_LINES = EXPECTED_COMMENTS + 2 * (EXPECTED_PAIRS + len(EDITOR_PAIRS)) + 1
 
 
 def read_rows(source: pathlib.Path) -> list[str]:
@@ -73,6 +97,13 @@ def build_tables(rows: list[str]) -> tuple[list[str], list[str]]:
             finished = True
         else:
             raise SystemExit(f"unrecognised table row: {row}")
+
+    for after, key, en, zh in EDITOR_PAIRS:
+        if after not in english:
+            raise SystemExit(f"no key {after} to put {key} after")
+        at = english.index(after) + 2
+        english[at:at] = [key, en]
+        chinese[at:at] = [key, zh]
 
     problems = []
     if not finished:

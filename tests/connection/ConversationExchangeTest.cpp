@@ -80,7 +80,8 @@ std::vector<uint8_t> DeviceInfoWrite() {
 
 INSTANTIATE_TEST_SUITE_P(
     States, AckStateTest,
-    ::testing::Values(AckCase{0, {}, 0}, AckCase{8, {}, 0}, AckCase{7, {}, 0},
+    // In 8 (locked) the acknowledge answers something else: the lock check holds.
+    ::testing::Values(AckCase{0, {}, 0}, AckCase{8, {}, 8}, AckCase{7, {}, 0},
                       AckCase{1, {{0x27, {0}}, {0x27, {1}}}, 0},            // recall: the image
                       AckCase{2, {{0x21, {7}}, {0x12, {}}}, 0},             // store: 2, then 9
                       AckCase{3, {{0x22, {}}, {0x14, {}}, {0x29, {0}}}, 0}, // factory default

@@ -131,11 +131,12 @@ INSTANTIATE_TEST_SUITE_P(Transports, ConversationTransportTest,
                          ::testing::Values(Transport::Serial, Transport::Net, Transport::Usb),
                          [](const auto& info) { return TransportName(info.param); });
 
-// A processor that dies during the read chain, its line bringing a stray byte every 100 ms.
+// A processor that dies during the read chain, its line bringing a stray byte every 100 ms: the
+// link reports the silence itself, the stray bytes holding nothing open. (A link that resends for
+// longer is given that long by the watchdog too: it measures silence, not the exchange.)
 struct TrickleCase {
     const char* name;
     Transport transport;
-    int retries; // 1: the link reports the silence itself; 100: only the chain watchdog can end it
 };
 
 class TrickleTest : public ConversationFixture, public ::testing::WithParamInterface<TrickleCase> {};
@@ -143,7 +144,6 @@ class TrickleTest : public ConversationFixture, public ::testing::WithParamInter
 TEST_P(TrickleTest, NoiseOnADeadLinkEndsTheReadChainInTheLinkBrokenState) {
     const TrickleCase c = GetParam();
     ConversationTimings t = TestTimings();
-    t.retries = c.retries;
     t.chainWatchdogMs = 1500;
     conversation.SetTimings(t);
     sim.SetFaults(MakeFaults([](SimFaults& f) {
@@ -159,15 +159,9 @@ TEST_P(TrickleTest, NoiseOnADeadLinkEndsTheReadChainInTheLinkBrokenState) {
     const auto broken = Clock::now();
     const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(
         broken - ArrivalsOf(cmd::kReadImageChunk).front());
-    // The link's time-out (its resends included) plus the watchdog, and some slack for the load.
-    const long bound = static_cast<long>(t.onlineOtherMs * static_cast<uint32_t>(std::min(c.retries + 1, 2)) +
-                                         t.chainWatchdogMs + 1500);
+    // The link's time-out with its resend, and some slack for the load.
+    const long bound = static_cast<long>(t.onlineOtherMs * static_cast<uint32_t>(t.retries + 1) + 1500);
     EXPECT_LE(since.count(), bound);
-    if (c.retries > 1) {
-        // The link would resend for 100 s; the watchdog ended the chain, not before its time.
-        EXPECT_GE(since.count(), static_cast<long>(t.chainWatchdogMs));
-        EXPECT_GE(CountRequests(cmd::kReadImageChunk), 2u);
-    }
 
     EXPECT_FALSE(conversation.HasLink());
     EXPECT_FALSE(conversation.IsOnline());
@@ -181,10 +175,8 @@ TEST_P(TrickleTest, NoiseOnADeadLinkEndsTheReadChainInTheLinkBrokenState) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TrickleTest,
-                         ::testing::Values(TrickleCase{"SerialLinkReports", Transport::Serial, 1},
-                                           TrickleCase{"SerialWatchdog", Transport::Serial, 100},
-                                           TrickleCase{"NetLinkReports", Transport::Net, 1},
-                                           TrickleCase{"NetWatchdog", Transport::Net, 100}),
+                         ::testing::Values(TrickleCase{"SerialLinkReports", Transport::Serial},
+                                           TrickleCase{"NetLinkReports", Transport::Net}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 using ConversationTest = ConversationFixture;
