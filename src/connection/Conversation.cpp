@@ -416,8 +416,8 @@ void Conversation::OnChainWatchdog() {
     }
     // The limit is taken anew: the time-out in force may have grown since the watchdog was armed
     // (a keep-alive's, an exchange's own).
-    const auto silent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                              m_lastProgress);
+    const auto silent = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - m_lastProgress);
     const auto limit = std::chrono::milliseconds(StallLimitMs());
     if (silent < limit) {
         m_chainWatchdog.SetInterval(static_cast<int>(std::min<int64_t>((limit - silent).count(), INT32_MAX)));

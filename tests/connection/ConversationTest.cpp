@@ -249,6 +249,81 @@ TEST_F(ConversationTest, LockedProcessorWaitsForTheUnlockDialogThenReadsOn) {
     EXPECT_EQ(host.unitImageShows, 1);
 }
 
+// --- the lock answer, however late ---
+
+struct LockAnswerCase {
+    int delayMs; // against the lock question's time-out of 1000 ms: before it, after the resend
+    bool aside;  // the replies that follow go out meanwhile (else they wait behind it)
+    bool locked;
+};
+
+void PrintTo(const LockAnswerCase& c, std::ostream* os) {
+    *os << c.delayMs << " ms" << (c.aside ? ", others answered" : ", others waiting")
+        << (c.locked ? ", locked" : ", unlocked");
+}
+
+class LockAnswerTest : public ConversationFixture, public ::testing::WithParamInterface<LockAnswerCase> {};
+
+TEST_P(LockAnswerTest, ALateOrRepeatedLockAnswerStillLeadsToTheUnlockBoxOrTheImageRead) {
+    const LockAnswerCase c = GetParam();
+    ConversationTimings t = TestTimings();
+    ASSERT_EQ(t.onlineOtherMs, 1000u); // the cases' delays are placed around this time-out
+    // Keep-alives, and their acknowledges, come between the lock answer and the unlock prompt.
+    t.keepAliveIntervalMs = 250;
+    conversation.SetTimings(t);
+    SimOptions options = sim.Options();
+    options.lateLockAnswer = std::chrono::milliseconds(c.delayMs);
+    options.lateLockAside = c.aside;
+    sim.SetOptions(options);
+    if (c.locked) {
+        sim.SetLockPassword("1234");
+    }
+    Connect(Transport::Serial);
+    // The user mutes a channel while the editor waits for the answer.
+    ASSERT_TRUE(WaitUntil([this] { return CountRequests(cmd::kLockStatus) >= 1; }));
+    conversation.SendCmd(CM_MCS_MUTE(1, 0, 1), false);
+
+    if (c.locked) {
+        ASSERT_TRUE(WaitUntil([this] { return host.unlockDialogShows == 1; }, 8000));
+        // The box stays the processor's only way on, whatever the keep-alives bring meanwhile.
+        conversation.SendCmd(CM_MCS_MUTE(1, 0, 1), false);
+        ASSERT_TRUE(WaitUntil([this] { return CountRequests(cmd::kKeepAlive) >= 3; }, 4000));
+        Pump(100);
+        EXPECT_EQ(conversation.GetAckState(), Conversation::kLockedAckState);
+        EXPECT_EQ(CountRequests(cmd::kPresetFlags), 0u);
+        EXPECT_EQ(host.unitImageShows, 0);
+    } else {
+        ASSERT_TRUE(WaitOnline(8000));
+        EXPECT_EQ(host.unlockDialogShows, 0);
+        EXPECT_EQ(host.unitImageShows, 1);
+        EXPECT_EQ(CountRequests(cmd::kReadImageChunk), 19u);
+    }
+    EXPECT_TRUE(conversation.HasLink());
+    EXPECT_TRUE(conversation.IsOnline());
+    EXPECT_EQ(host.linkBrokenCount, 0);
+    EXPECT_EQ(CountRequests(cmd::kMute), 0u); // nothing reached a processor that might be locked
+}
+
+std::vector<LockAnswerCase> LockAnswerCases() {
+    std::vector<LockAnswerCase> cases;
+    for (const int delay : {200, 900, 1100, 1900}) {
+        for (const bool aside : {false, true}) {
+            for (const bool locked : {true, false}) {
+                cases.push_back({delay, aside, locked});
+            }
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, LockAnswerTest, ::testing::ValuesIn(LockAnswerCases()),
+                         [](const auto& info) {
+                             const LockAnswerCase& c = info.param;
+                             return std::string(c.locked ? "Locked" : "Unlocked") + "After" +
+                                    std::to_string(c.delayMs) + "ms" +
+                                    (c.aside ? "OthersAnswered" : "OthersWaiting");
+                         });
+
 TEST_F(ConversationTest, ReplyFromAnotherDeviceIdDropsTheCandidateDuringAScan) {
     sim.SetDeviceId(7);
     host.connectVisible = true;
