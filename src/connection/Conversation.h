@@ -206,7 +206,8 @@ private:
     Exchange* ExchangeFor(uint8_t code);
 
     // Reply handlers.
-    void Dispatch(const LCmd& reply);
+    // `answers`: the code of the request the reply answers, -1 when not known.
+    void Dispatch(const LCmd& reply, int answers);
     void DropReply(const LCmd& reply);
     void OnAcknowledge();
     void OnHelloReply();

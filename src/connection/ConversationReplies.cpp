@@ -72,7 +72,7 @@ void Conversation::OnDeviceReply(std::span<const uint8_t> frame, int answers) {
         }
     }
     m_replyRejected = false;
-    Dispatch(reply);
+    Dispatch(reply, answers);
     if (m_replyRejected) {
         m_replyRejected = false;
         // A reply that breaks its layout leaves the exchange nowhere to go: end the connection as
@@ -85,10 +85,17 @@ void Conversation::OnDeviceReply(std::span<const uint8_t> frame, int answers) {
     }
 }
 
-void Conversation::Dispatch(const LCmd& reply) {
+void Conversation::Dispatch(const LCmd& reply, int answers) {
     switch (reply.GetCommand()) {
     case cmd::kAck:
-        // Acknowledges carry nothing to tell them apart: the state under way takes the next one.
+        // Acknowledges carry nothing to tell them apart: the state under way takes the next one,
+        // unless the link knows it answered the keep-alive or the level poll (a store's closing
+        // keep-alive must not start the image read of a recall chosen right after it). A re-read
+        // after a link change is entered by a keep-alive of its own.
+        if ((answers == cmd::kLevels || answers == cmd::kKeepAlive) &&
+            !(answers == cmd::kKeepAlive && m_ackState == AckState::Reread)) {
+            break;
+        }
         OnAcknowledge();
         break;
     case cmd::kHello:

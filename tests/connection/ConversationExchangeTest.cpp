@@ -19,7 +19,9 @@ struct AckCase {
 
 class AckStateTest : public ConversationFixture, public ::testing::WithParamInterface<AckCase> {};
 
-// The processor acknowledges a keep-alive, which stands in for the request that entered the state.
+// The processor acknowledges a farewell, which stands in for the request that entered the state
+// (a keep-alive for the re-read, which a keep-alive enters; any other keep-alive's acknowledge is
+// the keep-alive's own).
 TEST_P(AckStateTest, AcknowledgeTakesTheNextStep) {
     const auto state = static_cast<AckState>(GetParam().state);
     // The upload reads a stored preset; the download writes a unit file without stored presets.
@@ -41,7 +43,7 @@ TEST_P(AckStateTest, AcknowledgeTakesTheNextStep) {
     }
 
     conversation.SetAckState(state);
-    conversation.SendCmd(CM_MCS_CMD(1, cmd::kKeepAlive), true);
+    conversation.SendCmd(CM_MCS_CMD(1, state == AckState::Reread ? cmd::kKeepAlive : cmd::kFarewell), true);
     const std::vector<Request>& want = GetParam().requests;
     ASSERT_TRUE(WaitUntil([&] { return RequestsWithout(cmd::kLevels).size() >= 1 + want.size(); }, 4000));
     Pump(200);
