@@ -114,9 +114,10 @@ public:
     size_t requests = 0;
 
 protected:
-    void OnRequest(const LCmd& request) override {
-        Conversation::OnRequest(request);
-        ++requests;
+    bool OnRequest(const LCmd& request) override {
+        const bool goes = Conversation::OnRequest(request);
+        requests += goes ? 1 : 0;
+        return goes;
     }
 };
 

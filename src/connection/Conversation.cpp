@@ -13,6 +13,8 @@
 #include "platform/UsbReportWriter.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 #include <QProgressBar>
 
@@ -133,6 +135,7 @@ void Conversation::OnLinkStatus(const LinkEvent& event) {
 }
 
 void Conversation::LinkLost() {
+    const char16_t* cutShort = TakeCutShortMessage();
     Disconnect();
     m_connect->SetScanPosition(0);
     EnterLinkBroken();
@@ -140,9 +143,40 @@ void Conversation::LinkLost() {
     m_tmProcessShow.SetEnabled(false);
     CloseProgress();
     m_view.SetMainWindowEnabled(true);
+    if (cutShort != nullptr) {
+        // "Link Broken" alone would not tell the user that the processor now holds only part of
+        // what was being sent (or that nothing was saved).
+        m_windows.ShowInformation(Text(cutShort));
+    }
     if (!m_connect->IsConnectWindowVisible()) {
         m_connect->ShowConnectWindowModal();
     }
+}
+
+const char16_t* Conversation::TakeCutShortMessage() {
+    const char16_t* message = nullptr;
+    if (m_fileLoad) {
+        message = u"SID_INFO_LOST_IN_FILE";
+    } else if (m_download.IsDownloading()) {
+        message = u"SID_INFO_LOST_IN_DOWNLOAD";
+    } else if (m_upload.IsUploading()) {
+        message = u"SID_INFO_LOST_IN_UPLOAD";
+    }
+    m_fileLoad = false;
+    m_closeOnLevelReply = 0;
+    m_download.Abandon();
+    m_upload.Abandon();
+    return message;
+}
+
+void Conversation::BeginFileLoad(int requests) {
+    m_fileLoad = true;
+    m_fileLoadAnswers = 0;
+    if (TfmProcess* process = m_windows.ProcessWindow()) {
+        process->SetStatusText(Text(u"SID_LOAD_PRESET"));
+    }
+    SetProgressMaximum(std::max(requests, 1));
+    SetProgress(0);
 }
 
 void Conversation::EnterLinkBroken() {
@@ -184,6 +218,8 @@ void Conversation::ResetConnectionState() {
     m_verdictsAwaited = 0;
     m_ackState = AckState::Idle;
     m_activeExchange = nullptr;
+    m_imageRead = false;
+    m_fileLoad = false;
     m_readChain.Stop();
     m_chainWatchdog.SetEnabled(false);
 }
@@ -337,10 +373,21 @@ void Conversation::ArmChainWatchdog() {
     if (m_timings.chainWatchdogMs == 0) {
         return;
     }
-    m_chainWatchdogGraceGiven = false;
+    m_lastProgress = std::chrono::steady_clock::now();
     m_chainWatchdog.SetEnabled(false);
-    m_chainWatchdog.SetInterval(static_cast<int>(m_timings.chainWatchdogMs));
+    m_chainWatchdog.SetInterval(static_cast<int>(std::min<uint32_t>(StallLimitMs(), INT32_MAX)));
     m_chainWatchdog.SetEnabled(true);
+}
+
+void Conversation::NoteProgress() {
+    if (m_chainWatchdog.IsEnabled()) {
+        m_lastProgress = std::chrono::steady_clock::now();
+    }
+}
+
+uint32_t Conversation::StallLimitMs() const {
+    const uint64_t linkLimit = m_link ? m_link->SilenceLimitMs() : 0;
+    return static_cast<uint32_t>(std::min<uint64_t>(linkLimit + m_timings.chainWatchdogMs, UINT32_MAX));
 }
 
 void Conversation::StopChainWatchdog() {
@@ -348,7 +395,8 @@ void Conversation::StopChainWatchdog() {
 }
 
 bool Conversation::ExchangeUnderWay() const {
-    if (m_readChain.IsActive() || (m_ackState != AckState::Idle && m_ackState != AckState::Locked)) {
+    if (m_readChain.IsActive() || (m_ackState != AckState::Idle && m_ackState != AckState::Locked) ||
+        m_fileLoad || m_upload.IsUploading() || m_download.IsDownloading()) {
         return true;
     }
     const TfmProcess* process = m_windows.ProcessWindow();
@@ -359,12 +407,13 @@ void Conversation::OnChainWatchdog() {
     if (!m_link || !ExchangeUnderWay()) {
         return;
     }
-    if (m_link->IsBusy() && !m_chainWatchdogGraceGiven) {
-        // A request is under way: it gets one more wait of its link's time-out. A chain that has
-        // still not moved on by then has stalled, however busy the link is kept (a line that
-        // only brings noise, replies that answer nothing the chain asked for).
-        m_chainWatchdogGraceGiven = true;
-        m_chainWatchdog.SetInterval(static_cast<int>(std::max<uint32_t>(m_link->Timeout(), 1)));
+    // The limit is taken anew: the time-out in force may have grown since the watchdog was armed
+    // (a keep-alive's, an exchange's own).
+    const auto silent = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - m_lastProgress);
+    const auto limit = std::chrono::milliseconds(StallLimitMs());
+    if (silent < limit) {
+        m_chainWatchdog.SetInterval(static_cast<int>(std::min<int64_t>((limit - silent).count(), INT32_MAX)));
         m_chainWatchdog.SetEnabled(true);
         return;
     }

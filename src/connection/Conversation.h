@@ -13,6 +13,7 @@
 #include "connection/windows/ConnectWindowPart.h"
 #include "controls/OneShotTimer.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -80,6 +81,10 @@ public:
     bool IsLinkUp() const { return m_linkUp != 0; }
     bool IsHelloPending() const { return m_helloPending != 0; }
     bool IsOnline() const { return m_online != 0; }
+    // The processor's image has been read on this link (the lock check passed): from here on the
+    // user's commands and exchanges go to the processor.
+    bool IsImageRead() const { return m_imageRead; }
+    void SetImageRead() { m_imageRead = true; }
     AckState GetAckState() const { return m_ackState; }
     // The exchange that owns `state` becomes the active one and takes the next acknowledge.
     void SetAckState(AckState state);
@@ -117,10 +122,13 @@ public:
     void ClearMeters() { m_levels.ClearMeters(); }
 
     // --- exchanges ---
-    // An exchange under way (the read chain, a preset store or recall, a unit transfer) arms the
-    // watchdog at every step it moves on; when it expires and the exchange has not moved, the
-    // exchange has stalled and the link is treated as lost. A request still under way then gets
-    // one more wait of the link's time-out, no more.
+    // The watchdog of an exchange under way (the read chain, a preset store or recall, a unit
+    // transfer, a channel copy, a preset file) measures the processor's silence towards it, not
+    // the exchange's length: every step the exchange moves on arms it, and so does every reply
+    // that answers one of its requests (an acknowledge, an echo of the request's code, its data).
+    // It fires only when no such answer has come for longer than the link's own time-out and
+    // resends allow, plus the margin chainWatchdogMs: the processor still answers keep-alives,
+    // or the line still brings frames, but nothing the exchange asked. The link is then lost.
     void ArmChainWatchdog();
     void StopChainWatchdog();
     bool IsChainWatchdogArmed() const { return m_chainWatchdog.IsEnabled(); }
@@ -133,6 +141,14 @@ public:
     // last on this link; null when none was.
     Exchange* ActiveExchange();
 
+    // --- a preset file sent while linked ---
+    // Its `requests` commands are on their way: each answer moves the progress on, and a link
+    // lost before the level reply ends the load tells the user the processor holds part of it.
+    void BeginFileLoad(int requests);
+    bool IsFileLoading() const { return m_fileLoad; }
+    // Requests handed to the link since the start (withheld ones not counted).
+    size_t RequestCount() const { return m_requestCount; }
+
     // --- the progress window, when it exists ---
     void SetProgress(int position);
     void SetProgressMaximum(int maximum);
@@ -144,8 +160,10 @@ public:
     size_t DroppedReplyCount() const { return m_droppedReplies; }
 
     // --- what arrives ---
-    // One reply frame, as the dispatcher takes it from the open link.
-    void OnDeviceReply(std::span<const uint8_t> frame) override;
+    // One reply frame, as the dispatcher takes it from the open link; `answers`: the code of the
+    // request the link was waiting on (-1: none, or not known).
+    void OnDeviceReply(std::span<const uint8_t> frame, int answers) override;
+    void OnDeviceReply(std::span<const uint8_t> frame) { OnDeviceReply(frame, -1); }
     void OnLinkStatus(const LinkEvent& event) override;
     // The held HID device is gone.
     void HidCtlDeviceUnplug();
@@ -157,7 +175,9 @@ private:
 
 protected:
     // Every request on its way out, also without a link: the replies it asks for become awaited.
-    void OnRequest(const LCmd& request) override;
+    // Until the image has been read on this link only the requests of the handshake, the lock
+    // check and the read go out: nothing the user does reaches a processor that may be locked.
+    bool OnRequest(const LCmd& request) override;
     // A connection attempt over a link made elsewhere (the fuzz target's), as ConnectSerial,
     // ConnectUsb and ConnectNet make one over theirs.
     void ConnectOver(std::unique_ptr<Link> link, uint32_t helloMs, int helloRetries);
@@ -169,7 +189,14 @@ private:
     void LinkLost();
     void EnterLinkBroken();
     void OnChainWatchdog();
+    // The processor has not answered the exchange for this long: it has stopped.
+    uint32_t StallLimitMs() const;
+    // A reply answered a request of the exchange under way.
+    void NoteProgress();
     bool ExchangeUnderWay() const;
+    // The message for a link lost part-way through a file or a transfer (null: none), which
+    // then counts as ended.
+    const char16_t* TakeCutShortMessage();
     uint32_t OnlineTimeout() const;
     QString Text(const char16_t* key) const;
     // The exchange that owns an acknowledge state, and the one that takes replies of a code.
@@ -177,7 +204,8 @@ private:
     Exchange* ExchangeFor(uint8_t code);
 
     // Reply handlers.
-    void Dispatch(const LCmd& reply);
+    // `answers`: the code of the request the reply answers, -1 when not known.
+    void Dispatch(const LCmd& reply, int answers);
     void DropReply(const LCmd& reply);
     void OnAcknowledge();
     void OnHelloReply();
@@ -205,8 +233,12 @@ private:
     size_t m_droppedReplies = 0;
     static constexpr size_t kDroppedRepliesLogged = 20;
     static constexpr size_t kDroppedRepliesLogEvery = 1000;
-    // The watchdog expired with a request under way and waits once more for it.
-    bool m_chainWatchdogGraceGiven = false;
+    // When the exchange under way last heard from the processor.
+    std::chrono::steady_clock::time_point m_lastProgress;
+    bool m_imageRead = false;
+    bool m_fileLoad = false;
+    int m_fileLoadAnswers = 0;
+    size_t m_requestCount = 0;
 
     ReadChain m_readChain{*this};
     PresetStoreExchange m_presetStore{*this, m_readChain};

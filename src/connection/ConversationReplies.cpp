@@ -21,9 +21,41 @@ bool StartsWith(const std::vector<uint8_t>& text, std::string_view prefix) {
                       [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; });
 }
 
+// Whether a reply answers a request of an exchange: its acknowledge, the request's own code (an
+// echo, or data) or, for an image chunk request, the chunk. The keep-alive and the level poll go
+// on beside every exchange, so what answers them says nothing of it.
+bool AnswersExchange(int request, uint8_t reply) {
+    if (request < 0 || request == cmd::kKeepAlive || request == cmd::kLevels) {
+        return false;
+    }
+    return reply == cmd::kAck || reply == request ||
+           (request == cmd::kReadImageChunk && reply == cmd::kImageChunkReply);
+}
+
+// What may go to the processor before its image has been read on the link: the handshake, the
+// lock check and its password, the read itself, the keep-alive, the farewell and the levels.
+bool BelongsToTheRead(uint8_t code) {
+    switch (code) {
+    case cmd::kHello:
+    case cmd::kFarewell:
+    case cmd::kKeepAlive:
+    case cmd::kIdentity:
+    case cmd::kCurrentPreset:
+    case cmd::kPresetFlags:
+    case cmd::kReadImageChunk:
+    case cmd::kReadPresetName:
+    case cmd::kLockStatus:
+    case cmd::kPassSubmit:
+    case cmd::kLevels:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
-void Conversation::OnDeviceReply(std::span<const uint8_t> frame) {
+void Conversation::OnDeviceReply(std::span<const uint8_t> frame, int answers) {
     const LCmd reply(frame);
     if (!reply.IsFramed()) {
         return;
@@ -33,8 +65,14 @@ void Conversation::OnDeviceReply(std::span<const uint8_t> frame) {
         m_tmComScan.SetEnabled(true);
         return;
     }
+    if (AnswersExchange(answers, reply.GetCommand())) {
+        NoteProgress();
+        if (m_fileLoad) {
+            SetProgress(++m_fileLoadAnswers);
+        }
+    }
     m_replyRejected = false;
-    Dispatch(reply);
+    Dispatch(reply, answers);
     if (m_replyRejected) {
         m_replyRejected = false;
         // A reply that breaks its layout leaves the exchange nowhere to go: end the connection as
@@ -47,10 +85,17 @@ void Conversation::OnDeviceReply(std::span<const uint8_t> frame) {
     }
 }
 
-void Conversation::Dispatch(const LCmd& reply) {
+void Conversation::Dispatch(const LCmd& reply, int answers) {
     switch (reply.GetCommand()) {
     case cmd::kAck:
-        // Acknowledges carry nothing to tell them apart: the state under way takes the next one.
+        // Acknowledges carry nothing to tell them apart: the state under way takes the next one,
+        // unless the link knows it answered the keep-alive or the level poll (a store's closing
+        // keep-alive must not start the image read of a recall chosen right after it). A re-read
+        // after a link change is entered by a keep-alive of its own.
+        if ((answers == cmd::kLevels || answers == cmd::kKeepAlive) &&
+            !(answers == cmd::kKeepAlive && m_ackState == AckState::Reread)) {
+            break;
+        }
         OnAcknowledge();
         break;
     case cmd::kHello:
@@ -107,7 +152,13 @@ void Conversation::DropReply(const LCmd& reply) {
     }
 }
 
-void Conversation::OnRequest(const LCmd& request) {
+bool Conversation::OnRequest(const LCmd& request) {
+    if (m_linkUp != 0 && !m_imageRead && !BelongsToTheRead(request.GetCommand())) {
+        qWarning("Request 0x%02X withheld: the processor's lock check and image read are not done",
+                 request.GetCommand());
+        return false;
+    }
+    ++m_requestCount;
     switch (request.GetCommand()) {
     case cmd::kPresetFlags:
         // Also sent by the unlock dialog, which leaves the rest of the read to the chain.
@@ -119,6 +170,7 @@ void Conversation::OnRequest(const LCmd& request) {
     default:
         break;
     }
+    return true;
 }
 
 Exchange* Conversation::ExchangeFor(uint8_t code) {
@@ -162,6 +214,12 @@ Exchange* Conversation::OwnerOf(AckState state) {
 }
 
 void Conversation::SetAckState(AckState state) {
+    if (m_linkUp != 0 && !m_imageRead && state != AckState::Idle && state != AckState::Locked) {
+        // No exchange of the user's begins before the lock check and the image read are done: it
+        // would take the lock check's place, and its requests are withheld anyway.
+        qWarning("Exchange state %d refused: the processor's image is not read yet", static_cast<int>(state));
+        return;
+    }
     m_ackState = state;
     if (Exchange* owner = OwnerOf(state)) {
         m_activeExchange = owner;
@@ -177,12 +235,6 @@ Exchange* Conversation::ActiveExchange() {
 }
 
 void Conversation::OnAcknowledge() {
-    // A preset file's commands are acknowledged one by one while its load waits for the level
-    // reply behind them: each acknowledge shows the processor still taking them, however long the
-    // whole file takes.
-    if (m_closeOnLevelReply == kCloseOnLevelReply) {
-        ArmChainWatchdog();
-    }
     const AckState state = m_ackState;
     if (Exchange* owner = OwnerOf(state)) {
         owner->OnAcknowledge(state);
@@ -253,6 +305,7 @@ void Conversation::OnLevelReply(const LCmd& reply) {
     m_levels.OnLevelReply(reply.GetData());
     if (m_closeOnLevelReply == kCloseOnLevelReply) {
         m_closeOnLevelReply = 0;
+        m_fileLoad = false;
         Request(cmd::kKeepAlive, false);
         CloseProgress();
     }

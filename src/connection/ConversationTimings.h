@@ -24,10 +24,11 @@ struct ConversationTimings {
     uint32_t rereadMs = 5000;
     // Idle interval of the link's keep-alive request.
     uint32_t keepAliveIntervalMs = 2000;
-    // An exchange under way that has not moved on for this long has stalled (a request still under
-    // way gets one more link time-out): the processor keeps answering keep-alives, or the line
-    // keeps bringing bytes, but the exchange no longer moves. 0 turns the watchdog off.
-    uint32_t chainWatchdogMs = 5000;
+    // An exchange under way that the processor has not answered for longer than the link's own
+    // time-out and resends allow, plus this margin, has stalled: the processor keeps answering
+    // keep-alives, or the line keeps bringing frames, but nothing the exchange asked. A silent
+    // processor is reported by the link itself first. 0 turns the watchdog off.
+    uint32_t chainWatchdogMs = 1000;
     // How long the network client tries to connect.
     int netConnectLimitMs = 5000;
 };

@@ -37,7 +37,9 @@ void LinkSession::ShutDownLinks() {
 }
 
 void LinkSession::SendCmd(const LCmd& command, bool append) {
-    OnRequest(command);
+    if (!OnRequest(command)) {
+        return;
+    }
     if (m_link) {
         m_link->Submit(command.ToBytes(), append);
     }
@@ -110,7 +112,7 @@ void LinkSession::HandleReply(const LinkReply& reply) {
     // A serial reply at another rate than the processor's is not a reply of ours; the worker
     // still waits for it to be taken.
     if (reply.message == WM_LINK_REPLY) {
-        OnDeviceReply(reply.frame);
+        OnDeviceReply(reply.frame, reply.answers);
     }
     if (IsCurrent(reply.generation)) {
         m_link->ReplyHandled();

@@ -84,13 +84,15 @@ protected:
     bool event(QEvent* event) override;
 
     // What the open link reports, on the user-interface thread; never for a link that is gone.
-    virtual void OnDeviceReply(std::span<const uint8_t> frame) = 0;
+    // `answers`: the code of the request the link was waiting on when the reply came, -1 none.
+    virtual void OnDeviceReply(std::span<const uint8_t> frame, int answers) = 0;
     virtual void OnLinkStatus(const LinkEvent& event) = 0;
     virtual void OnLinkTrace(const LinkTraceRecord& record) = 0;
     // The open link was closed (by CloseLink).
     virtual void OnLinkClosed() = 0;
-    // A request on its way to the link, also when there is none (it then goes nowhere).
-    virtual void OnRequest(const LCmd& /*request*/) {}
+    // A request on its way to the link, also when there is none (it then goes nowhere); false
+    // withholds it.
+    virtual bool OnRequest(const LCmd& /*request*/) { return true; }
 
     bool IsCurrent(uint32_t generation) const;
     void CloseLink();

@@ -43,7 +43,9 @@ void PresetFileCommands::OpenPresetFile() {
         }
         m_windows.ShowInformation(RangeNotice::PresetFileText(m_state, file.mended));
     }
+    const size_t before = m_conversation.RequestCount();
     m_model.LoadImageAndSend(file.body);
+    const auto sent = static_cast<int>(m_conversation.RequestCount() - before);
 
     m_host.SetUiUpdating(1);
     m_state.ShowUnitImage();
@@ -60,6 +62,8 @@ void PresetFileCommands::OpenPresetFile() {
         // stay open for good: ask for the levels once, behind the file.
         m_conversation.SendCmd(CM_MCS_CMD(static_cast<uint8_t>(m_state.GetDeviceId()), cmd::kLevels), true);
     }
+    // Every answer of the processor moves the bar on, so a slow processor is seen to be working.
+    m_conversation.BeginFileLoad(sent);
     ProgressDisplay(m_conversation, m_windows).ShowModalLater();
     m_conversation.ArmChainWatchdog();
 }

@@ -39,6 +39,12 @@ void ReadChain::ReadLockStatus() {
 
 void ReadChain::AwaitPresetFlags() {
     m_awaited.Expect(cmd::kPresetFlags);
+    if (m_conversation.GetAckState() == AckState::Locked) {
+        // The unlock dialog carries the read on: from here the chain runs, and is watched, again.
+        m_conversation.SetAckState(AckState::Idle);
+        m_active = true;
+        m_conversation.ArmChainWatchdog();
+    }
 }
 
 void ReadChain::ReadImage() {
@@ -56,8 +62,9 @@ void ReadChain::ReadFromPresetFlags() {
 }
 
 void ReadChain::OnAcknowledge(AckState /*state*/) {
-    // A locked processor acknowledges nothing the chain waits for.
-    m_conversation.SetAckState(AckState::Idle);
+    // An acknowledge while locked answers something else (a keep-alive, a request resent before
+    // the lock answer came): the lock check holds until the unlock dialog carries the read on or
+    // the connection ends, so the unlock dialog cannot be lost.
 }
 
 namespace {
@@ -194,6 +201,7 @@ ReplyVerdict ReadChain::OnImageChunkReply(const LCmd& reply) {
 
 void ReadChain::FinishImageRead() {
     m_awaited.Clear();
+    m_conversation.SetImageRead();
     m_conversation.SetProgress(kLastChunk + 1);
     m_conversation.Request(cmd::kKeepAlive, true);
     // Also withdraws a show still pending: a read done within the timer's interval leaves no

@@ -34,6 +34,11 @@ public:
     void OnAcknowledge(AckState state) override;
     ReplyVerdict OnReply(const LCmd& reply) override;
     void OnStall() override { m_awaited.Clear(); }
+    // The link is gone: the transfer ends where it stood.
+    void Abandon() {
+        m_uploading = false;
+        m_awaited.Clear();
+    }
 
 private:
     ReplyVerdict OnDeviceInfoReply(const LCmd& reply);

@@ -56,6 +56,10 @@ void Link::SetStopLimit(uint32_t ms) {
     m_engine->SetStopLimit(ms);
 }
 
+uint32_t Link::SilenceLimitMs() const {
+    return m_engine->SilenceLimitMs();
+}
+
 uint32_t Link::Timeout() const {
     return m_engine->Timeout();
 }

@@ -37,6 +37,8 @@ public:
 
     uint32_t Timeout() const;
     int Retries() const;
+    // How long a request may go unanswered (resends included) before the link reports silence.
+    uint32_t SilenceLimitMs() const;
     bool IsOpen() const;
     bool IsBusy() const;
     size_t QueuedCount() const;

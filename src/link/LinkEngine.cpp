@@ -12,6 +12,7 @@ std::atomic<uint32_t> g_nextGeneration{1};
 
 constexpr size_t kSourceOffset = 2;
 constexpr size_t kDestinationOffset = 3;
+constexpr size_t kCommandOffset = 5;
 
 std::chrono::milliseconds Ms(uint32_t ms) {
     return std::chrono::milliseconds(ms);
@@ -282,9 +283,10 @@ void LinkEngine::DeliverReply(const BSTM& frame) {
         }
         m_awaitingOwner = true;
     }
+    const int answers = m_outstanding && m_transmit.size() > kCommandOffset ? m_transmit[kCommandOffset] : -1;
     m_outstanding = false;
     Trace(LinkTraceDir::Read, frame, false);
-    const bool posted = PostReply(frame, elapsed);
+    const bool posted = PostReply(frame, elapsed, answers);
 
     std::unique_lock lock(m_mutex);
     if (posted) {
@@ -371,12 +373,20 @@ void LinkEngine::OnKeepAlive(Clock::time_point now) {
     SubmitLocked(keepAlive.ToBytes(), false, now);
 }
 
+uint32_t LinkEngine::SilenceLimitMs() const {
+    const uint64_t waits =
+        static_cast<uint64_t>(std::max(m_retries.load(), 0)) + 1 + m_profile.silentWaitsBeforeReport;
+    const uint64_t ms = waits * std::max<uint32_t>(m_timeoutMs.load(), 1);
+    return static_cast<uint32_t>(std::min<uint64_t>(ms, std::numeric_limits<uint32_t>::max()));
+}
+
 uint8_t LinkEngine::TransmitByte(size_t index) const {
     return index < m_transmit.size() ? m_transmit[index] : 0;
 }
 
-bool LinkEngine::PostReply(const BSTM& frame, uint32_t elapsedMs) {
+bool LinkEngine::PostReply(const BSTM& frame, uint32_t elapsedMs, int answers) {
     LinkReply reply;
+    reply.answers = answers;
     reply.generation = m_generation;
     reply.message = m_transport->AtNominalRate() ? WM_LINK_REPLY : WM_LINK_REPLY_SLOW;
     reply.frame = frame;

@@ -66,6 +66,9 @@ public:
 
     uint32_t Timeout() const { return m_timeoutMs; }
     int Retries() const { return m_retries; }
+    // How long a request may go unanswered, its resends and quiet waits included, before the
+    // link reports silence, at the time-out and resend count in force now.
+    uint32_t SilenceLimitMs() const;
     uint32_t ExtraResends() const { return m_extraResends; }
     bool KeepAliveSuspended() const { return m_keepAliveSuspended; }
     int DeviceId() const { return m_deviceId; }
@@ -89,7 +92,7 @@ private:
     uint8_t TransmitByte(size_t index) const;
     Clock::time_point ResendDeadline() const;
 
-    bool PostReply(const BSTM& frame, uint32_t elapsedMs);
+    bool PostReply(const BSTM& frame, uint32_t elapsedMs, int answers);
     void PostEvent(LinkEventCode code, uint32_t value);
     void Trace(LinkTraceDir dir, const BSTM& bytes, bool resend);
 

@@ -28,6 +28,9 @@ struct LinkReply {
     int message = WM_LINK_REPLY; // WM_LINK_REPLY or WM_LINK_REPLY_SLOW
     BSTM frame;
     uint32_t elapsedMs = 0; // since the request under way was handed to the worker
+    // Command code of the request that was written and still unanswered when this reply came
+    // (the one it answers, as far as the link can tell); -1: none was.
+    int answers = -1;
 };
 
 struct LinkEvent {

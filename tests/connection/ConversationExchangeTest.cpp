@@ -19,7 +19,9 @@ struct AckCase {
 
 class AckStateTest : public ConversationFixture, public ::testing::WithParamInterface<AckCase> {};
 
-// The processor acknowledges a keep-alive, which stands in for the request that entered the state.
+// The processor acknowledges a farewell, which stands in for the request that entered the state
+// (a keep-alive for the re-read, which a keep-alive enters; any other keep-alive's acknowledge is
+// the keep-alive's own).
 TEST_P(AckStateTest, AcknowledgeTakesTheNextStep) {
     const auto state = static_cast<AckState>(GetParam().state);
     // The upload reads a stored preset; the download writes a unit file without stored presets.
@@ -41,7 +43,7 @@ TEST_P(AckStateTest, AcknowledgeTakesTheNextStep) {
     }
 
     conversation.SetAckState(state);
-    conversation.SendCmd(CM_MCS_CMD(1, cmd::kKeepAlive), true);
+    conversation.SendCmd(CM_MCS_CMD(1, state == AckState::Reread ? cmd::kKeepAlive : cmd::kFarewell), true);
     const std::vector<Request>& want = GetParam().requests;
     ASSERT_TRUE(WaitUntil([&] { return RequestsWithout(cmd::kLevels).size() >= 1 + want.size(); }, 4000));
     Pump(200);
@@ -80,7 +82,8 @@ std::vector<uint8_t> DeviceInfoWrite() {
 
 INSTANTIATE_TEST_SUITE_P(
     States, AckStateTest,
-    ::testing::Values(AckCase{0, {}, 0}, AckCase{8, {}, 0}, AckCase{7, {}, 0},
+    // In 8 (locked) the acknowledge answers something else: the lock check holds.
+    ::testing::Values(AckCase{0, {}, 0}, AckCase{8, {}, 8}, AckCase{7, {}, 0},
                       AckCase{1, {{0x27, {0}}, {0x27, {1}}}, 0},            // recall: the image
                       AckCase{2, {{0x21, {7}}, {0x12, {}}}, 0},             // store: 2, then 9
                       AckCase{3, {{0x22, {}}, {0x14, {}}, {0x29, {0}}}, 0}, // factory default

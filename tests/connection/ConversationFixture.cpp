@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <utility>
 
 #include <QCoreApplication>
 #include <QTest>
@@ -50,6 +51,9 @@ ConversationFixture::ConversationFixture() : conversation(host.Hosts(), hid) {
         const LCmd request(f);
         std::lock_guard lock(m_arrivalMutex);
         m_arrivals.emplace_back(request.GetCommand(), Clock::now());
+        if (m_probedLink != nullptr) {
+            m_waits.push_back({request.GetCommand(), m_probedLink->Timeout(), m_probedLink->Retries()});
+        }
     });
     // The processor behind the HID device: each output report carries one request frame, each
     // reply goes back as one input report.
@@ -66,6 +70,7 @@ ConversationFixture::ConversationFixture() : conversation(host.Hosts(), hid) {
 }
 
 ConversationFixture::~ConversationFixture() {
+    StopWaitProbe();
     conversation.Disconnect();
     tcp.Stop();
     pty.Stop();
@@ -73,16 +78,17 @@ ConversationFixture::~ConversationFixture() {
 
 ConversationTimings ConversationFixture::TestTimings() {
     ConversationTimings t;
-    t.helloSerialMs = 1000;
-    t.helloUsbMs = 1000;
-    t.helloNetMs = 2000;
-    t.identityMs = 2000;
-    t.onlineUsbMs = 1000;
+    t.helloSerialMs = 1010;
+    t.helloUsbMs = 1020;
+    t.helloNetMs = 2010;
+    t.identityMs = 2020;
+    t.onlineUsbMs = 1030;
     t.onlineOtherMs = 1000;
-    t.exchangeMs = 2000;
-    t.rereadMs = 1000;
+    t.exchangeMs = 2030;
+    t.rereadMs = 1040;
+    t.keepAliveIntervalMs = 2040;
     t.chainWatchdogMs = 3000;
-    t.netConnectLimitMs = 2000;
+    t.netConnectLimitMs = 2050;
     return t;
 }
 
@@ -165,6 +171,22 @@ std::vector<ConversationFixture::Clock::time_point> ConversationFixture::Arrival
         }
     }
     return out;
+}
+
+void ConversationFixture::StartWaitProbe() {
+    std::lock_guard lock(m_arrivalMutex);
+    m_probedLink = conversation.OpenLink();
+    m_waits.clear();
+}
+
+void ConversationFixture::StopWaitProbe() {
+    std::lock_guard lock(m_arrivalMutex);
+    m_probedLink = nullptr;
+}
+
+std::vector<RequestWait> ConversationFixture::TakeRequestWaits() {
+    std::lock_guard lock(m_arrivalMutex);
+    return std::exchange(m_waits, {});
 }
 
 BSTM ConversationFixture::Reply(uint8_t code, std::vector<uint8_t> data, uint8_t source) {

@@ -29,6 +29,14 @@ struct Request {
 };
 void PrintTo(const Request& request, std::ostream* os);
 
+// The open link's wait time-out and resend count as one request reached the processor: the ones
+// its reply is waited for with.
+struct RequestWait {
+    uint8_t code = 0;
+    uint32_t timeoutMs = 0;
+    int retries = 0;
+};
+
 // Fault switches set by `set`.
 template <typename F> SimFaults MakeFaults(F set) {
     SimFaults faults;
@@ -43,7 +51,8 @@ std::vector<Request> HandshakeRequests();
 // over a pseudo-terminal, loopback TCP or an in-process HID device.
 class ConversationFixture : public ::testing::Test {
 public:
-    // Time-outs long enough for a loaded machine, short enough to keep failures quick.
+    // Time-outs long enough for a loaded machine, short enough to keep failures quick; every one
+    // different from the others, so a phase that waits with the wrong one shows.
     static ConversationTimings TestTimings();
 
 protected:
@@ -67,6 +76,11 @@ protected:
     std::vector<Request> RequestsWithout(uint8_t code) const;
     size_t CountRequests(uint8_t code) const;
     std::vector<Clock::time_point> ArrivalsOf(uint8_t code) const;
+    // From StartWaitProbe to StopWaitProbe, the open link's wait settings as each request arrives.
+    // Stop it before the link may close.
+    void StartWaitProbe();
+    void StopWaitProbe();
+    std::vector<RequestWait> TakeRequestWaits();
     // A reply frame from the processor (source = its device ID).
     static BSTM Reply(uint8_t code, std::vector<uint8_t> data, uint8_t source = 1);
 
@@ -82,4 +96,6 @@ protected:
 private:
     mutable std::mutex m_arrivalMutex;
     std::vector<std::pair<uint8_t, Clock::time_point>> m_arrivals;
+    Link* m_probedLink = nullptr;
+    std::vector<RequestWait> m_waits;
 };

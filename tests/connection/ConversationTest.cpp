@@ -131,11 +131,12 @@ INSTANTIATE_TEST_SUITE_P(Transports, ConversationTransportTest,
                          ::testing::Values(Transport::Serial, Transport::Net, Transport::Usb),
                          [](const auto& info) { return TransportName(info.param); });
 
-// A processor that dies during the read chain, its line bringing a stray byte every 100 ms.
+// A processor that dies during the read chain, its line bringing a stray byte every 100 ms: the
+// link reports the silence itself, the stray bytes holding nothing open. (A link that resends for
+// longer is given that long by the watchdog too: it measures silence, not the exchange.)
 struct TrickleCase {
     const char* name;
     Transport transport;
-    int retries; // 1: the link reports the silence itself; 100: only the chain watchdog can end it
 };
 
 class TrickleTest : public ConversationFixture, public ::testing::WithParamInterface<TrickleCase> {};
@@ -143,7 +144,6 @@ class TrickleTest : public ConversationFixture, public ::testing::WithParamInter
 TEST_P(TrickleTest, NoiseOnADeadLinkEndsTheReadChainInTheLinkBrokenState) {
     const TrickleCase c = GetParam();
     ConversationTimings t = TestTimings();
-    t.retries = c.retries;
     t.chainWatchdogMs = 1500;
     conversation.SetTimings(t);
     sim.SetFaults(MakeFaults([](SimFaults& f) {
@@ -159,15 +159,9 @@ TEST_P(TrickleTest, NoiseOnADeadLinkEndsTheReadChainInTheLinkBrokenState) {
     const auto broken = Clock::now();
     const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(
         broken - ArrivalsOf(cmd::kReadImageChunk).front());
-    // The link's time-out (its resends included) plus the watchdog, and some slack for the load.
-    const long bound = static_cast<long>(t.onlineOtherMs * static_cast<uint32_t>(std::min(c.retries + 1, 2)) +
-                                         t.chainWatchdogMs + 1500);
+    // The link's time-out with its resend, and some slack for the load.
+    const long bound = static_cast<long>(t.onlineOtherMs * static_cast<uint32_t>(t.retries + 1) + 1500);
     EXPECT_LE(since.count(), bound);
-    if (c.retries > 1) {
-        // The link would resend for 100 s; the watchdog ended the chain, not before its time.
-        EXPECT_GE(since.count(), static_cast<long>(t.chainWatchdogMs));
-        EXPECT_GE(CountRequests(cmd::kReadImageChunk), 2u);
-    }
 
     EXPECT_FALSE(conversation.HasLink());
     EXPECT_FALSE(conversation.IsOnline());
@@ -181,10 +175,8 @@ TEST_P(TrickleTest, NoiseOnADeadLinkEndsTheReadChainInTheLinkBrokenState) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TrickleTest,
-                         ::testing::Values(TrickleCase{"SerialLinkReports", Transport::Serial, 1},
-                                           TrickleCase{"SerialWatchdog", Transport::Serial, 100},
-                                           TrickleCase{"NetLinkReports", Transport::Net, 1},
-                                           TrickleCase{"NetWatchdog", Transport::Net, 100}),
+                         ::testing::Values(TrickleCase{"SerialLinkReports", Transport::Serial},
+                                           TrickleCase{"NetLinkReports", Transport::Net}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 using ConversationTest = ConversationFixture;
@@ -256,6 +248,81 @@ TEST_F(ConversationTest, LockedProcessorWaitsForTheUnlockDialogThenReadsOn) {
     EXPECT_EQ(host.unlockDialogShows, 1);
     EXPECT_EQ(host.unitImageShows, 1);
 }
+
+// --- the lock answer, however late ---
+
+struct LockAnswerCase {
+    int delayMs; // against the lock question's time-out of 1000 ms: before it, after the resend
+    bool aside;  // the replies that follow go out meanwhile (else they wait behind it)
+    bool locked;
+};
+
+void PrintTo(const LockAnswerCase& c, std::ostream* os) {
+    *os << c.delayMs << " ms" << (c.aside ? ", others answered" : ", others waiting")
+        << (c.locked ? ", locked" : ", unlocked");
+}
+
+class LockAnswerTest : public ConversationFixture, public ::testing::WithParamInterface<LockAnswerCase> {};
+
+TEST_P(LockAnswerTest, ALateOrRepeatedLockAnswerStillLeadsToTheUnlockBoxOrTheImageRead) {
+    const LockAnswerCase c = GetParam();
+    ConversationTimings t = TestTimings();
+    ASSERT_EQ(t.onlineOtherMs, 1000u); // the cases' delays are placed around this time-out
+    // Keep-alives, and their acknowledges, come between the lock answer and the unlock prompt.
+    t.keepAliveIntervalMs = 250;
+    conversation.SetTimings(t);
+    SimOptions options = sim.Options();
+    options.lateLockAnswer = std::chrono::milliseconds(c.delayMs);
+    options.lateLockAside = c.aside;
+    sim.SetOptions(options);
+    if (c.locked) {
+        sim.SetLockPassword("1234");
+    }
+    Connect(Transport::Serial);
+    // The user mutes a channel while the editor waits for the answer.
+    ASSERT_TRUE(WaitUntil([this] { return CountRequests(cmd::kLockStatus) >= 1; }));
+    conversation.SendCmd(CM_MCS_MUTE(1, 0, 1), false);
+
+    if (c.locked) {
+        ASSERT_TRUE(WaitUntil([this] { return host.unlockDialogShows == 1; }, 8000));
+        // The box stays the processor's only way on, whatever the keep-alives bring meanwhile.
+        conversation.SendCmd(CM_MCS_MUTE(1, 0, 1), false);
+        ASSERT_TRUE(WaitUntil([this] { return CountRequests(cmd::kKeepAlive) >= 3; }, 4000));
+        Pump(100);
+        EXPECT_EQ(conversation.GetAckState(), Conversation::kLockedAckState);
+        EXPECT_EQ(CountRequests(cmd::kPresetFlags), 0u);
+        EXPECT_EQ(host.unitImageShows, 0);
+    } else {
+        ASSERT_TRUE(WaitOnline(8000));
+        EXPECT_EQ(host.unlockDialogShows, 0);
+        EXPECT_EQ(host.unitImageShows, 1);
+        EXPECT_EQ(CountRequests(cmd::kReadImageChunk), 19u);
+    }
+    EXPECT_TRUE(conversation.HasLink());
+    EXPECT_TRUE(conversation.IsOnline());
+    EXPECT_EQ(host.linkBrokenCount, 0);
+    EXPECT_EQ(CountRequests(cmd::kMute), 0u); // nothing reached a processor that might be locked
+}
+
+std::vector<LockAnswerCase> LockAnswerCases() {
+    std::vector<LockAnswerCase> cases;
+    for (const int delay : {200, 900, 1100, 1900}) {
+        for (const bool aside : {false, true}) {
+            for (const bool locked : {true, false}) {
+                cases.push_back({delay, aside, locked});
+            }
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, LockAnswerTest, ::testing::ValuesIn(LockAnswerCases()),
+                         [](const auto& info) {
+                             const LockAnswerCase& c = info.param;
+                             return std::string(c.locked ? "Locked" : "Unlocked") + "After" +
+                                    std::to_string(c.delayMs) + "ms" +
+                                    (c.aside ? "OthersAnswered" : "OthersWaiting");
+                         });
 
 TEST_F(ConversationTest, ReplyFromAnotherDeviceIdDropsTheCandidateDuringAScan) {
     sim.SetDeviceId(7);

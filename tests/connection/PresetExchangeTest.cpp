@@ -57,6 +57,36 @@ TEST_F(PresetExchangeTest, StoreIntoU20TakesTwoAcknowledges) {
     EXPECT_TRUE(SameSettings(sim.PresetImage(20), host.model.GetImage()));
 }
 
+TEST_F(PresetExchangeTest, ARecallRightAfterAStoreWaitsForItsOwnAcknowledge) {
+    sim.StorePreset(3, MarkedImage(5));
+    ConnectAndSettle();
+    presets.StorePreset(6, NameBytes("First"));
+    ASSERT_TRUE(WaitUntil([this] {
+        return conversation.GetAckState() == AckState::Idle && conversation.IsLevelPollRunning();
+    }));
+    // The store's closing keep-alive may still be under way: its acknowledge is not the recall's,
+    // which would start the image read early and leave the recall waiting with the read's time-out.
+    sim.ClearReceived();
+    StartWaitProbe();
+    const int shows = host.unitImageShows;
+    presets.RecallPreset(3);
+    ASSERT_TRUE(WaitUntil([&] { return host.unitImageShows > shows && conversation.IsLevelPollRunning(); }));
+    ASSERT_TRUE(WaitProgressClosed());
+    std::vector<Request> got = RequestsWithout(cmd::kLevels);
+    std::erase(got, Request{cmd::kKeepAlive, {}});
+    std::vector<Request> expected{{cmd::kRecall, {3}}};
+    const std::vector<Request> image = ImageRead();
+    expected.insert(expected.end(), image.begin(), image.end());
+    EXPECT_EQ(got, expected);
+    EXPECT_TRUE(SameSettings(host.model.GetImage(), sim.PresetImage(3)));
+    StopWaitProbe();
+    const std::vector<RequestWait> waits = TakeRequestWaits();
+    const auto recall =
+        std::find_if(waits.begin(), waits.end(), [](const RequestWait& w) { return w.code == cmd::kRecall; });
+    ASSERT_NE(recall, waits.end());
+    EXPECT_EQ(recall->timeoutMs, conversation.Timings().exchangeMs);
+}
+
 TEST_F(PresetExchangeTest, StoreWithoutALinkChangesNothing) {
     const UnitImage before = host.model.GetImage();
     host.presetNumber = 4;

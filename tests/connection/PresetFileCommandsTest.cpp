@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QProgressBar>
 
 using namespace std::chrono_literals;
 
@@ -321,28 +322,114 @@ TEST_P(PresetOpenLinkedTest, SendsEveryParameterAndClosesTheProgressAfterThem) {
     }
 }
 
-TEST_F(PresetFileCommandsTest, ASlowProcessorTakingEveryCommandIsNotDroppedMidFile) {
-    // The whole file takes far longer than the stall watchdog, but every command is acknowledged.
+// --- a slow processor ---
+
+// Short waits, so that the file takes far longer than the processor may stay silent: the link's
+// time-out with its resend, plus the watchdog's margin.
+ConversationTimings SlowFileTimings() {
+    ConversationTimings t = ConversationFixture::TestTimings();
+    t.onlineOtherMs = 200;
+    t.chainWatchdogMs = 300;
+    return t;
+}
+
+struct SlowFileCase {
+    const char* name;
+    PlainReply reply; // what the processor answers to each value command
+};
+
+void PrintTo(const SlowFileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SlowFileTest : public PresetCommandsFixture, public ::testing::WithParamInterface<SlowFileCase> {};
+
+TEST_P(SlowFileTest, EveryCommandOfTheFileReachesASlowProcessorThatAnswersEach) {
     ConnectAndSettle();
-    ConversationTimings t = TestTimings();
-    t.chainWatchdogMs = 400;
-    conversation.SetTimings(t);
-    sim.SetFaults(MakeFaults([](SimFaults& f) { f.delay = 8ms; }));
+    conversation.StopLevelPoll();
+    conversation.SetTimings(SlowFileTimings());
+    conversation.SetLinkTimeout(conversation.Timings().onlineOtherMs);
+    sim.SetPlainReply(GetParam().reply);
+    sim.SetFaults(MakeFaults([](SimFaults& f) { f.delay = 10ms; }));
     const std::vector<uint8_t> file = PresetFileOf(EditedImage());
     const std::string path = PathOf("slow.prs");
     WriteAll(path, file);
     commandsHost.openAnswer = path;
     sim.ClearReceived();
+    const auto started = Clock::now();
 
     files.OpenCommand();
     ASSERT_TRUE(WaitUntil(
-        [this] { return conversation.GetCloseOnLevelReply() == 0 || host.linkBrokenCount > 0; }, 20000));
+        [this] { return conversation.GetCloseOnLevelReply() == 0 || host.linkBrokenCount > 0; }, 30000));
     ASSERT_EQ(host.linkBrokenCount, 0);
+    const auto took = Clock::now() - started;
     EXPECT_TRUE(WaitProgressClosed());
+    Pump(100);
+
+    // The whole file, then the level request behind it and the keep-alive that closed the window.
+    std::vector<Request> expected = RequestsOfLoading(file);
+    ASSERT_EQ(expected.size(), 229u);
+    expected.push_back({cmd::kLevels, {}});
+    expected.push_back({cmd::kKeepAlive, {}});
+    const std::vector<Request> got = Requests();
+    ASSERT_GE(got.size(), expected.size());
+    EXPECT_EQ(std::vector<Request>(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(expected.size())),
+              expected);
+    // Longer than the processor may stay silent, many times over: only its answers kept it going.
+    const ConversationTimings t = SlowFileTimings();
+    EXPECT_GT(took, 3 * std::chrono::milliseconds(t.onlineOtherMs * static_cast<uint32_t>(t.retries + 1) +
+                                                  t.chainWatchdogMs));
+    // Each answer moved the bar on.
+    EXPECT_EQ(host.process.GetProgressBar()->maximum(), 229);
+    EXPECT_EQ(host.process.GetProgressBar()->value(), 229);
+    EXPECT_EQ(host.process.GetStatusText(), "Load preset now , please wait...");
     EXPECT_TRUE(conversation.IsOnline());
-    std::vector<Request> got = RequestsWithout(cmd::kLevels);
-    std::erase(got, Request{cmd::kKeepAlive, {}});
-    EXPECT_EQ(got, RequestsOfLoading(file));
+    EXPECT_TRUE(conversation.HasLink());
+    EXPECT_TRUE(host.information.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, SlowFileTest,
+                         ::testing::Values(SlowFileCase{"Acknowledge", PlainReply::Ack},
+                                           SlowFileCase{"Echo", PlainReply::Echo},
+                                           SlowFileCase{"Data", PlainReply::Data}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PresetFileCommandsTest, AProcessorThatFallsSilentMidFileIsReportedLostWithThePartItHolds) {
+    ConnectAndSettle();
+    conversation.StopLevelPoll();
+    const ConversationTimings t = SlowFileTimings();
+    conversation.SetTimings(t);
+    conversation.SetLinkTimeout(t.onlineOtherMs);
+    // The equaliser commands come last in the file: the processor takes the rest, then nothing.
+    sim.SetFaults(MakeFaults([](SimFaults& f) {
+        f.silent = true;
+        f.onlyCommand = cmd::kPeq;
+    }));
+    const std::vector<uint8_t> file = PresetFileOf(EditedImage());
+    const std::string path = PathOf("cut.prs");
+    WriteAll(path, file);
+    commandsHost.openAnswer = path;
+    sim.ClearReceived();
+
+    files.OpenCommand();
+    ASSERT_TRUE(WaitUntil([this] { return host.linkBrokenCount > 0; }, 10000));
+    const auto lost = Clock::now();
+    const auto silentFor =
+        std::chrono::duration_cast<std::chrono::milliseconds>(lost - ArrivalsOf(cmd::kPeq).front());
+    // The link's time-out with its resend, and some slack for a loaded machine.
+    const auto allowed = std::chrono::milliseconds(t.onlineOtherMs * static_cast<uint32_t>(t.retries + 1));
+    EXPECT_GE(silentFor, allowed - 50ms);
+    EXPECT_LE(silentFor, allowed + std::chrono::milliseconds(t.chainWatchdogMs) + 1500ms);
+    EXPECT_EQ(CountRequests(cmd::kPeq), static_cast<size_t>(t.retries + 1)); // the first one, resent
+
+    EXPECT_EQ(
+        host.information,
+        QStringList{
+            "The link was lost part-way through the preset file: the processor holds only part of it."});
+    EXPECT_FALSE(conversation.HasLink());
+    EXPECT_FALSE(conversation.IsFileLoading());
+    EXPECT_FALSE(host.process.isVisible());
+    EXPECT_EQ(host.connectWindowShows, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelPoll, PresetOpenLinkedTest, ::testing::Bool(),

@@ -47,15 +47,15 @@ TEST(LanguageTables, BothTablesHaveTheirFullShape) {
     const LanguageTables& tables = LanguageTables::Builtin();
     for (const QStringList* lines : {&tables.English(), &tables.Simplified()}) {
         // The base tables (308 lines) and the editor's own texts before the final empty line.
-        ASSERT_EQ(lines->size(), 316);
+        ASSERT_EQ(lines->size(), 323);
         EXPECT_EQ(lines->front(), MenuLine);
         EXPECT_EQ(lines->back(), QString());
         const TableShape shape = Shape(*lines);
         EXPECT_TRUE(shape.wellFormed);
-        EXPECT_EQ(shape.comments, 33);
-        EXPECT_EQ(shape.pairs, 141);
+        EXPECT_EQ(shape.comments, 34);
+        EXPECT_EQ(shape.pairs, 144);
         const QSet<QString> distinct(shape.keys.begin(), shape.keys.end());
-        EXPECT_EQ(distinct.size(), 139);
+        EXPECT_EQ(distinct.size(), 142);
         EXPECT_EQ(shape.keys.count(QStringLiteral("SID_EXIT")), 2);
         EXPECT_EQ(shape.keys.count(QStringLiteral("SID_NUMBER")), 2);
     }
@@ -107,6 +107,9 @@ const LookupCase LookupCases[] = {
      " 均衡        頻率                  Q值                 增益                 類型                 旁路"},
     {"Ellipsis", "SID_UPLOAD_PRESET", "Upload preset now , please wait...", "上传预设中 , 请稍候..."},
     {"FullWidthPunctuation", "SID_NO_DEVICE", "No Device found.", "未发现USB硬件，确认进入演示模式。"},
+    {"LinkLostInFile", "SID_INFO_LOST_IN_FILE",
+     "The link was lost part-way through the preset file: the processor holds only part of it.",
+     "传送预设档案途中连线中断：机器只收到档案的一部分。"},
     {"LastText", "SID_FACTORY_DEFAULT", "Are you Sure to Return Factory Default?", "确定要恢复机器出厂设置?"},
     {"OwnText", "SID_NAME_CHAR_REFUSED",
      "“%1” cannot be kept in a name in this language's character set. Nothing was sent.",

@@ -95,6 +95,13 @@ void SimProcessor::ReceiveLocked(std::span<const uint8_t> bytes, std::vector<BST
         std::optional<Reply> reply = Process(request);
         if (reply) {
             std::vector<SimWrite> shaped = Shape(request.GetCommand(), *reply);
+            if (request.GetCommand() == cmd::kLockStatus && m_lateLockDue && !shaped.empty()) {
+                m_lateLockDue = false;
+                shaped.front().delay += m_options.lateLockAnswer;
+                for (SimWrite& w : shaped) {
+                    w.aside = m_options.lateLockAside;
+                }
+            }
             writes.insert(writes.end(), shaped.begin(), shaped.end());
         }
     }
@@ -114,12 +121,14 @@ void SimProcessor::Deliver(const FrameObserver& observer, const std::vector<BSTM
     }
 }
 
-std::optional<SimProcessor::Reply> SimProcessor::PlainReplyFor(uint8_t code) const {
+std::optional<SimProcessor::Reply> SimProcessor::PlainReplyFor(const LCmd& request) const {
     switch (m_options.plainReply) {
     case PlainReply::Ack:
         return Reply{cmd::kAck, {}};
     case PlainReply::Echo:
-        return Reply{code, {}};
+        return Reply{request.GetCommand(), {}};
+    case PlainReply::Data:
+        return Reply{request.GetCommand(), request.GetData()};
     case PlainReply::None:
         break;
     }
@@ -130,11 +139,12 @@ std::optional<SimProcessor::Reply> SimProcessor::Process(const LCmd& request) {
     const uint8_t code = request.GetCommand();
     const std::vector<uint8_t>& d = request.GetData();
     const Reply ack{cmd::kAck, {}};
-    const auto plain = [&] { return PlainReplyFor(code); };
+    const auto plain = [&] { return PlainReplyFor(request); };
 
     switch (code) {
     case cmd::kHello:
         m_sessionUnlocked = false;
+        m_lateLockDue = m_options.lateLockAnswer.count() > 0;
         return Reply{cmd::kHello, {}};
     case cmd::kIdentity:
         return Reply{cmd::kIdentity, BSTM(m_options.identity.begin(), m_options.identity.end())};

@@ -25,7 +25,8 @@
 //
 // Behaviour, for each request code (requests to other destinations are answered too, see
 // SimOptions::answerAnyDestination):
-//  0x10 hello          -> 0x10, no data. Starts a new session: a locked processor is locked again.
+//  0x10 hello          -> 0x10, no data. Starts a new session: a locked processor is locked again
+//                         (and its first lock status reply comes SimOptions::lateLockAnswer late).
 //  0x13 identity       -> 0x13 with the identity text.
 //  0x2C lock status    -> 0x2C [0, 0, 0, 0, 0, locked]: locked = a password is set and this session
 //                         has not given it. The password itself is never sent.
@@ -58,7 +59,7 @@
 //  0x2A [s, d]         -> plain reply; copies channel s onto d (SimValueCommands.h).
 //  value commands      -> plain reply; stored into the image (SimValueCommands.h).
 //  0x04 reset          -> plain reply; the session is locked again; counted by ResetCount().
-//  0x11, 0x12, others  -> plain reply.
+//  0x11, 0x12, others  -> plain reply (acknowledge, echo, echo with the request's data, or none).
 // A request whose data are shorter than its layout changes nothing and gets the plain reply.
 // A locked processor still carries out every request: only the lock status and the verdict
 // speak of the lock, and the editor asks for nothing else before the unlock.
@@ -150,7 +151,7 @@ private:
     };
 
     std::optional<Reply> Process(const LCmd& request);
-    std::optional<Reply> PlainReplyFor(uint8_t code) const;
+    std::optional<Reply> PlainReplyFor(const LCmd& request) const;
     std::optional<Reply> ReadImageChunk(uint8_t code, const UnitImage& image, const LCmd& request) const;
     BSTM LevelData() const;
     void Recall(int preset);
@@ -185,4 +186,6 @@ private:
     std::array<float, kLevelCount> m_levels{};
     uint16_t m_activity = 0;
     int m_resets = 0;
+    // The late lock answer (SimOptions::lateLockAnswer) is still to come in this session.
+    bool m_lateLockDue = false;
 };

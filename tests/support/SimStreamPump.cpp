@@ -85,11 +85,19 @@ bool SimStreamPump::WaitReadable(int fd) {
 void SimStreamPump::Serve(int fd, bool socket) {
     m_disconnect = false;
     std::deque<Pending> pending;
-    const SimProcessor::Output out = [&pending](const SimWrite& w) {
-        // Writes keep their order: each one waits for the one before it.
-        const Clock::time_point base =
-            pending.empty() ? Clock::now() : std::max(Clock::now(), pending.back().due);
-        pending.push_back({base + w.delay, w.bytes});
+    // When the last write in order is due: the writes held aside do not count.
+    Clock::time_point inOrderDue{};
+    const SimProcessor::Output out = [&pending, &inOrderDue](const SimWrite& w) {
+        // Writes keep their order, each waiting for the one before it, except those held aside,
+        // whose delay counts from now.
+        const Clock::time_point due = (w.aside ? Clock::now() : std::max(Clock::now(), inOrderDue)) + w.delay;
+        if (!w.aside) {
+            inOrderDue = due;
+        }
+        // The head may be part-written: nothing goes before it.
+        const auto at = std::upper_bound(pending.begin() + (pending.empty() ? 0 : 1), pending.end(), due,
+                                         [](Clock::time_point t, const Pending& p) { return t < p.due; });
+        pending.insert(at, {due, w.bytes});
     };
     const auto writeSome = [&](const BSTM& bytes) {
         return socket ? send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL)

@@ -13,6 +13,7 @@
 enum class PlainReply {
     Ack,  // acknowledge 0x01, no data (the default: the links wait for one reply per request)
     Echo, // the request's own command code, no data
+    Data, // the request's own command code and data (the values it took)
     None, // no reply at all
 };
 
@@ -24,6 +25,11 @@ struct SimOptions {
     // names (the editor relies on this to notice a processor with another device ID). When false,
     // only requests to deviceId or to 255 are acted on; the others are recorded only.
     bool answerAnyDestination = true;
+    // The first lock status reply of each session comes this late. Aside: the replies to the
+    // requests that follow (a resent lock question, keep-alives) go out meanwhile; otherwise
+    // they wait behind it, as from a processor that is busy.
+    std::chrono::milliseconds lateLockAnswer{0};
+    bool lateLockAside = false;
 };
 
 // Fault switches for the replies. They shape how a reply goes out, never what the processor does
@@ -58,4 +64,6 @@ struct SimFaults {
 struct SimWrite {
     std::chrono::milliseconds delay{0};
     BSTM bytes;
+    // Its delay counts from now, and the writes after it do not wait for it.
+    bool aside = false;
 };

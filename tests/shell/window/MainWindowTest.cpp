@@ -238,6 +238,10 @@ struct LinkedEditor : Editor {
         main->GetConversation().ConnectSerial();
         EXPECT_TRUE(WaitUntil([&] { return main->IsLinkUp(); }));
     }
+    // The user's commands reach the processor once its image is read.
+    bool WaitImageRead() {
+        return WaitUntil([&] { return main->GetConversation().IsImageRead(); });
+    }
 };
 
 TEST(MainWindow, CancelKeepsTheEditorRunning) {
@@ -440,6 +444,7 @@ TEST(MainWindowWithForm, BandTablesTakeTheLanguageAndKeepTheirSelections) {
 
 TEST(EditorServices, LinkedCopyAsksTheProcessorAndRereads) {
     LinkedEditor e;
+    ASSERT_TRUE(e.WaitImageRead());
     e.main->Editors().LinkGroups().CopyChannelSettings(0, 1, true);
     EXPECT_EQ(e.main->GetAckState(), 6);
     ASSERT_TRUE(WaitUntil([&] {

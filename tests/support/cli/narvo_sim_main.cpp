@@ -36,8 +36,12 @@ constexpr std::string_view kUsage =
     "  --preset-name N=NAME    preset N (1..20) holds the current image under NAME; repeatable\n"
     "  --channel-name CH=HEX   channel CH (0 InA .. 7 Out6) of the current image is named by these\n"
     "                          bytes, in hex (up to 8, e.g. b5cdd2f4); repeatable\n"
-    "  --plain-reply ack|echo|none  reply to value commands and keep-alives (default ack)\n"
+    "  --plain-reply ack|echo|data|none  reply to value commands and keep-alives (default ack;\n"
+    "                          echo: their own code, data: their own code and data)\n"
     "  --delay MS              delay every reply\n"
+    "  --late-lock MS          the first lock status reply of each session comes MS late; the\n"
+    "                          replies after it wait behind it\n"
+    "  --late-lock-aside MS    the same, but the replies after it go out meanwhile\n"
     "  --reply-from ID         answer with this device ID\n"
     "  --trickle MS            answer nothing, send a stray byte every MS for 60 s after each request\n"
     "  --log FILE              write every received frame as a line of hex bytes\n"
@@ -196,10 +200,12 @@ std::optional<int> ParseArgs(int argc, char** argv, Settings& s) {
                 s.options.plainReply = PlainReply::Ack;
             } else if (*value == "echo") {
                 s.options.plainReply = PlainReply::Echo;
+            } else if (*value == "data") {
+                s.options.plainReply = PlainReply::Data;
             } else if (*value == "none") {
                 s.options.plainReply = PlainReply::None;
             } else {
-                return Fail("--plain-reply takes ack, echo or none");
+                return Fail("--plain-reply takes ack, echo, data or none");
             }
         } else if (arg == "--delay") {
             const auto ms = ParseInt(*value, 0, 600000);
@@ -207,6 +213,13 @@ std::optional<int> ParseArgs(int argc, char** argv, Settings& s) {
                 return Fail("--delay takes milliseconds");
             }
             s.faults.delay = std::chrono::milliseconds(*ms);
+        } else if (arg == "--late-lock" || arg == "--late-lock-aside") {
+            const auto ms = ParseInt(*value, 1, 600000);
+            if (!ms) {
+                return Fail(std::string(arg) + " takes milliseconds");
+            }
+            s.options.lateLockAnswer = std::chrono::milliseconds(*ms);
+            s.options.lateLockAside = arg == "--late-lock-aside";
         } else if (arg == "--trickle") {
             const auto ms = ParseInt(*value, 1, 60000);
             if (!ms) {

@@ -1,0 +1,159 @@
+// The wait time-outs and resend counts of the conversation's phases: the shipped values, and which
+// of them each phase waits with.
+#include "PresetCommandsFixture.h"
+#include "link/LinkEngine.h"
+#include "link/LinkProfile.h"
+
+#include <set>
+
+namespace {
+
+using ConversationTimingsTest = PresetCommandsFixture;
+
+struct ShippedValue {
+    const char* name;
+    int64_t value;
+    int64_t expected;
+};
+
+TEST(ConversationTimings, ShippedValuesAreTheProcessorsOwn) {
+    const ConversationTimings t;
+    const ShippedValue table[] = {
+        {"hello over a serial link: time-out", t.helloSerialMs, 100},
+        {"hello over a serial link: resends", t.helloSerialRetries, 0},
+        {"hello over USB: time-out", t.helloUsbMs, 100},
+        {"hello over USB: resends", t.helloUsbRetries, 3},
+        {"hello over the network: time-out", t.helloNetMs, 4000},
+        {"hello over the network: resends", t.helloNetRetries, 0},
+        {"identity: time-out", t.identityMs, 5000},
+        {"resends from the hello reply on", t.retries, 1},
+        {"online over USB: time-out", t.onlineUsbMs, 5000},
+        {"online over a serial or network link: time-out", t.onlineOtherMs, 1000},
+        {"preset store and recall, factory default, unit download", t.exchangeMs, 10000},
+        {"reads after a recall, a factory default or a re-read", t.rereadMs, 5000},
+        {"keep-alive interval", t.keepAliveIntervalMs, 2000},
+        {"keep-alive time-out, serial", link_profile::kSerial.keepAliveTimeoutMs, 2000},
+        {"keep-alive time-out, USB", link_profile::kUsb.keepAliveTimeoutMs, 5000},
+        {"keep-alive time-out, network", link_profile::kNet.keepAliveTimeoutMs, 5000},
+        {"link time-out before the first setting", LinkEngine::kDefaultTimeoutMs, 800},
+        {"link resends before the first setting", LinkEngine::kDefaultRetries, 2},
+        {"lock prompt delay", Conversation::kLockPromptDelayMs, 1000},
+        {"progress window delay", Conversation::kProcessShowDelayMs, 100},
+        {"disconnect delay", Conversation::kDisconnectDelayMs, 300},
+        {"link-broken delay", Conversation::kLinkBrokenDelayMs, 300},
+        // A store or recall whose frame is lost is reported after its time-out and one resend.
+        {"lost store frame reported after", int64_t{t.exchangeMs} * (t.retries + 1), 20000},
+    };
+    for (const ShippedValue& row : table) {
+        EXPECT_EQ(row.value, row.expected) << row.name;
+    }
+}
+
+// Which timing each request of a phase waits with: the field's name and its value.
+struct PhaseWait {
+    const char* phase;
+    std::set<uint8_t> codes;
+    const char* field;
+    uint32_t ConversationTimings::*timeout;
+};
+
+void ExpectWaits(const char* phase, const std::vector<RequestWait>& waits,
+                 const std::vector<PhaseWait>& table, const ConversationTimings& t) {
+    ASSERT_FALSE(waits.empty()) << phase;
+    for (const RequestWait& w : waits) {
+        if (w.code == cmd::kLevels || w.code == cmd::kHello) {
+            continue; // the level poll runs beside the phases; the hello is the attempt's own
+        }
+        const auto row = std::find_if(table.begin(), table.end(), [&](const PhaseWait& p) {
+            return std::string_view(p.phase) == phase && p.codes.count(w.code) > 0;
+        });
+        ASSERT_NE(row, table.end()) << phase << ": request 0x" << std::hex << int(w.code);
+        EXPECT_EQ(w.timeoutMs, t.*(row->timeout))
+            << phase << ": request 0x" << std::hex << int(w.code) << " should wait " << row->field;
+        EXPECT_EQ(w.retries, t.retries) << phase << ": request 0x" << std::hex << int(w.code);
+    }
+}
+
+TEST_F(ConversationTimingsTest, EveryPhaseWaitsWithItsOwnTiming) {
+    const ConversationTimings t = TestTimings();
+    // Every time-out of the fixture is a value of its own, so a wrong field cannot pass unseen.
+    const std::vector<uint32_t> timeouts{t.helloSerialMs,
+                                         t.helloUsbMs,
+                                         t.helloNetMs,
+                                         t.identityMs,
+                                         t.onlineUsbMs,
+                                         t.onlineOtherMs,
+                                         t.exchangeMs,
+                                         t.rereadMs,
+                                         t.keepAliveIntervalMs,
+                                         t.chainWatchdogMs,
+                                         static_cast<uint32_t>(t.netConnectLimitMs)};
+    ASSERT_EQ(std::set<uint32_t>(timeouts.begin(), timeouts.end()).size(), timeouts.size());
+
+    const std::vector<PhaseWait> table{
+        {"handshake", {cmd::kIdentity}, "identityMs", &ConversationTimings::identityMs},
+        {"handshake",
+         {cmd::kLockStatus, cmd::kPresetFlags, cmd::kCurrentPreset, cmd::kReadPresetName,
+          cmd::kReadImageChunk, cmd::kKeepAlive},
+         "onlineOtherMs",
+         &ConversationTimings::onlineOtherMs},
+        {"store",
+         {cmd::kPresetName, cmd::kStore, cmd::kKeepAlive},
+         "exchangeMs",
+         &ConversationTimings::exchangeMs},
+        {"recall", {cmd::kRecall}, "exchangeMs", &ConversationTimings::exchangeMs},
+        {"recall", {cmd::kReadImageChunk, cmd::kKeepAlive}, "rereadMs", &ConversationTimings::rereadMs},
+        {"factory default", {cmd::kFactoryDefault}, "exchangeMs", &ConversationTimings::exchangeMs},
+        {"factory default",
+         {cmd::kPresetFlags, cmd::kCurrentPreset, cmd::kReadPresetName, cmd::kReadImageChunk,
+          cmd::kKeepAlive},
+         "rereadMs",
+         &ConversationTimings::rereadMs},
+    };
+
+    sim.StorePreset(3, MarkedImage(1));
+    Connect(Transport::Serial);
+    // The hello goes out at once, with the attempt's own wait.
+    ASSERT_NE(conversation.OpenLink(), nullptr);
+    EXPECT_EQ(conversation.OpenLink()->Timeout(), t.helloSerialMs);
+    EXPECT_EQ(conversation.OpenLink()->Retries(), t.helloSerialRetries);
+    StartWaitProbe();
+    ASSERT_TRUE(WaitSettled());
+    ExpectWaits("handshake", TakeRequestWaits(), table, t);
+
+    // Each phase ends with a keep-alive whose acknowledge must come before the next phase begins:
+    // acknowledges carry nothing to tell them apart.
+    const auto waitPhaseEnd = [this](size_t keepAlives) {
+        ASSERT_TRUE(WaitUntil([&] { return CountRequests(cmd::kKeepAlive) > keepAlives; }));
+        Pump(100);
+    };
+    PresetNameBytes name;
+    name.fill('s');
+    size_t keepAlives = CountRequests(cmd::kKeepAlive);
+    presets.StorePreset(4, name);
+    ASSERT_TRUE(WaitUntil([this] {
+        return conversation.GetAckState() == AckState::Idle && conversation.IsLevelPollRunning();
+    }));
+    ASSERT_TRUE(WaitProgressClosed());
+    waitPhaseEnd(keepAlives);
+    ExpectWaits("store", TakeRequestWaits(), table, t);
+
+    int shows = host.unitImageShows;
+    keepAlives = CountRequests(cmd::kKeepAlive);
+    presets.RecallPreset(3);
+    ASSERT_TRUE(WaitUntil([&] { return host.unitImageShows > shows && conversation.IsLevelPollRunning(); }));
+    ASSERT_TRUE(WaitProgressClosed());
+    waitPhaseEnd(keepAlives);
+    ExpectWaits("recall", TakeRequestWaits(), table, t);
+
+    shows = host.unitImageShows;
+    keepAlives = CountRequests(cmd::kKeepAlive);
+    presets.StartFactoryDefault();
+    ASSERT_TRUE(WaitUntil([&] { return host.unitImageShows > shows && conversation.IsLevelPollRunning(); }));
+    ASSERT_TRUE(WaitProgressClosed());
+    waitPhaseEnd(keepAlives);
+    ExpectWaits("factory default", TakeRequestWaits(), table, t);
+    StopWaitProbe();
+}
+
+} // namespace
