@@ -107,7 +107,8 @@ TEST(DesktopKeys, EnterOnAListRowOpensItsNameBoxWithTheKeyboard) {
                       ASSERT_EQ(&modal, list);
                       ASSERT_TRUE(QTest::qWaitForWindowActive(list));
                       auto* grid = list->findChild<QTableWidget*>(QStringLiteral("vledPresetName"));
-                      ASSERT_EQ(QApplication::focusWidget(), grid);
+                      // The focus follows the activation; on a busy machine a moment later.
+                      ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == grid; }, 5000));
                       for (int i = 0; i < 3; ++i) {
                           QTest::keyClick(grid, Qt::Key_Down);
                       }
