@@ -50,8 +50,14 @@ QFont Label::DrawnFont() const {
         return shown;
     }
     const int width = FitArea().width();
+    const auto fits = [&] { return QFontMetrics(shown).horizontalAdvance(text()) <= width; };
+    if (fits()) {
+        return shown;
+    }
+    // A narrower cut of the face first, then smaller sizes.
+    shown.setStretch(QFont::Condensed);
     int pixels = shown.pixelSize() > 0 ? shown.pixelSize() : QFontInfo(shown).pixelSize();
-    while (pixels > m_fitMinPixels && QFontMetrics(shown).horizontalAdvance(text()) > width) {
+    while (pixels > m_fitMinPixels && !fits()) {
         shown.setPixelSize(--pixels);
     }
     return shown;

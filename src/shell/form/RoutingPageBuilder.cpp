@@ -50,7 +50,7 @@ void BuildBlock(Panel& row, const QString& stemAndSide, int ch, const QString& c
 }
 
 // The smallest size a long channel name is written at before it is cut.
-constexpr int kSmallestNamePixels = 8;
+constexpr int kSmallestNamePixels = 7;
 
 // Name block: the channel's suffix above its name.
 void BuildNameBlock(Panel& row, int ch, int shapeLeft, int shapeWidth, int nameLeft, int chNameLeft,

@@ -163,7 +163,7 @@ TEST(ReadableText, AnEightLetterChannelNameStaysInsideItsBlock) {
                 const auto [left, right] = TextSpan(*name);
                 EXPECT_GE(left, block->x()) << ch;
                 EXPECT_LE(right, block->x() + block->width()) << ch << " " << text.toStdString();
-                EXPECT_GE(QFontInfo(name->DrawnFont()).pixelSize(), 8) << ch;
+                EXPECT_GE(QFontInfo(name->DrawnFont()).pixelSize(), 7) << ch;
                 if (text == QStringLiteral("Sub")) {
                     EXPECT_EQ(name->DrawnText(), text);
                 }
