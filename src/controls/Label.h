@@ -29,8 +29,9 @@ public:
     QString GetCaption() const { return text(); }
     void SetCaption(const QString& caption) { setText(caption); }
     void SetFontColor(const QColor& color);
-    // Keeps the drawn caption inside `box` (a sibling the label stands on), however long it is:
-    // shrunk down to minPixelSize, then cut with an ellipsis. The caption itself stays whole.
+    // Keeps the drawn caption inside `box` (a sibling the label stands on, or the label itself),
+    // however long it is: a condensed cut of the face, smaller down to minPixelSize, then cut with
+    // an ellipsis. The caption itself stays whole.
     void SetFitInside(const QWidget* box, int minPixelSize);
     // The font and text the caption is drawn with.
     QFont DrawnFont() const;
