@@ -1,6 +1,11 @@
 #include "controls/Label.h"
 
+#include <algorithm>
+
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QPointer>
 
@@ -15,6 +20,66 @@ void Label::SetFontColor(const QColor& color) {
     QPalette p = palette();
     p.setColor(QPalette::WindowText, color);
     setPalette(p);
+}
+
+void Label::SetFitInside(const QWidget* box, int minPixelSize) {
+    m_fitBox = box;
+    m_fitMinPixels = std::max(1, minPixelSize);
+    update();
+}
+
+QRect Label::FitArea() const {
+    QRect area = contentsRect();
+    if (indent() > 0) {
+        if (alignment() & Qt::AlignLeft) {
+            area.setLeft(area.left() + indent());
+        } else if (alignment() & Qt::AlignRight) {
+            area.setRight(area.right() - indent());
+        }
+    }
+    if (m_fitBox != nullptr && m_fitBox->parentWidget() == parentWidget()) {
+        constexpr int kInnerMargin = 2;
+        area.setRight(std::min(area.right(), m_fitBox->geometry().right() - x() - kInnerMargin));
+    }
+    return area;
+}
+
+QFont Label::DrawnFont() const {
+    QFont shown = font();
+    if (m_fitBox == nullptr) {
+        return shown;
+    }
+    const int width = FitArea().width();
+    const auto fits = [&] { return QFontMetrics(shown).horizontalAdvance(text()) <= width; };
+    if (fits()) {
+        return shown;
+    }
+    // A narrower cut of the face first, then smaller sizes.
+    shown.setStretch(QFont::Condensed);
+    int pixels = shown.pixelSize() > 0 ? shown.pixelSize() : QFontInfo(shown).pixelSize();
+    while (pixels > m_fitMinPixels && !fits()) {
+        shown.setPixelSize(--pixels);
+    }
+    return shown;
+}
+
+QString Label::DrawnText() const {
+    if (m_fitBox == nullptr) {
+        return text();
+    }
+    return QFontMetrics(DrawnFont()).elidedText(text(), Qt::ElideRight, std::max(0, FitArea().width()));
+}
+
+void Label::paintEvent(QPaintEvent* event) {
+    if (m_fitBox == nullptr) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    painter.setFont(DrawnFont());
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    painter.drawText(FitArea(), static_cast<int>(alignment()), DrawnText());
 }
 
 void Label::Click() {

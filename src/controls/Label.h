@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QLabel>
+#include <QPointer>
 
 class QMouseEvent;
 
@@ -28,6 +29,13 @@ public:
     QString GetCaption() const { return text(); }
     void SetCaption(const QString& caption) { setText(caption); }
     void SetFontColor(const QColor& color);
+    // Keeps the drawn caption inside `box` (a sibling the label stands on, or the label itself),
+    // however long it is: a condensed cut of the face, smaller down to minPixelSize, then cut with
+    // an ellipsis. The caption itself stays whole.
+    void SetFitInside(const QWidget* box, int minPixelSize);
+    // The font and text the caption is drawn with.
+    QFont DrawnFont() const;
+    QString DrawnText() const;
 
     void Click();
     void SetOnClick(ClickHandler handler) { m_onClick = std::move(handler); }
@@ -36,12 +44,17 @@ public:
     void SetOnMouseUp(MouseHandler handler) { m_onMouseUp = std::move(handler); }
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    QRect FitArea() const;
+
     bool m_leftDown = false;
+    QPointer<const QWidget> m_fitBox;
+    int m_fitMinPixels = 0;
     ClickHandler m_onClick;
     MouseHandler m_onMouseDown;
     MouseHandler m_onMouseMove;

@@ -157,6 +157,43 @@ TEST(TestSignalDialog, TheImagesChoiceIsShownWithoutSending) {
     EXPECT_EQ(SentModes(host), (std::vector<WorkMode>{{3, 20}}));
 }
 
+// After an image, the list shows the step the dialog sends: a sine image names it, every other mode
+// leaves the list on the item it showed.
+TEST(TestSignalDialog, AnImageMovesTheSineListOnlyInSineMode) {
+    struct Case {
+        int mode;
+        int imageStep;
+        int checked;   // the mode button chosen after the image
+        int listAfter; // the list's item after the image (it showed 5 before)
+    };
+    const Case cases[] = {
+        {0, 17, 0, 5},  {1, 17, 1, 5}, {2, 30, 2, 5},
+        {3, 17, 3, 17}, {3, 31, 3, 5}, // a step beyond the list: the list keeps its item
+        {4, 17, 3, 5},                 // no such mode: nothing changes (sine was chosen before)
+    };
+    for (const Case& c : cases) {
+        FakeChannelHost host;
+        TfmTest dialog(host);
+        dialog.SineList()->SetItemIndex(5);
+        dialog.ModeButton(3)->SetChecked(true);
+        host.sent.clear();
+        host.uiUpdating = true;
+        dialog.ShowImageSignal(c.mode, c.imageStep);
+        host.uiUpdating = false;
+        EXPECT_TRUE(dialog.ModeButton(c.checked)->IsChecked()) << c.mode << " " << c.imageStep;
+        EXPECT_EQ(dialog.SineList()->GetItemIndex(), c.listAfter) << c.mode << " " << c.imageStep;
+        EXPECT_TRUE(host.sent.empty()) << c.mode << " " << c.imageStep;
+        // Choosing another mode sends the step the list shows.
+        const int other = c.checked == 0 ? 1 : 0;
+        RunModal(dialog, [&] {
+            QTest::mouseClick(dialog.ModeButton(other), Qt::LeftButton);
+            ClickButton(dialog, QStringLiteral("bnExit"));
+        });
+        EXPECT_EQ(SentModes(host), (std::vector<WorkMode>{{other, c.listAfter}}))
+            << c.mode << " " << c.imageStep;
+    }
+}
+
 TEST(TestSignalDialog, TakesItsTextsWhenShown) {
     FakeChannelHost host;
     TfmTest dialog(host);

@@ -3,10 +3,12 @@
 #include "editors/eq/CurveDragEditor.h"
 #include "model/Channels.h"
 #include "model/ValueCodes.h"
+#include "plot/PanelLayout.h"
 #include "plot/widgets/LMyFFTDrawHpLp6dB.h"
 #include "plot/widgets/TMyPEQType8.h"
 
 #include <cmath>
+#include <optional>
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -14,7 +16,6 @@
 namespace {
 
 constexpr int Out2 = 3;
-constexpr int kLeft = 42, kTop = 7;
 using Frame = EqSinkHost::Frame;
 
 // Out2 with bands 1 to 3 apart (band 2 cut by 6 dB), the high-pass at 100 Hz and the low-pass at
@@ -40,14 +41,43 @@ struct DragRig : EqRig {
     }
     static uint16_t HzCode(double hz) { return static_cast<uint16_t>(HzToFreqCode(hz)); }
 
+    // Where the plot area begins on the panel.
+    QPoint Origin() const {
+        const PageRect plot = panel->GetPageRect(PlotPage);
+        return {plot.left, plot.top};
+    }
     // Where marker h lies in panel pixels, at the level `gain`.
     QPoint At(int h, double gain) const {
-        const double y = kTop + (18.0 - gain) / 36.0 * panel->GetPlotHeight();
-        return {kLeft + panel->GetBlockPos(h).x(), static_cast<int>(std::lround(y))};
+        const double y = Origin().y() + (18.0 - gain) / 36.0 * panel->GetPlotHeight();
+        return {Origin().x() + panel->GetBlockPos(h).x(), static_cast<int>(std::lround(y))};
     }
     // Pixel of a level in dB (a little inside it, so that truncation keeps it).
     int LevelY(double gain) const {
-        return static_cast<int>(kTop + (18.0 - gain) / 36.0 * panel->GetPlotHeight());
+        return static_cast<int>(Origin().y() + (18.0 - gain) / 36.0 * panel->GetPlotHeight());
+    }
+    // Where the panel's picture shows the red marker of band 1 near `near`: the box around its red
+    // pixels (the curve's translucent fill may tint some of them).
+    std::optional<QRect> RedDotNear(QPoint near) const {
+        const QImage& image = panel->GetFrontPage();
+        QRect box;
+        for (int y = near.y() - 12; y <= near.y() + 12; ++y) {
+            for (int x = near.x() - 12; x <= near.x() + 12; ++x) {
+                if (!image.rect().contains(x, y)) {
+                    continue;
+                }
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() > 200 && c.green() < 80 && c.blue() < 80) {
+                    box |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        if (box.width() < 6 || box.height() < 6) {
+            return std::nullopt;
+        }
+        return box;
+    }
+    static QPointF Middle(const QRect& box) {
+        return {box.left() + (box.width() - 1) / 2.0, box.top() + (box.height() - 1) / 2.0};
     }
 
     void Send(QEvent::Type type, QPoint at, Qt::MouseButton button, LMyFFTDrawHpLp6dB* to = nullptr) {
@@ -95,6 +125,46 @@ TEST(CurveDrag, PressPicksTheHandleUnderThePointer) {
     EXPECT_EQ(rig.Find<TMyPEQType8>(QStringLiteral("peqPeqOut2"))->GetNowIndex(), 2);
     rig.Release(rig.At(2, 3.0));
     EXPECT_TRUE(rig.host.frames.empty());
+}
+
+// Band 1 (drawn in red) is grabbed across its whole drawn dot, and a dragged band is drawn under
+// the pointer: the pointer is measured from where the panel draws its plot.
+TEST(CurveDrag, AMarkerIsGrabbedWhereItIsDrawnAndFollowsThePointer) {
+    DragRig rig;
+    rig.panel->UpdateCurvePage();
+    const std::optional<QRect> dot = rig.RedDotNear(rig.At(0, 3.0));
+    ASSERT_TRUE(dot);
+    const QPoint centre = DragRig::Middle(*dot).toPoint();
+    // From the dot's second pixel on the left to its second on the right.
+    for (const int x : {dot->left() + 1, centre.x(), dot->right() - 1}) {
+        rig.Press(QPoint(x, centre.y()));
+        EXPECT_EQ(rig.Handle(), 0) << x - centre.x();
+        rig.Release(QPoint(x, centre.y()));
+    }
+    // The hover cross shows over the dot's middle.
+    rig.Move(centre);
+    EXPECT_EQ(rig.panel->cursor().shape(), Qt::CrossCursor);
+
+    rig.Press(centre);
+    ASSERT_EQ(rig.Handle(), 0);
+    // The pointer on the pixels of frequency codes and levels, left and right, up and down (at or
+    // above 0 dB: a band below 0 dB lies 1 dB under the pointer by design).
+    const struct Target {
+        double hz;
+        double gain;
+    } targets[] = {{1000.0, 6.0}, {120.0, 1.5}, {5000.0, 9.0}, {400.0, 0.0}};
+    for (const Target& t : targets) {
+        const double point = 4096.0 * std::log10(FreqCodeToHz(HzToFreqCode(t.hz))) / std::log10(48000.0);
+        const QPoint at(rig.Origin().x() + static_cast<int>(rig.panel->ScreenX(point)),
+                        rig.Origin().y() + static_cast<int>(std::lround(rig.panel->ScreenY(t.gain))));
+        rig.Move(at);
+        rig.editors.Drag().tmMouseEqCurveTimer();
+        const std::optional<QRect> now = rig.RedDotNear(at);
+        ASSERT_TRUE(now) << t.hz;
+        EXPECT_LE(std::abs(DragRig::Middle(*now).x() - at.x()), 1.0) << t.hz;
+        EXPECT_LE(std::abs(DragRig::Middle(*now).y() - at.y()), 1.0) << t.hz;
+    }
+    rig.Release(centre);
 }
 
 TEST(CurveDrag, HoverShowsACrossOnlyOverAMarker) {

@@ -109,7 +109,11 @@ TEST(DelayEditor, TheLineHasOneDashPerSixPixelsUpTo132) {
         marker->move(row.x, marker->y());
         e.editors.Delay().UpdateDelayLine(3);
         EXPECT_EQ(line->property("text").toString(), QString(row.dashes, QLatin1Char('-'))) << row.x;
-        EXPECT_EQ(time->pos(), QPoint(row.x + marker->width(), marker->y() + marker->height() / 4)) << row.x;
+        // Right of the marker, or left of it where the panel's edge would cut the text.
+        const bool fits = row.x + marker->width() + time->width() <= time->parentWidget()->width();
+        EXPECT_EQ(time->pos(), QPoint(fits ? row.x + marker->width() : row.x - time->width(),
+                                      marker->y() + marker->height() / 4))
+            << row.x;
     }
 }
 

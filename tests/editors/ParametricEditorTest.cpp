@@ -276,6 +276,23 @@ TEST(ParametricEditor, ImageViewFillsTheTablesAndSelectsBandOne) {
     EXPECT_FALSE(rig.Find<BitmapButton>(QStringLiteral("rzbEq1Out3"))->IsDown());
 }
 
+// A band of a damaged image, beyond every range: the row shows the values its sliders show (the
+// ends of the ranges), not the raw codes.
+TEST(ParametricEditor, ARowOfAnOutOfRangeBandAgreesWithItsSliders) {
+    EqRig rig;
+    rig.model.SetPeqBand(InA, 0, PeqBand{65535, 65535, 200, 0}, 0);
+    rig.host.frames.clear();
+    rig.editors.ShowUnitImage();
+    auto* table = rig.Find<TMyPEQType8>(QStringLiteral("peqPeqInA"));
+    EXPECT_EQ(table->FreqEdit(0)->GetText(), QStringLiteral("20.16KHz"));
+    EXPECT_EQ(table->GainEdit(0)->GetText(), QStringLiteral("12dB"));
+    EXPECT_EQ(table->QEdit(0)->GetText(), QStringLiteral("128.00"));
+    EXPECT_EQ(table->GetFreqStep(0) + kFreqCodeKHz, kFreqCodeMax);
+    EXPECT_EQ(table->GetQIndex(0), kQIndexMax);
+    EXPECT_EQ(table->GetGainStep(0), kEqGainCodeZero);
+    EXPECT_TRUE(rig.host.frames.empty());
+}
+
 } // namespace
 
 namespace {

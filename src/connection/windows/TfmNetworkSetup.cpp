@@ -2,6 +2,7 @@
 
 #include "connection/windows/NetworkSetupHost.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QFocusEvent>
 #include <QGroupBox>
@@ -255,7 +256,9 @@ bool TfmNetworkSetup::eventFilter(QObject* watched, QEvent* event) {
         // The box handles the event first (a click places the cursor, leaving clears the
         // selection); the selection made here then stands.
         static_cast<QObject*>(box)->event(event);
-        if (event->type() == QEvent::FocusOut) {
+        // Set reads the ID as typed: an ID out of range is refused there with a message, not
+        // quietly limited on the way to the button.
+        if (event->type() == QEvent::FocusOut && !(box == m_edId && QApplication::focusWidget() == m_bnSet)) {
             limit();
         }
         box->selectAll();

@@ -78,10 +78,14 @@ RadioButton* TfmTest::ModeButton(int mode) const {
 }
 
 void TfmTest::ShowImageSignal(int mode, int sineStep) {
-    if (RadioButton* button = ModeButton(mode)) {
-        button->SetChecked(true);
+    RadioButton* button = ModeButton(mode);
+    if (button == nullptr) {
+        return;
     }
-    if (sineStep >= 0 && sineStep < kSineSteps) {
+    button->SetChecked(true);
+    // Only a sine image names the list's frequency; any other mode leaves the list on the item it
+    // shows, which is the step the next choice of a mode sends.
+    if (mode == kSineMode && sineStep >= 0 && sineStep < kSineSteps) {
         m_sineFreq->SetItemIndex(sineStep);
     }
 }

@@ -10,6 +10,7 @@
 #include "model/Channels.h"
 #include "model/LUnitControl.h"
 #include "model/ValueCodes.h"
+#include "shell/form/DelayPageBuilder.h"
 #include "shell/form/FormNames.h"
 
 #include <algorithm>
@@ -39,7 +40,7 @@ bool OnMarker(const QWidget& line, const QWidget& marker, QPoint point) {
 }
 
 void PlaceTimeLabel(QWidget& time, const QWidget& marker) {
-    time.move(marker.x() + marker.width(), marker.y() + marker.height() / 4);
+    delaypage::PlaceTimeLabel(time, marker);
 }
 
 } // namespace
@@ -164,7 +165,7 @@ void DelayEditor::SyncLinkedDelay(int ch, int samples, int markerLeft) {
         }
         slider->SetPosition(samples);
         marker->move(markerLeft, marker->y());
-        time->move(markerLeft + marker->width(), time->y());
+        PlaceTimeLabel(*time, *marker);
         line->SetCaption(dashes);
         box->SetText(text);
         time->SetCaption(text);

@@ -8,6 +8,7 @@
 #include "model/ValueCodes.h"
 #include "plot/CurvePanel.h"
 #include "plot/FilterTables.h"
+#include "plot/PanelLayout.h"
 #include "plot/widgets/LMyFFTDrawHpLp6dB.h"
 #include "plot/widgets/TMyPEQType8.h"
 #include "shell/form/FormNames.h"
@@ -20,9 +21,6 @@
 
 namespace {
 
-// Where the plot area and the level scale begin inside a curve panel.
-constexpr int kPlotLeft = 42;
-constexpr int kScaleTop = 7;
 // How close (in pixels) the pointer must come to a marker.
 constexpr int kHitPixels = 5;
 // Levels within this many dB of a marker's level hit it.
@@ -62,21 +60,30 @@ void ShowDragged(QWidget& box, bool dragged) {
 // The pointer in the panel's terms: its grid position and its x in plot pixels.
 struct Pointer {
     double xv = 0.0; // grid point
-    double px = 0.0; // plot pixels, before truncation
-    double y = 0.0;  // panel pixels
+    double px = 0.0; // plot pixels
+    double y = 0.0;  // plot pixels, from the top of the level scale
 };
 
 bool HasPlotArea(const LMyFFTDrawHpLp6dB& panel) {
     return panel.GetPlotWidth() > 0 && panel.GetPlotHeight() > 0 && panel.GetXMax() != panel.GetXMin();
 }
 
+// Where the plot area begins inside the panel: the markers and curves are drawn from there, so the
+// pointer is measured from there too, whatever room the panel's labels take.
+QPoint PlotOrigin(const LMyFFTDrawHpLp6dB& panel) {
+    const PageRect plot = panel.GetPageRect(PlotPage);
+    return {plot.left, plot.top};
+}
+
 Pointer MapPointer(const LMyFFTDrawHpLp6dB& panel, int x, int y) {
     const double w = panel.GetPlotWidth();
     const double span = panel.GetXMax() - panel.GetXMin();
     Pointer p;
-    p.xv = (x - kPlotLeft) / w * span + panel.GetXMin();
-    p.px = w * (p.xv - panel.GetXMin()) / span;
-    p.y = y;
+    // The pointer's x in plot pixels is taken as it is: the round trip through the grid position
+    // could cost a pixel and make a marker's zone lopsided.
+    p.px = x - PlotOrigin(panel).x();
+    p.xv = p.px / w * span + panel.GetXMin();
+    p.y = y - PlotOrigin(panel).y(); // from the top of the level scale
     return p;
 }
 
@@ -88,7 +95,7 @@ double HandleGain(const TMyPEQType8& table, int ch, int h) {
 // The pointer's level (measured downward) lies within a marker's level.
 bool LevelHit(const LMyFFTDrawHpLp6dB& panel, const Pointer& p, double gain) {
     const double h = panel.GetPlotHeight();
-    double v = std::trunc((p.y - kScaleTop) / h * (panel.GetYMax() - panel.GetYMin())) + panel.GetYMin();
+    double v = std::trunc(p.y / h * (panel.GetYMax() - panel.GetYMin())) + panel.GetYMin();
     if (gain < 0.0) {
         v += 1.0;
     }
@@ -178,8 +185,7 @@ void CurveDragEditor::fftDrawInAMouseMove(LMyFFTDrawHpLp6dB& panel, const QMouse
 
     // One drag step. The level counts for bands only; a band below 0 dB lies 1 dB under the
     // pointer's level, as the hit test finds it.
-    double v =
-        (p.y - kScaleTop) / panel.GetPlotHeight() * (panel.GetYMax() - panel.GetYMin()) + panel.GetYMin();
+    double v = p.y / panel.GetPlotHeight() * (panel.GetYMax() - panel.GetYMin()) + panel.GetYMin();
     if (c.dragHandle < kHighPassHandle && HandleGain(*table, ch, c.dragHandle) < 0.0) {
         v += 1.0;
     }

@@ -124,9 +124,14 @@ void ParametricEditor::ShowImage() {
         }
         table->SetNowIndex(0);
         for (int row = 0; row < PeqBandCount(ch); ++row) {
+            // A value beyond its range (a damaged image) is shown as the band's sliders show it,
+            // at the end of the range, so that the row and the sliders agree.
             const PeqBand band = model.GetPeqBand(ch, row);
-            const auto hz = static_cast<float>(FreqCodeToHz(band.freq));
-            table->SetEqParamValue(row, hz, band.q, static_cast<double>(EqGainCodeToDb(band.gain)), band.type,
+            const int freq = std::min<int>(band.freq, kFreqCodeMax);
+            const int gain = std::min<int>(band.gain, 2 * kEqGainCodeZero);
+            const int q = std::min<int>(band.q, kQIndexMax);
+            const auto hz = static_cast<float>(FreqCodeToHz(freq));
+            table->SetEqParamValue(row, hz, q, static_cast<double>(EqGainCodeToDb(gain)), band.type,
                                    model.IsPeqBypassed(ch, row) != 0);
         }
         DrawBypassText(c.PanelWidget(ch), (model.GetEqBypassMask(ch) & SideBit(ch)) != 0);

@@ -1,5 +1,6 @@
 #include "plot/widgets/LMyFFTDrawHpLp6dB.h"
 
+#include "controls/FontFace.h"
 #include "model/ValueCodes.h"
 #include "platform/CodePage.h"
 #include "plot/LabelFormat.h"
@@ -1306,10 +1307,9 @@ void LMyFFTDrawHpLp6dB::PaintText(QPainter& p, const TextOverlay& t) {
     if (t.text.isEmpty()) {
         return;
     }
-    // A face that is not installed is replaced by the panel's own, which can write every text the
-    // interface shows, rather than by whatever the platform would pick.
-    const QString family = QFontDatabase::hasFamily(t.fontName) ? t.fontName : CurvePanelFontFamily();
-    p.setFont(SizedFont(family, t.size));
+    // A face that is not installed is replaced by the closest one the font system has (a serif for
+    // a serif face); letters that face lacks still come from the fonts that have them.
+    p.setFont(SizedFont(ClosestFaceFamily(t.fontName), t.size));
     p.setPen(ToQColor(t.colour));
     TextOut(p, t.x, t.y, t.text);
 }

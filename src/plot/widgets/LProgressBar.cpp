@@ -164,8 +164,11 @@ void LProgressBar::paintEvent(QPaintEvent* event) {
     if (m_page.size() != size() * devicePixelRatioF()) {
         DrawPage();
     }
+    // Drawn whole at its logical size: the page holds device pixels, so a source rectangle in the
+    // widget's coordinates would pick the wrong part of it at any scale but 1.
     QPainter p(this);
-    p.drawPixmap(event->rect(), m_page, event->rect());
+    p.setClipRegion(event->region());
+    p.drawPixmap(QPoint(0, 0), m_page);
 }
 
 void LProgressBar::resizeEvent(QResizeEvent* event) {

@@ -31,6 +31,9 @@ const char* const kBuiltinBypassText = "   BYPASS   ";
 const std::array<const char*, 6> kTitleTexts = {"EQ", "Frequency", "Q", "Gain", "Type", "Bypass"};
 
 constexpr int kEditHeight = 21;
+// The highlighted item of an open type list.
+const QColor kListHighlight(0x2a, 0x6d, 0xb0);
+const QColor kListHighlightText(0xff, 0xff, 0xff);
 constexpr int kTypedLength = 7;
 constexpr int kHiddenTop = 10000;
 // Ranges of the stepping buttons: frequency step, Q index, gain step.
@@ -344,9 +347,15 @@ void TMyPEQType8::ApplyStyle() {
                 QStringLiteral("QLineEdit[bandRow=\"%1\"] { color: %2; }\n").arg(k).arg(Css(row.textColor));
         }
     }
-    sheet += QStringLiteral("QLineEdit[bandBack=\"true\"] { background-color: %1; }\n"
-                            "QComboBox[bandBack=\"true\"] { background-color: %1; color: %2; }\n")
-                 .arg(Css(m_editBackColor), Css(m_normalTextColor));
+    // The open list writes its items in the box's text colour, so it takes the box's background
+    // too: a darker list from the window's look would leave them unreadable.
+    sheet +=
+        QStringLiteral("QLineEdit[bandBack=\"true\"] { background-color: %1; }\n"
+                       "QComboBox[bandBack=\"true\"] { background-color: %1; color: %2; }\n"
+                       "QComboBox[bandBack=\"true\"] QAbstractItemView { background-color: %1; color: %2; "
+                       "selection-background-color: %3; selection-color: %4; }\n")
+            .arg(Css(m_editBackColor), Css(m_normalTextColor), kListHighlight.name(QColor::HexRgb),
+                 kListHighlightText.name(QColor::HexRgb));
     setStyleSheet(sheet);
 }
 

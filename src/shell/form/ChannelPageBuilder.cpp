@@ -1,6 +1,7 @@
 #include "shell/form/ChannelPageBuilder.h"
 
 #include "controls/Controls.h"
+#include "controls/FontFace.h"
 #include "model/Channels.h"
 #include "plot/widgets/TMyPEQType8.h"
 #include "shell/form/FormCurvePanel.h"
@@ -87,7 +88,7 @@ void BuildBandTable(GroupBox& box, int ch) {
     auto* table = new TMyPEQType8(&box);
     table->setObjectName(ChannelName(u"peqPeq", ch));
     table->setProperty("formLevel", 0); // no frame of its own
-    table->setFont(formlook::CaptionFont(13));
+    table->setFont(ClosestFace(QStringLiteral("新細明體"), 13));
     table->setGeometry(4, 18, 536, 270);
     table->SetTag(ch);
     table->SetChannelNumber(PeqBandCount(ch));

@@ -8,6 +8,7 @@
 #include "shell/form/FormWidgets.h"
 #include "shell/form/Picture.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 
@@ -131,6 +132,17 @@ void BuildDelayControls(GroupBox& box) {
 }
 
 } // namespace
+
+void PlaceTimeLabel(QWidget& time, const QWidget& marker) {
+    const int top = marker.y() + marker.height() / 4;
+    const int right = marker.x() + marker.width();
+    const QWidget* panel = time.parentWidget();
+    const bool fits = panel == nullptr || right + time.width() <= panel->width();
+    time.move(fits ? right : marker.x() - time.width(), top);
+    if (auto* label = qobject_cast<QLabel*>(&time)) {
+        label->setAlignment((fits ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+    }
+}
 
 void BuildDelayPage(GroupBox& curveBox, GroupBox& paramBox) {
     BuildDelayLines(curveBox);

@@ -1,6 +1,9 @@
 #include "shell/form/FormCurvePanel.h"
 
+#include "controls/FontFace.h"
 #include "plot/widgets/LMyFFTDrawHpLp6dB.h"
+
+#include <QString>
 
 namespace formw {
 
@@ -10,9 +13,7 @@ namespace {
 const QColor kActiveBorder(180, 180, 180);
 
 PanelFont PanelTextFont(const QColor& color) {
-    QFont font(CurvePanelFontFamily());
-    font.setPixelSize(11);
-    return {font, color};
+    return {ClosestFace(QStringLiteral("Tahoma"), 11), color};
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "controls/Controls.h"
 #include "model/Channels.h"
+#include "shell/form/DelayPageBuilder.h"
 #include "shell/form/FormGeometry.h"
 #include "shell/form/FormNames.h"
 
@@ -300,7 +301,7 @@ bool PlaceDelayMarkers(QWidget& root, QString& missing) {
                      : static_cast<int>(static_cast<std::int64_t>(slider->GetPosition()) * span / max) +
                            kDelayMarkerLeft;
         marker->move(left, marker->y());
-        time->move(left + kDelayMarkerSize, marker->y() + marker->height() / 4);
+        delaypage::PlaceTimeLabel(*time, *marker);
     }
     return true;
 }

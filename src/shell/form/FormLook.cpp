@@ -1,5 +1,6 @@
 #include "shell/form/FormLook.h"
 
+#include "controls/FontFace.h"
 #include "model/Channels.h"
 
 #include <algorithm>
@@ -108,10 +109,7 @@ QFont CondensedFont(int pixelSize) {
 }
 
 QFont SerifFont(int pixelSize) {
-    QFont font;
-    font.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("DejaVu Serif")});
-    font.setPixelSize(pixelSize);
-    return font;
+    return ClosestFace(QStringLiteral("Times New Roman"), pixelSize);
 }
 
 } // namespace formlook

@@ -58,6 +58,35 @@ QRect FaceOf(std::size_t i) {
     return QRect(left, 1, right - left, formgeo::kPageButtonHeight - 2);
 }
 
+// The connection's state between the preset's address and the Store button: the interface and
+// the network address on top, the USB state and the device ID below. The conversation writes them.
+void BuildConnectionStatus(GroupBox& bar) {
+    constexpr int kLeft = 548;
+    constexpr int kRight = 858;
+    constexpr int kSplit = 640;
+    constexpr int kRowHeight = 17;
+    const QRect frame(kLeft, 5, kRight - kLeft, 2 * kRowHeight + 2);
+    Label* box = formw::MakeLabel(&bar, QStringLiteral("lConnection"), QString(), frame);
+    box->setFrameShape(QFrame::StyledPanel);
+    const auto field = [&bar](const char* name, const QString& caption, const QRect& place, QRgb colour) {
+        Label* label = formw::MakeLabel(&bar, QString::fromLatin1(name), caption, place,
+                                        Qt::AlignLeft | Qt::AlignVCenter);
+        label->setFont(formlook::CaptionFont(11));
+        label->SetFontColor(QColor(colour));
+        label->setIndent(6);
+        // A long port path is cut rather than spilling over its neighbour.
+        label->SetFitInside(label, 11);
+        return label;
+    };
+    const int top = frame.top() + 1;
+    field("lbConInterface", QString(), QRect(kLeft, top, kSplit - kLeft, kRowHeight), formlook::kTitle);
+    field("lbShowIp", QString(), QRect(kSplit, top, kRight - kSplit, kRowHeight), formlook::kTitle);
+    field("lbStatus", QString(), QRect(kLeft, top + kRowHeight, kSplit - kLeft, kRowHeight),
+          formlook::kDimCaption);
+    field("lbShowIdNumber", QString(), QRect(kSplit, top + kRowHeight, kRight - kSplit, kRowHeight),
+          formlook::kDimCaption);
+}
+
 } // namespace
 
 GroupBox* BuildFunctionBar(QWidget& root) {
@@ -144,6 +173,7 @@ GroupBox* BuildPresetBar(QWidget& root) {
     Label* address = formw::MakeTitle(bar, QStringLiteral("lbAddressId"), QStringLiteral("1"),
                                       QRect(488, 9, 44, 26), QColor(0xff93d1ff), 15);
     address->setFrameShape(QFrame::StyledPanel);
+    BuildConnectionStatus(*bar);
     formw::MakePushButton(bar, QStringLiteral("bStore"), QStringLiteral("Store"), QRect(870, 8, 100, 28), 0)
         ->setFont(formlook::TitleFont(12));
     formw::MakePushButton(bar, QStringLiteral("bRecall"), QStringLiteral("Recall"), QRect(982, 8, 100, 28), 0)

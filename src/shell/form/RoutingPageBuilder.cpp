@@ -49,6 +49,9 @@ void BuildBlock(Panel& row, const QString& stemAndSide, int ch, const QString& c
     label->SetFontColor(Qt::white);
 }
 
+// The smallest size a long channel name is written at before it is cut.
+constexpr int kSmallestNamePixels = 7;
+
 // Name block: the channel's suffix above its name.
 void BuildNameBlock(Panel& row, int ch, int shapeLeft, int shapeWidth, int nameLeft, int chNameLeft,
                     int labelWidth, int top, int height) {
@@ -70,6 +73,8 @@ void BuildNameBlock(Panel& row, int ch, int shapeLeft, int shapeWidth, int nameL
     chName->setIndent(6);
     chName->setFont(formlook::CaptionFont(10));
     chName->SetTag(ch);
+    // A name of eight wide letters stays inside its block.
+    chName->SetFitInside(shape, kSmallestNamePixels);
 }
 
 void BuildSignalFlow(GroupBox& box) {

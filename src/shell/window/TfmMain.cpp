@@ -248,6 +248,7 @@ void TfmMain::FormCreate() {
     // 16. The network candidate.
     m_deviceIp = ParseIpv4(m_connection.netAddress);
     m_conversation->SetNetworkEndpoint(m_connection.netAddress, m_connection.netPort);
+    SetShowIpText(QStringLiteral("IP : ") + QString::fromStdString(m_connection.netAddress));
     // The USB candidate: a processor plugged in now or later.
     if (m_connection.usbEnabled) {
         m_conversation->UsbController().Enumerate();

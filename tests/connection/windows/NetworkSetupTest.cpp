@@ -315,6 +315,42 @@ TEST_F(NetworkSetupTest, SetAppliesByTheLinkState) {
     }
 }
 
+// A click on Set takes the focus from the ID box: Set still reads the ID as typed.
+TEST_F(NetworkSetupTest, ClickingSetReadsTheIdAsTyped) {
+    struct Case {
+        const char* typed;
+        std::optional<int> applied;
+        const char* idBoxAfter;
+        bool message;
+    };
+    const Case cases[] = {
+        {"251", {}, "7", true},     {"999", {}, "7", true},  {"0", {}, "7", true},
+        {"250", 250, "250", false}, {"12", 12, "12", false},
+    };
+    for (const Case& c : cases) {
+        FakeHost h;
+        TfmNetworkSetup w(h);
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w)) << c.typed;
+        QLineEdit* id = w.findChild<QLineEdit*>("edId");
+        id->setFocus(Qt::MouseFocusReason);
+        id->clear();
+        QTest::keyClicks(id, c.typed);
+        ASSERT_TRUE(id->hasFocus()) << c.typed;
+        QTest::mouseClick(w.findChild<QPushButton*>("bnSet"), Qt::LeftButton);
+
+        EXPECT_EQ(h.idSet ? std::optional<int>(h.deviceId) : std::nullopt, c.applied) << c.typed;
+        EXPECT_EQ(h.messages.empty(), !c.message) << c.typed;
+        if (c.message) {
+            EXPECT_EQ(h.messages, std::vector<std::string>{"ID Setting Error"}) << c.typed;
+        }
+        EXPECT_EQ(id->text().toStdString(), c.idBoxAfter) << c.typed;
+        // With no processor connected the address is applied and the window closes either way.
+        EXPECT_FALSE(w.isVisible()) << c.typed;
+    }
+}
+
 TEST_F(NetworkSetupTest, ExitRestoresTheIdAndAppliesNothing) {
     window.show();
     SetBoxes("77", {"9", "9", "9", "9"});

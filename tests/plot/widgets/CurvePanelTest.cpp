@@ -1,3 +1,4 @@
+#include "controls/FontFace.h"
 #include "plot/widgets/LMyFFTDrawHpLp6dB.h"
 
 #include <array>
@@ -271,6 +272,26 @@ TEST(CurvePanelTest, CopyDrawsTheCurvesInReverseOrder) {
     EXPECT_EQ(copy.Curves()[0].id, 1);
     EXPECT_EQ(copy.Curves()[1].id, 2);
     EXPECT_EQ(copy.GetNumHorzGrid(), 5);
+}
+
+} // namespace
+
+namespace {
+
+// The free text in a face the machine lacks is drawn in the closest installed face: exactly as in
+// that face by its own name, not in the panel's own face.
+TEST_F(Panel, AFreeTextInAMissingFaceTakesTheClosestInstalledFace) {
+    const auto drawn = [this](const QString& face) {
+        panel.DrawTextA(panel.width() / 3, panel.height() / 4, 60, 0xFFFFFF, face.toStdString(), "BYPASS");
+        panel.Paint(); // a whole new picture: the text drawn at once stays until the next redraw
+        panel.UpdateCurvePage();
+        return panel.GetFrontPage().copy();
+    };
+    const QImage asked = drawn(QStringLiteral("Times New Roman"));
+    EXPECT_EQ(asked, drawn(ClosestFaceFamily(QStringLiteral("Times New Roman"))));
+    if (ClosestFaceFamily(QStringLiteral("Times New Roman")) != CurvePanelFontFamily()) {
+        EXPECT_NE(asked, drawn(CurvePanelFontFamily()));
+    }
 }
 
 } // namespace

@@ -266,7 +266,13 @@ TEST_F(FormLayoutApplied, DelayMarkersFollowTheirSlidersAlongTheLine) {
             QWidget* marker = Find((std::string("imDelay") + suffix).c_str());
             QWidget* time = Find((std::string("lbFftDelayTime") + suffix).c_str());
             EXPECT_EQ(marker->x(), c.markerLeft) << suffix;
-            EXPECT_EQ(time->pos(), QPoint(c.markerLeft + 30, marker->y() + marker->height() / 4)) << suffix;
+            // The time label stands right of the marker, or left of it where the panel's edge
+            // would cut its text.
+            const bool fits = c.markerLeft + 30 + time->width() <= time->parentWidget()->width();
+            EXPECT_EQ(time->pos(), QPoint(fits ? c.markerLeft + 30 : c.markerLeft - time->width(),
+                                          marker->y() + marker->height() / 4))
+                << suffix;
+            EXPECT_EQ(fits, c.position != 65280) << suffix;
         }
     }
 }

@@ -25,10 +25,12 @@
 #include "support/SimPtyRunner.h"
 
 #include <memory>
+#include <vector>
 
 #include <QAction>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -354,6 +356,53 @@ TEST(MainWindowWithForm, PagesLanguageAndLayout) {
 
     main.resize(1300, 900);
     EXPECT_EQ(main.GetExtraHeight(), 180);
+    main.SetQuitFlag(1);
+}
+
+// The connection's interface, address, USB state and ID have their place in the preset bar, apart
+// from its other controls, in both languages; a long port path is cut inside its place.
+TEST(MainWindowWithForm, TheConnectionStatusShowsInThePresetBar) {
+    MainWindowOptions options = TestOptions();
+    options.installForm = [](QScrollArea& scroller) { return InstallMainForm(scroller); };
+    TfmMain main(options);
+    StopStartTimer(main);
+    CreateAppWindows(main);
+    main.show();
+    auto* bar = main.findChild<QWidget*>(QStringLiteral("rzgPreset"));
+    ASSERT_NE(bar, nullptr);
+    const auto label = [&main](const char* name) { return main.findChild<Label*>(QLatin1StringView(name)); };
+    const char* names[] = {"lbConInterface", "lbShowIp", "lbStatus", "lbShowIdNumber"};
+    main.SetDeviceId(7);
+    label("lbConInterface")
+        ->SetCaption(QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00"));
+    label("lbStatus")->SetCaption(QStringLiteral("Detect HID"));
+    for (const bool chinese : {false, true}) {
+        if (chinese) {
+            main.MenuItem(QStringLiteral("ChineseSimplified"))->trigger();
+        }
+        EXPECT_EQ(label("lbShowIdNumber")->GetCaption(), QStringLiteral("ID : 7"));
+        EXPECT_EQ(label("lbShowIp")->GetCaption(), QStringLiteral("IP : 127.0.0.1"));
+        std::vector<QRect> places;
+        for (const char* name : names) {
+            Label* l = label(name);
+            ASSERT_NE(l, nullptr) << name;
+            EXPECT_EQ(l->parentWidget(), bar) << name;
+            EXPECT_TRUE(l->isVisibleTo(&main)) << name;
+            EXPECT_TRUE(bar->rect().contains(l->geometry())) << name;
+            // Its text is drawn whole or cut inside its place.
+            EXPECT_LE(QFontMetrics(l->DrawnFont()).horizontalAdvance(l->DrawnText()), l->width()) << name;
+            for (const QRect& other : places) {
+                EXPECT_FALSE(other.intersects(l->geometry())) << name;
+            }
+            places.push_back(l->geometry());
+            for (const char* neighbour : {"lbAddressId", "bStore", "lAddress"}) {
+                auto* n = main.findChild<QWidget*>(QLatin1StringView(neighbour));
+                ASSERT_NE(n, nullptr) << neighbour;
+                EXPECT_FALSE(n->geometry().intersects(l->geometry())) << name << " " << neighbour;
+            }
+        }
+        EXPECT_EQ(label("lbStatus")->DrawnText(), QStringLiteral("Detect HID"));
+    }
     main.SetQuitFlag(1);
 }
 
