@@ -71,7 +71,6 @@ fail() {
     exit 1
 }
 
-x() { DISPLAY=$display xdotool "$@"; }
 
 # Starts an Xvfb with openbox on it; sets new_display once the window manager runs.
 new_display=
@@ -165,23 +164,6 @@ below=$((kScreenHeight - Y - HEIGHT))
 win_x=$X
 win_y=$Y
 
-# The form lies below the menu bar, whose height depends on the font: below the light rows of the
-# menu bar, the first dark row at the window's left edge is the form's top.
-form_top=
-find_form_top() {
-    local row=0 r light=0
-    while read -r r; do
-        if ((r >= 128)); then
-            light=1
-        elif ((light)); then
-            form_top=$((win_y + row))
-            return 0
-        fi
-        row=$((row + 1))
-    done < <(DISPLAY=$display import -window root -crop "1x80+$((win_x + 5))+$win_y" -depth 8 txt:- 2>/dev/null |
-        sed -n 's/^[0-9]*,[0-9]*: *(\([0-9]*\),.*/\1/p')
-    return 1
-}
 wait_for 10 find_form_top || true
 [ -n "$form_top" ] || fail "cannot find the form below the menu bar of the window at $win_x,$win_y"
 

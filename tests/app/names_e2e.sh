@@ -61,7 +61,6 @@ fail() {
     exit 1
 }
 
-x() { DISPLAY=$display xdotool "$@"; }
 
 # Out1's 8 name bytes in the processor's image (from offset 296), as hex.
 out1_name() { od -An -tx1 -j 296 -N 8 "$work/now.bin" | tr -d ' \n'; }
@@ -79,45 +78,19 @@ pids+=($!)
 wait_for 5 grep -q '^ready' "$work/sim.out" || fail "the simulated processor did not start"
 [ "$(out1_name)" = "${kName}00000000" ] || fail "the processor does not hold Out1's name: $(out1_name)"
 
-Xvfb -displayfd 5 -screen 0 1280x800x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-wait_for 10 test -s "$work/display" || fail "Xvfb did not start"
-display=":$(head -n 1 "$work/display")"
+start_display
 
-mkdir -m 700 "$work/run"
-DISPLAY=$display QT_QPA_PLATFORM=xcb NARVO_SERIAL_PORTS='' XDG_RUNTIME_DIR="$work/run" \
-    "$editor" >"$work/editor.log" 2>&1 &
-editor_pid=$!
-pids+=("$editor_pid")
+start_editor "$editor"
 
 # The level poll starts once the whole image has been read and shown.
 polled() { (($(awk '$6 == "40"' "$work/sim.log" 2>/dev/null | wc -l) >= 3)); }
 wait_for $kWaitSeconds polled || fail "no level polls within ${kWaitSeconds}s"
 
-main_window() { x search --onlyvisible --name "^${kTitle}\$" 2>/dev/null | head -n 1; }
-has_main_window() { [ -n "$(main_window)" ]; }
 wait_for $kWaitSeconds has_main_window || fail "no main window titled \"$kTitle\""
 eval "$(x getwindowgeometry --shell "$(main_window)")" # X Y WIDTH HEIGHT
 win_x=$X
 win_y=$Y
 
-# The form lies below the menu bar, whose height depends on the font: below the light rows of the
-# menu bar, the first dark row at the window's left edge is the form's top.
-form_top=
-find_form_top() {
-    local row=0 r light=0
-    while read -r r; do
-        if ((r >= 128)); then
-            light=1
-        elif ((light)); then
-            form_top=$((win_y + row))
-            return 0
-        fi
-        row=$((row + 1))
-    done < <(DISPLAY=$display import -window root -crop "1x80+$((win_x + 5))+$win_y" -depth 8 txt:- 2>/dev/null |
-        sed -n 's/^[0-9]*,[0-9]*: *(\([0-9]*\),.*/\1/p')
-    return 1
-}
 wait_for 10 find_form_top || true
 [ -n "$form_top" ] || fail "cannot find the form below the menu bar"
 

@@ -67,7 +67,6 @@ fail() {
     exit 1
 }
 
-x() { DISPLAY=$display xdotool "$@"; }
 
 word_at() { # file offset: the 16-bit value there, low byte first, as two hex bytes "LL HH"
     od -An -tx1 -j "$2" -N 2 "$1" | tr a-f A-F | xargs
@@ -89,23 +88,14 @@ done
 pids+=($!)
 wait_for 5 grep -q '^ready' "$work/sim.out" || fail "the simulated processor did not start"
 
-Xvfb -displayfd 5 -screen 0 1280x800x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-wait_for 10 test -s "$work/display" || fail "Xvfb did not start"
-display=":$(head -n 1 "$work/display")"
+start_display
 
-mkdir -m 700 "$work/run"
-DISPLAY=$display QT_QPA_PLATFORM=xcb NARVO_SERIAL_PORTS='' XDG_RUNTIME_DIR="$work/run" \
-    "$editor" >"$work/editor.log" 2>&1 &
-editor_pid=$!
-pids+=("$editor_pid")
+start_editor "$editor"
 
 polls() { awk '$6 == "40"' "$work/sim.log" 2>/dev/null | wc -l; }
 polled() { (($(polls) >= 3)); }
 wait_for $kWaitSeconds polled || fail "no level polls within ${kWaitSeconds}s"
 
-main_window() { x search --onlyvisible --name "^${kTitle}\$" 2>/dev/null | head -n 1; }
-has_main_window() { [ -n "$(main_window)" ]; }
 wait_for $kWaitSeconds has_main_window || fail "no main window titled \"$kTitle\""
 eval "$(x getwindowgeometry --shell "$(main_window)")" # X Y WIDTH HEIGHT
 win_x=$X

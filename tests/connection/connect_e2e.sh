@@ -75,17 +75,10 @@ pids+=($!)
 wait_for 5 grep -q '^ready' "$work/sim.out" || fail "the simulated processor did not start"
 
 # A display of its own.
-Xvfb -displayfd 5 -screen 0 1280x800x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-wait_for 10 test -s "$work/display" || fail "Xvfb did not start"
-display=":$(head -n 1 "$work/display")"
+start_display
 
 # No serial port, a runtime folder of its own (the single-instance socket lives there).
-mkdir -m 700 "$work/run"
-DISPLAY=$display QT_QPA_PLATFORM=xcb NARVO_SERIAL_PORTS='' XDG_RUNTIME_DIR="$work/run" \
-    "$editor" >"$work/editor.log" 2>&1 &
-editor_pid=$!
-pids+=("$editor_pid")
+start_editor "$editor"
 
 # Field 6 of a logged frame is its command code, field 7 its first data byte, field 4 its
 # destination.
