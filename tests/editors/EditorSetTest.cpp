@@ -4,6 +4,7 @@
 #include "editors/channel/DelayEditor.h"
 #include "editors/channel/LinkGroupEditor.h"
 #include "model/Channels.h"
+#include "plot/CurvePanel.h"
 
 #include <algorithm>
 
@@ -23,13 +24,38 @@ TEST(EditorSet, ShowUnitImageShowsThePresetAndLeavesUiUpdatingClear) {
     EXPECT_TRUE(e.modelHost.sent.empty());
 }
 
-TEST(EditorSet, EveryPanelHasItsCalculator) {
+TEST(EditorSet, EveryCalculatorDrawsOnThePanelOfItsNumber) {
+    // By PanelNumber: a calculator drawing on another channel's panel would show the wrong curve.
+    const char* const names[Plot::kPanelCount] = {
+        "fftDrawInA",  "fftDrawInB",  "fftDrawOut1",   "fftDrawOut2",    "fftDrawOut3",   "fftDrawOut4",
+        "fftDrawOut5", "fftDrawOut6", "fftDrawGainIn", "fftDrawGainOut", "fftDrawGeqInA", "fftDrawGeqInB"};
     EditorFixture e;
     for (int p = 0; p < Plot::kPanelCount; ++p) {
-        ASSERT_NE(e.editors.Context().Plots(p), nullptr) << p;
-        EXPECT_NE(e.editors.Context().PanelWidget(p), nullptr) << p;
+        SCOPED_TRACE(names[p]);
+        Plot* plot = e.editors.Context().Plots(p);
+        ASSERT_NE(plot, nullptr);
+        auto* widget = e.Find<QWidget>(QLatin1StringView(names[p]));
+        ASSERT_NE(widget, nullptr);
+        ASSERT_NE(dynamic_cast<CurvePanel*>(widget), nullptr);
+        EXPECT_EQ(plot->GetPanel(), dynamic_cast<CurvePanel*>(widget));
+        EXPECT_EQ(e.editors.Context().PanelWidget(p), widget);
     }
     EXPECT_EQ(e.editors.Context().Plots(Plot::kPanelCount), nullptr);
+    EXPECT_EQ(e.editors.Context().Plots(-1), nullptr);
+}
+
+TEST(EditorSet, ThePresetBarShowsEveryPresetNumberFromF00ToU20) {
+    const struct {
+        int number;
+        const char* text;
+    } rows[] = {{0, "F00"}, {1, "U01"}, {9, "U09"}, {10, "U10"}, {20, "U20"}};
+    EditorFixture e;
+    for (const auto& row : rows) {
+        e.host.presetNumber = row.number;
+        e.editors.ShowUnitImage();
+        EXPECT_EQ(e.Find<Label>(QStringLiteral("lbPstNum"))->GetCaption(), QLatin1StringView(row.text))
+            << row.number;
+    }
 }
 
 TEST(LinkGroupEditor, LinkCaptionsNameTheGroupLeader) {
