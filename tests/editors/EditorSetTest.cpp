@@ -7,6 +7,9 @@
 #include "plot/CurvePanel.h"
 
 #include <algorithm>
+#include <array>
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -84,7 +87,29 @@ TEST(LinkGroupEditor, OfflineCopyReachesTheWholeDestinationGroup) {
     EXPECT_EQ(e.model.GetGain(5), 280);
     e.editors.LinkGroups().CopyChannelSettings(5, 5, false); // onto itself: nothing
     EXPECT_EQ(e.model.GetGain(5), 280);
+    // A group that ends with the last output.
+    e.model.SetLink(6, 0b110000); // Out5 leads Out5 and Out6
+    e.model.SetLink(7, 0);
+    e.editors.LinkGroups().CopyChannelSettings(2, 6, false);
+    EXPECT_EQ(e.model.GetGain(6), 100);
+    EXPECT_EQ(e.model.GetGain(7), 100);
+    EXPECT_EQ(e.model.GetGain(5), 280);
     EXPECT_TRUE(e.host.sent.empty());
+}
+
+TEST(ChannelNameEditor, AClickOnAnyChannelsNameAsksForItsNewName) {
+    EditorFixture e;
+    std::vector<std::pair<int, QString>> asked;
+    e.editors.Names().SetOnNameLabelClick([&](int ch, const QString& name) { asked.emplace_back(ch, name); });
+    const std::array<uint8_t, 8> left{'L', 'e', 'f', 't'};
+    const std::array<uint8_t, 8> sub{'S', 'u', 'b'};
+    e.editors.Names().RenameChannel(0, left);
+    e.editors.Names().RenameChannel(7, sub);
+    for (const char* name : {"lbMatrixChNameInA", "lbMatrixChNameOut6"}) {
+        QTest::mouseClick(e.Find<Label>(QLatin1StringView(name)), Qt::LeftButton);
+    }
+    EXPECT_EQ(asked, (std::vector<std::pair<int, QString>>{{0, QStringLiteral("Left")},
+                                                           {7, QStringLiteral("Sub")}}));
 }
 
 TEST(LinkGroupEditor, LinkedCopyAsksTheProcessorAndRereads) {
