@@ -6,6 +6,7 @@
 #include "connection/ProgressDisplay.h"
 #include "model/LCmd.h"
 #include "model/LUnitControl.h"
+#include "model/ValueCodes.h"
 
 namespace {
 
@@ -18,10 +19,6 @@ constexpr int kRecallSteps = static_cast<int>(LUnitControl::kChunkCount);
 PresetExchange::PresetExchange(Conversation& conversation, LUnitControl& model, PresetCommandsHost& host)
     : m_conversation(conversation), m_state(conversation.Hosts().state),
       m_windows(conversation.Hosts().windows), m_model(model), m_host(host) {}
-
-QString PresetExchange::PresetNumberText(int number) {
-    return (number >= 1 ? QStringLiteral("U%1") : QStringLiteral("F%1")).arg(number, 2, 10, QLatin1Char('0'));
-}
 
 void PresetExchange::BeginExchange(AckState ackState) {
     m_conversation.SetAckState(ackState);
@@ -42,7 +39,7 @@ void PresetExchange::StorePreset(int index, const PresetNameBytes& name) {
     m_state.SetPresetNumber(index + 1);
     m_model.SetPresetUsed(index);
     m_model.ApplyCurrentNameReply(name);
-    m_host.SetPresetLabels(PresetNumberText(index + 1), name);
+    m_host.SetPresetLabels(QString::fromStdString(PresetNumberText(index + 1)), name);
 
     m_conversation.SetLinkTimeout(m_conversation.Timings().exchangeMs);
     // The name goes as the image now holds it; the acknowledge then sends the store request.

@@ -27,9 +27,6 @@ public:
     // Returns the processor to its factory settings and reads them back.
     void StartFactoryDefault();
 
-    // lbPstNum's text for a preset number: "U01" to "U20", "F00".
-    static QString PresetNumberText(int number);
-
 private:
     void BeginExchange(AckState ackState);
     void SendRequest(uint8_t code, uint8_t data0);

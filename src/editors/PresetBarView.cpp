@@ -13,8 +13,7 @@ void PresetBarView::ShowImage() {
     EditorContext& c = Context();
     const int number = c.Host().GetPresetNumber();
     if (auto* label = c.Find<QWidget>(u"lbPstNum")) {
-        SetControlCaption(label, (number >= 1 ? QStringLiteral("U%1") : QStringLiteral("F%1"))
-                                     .arg(number, 2, 10, QLatin1Char('0')));
+        SetControlCaption(label, QString::fromStdString(PresetNumberText(number)));
     }
     if (auto* label = c.Find<QWidget>(u"lbPstName")) {
         const auto bytes = c.Model().GetPresetName();

@@ -142,6 +142,16 @@ std::string FormatGainText(int position) {
     return sign + digits + "dB";
 }
 
+std::string PresetNumberText(int number) {
+    char buf[16];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, number);
+    std::string digits(buf, ec == std::errc() ? end : buf);
+    if (digits.size() < 2) {
+        digits.insert(0, 2 - digits.size(), '0');
+    }
+    return (number >= 1 ? "U" : "F") + digits;
+}
+
 bool IsDecimalText(std::string_view text) {
     for (char c : text) {
         if ((c < '0' || c > '9') && c != '.') {

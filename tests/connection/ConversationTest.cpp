@@ -34,6 +34,8 @@ TEST_P(ConversationTransportTest, HandshakeReadsTheWholeProcessorInOrderThenPoll
     sim.LoadImage(image);
     sim.StorePreset(3, image);
     sim.SetPresetName(3, "Stage left");
+    sim.SetPresetName(1, "First");
+    sim.SetPresetName(20, "Last");
     sim.SetCurrentPreset(3);
 
     Connect(GetParam());
@@ -71,6 +73,8 @@ TEST_P(ConversationTransportTest, HandshakeReadsTheWholeProcessorInOrderThenPoll
     EXPECT_FALSE(host.model.IsPresetUsed(0));
     EXPECT_EQ(host.presetNumber, 3);
     EXPECT_EQ(host.recallNames[3], "Stage left    ");
+    EXPECT_EQ(host.recallNames[1], "First         "); // the ends of the list
+    EXPECT_EQ(host.recallNames[20], "Last          ");
     EXPECT_EQ(host.recallNames.size(), 20u);
     EXPECT_EQ(host.unitImageShows, 1);
     EXPECT_EQ(host.sectionParameterHides, 1);

@@ -130,7 +130,6 @@ TEST_P(RecallTest, RecallReadsTheRecalledImageBack) {
     EXPECT_EQ(conversation.GetAckState(), AckState::Idle);
     EXPECT_EQ(host.presetNumber, n);
     EXPECT_TRUE(SameSettings(host.model.GetImage(), n == 0 ? sim.FactoryImage() : stored));
-    EXPECT_EQ(PresetExchange::PresetNumberText(n), n == 0 ? QStringLiteral("F00") : QStringLiteral("U03"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Presets, RecallTest, ::testing::Values(0, 3),

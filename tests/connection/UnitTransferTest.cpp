@@ -124,6 +124,28 @@ TEST_F(UnitTransferFlow, UploadReadsTheStoredPresetsIntoAUnitFile) {
     EXPECT_TRUE(host.information.isEmpty());
 }
 
+// The bar counts presets: its maximum is the number stored, and it moves one step as each preset
+// but the last is read (the last one closes the window).
+TEST_F(UnitTransferFlow, UploadProgressCountsTheStoredPresets) {
+    for (int p : {1, 9, 20}) {
+        sim.StorePreset(p, MarkedImage(static_cast<uint8_t>(p)));
+    }
+    ConnectAndSettle();
+    commandsHost.saveAnswer = PathOf("unit.old");
+    transfer.UploadUnit();
+    QProgressBar* bar = host.process.GetProgressBar();
+    EXPECT_EQ(bar->minimum(), 0);
+    EXPECT_EQ(bar->maximum(), 3);
+    EXPECT_EQ(bar->value(), 0);
+    std::vector<int> steps;
+    QObject::connect(bar, &QProgressBar::valueChanged, bar, [&steps](int value) { steps.push_back(value); });
+    ASSERT_TRUE(WaitUntil([this] { return transfer.UploadTimer().IsEnabled(); }));
+    EXPECT_EQ(steps, (std::vector<int>{1, 2}));
+    EXPECT_EQ(bar->maximum(), 3);
+    EXPECT_FALSE(host.process.isVisible());
+    ASSERT_TRUE(WaitUntil([this] { return !commandsHost.saveDialogs.empty(); }));
+}
+
 TEST_F(UnitTransferFlow, UploadOfPreset20AloneThenACancelledSave) {
     sim.StorePreset(20, MarkedImage(5));
     ConnectAndSettle();

@@ -1,8 +1,10 @@
 #include "controls/BitmapButton.h"
+#include "controls/ControlLook.h"
 #include "controls/FormFixture.h"
 #include "controls/LampButton.h"
 #include "controls/PushButton.h"
 
+#include <QImage>
 #include <QTest>
 
 namespace {
@@ -151,7 +153,19 @@ TEST(LampButtonTest, UserClickFlipsActiveBeforeTheHandler) {
     lamp.Click(); // from code: handler only
     EXPECT_EQ(seen, (std::vector<bool>{true, false, true}));
     EXPECT_TRUE(lamp.IsActive());
-    EXPECT_FALSE(lamp.grab().isNull());
+}
+
+TEST(LampButtonTest, TheLampShowsWhetherItIsActive) {
+    LampButton lamp;
+    lamp.resize(100, 26);
+    lamp.SetLampColor(QColor(0x20, 0xC0, 0x40));
+    const QPoint centre(8 + 5, 13); // the lamp sits at the left, 10 pixels across
+    const auto lampAt = [&lamp, centre] { return lamp.grab().toImage().pixel(centre); };
+    EXPECT_EQ(lampAt(), look::kLampOff);
+    lamp.SetActive(true);
+    EXPECT_EQ(lampAt(), QColor(0x20, 0xC0, 0x40).rgb());
+    lamp.setEnabled(false);
+    EXPECT_EQ(lampAt(), QColor(0x20, 0xC0, 0x40).darker(150).rgb());
 }
 
 TEST(PushButtonTest, ClickByUserOrCodeRunsTheHandler) {
@@ -166,7 +180,31 @@ TEST(PushButtonTest, ClickByUserOrCodeRunsTheHandler) {
     UserClick(&button);
     button.Click();
     EXPECT_EQ(clicks, 2);
-    EXPECT_FALSE(button.grab().isNull());
+}
+
+// How many pixels of the caption's colour the button shows.
+int CaptionPixels(PushButton& button, const QColor& colour) {
+    const QImage image = button.grab().toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            count += image.pixelColor(x, y) == colour ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TEST(PushButtonTest, DrawsItsCaptionInItsColourOrGreyedWhenDisabled) {
+    PushButton button;
+    button.resize(120, 26);
+    button.SetFontColor(QColor(0xFF, 0x40, 0x40));
+    EXPECT_EQ(CaptionPixels(button, QColor(0xFF, 0x40, 0x40)), 0) << "no caption, no text";
+    EXPECT_EQ(button.grab().toImage().pixelColor(60, 13), QColor(look::kFace));
+    button.SetCaption(QStringLiteral("EQ Reset"));
+    EXPECT_GT(CaptionPixels(button, QColor(0xFF, 0x40, 0x40)), 10);
+    button.setEnabled(false);
+    EXPECT_EQ(CaptionPixels(button, QColor(0xFF, 0x40, 0x40)), 0);
+    EXPECT_GT(CaptionPixels(button, QColor(look::kTextDisabled)), 10);
 }
 
 } // namespace

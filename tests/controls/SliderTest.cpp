@@ -1,5 +1,6 @@
 #include "controls/Slider.h"
 
+#include "controls/ControlLook.h"
 #include "controls/FormFixture.h"
 
 #include <vector>
@@ -172,13 +173,62 @@ TEST_F(SliderTest, ClickOnTheTrackPagesTowardsThePointer) {
     EXPECT_EQ(log.positions, (std::vector<int>{60, 50}));
 }
 
-TEST_F(SliderTest, PaintsInBothOrientations) {
-    for (const Qt::Orientation orientation : {Qt::Vertical, Qt::Horizontal}) {
-        Slider* slider = MakeSlider(orientation, -280, 120, 0);
-        EXPECT_FALSE(slider->grab().isNull());
-        slider->SetOrientation(orientation == Qt::Vertical ? Qt::Horizontal : Qt::Vertical);
-        EXPECT_FALSE(slider->grab().isNull());
+// Where the thumb is drawn along the slider's axis: the middle of the run of thumb-coloured
+// pixels on the centre line, in pixels from the low end (the bottom of a vertical slider).
+int ThumbCentre(const Slider& slider) {
+    const QImage image = const_cast<Slider&>(slider).grab().toImage();
+    const bool vertical = slider.GetOrientation() == Qt::Vertical;
+    const int length = vertical ? image.height() : image.width();
+    int first = -1;
+    int last = -1;
+    for (int i = 0; i < length; ++i) {
+        const QPoint at =
+            vertical ? QPoint(image.width() / 2 - 6, length - 1 - i) : QPoint(i, image.height() / 2 - 6);
+        if (image.pixel(at) == look::kThumb) {
+            first = first < 0 ? i : first;
+            last = i;
+        }
     }
+    return first < 0 ? -1 : (first + last) / 2;
+}
+
+// Whether the value fill (the accent colour on the groove) covers the pixel `along` from the low end.
+bool FilledAt(const Slider& slider, int along) {
+    const QImage image = const_cast<Slider&>(slider).grab().toImage();
+    const bool vertical = slider.GetOrientation() == Qt::Vertical;
+    const QPoint at =
+        vertical ? QPoint(image.width() / 2, image.height() - 1 - along) : QPoint(along, image.height() / 2);
+    return image.pixel(at) == look::kAccent;
+}
+
+TEST_F(SliderTest, DrawsTheThumbWhereThePositionIsInBothOrientations) {
+    // 200 pixels of track for 0..100; the thumb is 14 pixels long, so its centre runs from 7 to 207.
+    const struct {
+        Qt::Orientation orientation;
+        int position;
+        int centre;
+    } rows[] = {
+        {Qt::Vertical, 0, 7},   {Qt::Vertical, 100, 207},   {Qt::Vertical, 25, 57},
+        {Qt::Horizontal, 0, 7}, {Qt::Horizontal, 100, 207}, {Qt::Horizontal, 25, 57},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message()
+                     << (row.orientation == Qt::Vertical ? "vertical " : "horizontal ") << row.position);
+        Slider* slider = MakeSlider(row.orientation, 0, 100, row.position);
+        EXPECT_NEAR(ThumbCentre(*slider), row.centre, 1);
+        // The fill runs from the low end to the thumb, and not beyond it.
+        if (row.position > 0) {
+            EXPECT_TRUE(FilledAt(*slider, row.centre - 10));
+        }
+        if (row.position < 100) {
+            EXPECT_FALSE(FilledAt(*slider, row.centre + 12));
+        }
+    }
+    // Turned over, the same position is drawn along the other axis.
+    Slider* slider = MakeSlider(Qt::Vertical, 0, 100, 25);
+    slider->resize(214, 30);
+    slider->SetOrientation(Qt::Horizontal);
+    EXPECT_NEAR(ThumbCentre(*slider), 57, 1);
 }
 
 } // namespace

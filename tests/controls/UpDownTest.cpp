@@ -1,9 +1,14 @@
 #include "controls/UpDown.h"
 
+#include "controls/ControlLook.h"
 #include "controls/FormFixture.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
 #include <vector>
 
+#include <QImage>
 #include <QTest>
 
 namespace {
@@ -118,7 +123,68 @@ TEST_F(UpDownTest, HorizontalArrowsAndPainting) {
     EXPECT_EQ(upDown->GetPosition(), 6);
     QTest::mouseClick(upDown, Qt::LeftButton, Qt::NoModifier, QPoint(4, 9));
     EXPECT_EQ(upDown->GetPosition(), 5);
-    EXPECT_FALSE(upDown->grab().isNull());
+}
+
+// Which way the arrow drawn in `box` points: its caption-coloured pixels are widest at the base,
+// so the side with the narrower run is the tip.
+Qt::Edge ArrowTip(const QImage& image, const QRect& box, QRgb colour) {
+    std::vector<int> rows(static_cast<size_t>(box.height()));
+    std::vector<int> columns(static_cast<size_t>(box.width()));
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            if (image.pixel(x, y) == colour) {
+                ++rows[static_cast<size_t>(y - box.top())];
+                ++columns[static_cast<size_t>(x - box.left())];
+            }
+        }
+    }
+    const auto ends = [](const std::vector<int>& runs) {
+        const auto first = std::find_if(runs.begin(), runs.end(), [](int n) { return n > 0; });
+        const auto last = std::find_if(runs.rbegin(), runs.rend(), [](int n) { return n > 0; });
+        return first == runs.end() ? std::pair{0, 0} : std::pair{*first, *last};
+    };
+    const auto [top, bottom] = ends(rows);
+    const auto [left, right] = ends(columns);
+    if (top == 0 && left == 0) {
+        return Qt::Edge{};
+    }
+    // The arrow's axis is the one along which its width changes the most.
+    if (std::abs(top - bottom) >= std::abs(left - right)) {
+        return top < bottom ? Qt::TopEdge : Qt::BottomEdge;
+    }
+    return left < right ? Qt::LeftEdge : Qt::RightEdge;
+}
+
+TEST_F(UpDownTest, EachArrowPointsTheWayItMovesTheValue) {
+    const struct {
+        Qt::Orientation orientation;
+        QSize size;
+        QRect up; // the half that raises the value
+        QRect down;
+        Qt::Edge upTip;
+        Qt::Edge downTip;
+    } rows[] = {
+        {Qt::Vertical, {40, 60}, {0, 0, 40, 30}, {0, 30, 40, 30}, Qt::TopEdge, Qt::BottomEdge},
+        {Qt::Horizontal, {80, 40}, {40, 0, 40, 40}, {0, 0, 40, 40}, Qt::RightEdge, Qt::LeftEdge},
+    };
+    for (const auto& row : rows) {
+        auto* upDown = new UpDown(row.orientation, Form());
+        upDown->resize(row.size);
+        upDown->SetRange(0, 10);
+        upDown->SetPosition(5);
+        const QImage image = upDown->grab().toImage();
+        EXPECT_EQ(ArrowTip(image, row.up, look::kText), row.upTip);
+        EXPECT_EQ(ArrowTip(image, row.down, look::kText), row.downTip);
+        // Disabled, the arrows are drawn in the disabled caption colour.
+        upDown->setEnabled(false);
+        const QImage disabled = upDown->grab().toImage();
+        EXPECT_EQ(ArrowTip(disabled, row.up, look::kText), Qt::Edge{});
+        EXPECT_EQ(ArrowTip(disabled, row.up, look::kTextDisabled), row.upTip);
+        // The half the user clicks is the half that raises the value.
+        upDown->setEnabled(true);
+        QTest::mouseClick(upDown, Qt::LeftButton, Qt::NoModifier, row.up.center());
+        EXPECT_EQ(upDown->GetPosition(), 6);
+    }
 }
 
 } // namespace

@@ -209,6 +209,8 @@ TEST(ChannelNameList, OkSendsOnlyTheChangedNames) {
         {{{4, QStringLiteral("Mid High")}, {2, QStringLiteral("Fill")}}, {{2, Bytes("Fill")}}},
         {{{1, QStringLiteral("Right")}, {6, QStringLiteral("Delay")}},
          {{1, Bytes("Right")}, {6, Bytes("Delay")}}},
+        // The list's last row, Out6.
+        {{{7, QStringLiteral("LFE")}}, {{7, Bytes("LFE")}}},
     };
     for (const Case& c : cases) {
         ListFixture f;

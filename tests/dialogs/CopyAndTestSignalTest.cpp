@@ -22,6 +22,9 @@ TEST(CopyDialog, CopiesTheChosenChannelsAndStaysOpen) {
     const Case cases[] = {
         {"bnOutChCopy", 2, 4, {"StopLevelPoll()", "Copy(4,6,1)"}}, // Out3 onto Out5
         {"bnOutChCopy", 0, 1, {"StopLevelPoll()", "Copy(2,3,1)"}},
+        // The lists' last rows: Out6 either way.
+        {"bnOutChCopy", 5, 0, {"StopLevelPoll()", "Copy(7,2,1)"}},
+        {"bnOutChCopy", 1, 5, {"StopLevelPoll()", "Copy(3,7,1)"}},
         {"bnInChCopy", 1, 0, {"StopLevelPoll()", "Copy(1,0,1)"}},
         // The same channel twice: the copy is ignored further on, the poll still stops.
         {"bnInChCopy", 0, 0, {"StopLevelPoll()", "Copy(0,0,1)"}},
@@ -149,6 +152,16 @@ TEST(TestSignalDialog, TheImagesChoiceIsShownWithoutSending) {
     dialog.ShowImageSignal(9, 99); // out of range: left as it is
     EXPECT_TRUE(dialog.ModeButton(3)->IsChecked());
     EXPECT_EQ(dialog.SineList()->GetItemIndex(), 17);
+    // The ends of the frequency list, and the first step past it.
+    dialog.ShowImageSignal(3, 30);
+    EXPECT_EQ(dialog.SineList()->GetText(), QStringLiteral("20KHz"));
+    dialog.ShowImageSignal(3, 31);
+    EXPECT_EQ(dialog.SineList()->GetItemIndex(), 30);
+    dialog.ShowImageSignal(3, 0);
+    EXPECT_EQ(dialog.SineList()->GetText(), QStringLiteral("20Hz"));
+    dialog.ShowImageSignal(3, -1);
+    EXPECT_EQ(dialog.SineList()->GetItemIndex(), 0);
+    dialog.ShowImageSignal(3, 17);
     Pick(*dialog.SineList(), 20);
     EXPECT_TRUE(host.sent.empty());
 

@@ -94,9 +94,21 @@ TEST(PresetLists, StartWithDefaultRowsOf27Bytes) {
     EXPECT_EQ(RowOf(*w.recall, 0), Row("F00", "Default Preset"));
     EXPECT_EQ(RowOf(*w.recall, 1), Row("U01", "Default Preset"));
     EXPECT_EQ(RowOf(*w.recall, 20), Row("U20", "Default Preset"));
-    auto* grid = w.recall->findChild<QTableWidget*>(QStringLiteral("vledPresetName"));
-    EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("     F00"));
-    EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("  Default Preset"));
+    // The grids show every row, the last ones included.
+    const struct {
+        PresetListDialog* list;
+        int rows;
+        const char* first;
+        const char* last;
+    } grids[] = {{w.store, 20, "     U01", "     U20"}, {w.recall, 21, "     F00", "     U20"}};
+    for (const auto& g : grids) {
+        auto* grid = g.list->findChild<QTableWidget*>(QStringLiteral("vledPresetName"));
+        ASSERT_EQ(grid->rowCount(), g.rows);
+        EXPECT_EQ(grid->item(0, 0)->text(), QLatin1StringView(g.first));
+        EXPECT_EQ(grid->item(g.rows - 1, 0)->text(), QLatin1StringView(g.last));
+        EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("  Default Preset"));
+        EXPECT_EQ(grid->item(g.rows - 1, 1)->text(), QStringLiteral("  Default Preset"));
+    }
 }
 
 struct NameCase {
@@ -248,7 +260,7 @@ TEST(PresetNameBox, NamesAreCutAtACharacterBoundaryThenPadded) {
 }
 
 TEST(PresetNameBox, OkInARecallBoxRecallsThatPreset) {
-    for (const int gridRow : {1, 4}) {
+    for (const int gridRow : {1, 4, 21}) { // F00, U03 and the last row, U20
         PresetWindows w;
         const std::string before = w.recall->ListText();
         RunModal(*w.recall, [&] {

@@ -43,6 +43,29 @@ TEST(CrossoverEditor, SliderSendsItsHalfAndTheTimerDrawsTheValuesSent) {
     EXPECT_FALSE(IsFlat(hp));
 }
 
+TEST(CrossoverEditor, TheFirstAndLastChannelsSlidersSendTheirHalf) {
+    EqRig rig;
+    for (const int ch : {InA, kChannelCount - 1}) {
+        for (const bool hp : {true, false}) {
+            SCOPED_TRACE(std::string(ChannelSuffix[static_cast<size_t>(ch)]) +
+                         (hp ? " high-pass" : " low-pass"));
+            rig.host.frames.clear();
+            const QString suffix = QLatin1StringView(ChannelSuffix[static_cast<size_t>(ch)]);
+            rig.Find<Slider>((hp ? QStringLiteral("isLowCutFreq") : QStringLiteral("isHighCutFreq")) + suffix)
+                ->SetPosition(170);
+            EXPECT_EQ(
+                rig.Find<ValueBox>((hp ? QStringLiteral("cvdLowCutFreq") : QStringLiteral("cvdHighCutFreq")) +
+                                   suffix)
+                    ->GetText(),
+                QStringLiteral("1.00KHz"));
+            ASSERT_EQ(rig.host.frames.size(), 1u);
+            EXPECT_EQ(rig.host.frames[0].command, hp ? cmd::kHighPass : cmd::kLowPass);
+            EXPECT_EQ(rig.host.frames[0].data[0], ch);
+            EXPECT_EQ(hp ? rig.model.GetFilters(ch).hpFreq : rig.model.GetFilters(ch).lpFreq, 170);
+        }
+    }
+}
+
 TEST(CrossoverEditor, SlopeAndBypassRedrawButOnlySendWhenNotUpdating) {
     const struct Case {
         bool updating;

@@ -154,6 +154,80 @@ TEST(DynamicsEditor, LimiterAndGateHandlers) {
     EXPECT_EQ(e.Data(), (std::vector<Bytes>{{1, 0, 0, 99, 0, 99, 0, 80, 0}, {0, 4, 0, 99, 0, 99, 0, 0, 0}}));
 }
 
+enum class Act { Home, End, KeyUp, ArrowUp };
+
+// The user's own move on a control of a linked channel: the edit goes out once, and every member
+// of the group shows it on its control and its box, whichever member was touched.
+TEST(DynamicsEditor, AUserEditOnAnyMemberReachesTheWholeLinkGroup) {
+    const struct {
+        const char* control;
+        const char* box;
+        int ch;
+        Act act;
+        int position;
+        const char* text;
+        uint8_t command;
+        std::vector<int> group;
+        std::vector<int> others;
+    } rows[] = {
+        {"isCompThreshold", "cvdCompThreshold", 4, Act::Home, -180, "-90.0dB", cmd::kComp, {2, 4}, {3, 7}},
+        {"isCompAttack", "cvdCompAttack", 2, Act::End, 998, "999ms", cmd::kComp, {2, 4}, {3, 7}},
+        {"isCompRelease", "cvdCompRelease", 4, Act::Home, 9, " 10ms", cmd::kComp, {2, 4}, {3, 7}},
+        {"udCompRatio", "cvdCompRatio", 4, Act::ArrowUp, 1, "1:1.1", cmd::kComp, {2, 4}, {3, 7}},
+        {"udCompKnee", "cvdCompKnee", 2, Act::ArrowUp, 1, "1dB", cmd::kComp, {2, 4}, {3, 7}},
+        {"isLimitThreshold", "cvdLimitThreshold", 4, Act::Home, -180, "-90.0dB", cmd::kLimit, {2, 4}, {3, 7}},
+        {"isLimitAttack", "cvdLimitAttack", 2, Act::Home, 0, "  1ms", cmd::kLimit, {2, 4}, {3, 7}},
+        {"isLimitRelease", "cvdLimitRelease", 4, Act::Home, 9, " 10ms", cmd::kLimit, {2, 4}, {3, 7}},
+        {"udLimitKnee", "cvdLimitKnee", 4, Act::ArrowUp, 1, "1dB", cmd::kLimit, {2, 4}, {3, 7}},
+        {"isGateThreshold", "cvdGateThreshold", 1, Act::Home, -180, "-90.0dB", cmd::kGate, {0, 1}, {}},
+        {"isGateAttack", "cvdGateAttack", 0, Act::End, 998, "999ms", cmd::kGate, {0, 1}, {}},
+        {"isGateRelease", "cvdGateRelease", 1, Act::Home, 9, "10ms", cmd::kGate, {0, 1}, {}},
+        {"isGateHold", "cvdGateHold", 0, Act::KeyUp, 100, "101ms", cmd::kGate, {0, 1}, {}},
+    };
+    // Each row moves controls of its own, so one form serves them all.
+    DynamicsFixture e;
+    e.model.SetLink(0, 0b11); // InA leads InA and InB
+    e.model.SetLink(1, 0);
+    e.model.SetLink(2, 0b101); // Out1 leads Out1 and Out3
+    e.model.SetLink(4, 0);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.control) + " on " + std::to_string(row.ch));
+        e.modelHost.Clear();
+        const auto position = [&](int k) {
+            if (auto* slider = e.Get<Slider>(row.control, k)) {
+                return slider->GetPosition();
+            }
+            return e.Get<UpDown>(row.control, k)->GetPosition();
+        };
+        std::vector<std::pair<int, QString>> before;
+        for (int k : row.others) {
+            before.emplace_back(position(k), e.Get<ValueBox>(row.box, k)->GetText());
+        }
+        if (auto* slider = e.Get<Slider>(row.control, row.ch)) {
+            const Qt::Key key = row.act == Act::Home  ? Qt::Key_Home
+                                : row.act == Act::End ? Qt::Key_End
+                                                      : Qt::Key_Up;
+            QTest::keyClick(slider, key);
+        } else {
+            auto* arrows = e.Get<UpDown>(row.control, row.ch);
+            ASSERT_NE(arrows, nullptr);
+            QTest::mouseClick(arrows, Qt::LeftButton, {}, QPoint(arrows->width() / 2, 2));
+        }
+        for (int k : row.group) {
+            EXPECT_EQ(position(k), row.position) << k;
+            EXPECT_EQ(e.Get<ValueBox>(row.box, k)->GetText(), QLatin1StringView(row.text)) << k;
+        }
+        for (size_t i = 0; i < row.others.size(); ++i) {
+            EXPECT_EQ(position(row.others[i]), before[i].first) << row.others[i];
+            EXPECT_EQ(e.Get<ValueBox>(row.box, row.others[i])->GetText(), before[i].second) << row.others[i];
+        }
+        ASSERT_EQ(e.modelHost.sent.size(), 1u);
+        EXPECT_EQ(e.modelHost.sent[0].command.GetCommand(), row.command);
+        EXPECT_EQ(e.modelHost.sent[0].command.GetData()[0], row.ch);
+        EXPECT_FALSE(e.editors.Context().IsUiUpdating());
+    }
+}
+
 TEST(DynamicsEditor, APressOnAnyControlOfAChannelShowsItsCurve) {
     DynamicsFixture e;
     const struct {

@@ -4,8 +4,12 @@
 #include "editors/channel/DelayEditor.h"
 #include "editors/channel/LinkGroupEditor.h"
 #include "model/Channels.h"
+#include "plot/CurvePanel.h"
 
 #include <algorithm>
+#include <array>
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -23,13 +27,38 @@ TEST(EditorSet, ShowUnitImageShowsThePresetAndLeavesUiUpdatingClear) {
     EXPECT_TRUE(e.modelHost.sent.empty());
 }
 
-TEST(EditorSet, EveryPanelHasItsCalculator) {
+TEST(EditorSet, EveryCalculatorDrawsOnThePanelOfItsNumber) {
+    // By PanelNumber: a calculator drawing on another channel's panel would show the wrong curve.
+    const char* const names[Plot::kPanelCount] = {
+        "fftDrawInA",  "fftDrawInB",  "fftDrawOut1",   "fftDrawOut2",    "fftDrawOut3",   "fftDrawOut4",
+        "fftDrawOut5", "fftDrawOut6", "fftDrawGainIn", "fftDrawGainOut", "fftDrawGeqInA", "fftDrawGeqInB"};
     EditorFixture e;
     for (int p = 0; p < Plot::kPanelCount; ++p) {
-        ASSERT_NE(e.editors.Context().Plots(p), nullptr) << p;
-        EXPECT_NE(e.editors.Context().PanelWidget(p), nullptr) << p;
+        SCOPED_TRACE(names[p]);
+        Plot* plot = e.editors.Context().Plots(p);
+        ASSERT_NE(plot, nullptr);
+        auto* widget = e.Find<QWidget>(QLatin1StringView(names[p]));
+        ASSERT_NE(widget, nullptr);
+        ASSERT_NE(dynamic_cast<CurvePanel*>(widget), nullptr);
+        EXPECT_EQ(plot->GetPanel(), dynamic_cast<CurvePanel*>(widget));
+        EXPECT_EQ(e.editors.Context().PanelWidget(p), widget);
     }
     EXPECT_EQ(e.editors.Context().Plots(Plot::kPanelCount), nullptr);
+    EXPECT_EQ(e.editors.Context().Plots(-1), nullptr);
+}
+
+TEST(EditorSet, ThePresetBarShowsEveryPresetNumberFromF00ToU20) {
+    const struct {
+        int number;
+        const char* text;
+    } rows[] = {{0, "F00"}, {1, "U01"}, {9, "U09"}, {10, "U10"}, {20, "U20"}};
+    EditorFixture e;
+    for (const auto& row : rows) {
+        e.host.presetNumber = row.number;
+        e.editors.ShowUnitImage();
+        EXPECT_EQ(e.Find<Label>(QStringLiteral("lbPstNum"))->GetCaption(), QLatin1StringView(row.text))
+            << row.number;
+    }
 }
 
 TEST(LinkGroupEditor, LinkCaptionsNameTheGroupLeader) {
@@ -58,7 +87,29 @@ TEST(LinkGroupEditor, OfflineCopyReachesTheWholeDestinationGroup) {
     EXPECT_EQ(e.model.GetGain(5), 280);
     e.editors.LinkGroups().CopyChannelSettings(5, 5, false); // onto itself: nothing
     EXPECT_EQ(e.model.GetGain(5), 280);
+    // A group that ends with the last output.
+    e.model.SetLink(6, 0b110000); // Out5 leads Out5 and Out6
+    e.model.SetLink(7, 0);
+    e.editors.LinkGroups().CopyChannelSettings(2, 6, false);
+    EXPECT_EQ(e.model.GetGain(6), 100);
+    EXPECT_EQ(e.model.GetGain(7), 100);
+    EXPECT_EQ(e.model.GetGain(5), 280);
     EXPECT_TRUE(e.host.sent.empty());
+}
+
+TEST(ChannelNameEditor, AClickOnAnyChannelsNameAsksForItsNewName) {
+    EditorFixture e;
+    std::vector<std::pair<int, QString>> asked;
+    e.editors.Names().SetOnNameLabelClick([&](int ch, const QString& name) { asked.emplace_back(ch, name); });
+    const std::array<uint8_t, 8> left{'L', 'e', 'f', 't'};
+    const std::array<uint8_t, 8> sub{'S', 'u', 'b'};
+    e.editors.Names().RenameChannel(0, left);
+    e.editors.Names().RenameChannel(7, sub);
+    for (const char* name : {"lbMatrixChNameInA", "lbMatrixChNameOut6"}) {
+        QTest::mouseClick(e.Find<Label>(QLatin1StringView(name)), Qt::LeftButton);
+    }
+    EXPECT_EQ(asked, (std::vector<std::pair<int, QString>>{{0, QStringLiteral("Left")},
+                                                           {7, QStringLiteral("Sub")}}));
 }
 
 TEST(LinkGroupEditor, LinkedCopyAsksTheProcessorAndRereads) {

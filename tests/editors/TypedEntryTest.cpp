@@ -2,6 +2,9 @@
 
 #include "EditorFixture.h"
 #include "controls/Controls.h"
+#include "editors/channel/DelayEditor.h"
+#include "editors/channel/DynamicsEditor.h"
+#include "editors/channel/RoutingEditor.h"
 #include "model/Channels.h"
 #include "model/LCmd.h"
 
@@ -75,8 +78,12 @@ struct EntryFixture : EditorFixture {
                 model.SetDelay(ch, 0);
             }
             model.SetDelayUnit(static_cast<uint16_t>(unit));
+            // Only the families typed into: the curves of the whole image are not needed here.
+            editors.Delay().ShowImage();
+            editors.Dynamics().ShowImage();
+            editors.Routing().ShowImage();
+            editors.Entry().ShowImage();
         }
-        editors.ShowUnitImage();
         if (start != kNoStart) {
             UiUpdatingScope quiet(editors.Context());
             if (auto* slider = Find<Slider>(control)) {
@@ -106,10 +113,38 @@ QString ControlOf(const QString& box) {
     return (upDown ? QStringLiteral("ud") : QStringLiteral("is")) + stem;
 }
 
-TEST(TypedEntry, EveryFamilyReadsRoundsClampsAndRefuses) {
+// Types each row's text into its box and presses Enter, from the built-in image each time.
+void RunRows(const std::vector<Row>& rows) {
+    EntryFixture e;
+    for (const Row& row : rows) {
+        const QString boxName = QLatin1StringView(row.box);
+        const QString control = ControlOf(boxName);
+        SCOPED_TRACE(testing::Message() << row.box << " '" << row.typed << "' unit " << row.unit);
+        e.Reset(row.unit, control, row.start);
+        auto* box = e.Find<ValueBox>(boxName);
+        ASSERT_NE(box, nullptr);
+        box->SetText(QString::fromStdString(row.typed));
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(e.PositionOf(control), row.position);
+        EXPECT_EQ(box->GetText(), QLatin1StringView(row.text));
+        if (row.command == 0) {
+            EXPECT_TRUE(e.modelHost.sent.empty());
+            // A refused or unchanged text leaves the caret behind the value.
+            EXPECT_EQ(box->cursorPosition(), box->GetText().size());
+        } else {
+            ASSERT_EQ(e.modelHost.sent.size(), 1u);
+            EXPECT_EQ(e.modelHost.sent[0].command.GetCommand(), row.command);
+            EXPECT_EQ(e.modelHost.sent[0].command.GetData(), row.data);
+        }
+        EXPECT_FALSE(e.editors.Context().IsUiUpdating());
+    }
+}
+
+const Bytes none;
+
+TEST(TypedEntry, ThresholdsRoundTowardZeroClampAndRefuse) {
     using namespace cmd;
-    const Bytes none;
-    const std::vector<Row> rows = {
+    RunRows({
         // Thresholds: 0.5 dB steps toward zero, -90 to +20 dB.
         {"cvdCompThresholdOut1", "-10.7dB", -21, "-10.5dB", kComp, Comp(2, 0, 49, 499, 0, 159)},
         {"cvdCompThresholdOut1", "-10.57", -21, "-10.5dB", kComp, Comp(2, 0, 49, 499, 0, 159)},
@@ -144,6 +179,12 @@ TEST(TypedEntry, EveryFamilyReadsRoundsClampsAndRefuses) {
         {"cvdCompThresholdOut1", ".3", 40, "+20.0dB", 0, none},
         {"cvdCompThresholdOut1", "-.3", 40, "+20.0dB", 0, none},
         {"cvdCompThresholdOut1", "5.-2", 40, "+20.0dB", 0, none},
+    });
+}
+
+TEST(TypedEntry, TimesReadWholeMillisecondsWithinTheSlider) {
+    using namespace cmd;
+    RunRows({
         // Times: whole milliseconds within the slider's range.
         {"cvdCompAttackOut2", "0", 0, "1ms", kComp, Comp(3, 0, 0, 499, 0, 220)},
         {"cvdCompAttackOut2", "5000", 998, "999ms", kComp, Comp(3, 0, 998, 499, 0, 220)},
@@ -158,6 +199,12 @@ TEST(TypedEntry, EveryFamilyReadsRoundsClampsAndRefuses) {
         {"cvdLimitReleaseOut4", "3000", 2999, "3000ms", kLimit, Limit(5, 49, 2999, 0, 220)},
         {"cvdGateHoldInA", "1000", 998, "999ms", kGate, Gate(0, 0, 99, 998, 0)},
         {"cvdGateAttackInB", "10", 9, "10ms", kGate, Gate(1, 9, 99, 99, 0)},
+    });
+}
+
+TEST(TypedEntry, KneesReadWholeDecibels) {
+    using namespace cmd;
+    RunRows({
         // Knees: whole dB, 0 to 12.
         {"cvdCompKneeOut3", "13", 12, "12dB", kComp, Comp(4, 0, 49, 499, 12, 220)},
         {"cvdCompKneeOut3", "-1", 0, "0dB", 0, none},
@@ -165,6 +212,12 @@ TEST(TypedEntry, EveryFamilyReadsRoundsClampsAndRefuses) {
         {"cvdCompKneeOut3", "3", 3, "3dB", kComp, Comp(4, 0, 49, 499, 3, 220), 0, 6},
         {"cvdCompKneeOut3", "6", 6, "6dB", 0, none, 0, 6},
         {"cvdLimitKneeOut5", "13", 12, "12dB", kLimit, Limit(6, 49, 499, 12, 220)},
+    });
+}
+
+TEST(TypedEntry, RatiosTakeTheNextStrongerRatio) {
+    using namespace cmd;
+    RunRows({
         // Ratios: the next stronger ratio of the table, "Limit" above 20:1.
         {"cvdCompRatioOut1", "4", 9, "1:4.0", kComp, Comp(2, 9, 49, 499, 0, 220)},
         {"cvdCompRatioOut1", "1:4", 9, "1:4.0", kComp, Comp(2, 9, 49, 499, 0, 220)},
@@ -180,6 +233,12 @@ TEST(TypedEntry, EveryFamilyReadsRoundsClampsAndRefuses) {
         {"cvdCompRatioOut1", "Limit", 0, "1:1.0", 0, none},
         {"cvdCompRatioOut1", "14:2", 0, "1:1.0", 0, none},
         {"cvdCompRatioOut1", "1:4dB", 0, "1:1.0", 0, none},
+    });
+}
+
+TEST(TypedEntry, DelaysReadInTheDisplayUnit) {
+    using namespace cmd;
+    RunRows({
         // Delays, in the display unit.
         {"cvdDelayInA", "1.5", 144, "1.500 ms", kDelay, Delay(0, 144)},
         {"cvdDelayOut6", "700", 65280, "680.000 ms", kDelay, Delay(7, 65280)},
@@ -193,6 +252,12 @@ TEST(TypedEntry, EveryFamilyReadsRoundsClampsAndRefuses) {
         {"cvdDelayOut1", "1m", 279, "0.998 m", kDelay, Delay(2, 279), 1},
         {"cvdDelayOut1", "1", 85, "0.998 ft", kDelay, Delay(2, 85), 2},
         {"cvdDelayOut1", "1.5", 144, "1.500 ms", 0, none, 0, 144}, // the delay it holds
+    });
+}
+
+TEST(TypedEntry, MixLevelsRoundToTheirSteps) {
+    using namespace cmd;
+    RunRows({
         // Mix levels: 0.1 dB steps to -20 dB, 0.5 dB steps below.
         {"cvdBMatrixOut2", "-30.7", -221, "-30.5dB", kMix, Mix(3, 1, 59)},
         {"cvdBMatrixOut2", "-12.34", -123, "-12.3dB", kMix, Mix(3, 1, 157)},
@@ -205,30 +270,7 @@ TEST(TypedEntry, EveryFamilyReadsRoundsClampsAndRefuses) {
         {"cvdBMatrixOut2", "-", 0, "+0.0dB", 0, none},
         {"cvdBMatrixOut2", "-30.-", 0, "+0.0dB", 0, none},
         {"cvdBMatrixOut2", "1.2.3", 0, "+0.0dB", 0, none},
-    };
-    EntryFixture e;
-    for (const Row& row : rows) {
-        const QString boxName = QLatin1StringView(row.box);
-        const QString control = ControlOf(boxName);
-        SCOPED_TRACE(testing::Message() << row.box << " '" << row.typed << "' unit " << row.unit);
-        e.Reset(row.unit, control, row.start);
-        auto* box = e.Find<ValueBox>(boxName);
-        ASSERT_NE(box, nullptr);
-        box->SetText(QString::fromStdString(row.typed));
-        QTest::keyClick(box, Qt::Key_Return);
-        EXPECT_EQ(e.PositionOf(control), row.position);
-        EXPECT_EQ(box->GetText(), QLatin1StringView(row.text));
-        if (row.command == 0) {
-            EXPECT_TRUE(e.modelHost.sent.empty());
-            // A refused or unchanged text leaves the caret behind the value.
-            EXPECT_EQ(box->cursorPosition(), box->GetText().size());
-        } else {
-            ASSERT_EQ(e.modelHost.sent.size(), 1u);
-            EXPECT_EQ(e.modelHost.sent[0].command.GetCommand(), row.command);
-            EXPECT_EQ(e.modelHost.sent[0].command.GetData(), row.data);
-        }
-        EXPECT_FALSE(e.editors.Context().IsUiUpdating());
-    }
+    });
 }
 
 TEST(TypedEntry, KeypadEnterAndLeavingTheBoxActAsEnterOtherKeysDoNot) {

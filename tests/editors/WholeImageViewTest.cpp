@@ -87,6 +87,10 @@ struct CraftedImage : EditorFixture {
         const auto full = Bytes<8>("Subwoofr"); // eight letters, no end mark
         model.SetChannelName(7, full);
         model.SetGeqBand(1, 4, 200);
+        model.SetGeqBand(0, 0, 150);                           // the first band of the first input
+        model.SetGeqBand(1, 30, 60);                           // the last band of the last input
+        model.SetHighPass(7, CrossoverFilters{40, 300, 2, 0}); // the last channel's filters
+        model.SetLowPass(7, CrossoverFilters{40, 250, 2, 3});
         model.SetPeqBand(4, 2, PeqBand{150, 100, 10, 2}, 1);
         model.SetGate(1, GateParams{4, 998, 500, 20});
         model.SetHighPass(3, CrossoverFilters{170, 300, 5, 0});
@@ -133,6 +137,14 @@ TEST(WholeImageView, EveryFamilyShowsTheImageAndNothingIsSent) {
         {"eight-letter name", "lbMatrixChNameOut6", Shows::Text, "Subwoofr"},
         {"graphic band", "isGeqCh05InB", Shows::Position, "200"},
         {"graphic band text", "lbGeqGainCh05InB", Shows::Text, "+8.0"},
+        {"first graphic band", "isGeqCh01InA", Shows::Position, "150"},
+        {"first graphic band text", "lbGeqGainCh01InA", Shows::Text, "+3.0"},
+        {"last graphic band", "isGeqCh31InB", Shows::Position, "60"},
+        {"last graphic band text", "lbGeqGainCh31InB", Shows::Text, "-6.0"},
+        {"last channel's high-pass", "isLowCutFreqOut6", Shows::Position, "40"},
+        {"last channel's high-pass slope", "rzcLowCutSlopOut6", Shows::Item, "1"},
+        {"last channel's low-pass", "isHighCutFreqOut6", Shows::Position, "250"},
+        {"last channel's low-pass slope", "rzcHighCutSlopOut6", Shows::Item, "2"},
         {"gate threshold", "isGateThresholdInB", Shows::Position, "-160"},
         {"gate threshold text", "cvdGateThresholdInB", Shows::Text, "-80.0dB"},
         {"gate attack text", "cvdGateAttackInB", Shows::Text, "5ms"},

@@ -165,6 +165,16 @@ TEST(ValueCodes, FormatGainText) {
     }
 }
 
+TEST(ValueCodes, PresetNumberTextAtTheEndsOfEachKind) {
+    const struct {
+        int number;
+        const char* text;
+    } cases[] = {{0, "F00"}, {1, "U01"}, {9, "U09"}, {10, "U10"}, {20, "U20"}, {255, "U255"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(PresetNumberText(c.number), c.text) << c.number;
+    }
+}
+
 TEST(ValueCodes, IsDecimalText) {
     EXPECT_TRUE(IsDecimalText("12.5"));
     EXPECT_TRUE(IsDecimalText(""));

@@ -1,6 +1,7 @@
 #include "dialogs/presets/PresetListText.h"
 
 #include "dialogs/CodePageText.h"
+#include "model/ValueCodes.h"
 
 #include <algorithm>
 #include <string_view>
@@ -8,7 +9,7 @@
 namespace preset_list {
 
 QString PresetKey(int preset) {
-    return (preset >= 1 ? QStringLiteral("U%1") : QStringLiteral("F%1")).arg(preset, 2, 10, QLatin1Char('0'));
+    return QString::fromStdString(PresetNumberText(preset));
 }
 
 std::string MakeRow(int preset, const PresetNameBytes& name) {

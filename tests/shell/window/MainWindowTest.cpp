@@ -66,8 +66,10 @@ public:
     std::unique_ptr<HidDevice> Open(const std::string&) override { return nullptr; }
 };
 
-// Waits, running the event loop, until `done` holds or `ms` pass.
-template <class F> bool WaitUntil(F done, int ms = 3000) {
+// Waits, running the event loop, until `done` holds or `ms` pass. Every wait here is for something
+// that must come: the limit only ends a test that would otherwise hang, so it is generous for a
+// machine with every core busy.
+template <class F> bool WaitUntil(F done, int ms = 30000) {
     QElapsedTimer clock;
     clock.start();
     while (!done() && clock.elapsed() < ms) {
@@ -230,15 +232,22 @@ TEST(MainWindow, LanguageSwitchChangesTheCaptionsAndBack) {
     EXPECT_EQ(linkCaption(), e.main->GetLangText(u"SID_OFFLINE"));
 }
 
-// An editor linked to a simulated processor over a pseudo-terminal.
+// How long a connection and the read of the whole image may take before a test gives up: far
+// beyond what any machine needs, so that only a connection that never comes reaches it.
+constexpr int kConnectBudgetMs = 60000;
+
+// An editor linked to a simulated processor over a pseudo-terminal; a test starts with
+// ASSERT_TRUE(e.Connect()), so that it stops when the link never comes up.
 struct LinkedEditor : Editor {
     SimProcessor sim;
     SimPtyRunner pty{sim};
-    LinkedEditor() {
-        EXPECT_TRUE(pty.Start());
+    bool Connect() {
+        if (!pty.Start()) {
+            return false;
+        }
         main->GetConversation().SetComPortName(pty.SlavePath());
         main->GetConversation().ConnectSerial();
-        EXPECT_TRUE(WaitUntil([&] { return main->IsLinkUp(); }));
+        return WaitUntil([&] { return main->IsLinkUp(); }, kConnectBudgetMs);
     }
     // The user's commands reach the processor once its image is read.
     bool WaitImageRead() {
@@ -248,6 +257,7 @@ struct LinkedEditor : Editor {
 
 TEST(MainWindow, CancelKeepsTheEditorRunning) {
     LinkedEditor e;
+    ASSERT_TRUE(e.Connect());
     e.main->show();
     ClickWhenShown(e.main->Windows().fmExit, "btnExit");
     e.main->ExitClick();
@@ -262,6 +272,7 @@ TEST(MainWindow, CancelKeepsTheEditorRunning) {
 
 TEST(MainWindow, OkClosesEveryLinkAndTheWindow) {
     LinkedEditor e;
+    ASSERT_TRUE(e.Connect());
     e.main->show();
     const size_t framesBefore = e.sim.ReceivedFrames().size();
     ClickWhenShown(e.main->Windows().fmExit, "btnOK");
@@ -493,6 +504,7 @@ TEST(MainWindowWithForm, BandTablesTakeTheLanguageAndKeepTheirSelections) {
 
 TEST(EditorServices, LinkedCopyAsksTheProcessorAndRereads) {
     LinkedEditor e;
+    ASSERT_TRUE(e.Connect());
     ASSERT_TRUE(e.WaitImageRead());
     e.main->Editors().LinkGroups().CopyChannelSettings(0, 1, true);
     EXPECT_EQ(e.main->GetAckState(), 6);
@@ -526,7 +538,8 @@ std::vector<std::pair<uint8_t, std::vector<uint8_t>>> FramesSince(const SimProce
     return frames;
 }
 
-// The whole editor, its pages included, linked to a simulated processor whose image it has read.
+// The whole editor, its pages included, linked to a simulated processor whose image it has read;
+// a test starts with ASSERT_TRUE(e.Connect()) (or is a ChannelDialogs test, whose SetUp does).
 struct FormLinkedEditor {
     std::unique_ptr<TfmMain> main;
     SimProcessor sim;
@@ -537,17 +550,26 @@ struct FormLinkedEditor {
         main = std::make_unique<TfmMain>(options);
         StopStartTimer(*main);
         CreateAppWindows(*main);
-        EXPECT_TRUE(pty.Start());
+    }
+    ~FormLinkedEditor() { main->SetQuitFlag(1); }
+    bool Connect() {
+        if (!pty.Start()) {
+            return false;
+        }
         main->GetConversation().SetComPortName(pty.SlavePath());
         main->GetConversation().ConnectSerial();
         // The meter poll starts once the whole image has been read.
-        EXPECT_TRUE(WaitUntil([&] { return main->GetConversation().IsLevelPollRunning(); }, 8000));
+        return WaitUntil([&] { return main->GetConversation().IsLevelPollRunning(); }, kConnectBudgetMs);
     }
-    ~FormLinkedEditor() { main->SetQuitFlag(1); }
 };
 
-TEST(ChannelDialogs, LinkMenuToSetSendsTheNewGroupToTheProcessor) {
+class ChannelDialogs : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(e.Connect()); }
     FormLinkedEditor e;
+};
+
+TEST_F(ChannelDialogs, LinkMenuToSetSendsTheNewGroupToTheProcessor) {
     const size_t from = e.sim.ReceivedFrames().size();
     auto* dialog = e.main->Windows().fmLinkSel;
     QTimer::singleShot(0, dialog, [dialog] {
@@ -565,15 +587,14 @@ TEST(ChannelDialogs, LinkMenuToSetSendsTheNewGroupToTheProcessor) {
     ASSERT_TRUE(WaitUntil([&] { return FramesSince(e.sim, from).size() >= expected.size(); }));
     const auto frames = FramesSince(e.sim, from);
     EXPECT_EQ(std::vector<F>(frames.begin(), frames.begin() + 4), expected);
-    ASSERT_TRUE(WaitUntil([&] { return e.main->GetConversation().IsLevelPollRunning(); }, 8000));
+    ASSERT_TRUE(WaitUntil([&] { return e.main->GetConversation().IsLevelPollRunning(); }, kConnectBudgetMs));
     EXPECT_EQ(e.main->UnitControl().GetLinkMask(2), 0b11);
     auto* page = e.main->findChild<BitmapButton*>(QStringLiteral("rzbMenuOut2"));
     EXPECT_EQ(page->GetCaption(), QStringLiteral("2=1"));
     EXPECT_EQ(e.main->GetCurrentPage(), 10); // the gain page
 }
 
-TEST(ChannelDialogs, NameListSendsTheChangedNameAndTheModelKeepsIt) {
-    FormLinkedEditor e;
+TEST_F(ChannelDialogs, NameListSendsTheChangedNameAndTheModelKeepsIt) {
     const size_t from = e.sim.ReceivedFrames().size();
     auto* dialog = e.main->Windows().fmChNameList;
     QTimer::singleShot(0, dialog, [dialog] {
@@ -670,6 +691,7 @@ TEST(EditingRoad, WithoutAProcessorLinkAndCopyChangeTheModelAndTheControlsFollow
 
 TEST(EditingRoad, AGainEditOnALinkedMemberReachesTheWholeGroupOnTheProcessor) {
     FormLinkedEditor e;
+    ASSERT_TRUE(e.Connect());
     // InA leads InA and InB, on the processor too.
     e.main->Editors().LinkGroups().SetLinkGroup(0, 0b11);
     e.main->Editors().LinkGroups().SetLinkGroup(1, 0);
@@ -696,6 +718,7 @@ TEST(EditingRoad, AGainEditOnALinkedMemberReachesTheWholeGroupOnTheProcessor) {
 
 TEST(EditingRoad, ATypedRatioReachesTheProcessor) {
     FormLinkedEditor e;
+    ASSERT_TRUE(e.Connect());
     const size_t from = e.sim.ReceivedFrames().size();
     auto* box = e.main->findChild<ValueBox*>(QStringLiteral("cvdCompRatioOut2"));
     ASSERT_NE(box, nullptr);
@@ -746,6 +769,7 @@ namespace {
 // the model holds the band and the band's other controls show it.
 TEST(EqualiserEditing, BandButtonAndKeyReachTheProcessor) {
     FormLinkedEditor e;
+    ASSERT_TRUE(e.Connect());
     QTest::mouseClick(e.main->findChild<BitmapButton*>(QStringLiteral("rzbMenuInA")), Qt::LeftButton);
     auto* band3 = e.main->findChild<BitmapButton*>(QStringLiteral("rzbEq3InA"));
     QTest::mouseClick(band3, Qt::LeftButton);
@@ -771,6 +795,7 @@ TEST(EqualiserEditing, BandButtonAndKeyReachTheProcessor) {
 // The reset button asks first; OK resets the graphic equaliser of InB on the processor.
 TEST(EqualiserEditing, GeqResetThroughTheConfirmation) {
     FormLinkedEditor e;
+    ASSERT_TRUE(e.Connect());
     using F = std::pair<uint8_t, std::vector<uint8_t>>;
     const size_t before = e.sim.ReceivedFrames().size();
     e.main->findChild<Slider*>(QStringLiteral("isGeqCh05InB"))->SetPosition(150);
