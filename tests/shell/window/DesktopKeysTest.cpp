@@ -1,5 +1,6 @@
 // The editor on a desktop, through its real main window: the keyboard in the preset lists and
 // their name box, the focus chain of the pages, and the folders the file dialogs open in.
+#include "OfflineWindow.h"
 #include "controls/Controls.h"
 #include "dialogs/presets/TfmRecallPreset.h"
 #include "dialogs/presets/TfmStoreName.h"
@@ -32,29 +33,12 @@
 
 namespace {
 
-class NoHid : public HidBackend {
-public:
-    std::vector<HidDeviceInfo> Enumerate(uint16_t, uint16_t) override { return {}; }
-    std::unique_ptr<HidDevice> Open(const std::string&) override { return nullptr; }
-};
-
 // The whole editor on its real form, offline, with a single-instance name of its own.
 struct Editor {
     std::unique_ptr<TfmMain> main;
 
     Editor() {
-        MainWindowOptions options;
-        options.connection.netAddress = "127.0.0.1";
-        options.connection.netPort = 9;
-        options.hidBackend = std::make_shared<NoHid>();
-        options.installForm = [](QScrollArea& scroller) { return InstallMainForm(scroller); };
-        options.singleInstanceName =
-            QStringLiteral("narvo-desktop-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-        main = std::make_unique<TfmMain>(options);
-        if (auto* timer = main->findChild<OneShotTimer*>(QStringLiteral("tmStartConnect"))) {
-            timer->SetEnabled(false);
-        }
-        CreateAppWindows(*main);
+        main = MakeOfflineWindow(QStringLiteral("narvo-desktop-"));
         main->show();
         EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
     }

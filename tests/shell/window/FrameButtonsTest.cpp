@@ -1,6 +1,7 @@
 // Every button and menu item of the main window's frame, clicked on the real form: each opens the
 // window it stands for, or does nothing where it has nothing to do.
 
+#include "OfflineWindow.h"
 #include "connection/Conversation.h"
 #include "connection/windows/TfmNetwork.h"
 #include "controls/Controls.h"
@@ -35,12 +36,6 @@ void PrintTo(const QString& text, std::ostream* os) {
 
 namespace {
 
-class NoHid : public HidBackend {
-public:
-    std::vector<HidDeviceInfo> Enumerate(uint16_t, uint16_t) override { return {}; }
-    std::unique_ptr<HidDevice> Open(const std::string&) override { return nullptr; }
-};
-
 template <class F> bool WaitUntil(F done, int ms = 5000) {
     QElapsedTimer clock;
     clock.start();
@@ -56,19 +51,7 @@ struct FramedEditor {
     std::unique_ptr<TfmMain> main;
 
     FramedEditor() {
-        MainWindowOptions options;
-        options.connection.netAddress = "127.0.0.1";
-        options.connection.netPort = 9;
-        options.hidBackend = std::make_shared<NoHid>();
-        options.installForm = [](QScrollArea& scroller) { return InstallMainForm(scroller); };
-        options.singleInstanceName =
-            QStringLiteral("narvo-frame-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-        main = std::make_unique<TfmMain>(options);
-        // The start-up press of the link button is a row of the table, not a surprise in the middle.
-        if (auto* timer = main->findChild<OneShotTimer*>(QStringLiteral("tmStartConnect"))) {
-            timer->SetEnabled(false);
-        }
-        CreateAppWindows(*main);
+        main = MakeOfflineWindow(QStringLiteral("narvo-frame-"));
         main->show();
     }
     ~FramedEditor() { main->SetQuitFlag(1); }

@@ -1,3 +1,4 @@
+#include "OfflineWindow.h"
 #include "connection/Conversation.h"
 #include "controls/Controls.h"
 #include "dialogs/TfmExit.h"
@@ -60,12 +61,6 @@ QWidget* InstallSmallForm(QScrollArea& scroller) {
 }
 
 // No HID devices at all.
-class NoHid : public HidBackend {
-public:
-    std::vector<HidDeviceInfo> Enumerate(uint16_t, uint16_t) override { return {}; }
-    std::unique_ptr<HidDevice> Open(const std::string&) override { return nullptr; }
-};
-
 // Waits, running the event loop, until `done` holds or `ms` pass. Every wait here is for something
 // that must come: the limit only ends a test that would otherwise hang, so it is generous for a
 // machine with every core busy.
@@ -80,21 +75,9 @@ template <class F> bool WaitUntil(F done, int ms = 30000) {
 
 // The start-up timer opens the connect window after 300 ms; tests that run the event loop longer
 // (slow sanitizer builds) would otherwise meet a modal scan window.
-void StopStartTimer(TfmMain& main) {
-    if (auto* timer = main.findChild<OneShotTimer*>(QStringLiteral("tmStartConnect"))) {
-        timer->SetEnabled(false);
-    }
-}
-
 MainWindowOptions TestOptions() {
-    MainWindowOptions options;
-    // Only loopback, on a port nobody listens on.
-    options.connection.netAddress = "127.0.0.1";
-    options.connection.netPort = 9;
-    options.hidBackend = std::make_shared<NoHid>();
+    MainWindowOptions options = OfflineWindowOptions(QStringLiteral("narvo-test-"));
     options.installForm = InstallSmallForm;
-    options.singleInstanceName =
-        QStringLiteral("narvo-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     return options;
 }
 

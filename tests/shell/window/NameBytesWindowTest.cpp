@@ -1,6 +1,7 @@
 // Names are bytes: in the real main window, a name that arrived from the processor under one
 // language and is confirmed unchanged under either language reaches the processor again with
 // exactly its bytes or not at all, and every view of it reads it in the current code page.
+#include "OfflineWindow.h"
 #include "connection/Conversation.h"
 #include "controls/Controls.h"
 #include "dialogs/channels/TfmChannelName.h"
@@ -37,12 +38,6 @@
 
 namespace {
 
-class NoHid : public HidBackend {
-public:
-    std::vector<HidDeviceInfo> Enumerate(uint16_t, uint16_t) override { return {}; }
-    std::unique_ptr<HidDevice> Open(const std::string&) override { return nullptr; }
-};
-
 enum class Lang { English, Chinese };
 
 const char* LangName(Lang lang) {
@@ -68,18 +63,7 @@ struct NamedEditor {
         sim.StorePreset(kPreset, sim.Image());
         sim.SetPresetName(kPreset, presetName);
 
-        MainWindowOptions options;
-        options.connection.netAddress = "127.0.0.1";
-        options.connection.netPort = 9;
-        options.hidBackend = std::make_shared<NoHid>();
-        options.installForm = [](QScrollArea& scroller) { return InstallMainForm(scroller); };
-        options.singleInstanceName =
-            QStringLiteral("narvo-names-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-        main = std::make_unique<TfmMain>(options);
-        if (auto* timer = main->findChild<OneShotTimer*>(QStringLiteral("tmStartConnect"))) {
-            timer->SetEnabled(false);
-        }
-        CreateAppWindows(*main);
+        main = MakeOfflineWindow(QStringLiteral("narvo-names-"));
         main->show();
         Select(arrival);
         EXPECT_TRUE(pty.Start());

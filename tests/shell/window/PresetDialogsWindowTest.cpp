@@ -1,5 +1,6 @@
 // The preset dialogs in the real main window: the Store button opens the store list, a row the
 // name box, OK stores on the simulated processor; the processor's names reach both lists.
+#include "OfflineWindow.h"
 #include "connection/Conversation.h"
 #include "controls/Controls.h"
 #include "dialogs/presets/TfmRecallPreset.h"
@@ -27,12 +28,6 @@
 
 namespace {
 
-class NoHid : public HidBackend {
-public:
-    std::vector<HidDeviceInfo> Enumerate(uint16_t, uint16_t) override { return {}; }
-    std::unique_ptr<HidDevice> Open(const std::string&) override { return nullptr; }
-};
-
 PresetNameBytes NameBytes(std::string_view text) {
     PresetNameBytes name;
     name.fill(' ');
@@ -41,18 +36,7 @@ PresetNameBytes NameBytes(std::string_view text) {
 }
 
 TEST(PresetDialogsWindow, StoreButtonToNameBoxToFrames) {
-    MainWindowOptions options;
-    options.connection.netAddress = "127.0.0.1";
-    options.connection.netPort = 9;
-    options.hidBackend = std::make_shared<NoHid>();
-    options.installForm = [](QScrollArea& scroller) { return InstallMainForm(scroller); };
-    options.singleInstanceName =
-        QStringLiteral("narvo-presets-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    auto main = std::make_unique<TfmMain>(options);
-    if (auto* timer = main->findChild<OneShotTimer*>(QStringLiteral("tmStartConnect"))) {
-        timer->SetEnabled(false);
-    }
-    CreateAppWindows(*main);
+    auto main = MakeOfflineWindow(QStringLiteral("narvo-presets-"));
     main->show();
 
     SimProcessor sim;
