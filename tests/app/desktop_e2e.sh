@@ -56,11 +56,6 @@ display=
 # shellcheck source=../support/e2e_common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_common.sh"
 
-shot() { # name [display]
-    local on=${2:-$display}
-    [ -n "$on" ] && DISPLAY=$on import -window root "$work/$1.png" 2>/dev/null || true
-}
-
 fail() {
     echo "FAIL: $*"
     shot failure

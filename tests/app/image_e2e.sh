@@ -51,10 +51,6 @@ display=
 # shellcheck source=../support/e2e_common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_common.sh"
 
-shot() { # name
-    [ -n "$display" ] && DISPLAY=$display import -window root "$work/$1.png" 2>/dev/null || true
-}
-
 fail() {
     echo "FAIL: $*"
     shot failure

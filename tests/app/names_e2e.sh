@@ -47,20 +47,6 @@ display=
 # shellcheck source=../support/e2e_common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_common.sh"
 
-shot() { # name
-    [ -n "$display" ] && DISPLAY=$display import -window root "$work/$1.png" 2>/dev/null || true
-}
-
-fail() {
-    echo "FAIL: $*"
-    shot failure
-    for f in sim.out editor.log xvfb.log; do
-        [ -s "$work/$f" ] && { echo "--- $f"; tail -n 20 "$work/$f"; }
-    done
-    echo "work dir: $work"
-    exit 1
-}
-
 
 # Out1's 8 name bytes in the processor's image (from offset 296), as hex.
 out1_name() { od -An -tx1 -j 296 -N 8 "$work/now.bin" | tr -d ' \n'; }

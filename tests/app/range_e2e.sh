@@ -53,20 +53,6 @@ display=
 # shellcheck source=../support/e2e_common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_common.sh"
 
-shot() { # name
-    [ -n "$display" ] && DISPLAY=$display import -window root "$work/$1.png" 2>/dev/null || true
-}
-
-fail() {
-    echo "FAIL: $*"
-    shot failure
-    for f in sim.out editor.log xvfb.log; do
-        [ -s "$work/$f" ] && { echo "--- $f"; tail -n 20 "$work/$f"; }
-    done
-    echo "work dir: $work"
-    exit 1
-}
-
 
 word_at() { # file offset: the 16-bit value there, low byte first, as two hex bytes "LL HH"
     od -An -tx1 -j "$2" -N 2 "$1" | tr a-f A-F | xargs

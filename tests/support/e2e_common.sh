@@ -24,6 +24,25 @@ wait_for() {
     return 1
 }
 
+# A screenshot of the whole display (the test's own, or the one named) beside the logs.
+shot() { # name [display]
+    local on=${2:-$display}
+    [ -n "$on" ] && DISPLAY=$on import -window root "$work/$1.png" 2>/dev/null || true
+}
+
+# Ends the test as failed, saying why, with a screenshot and the ends of the logs. A script that
+# has more to show defines its own after sourcing this.
+fail() {
+    echo "FAIL: $*"
+    shot failure
+    local f
+    for f in sim.out editor.log xvfb.log; do
+        [ -s "$work/$f" ] && { echo "--- $f"; tail -n 20 "$work/$f"; }
+    done
+    echo "work dir: $work"
+    exit 1
+}
+
 # ---- the display and the editor (they use the script's `work`, `display`, `kTitle` and `fail`) ---
 
 # xdotool on the test's display.
