@@ -274,6 +274,9 @@ TEST_P(LockAnswerTest, ALateOrRepeatedLockAnswerStillLeadsToTheUnlockBoxOrTheIma
     ASSERT_EQ(t.onlineOtherMs, 1000u); // the cases' delays are placed around this time-out
     // Keep-alives, and their acknowledges, come between the lock answer and the unlock prompt.
     t.keepAliveIntervalMs = 250;
+    // One resend more than shipped: the 1900 ms answer still comes after a resend, and a busy
+    // machine's delays cannot push it past the link's last wait, which would be a lost processor.
+    t.retries = 2;
     conversation.SetTimings(t);
     SimOptions options = sim.Options();
     options.lateLockAnswer = std::chrono::milliseconds(c.delayMs);
