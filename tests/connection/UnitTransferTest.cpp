@@ -146,6 +146,23 @@ TEST_F(UnitTransferFlow, UploadProgressCountsTheStoredPresets) {
     ASSERT_TRUE(WaitUntil([this] { return !commandsHost.saveDialogs.empty(); }));
 }
 
+// The image read counts its 19 chunks: the bar steps once for each chunk taken (the one just asked
+// for not yet counted) and stands full when the last has come.
+TEST_F(UnitTransferFlow, ImageReadProgressCountsItsChunks) {
+    QProgressBar* bar = host.process.GetProgressBar();
+    std::vector<int> steps;
+    QObject::connect(bar, &QProgressBar::valueChanged, bar, [&steps](int value) { steps.push_back(value); });
+    ConnectAndSettle();
+    EXPECT_EQ(bar->minimum(), 0);
+    EXPECT_EQ(bar->maximum(), 19);
+    std::vector<int> expected;
+    for (int chunk = 0; chunk <= 17; ++chunk) {
+        expected.push_back(chunk);
+    }
+    expected.push_back(19);
+    EXPECT_EQ(steps, expected);
+}
+
 TEST_F(UnitTransferFlow, UploadOfPreset20AloneThenACancelledSave) {
     sim.StorePreset(20, MarkedImage(5));
     ConnectAndSettle();
