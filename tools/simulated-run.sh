@@ -56,14 +56,14 @@ mode=$2
 build=$3
 shift 3
 IFS=: read -r how uid gid <<<"$mode"
-# Runs a command under the user's own id: the one who started this script.
-as_user() {
-    case $how in
-    root) "$@" ;;
-    userns) unshare --map-user="$uid" --map-group="$gid" -- "$@" ;;
-    sudo) setpriv --reuid="$uid" --regid="$gid" --init-groups -- "$@" ;;
-    esac
-}
+# Runs a command under the user's own id: the one who started this script. The prefix execs the
+# command in its own process, so a command started in the background has the pid that `$!` gives.
+user_prefix=()
+case $how in
+userns) user_prefix=(unshare --map-user="$uid" --map-group="$gid" --) ;;
+sudo) user_prefix=(setpriv --reuid="$uid" --regid="$gid" --init-groups --) ;;
+esac
+as_user() { "${user_prefix[@]}" "$@"; }
 [ -n "${NARVO_SIM_LOG:-}" ] || unset NARVO_SIM_LOG
 
 work=$(as_user mktemp -d /tmp/narvo-run.XXXXXX)
@@ -82,7 +82,9 @@ ip addr add "$address/32" dev lo
 
 as_user "$build/tests/support/narvo-sample-image" "$work/image.bin"
 # Presets U01 and U02 hold the same setting, so the preset list has something in it too.
-as_user "$build/tests/support/narvo-sim" --tcp "$address:$port" --image "$work/image.bin" \
+# Started without the function: a function in the background runs in a subshell of its own,
+# whose pid is not the simulator's, and the simulator would outlive the stop below.
+"${user_prefix[@]}" "$build/tests/support/narvo-sim" --tcp "$address:$port" --image "$work/image.bin" \
     ${NARVO_SIM_LOG:+--log "$NARVO_SIM_LOG"} \
     --preset-name "1=Club Night" --preset-name "2=Rehearsal" >"$work/sim.out" 2>&1 &
 sim_pid=$!
