@@ -324,8 +324,7 @@ TEST(MainWindow, StartTimerPressesTheLinkButton) {
 namespace {
 
 TEST(MainWindowWithForm, PagesLanguageAndLayout) {
-    MainWindowOptions options = TestOptions();
-    options.installForm = [](QScrollArea& scroller) { return InstallMainForm(scroller); };
+    MainWindowOptions options = OfflineWindowOptions(QStringLiteral("narvo-test-"));
     TfmMain main(options);
     StopStartTimer(main);
     CreateAppWindows(main);
@@ -356,8 +355,7 @@ TEST(MainWindowWithForm, PagesLanguageAndLayout) {
 // The connection's interface, address, USB state and ID have their place in the preset bar, apart
 // from its other controls, in both languages; a long port path is cut inside its place.
 TEST(MainWindowWithForm, TheConnectionStatusShowsInThePresetBar) {
-    MainWindowOptions options = TestOptions();
-    options.installForm = [](QScrollArea& scroller) { return InstallMainForm(scroller); };
+    MainWindowOptions options = OfflineWindowOptions(QStringLiteral("narvo-test-"));
     TfmMain main(options);
     StopStartTimer(main);
     CreateAppWindows(main);
@@ -403,8 +401,7 @@ TEST(MainWindowWithForm, TheConnectionStatusShowsInThePresetBar) {
 // The routing page's mix-level captions have no key in the language tables: our own table gives
 // them in both languages, and they follow every switch.
 TEST(MainWindowWithForm, OwnCaptionsFollowTheLanguage) {
-    MainWindowOptions options = TestOptions();
-    options.installForm = [](QScrollArea& scroller) { return InstallMainForm(scroller); };
+    MainWindowOptions options = OfflineWindowOptions(QStringLiteral("narvo-test-"));
     TfmMain main(options);
     StopStartTimer(main);
     ASSERT_FALSE(OwnTextList().empty());
@@ -436,8 +433,7 @@ TEST(MainWindowWithForm, OwnCaptionsFollowTheLanguage) {
 namespace {
 
 TEST(MainWindowWithForm, BandTablesTakeTheLanguageAndKeepTheirSelections) {
-    MainWindowOptions options = TestOptions();
-    options.installForm = [](QScrollArea& scroller) { return InstallMainForm(scroller); };
+    MainWindowOptions options = OfflineWindowOptions(QStringLiteral("narvo-test-"));
     TfmMain main(options);
     StopStartTimer(main);
     CreateAppWindows(main);
@@ -528,8 +524,7 @@ struct FormLinkedEditor {
     SimProcessor sim;
     SimPtyRunner pty{sim};
     FormLinkedEditor() {
-        MainWindowOptions options = TestOptions();
-        options.installForm = [](QScrollArea& scroller) { return InstallMainForm(scroller); };
+        MainWindowOptions options = OfflineWindowOptions(QStringLiteral("narvo-test-"));
         main = std::make_unique<TfmMain>(options);
         StopStartTimer(*main);
         CreateAppWindows(*main);
@@ -603,8 +598,7 @@ uint16_t SimGain(const SimProcessor& sim, int ch) {
 }
 
 TEST(EditingRoad, WithoutAProcessorTheModelStillChanges) {
-    MainWindowOptions options = TestOptions();
-    options.installForm = [](QScrollArea& scroller) { return InstallMainForm(scroller); };
+    MainWindowOptions options = OfflineWindowOptions(QStringLiteral("narvo-test-"));
     TfmMain main(options);
     StopStartTimer(main);
     ASSERT_FALSE(main.IsLinkUp());
@@ -623,8 +617,7 @@ TEST(EditingRoad, WithoutAProcessorTheModelStillChanges) {
 }
 
 TEST(EditingRoad, WithoutAProcessorLinkAndCopyChangeTheModelAndTheControlsFollow) {
-    MainWindowOptions options = TestOptions();
-    options.installForm = [](QScrollArea& scroller) { return InstallMainForm(scroller); };
+    MainWindowOptions options = OfflineWindowOptions(QStringLiteral("narvo-test-"));
     TfmMain main(options);
     StopStartTimer(main);
     CreateAppWindows(main);
@@ -726,8 +719,7 @@ TEST(EditingRoad, ATypedRatioReachesTheProcessor) {
 }
 
 TEST(EditingRoad, SignalFlowBlocksLeadToTheirPages) {
-    MainWindowOptions options = TestOptions();
-    options.installForm = [](QScrollArea& scroller) { return InstallMainForm(scroller); };
+    MainWindowOptions options = OfflineWindowOptions(QStringLiteral("narvo-test-"));
     TfmMain main(options);
     StopStartTimer(main);
     auto* matrix = main.findChild<BitmapButton*>(QStringLiteral("rzbMenuMatrix"));
