@@ -13,7 +13,6 @@
 # Exit 0 passed, 1 failed, 77 skipped (no network namespace, Xvfb, xdotool or ImageMagick here).
 set -euo pipefail
 
-readonly kSkip=77
 readonly kAddress=192.168.1.100 # the editor's default network address
 readonly kPort=9761
 readonly kWaitSeconds=30
@@ -26,16 +25,9 @@ if [[ "${1:-}" != --inside ]]; then
         echo "usage: range_e2e.sh EDITOR SIM SAMPLE_IMAGE_TOOL [WORKDIR]" >&2
         exit 2
     fi
-    if ! unshare -n true 2>/dev/null; then
-        echo "SKIP: cannot make a network namespace here (unshare -n failed); this test needs one"
-        exit $kSkip
-    fi
-    for tool in Xvfb xdotool import; do
-        if ! command -v "$tool" >/dev/null; then
-            echo "SKIP: $tool is not installed (bash tools/setup.sh test installs it)"
-            exit $kSkip
-        fi
-    done
+    # shellcheck source=../support/e2e_require.sh
+    source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_require.sh"
+    e2e_require Xvfb xdotool import
     work=${4:-$(mktemp -d /tmp/narvo-range-e2e.XXXXXX)}
     mkdir -p "$work"
     # Only what this script leaves there, from an earlier run.
