@@ -39,10 +39,6 @@ bool OnMarker(const QWidget& line, const QWidget& marker, QPoint point) {
            std::abs(point.y() - line.height() / 2) < kHitReach;
 }
 
-void PlaceTimeLabel(QWidget& time, const QWidget& marker) {
-    delaypage::PlaceTimeLabel(time, marker);
-}
-
 } // namespace
 
 QString DelayText(int samples, int delayUnit) {
@@ -135,7 +131,7 @@ void DelayEditor::DelayChange(Slider& sender) {
     }
     const int left = DelayMarkerLeft(samples, line->width(), sender.GetMax());
     marker->move(left, marker->y());
-    PlaceTimeLabel(*time, *marker);
+    delaypage::PlaceTimeLabel(*time, *marker);
     const QString text = DelayText(samples, c.Model().GetDelayUnit());
     box->SetText(text);
     time->SetCaption(text);
@@ -165,7 +161,7 @@ void DelayEditor::SyncLinkedDelay(int ch, int samples, int markerLeft) {
         }
         slider->SetPosition(samples);
         marker->move(markerLeft, marker->y());
-        PlaceTimeLabel(*time, *marker);
+        delaypage::PlaceTimeLabel(*time, *marker);
         line->SetCaption(dashes);
         box->SetText(text);
         time->SetCaption(text);
@@ -239,7 +235,7 @@ void DelayEditor::UpdateDelayLine(int ch) {
     if (marker == nullptr || line == nullptr || time == nullptr) {
         return;
     }
-    PlaceTimeLabel(*time, *marker);
+    delaypage::PlaceTimeLabel(*time, *marker);
     SetControlCaption(line, DelayDashes(marker->x()));
 }
 

@@ -17,6 +17,19 @@ namespace {
 // code page 950. Whatever the interface's code page, the label shows the sign itself.
 constexpr std::string_view kDegreeBytes = "\xA2\x58";
 
+// Writes a strip's labels into its page image, in the axis labels' font and colour.
+void PaintLabels(QImage& image, const PanelFont& font, const std::vector<AxisLabel>& labels) {
+    if (image.isNull()) {
+        return;
+    }
+    QPainter p(&image);
+    p.setFont(font.font);
+    p.setPen(font.color);
+    for (const AxisLabel& label : labels) {
+        TextOut(p, label.left, label.top, QString::fromStdString(label.text));
+    }
+}
+
 } // namespace
 
 void LMyFFTDrawHpLp6dB::DrawGrid() {
@@ -110,14 +123,7 @@ void LMyFFTDrawHpLp6dB::DrawXAxisLabels() {
     m_xLabels = XAxisLabels(width(), m_scale, m_axis, m_xNumber, [&fm](const std::string& text) {
         return fm.horizontalAdvance(QString::fromStdString(text));
     });
-    if (!page.image.isNull()) {
-        QPainter p(&page.image);
-        p.setFont(m_axisLabelFont.font);
-        p.setPen(m_axisLabelFont.color);
-        for (const AxisLabel& label : m_xLabels) {
-            TextOut(p, label.left, label.top, QString::fromStdString(label.text));
-        }
-    }
+    PaintLabels(page.image, m_axisLabelFont, m_xLabels);
     m_xLabelKey = key;
     m_hasXLabelKey = true;
     UpdatePaintPage(XLabelPage);
@@ -148,14 +154,7 @@ void LMyFFTDrawHpLp6dB::DrawYAxisLabels() {
         m_scale, m_axis, m_yNumber, m_yLabelScale, unit.toStdString(), std::max(0, page.rect.Width()),
         [&fm](const std::string& text) { return fm.horizontalAdvance(QString::fromStdString(text)); },
         fm.height());
-    if (!page.image.isNull()) {
-        QPainter p(&page.image);
-        p.setFont(m_axisLabelFont.font);
-        p.setPen(m_axisLabelFont.color);
-        for (const AxisLabel& label : m_yLabels) {
-            TextOut(p, label.left, label.top, QString::fromStdString(label.text));
-        }
-    }
+    PaintLabels(page.image, m_axisLabelFont, m_yLabels);
     m_yLabelKey = key;
     m_hasYLabelKey = true;
     UpdatePaintPage(YLabelPage);

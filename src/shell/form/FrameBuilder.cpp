@@ -68,8 +68,8 @@ void BuildConnectionStatus(GroupBox& bar) {
     const QRect frame(kLeft, 5, kRight - kLeft, 2 * kRowHeight + 2);
     Label* box = formw::MakeLabel(&bar, QStringLiteral("lConnection"), QString(), frame);
     box->setFrameShape(QFrame::StyledPanel);
-    const auto field = [&bar](const char* name, const QString& caption, const QRect& place, QRgb colour) {
-        Label* label = formw::MakeLabel(&bar, QString::fromLatin1(name), caption, place,
+    const auto field = [&bar](const char* name, const QRect& place, QRgb colour) {
+        Label* label = formw::MakeLabel(&bar, QString::fromLatin1(name), QString(), place,
                                         Qt::AlignLeft | Qt::AlignVCenter);
         label->setFont(formlook::CaptionFont(11));
         label->SetFontColor(QColor(colour));
@@ -79,11 +79,10 @@ void BuildConnectionStatus(GroupBox& bar) {
         return label;
     };
     const int top = frame.top() + 1;
-    field("lbConInterface", QString(), QRect(kLeft, top, kSplit - kLeft, kRowHeight), formlook::kTitle);
-    field("lbShowIp", QString(), QRect(kSplit, top, kRight - kSplit, kRowHeight), formlook::kTitle);
-    field("lbStatus", QString(), QRect(kLeft, top + kRowHeight, kSplit - kLeft, kRowHeight),
-          formlook::kDimCaption);
-    field("lbShowIdNumber", QString(), QRect(kSplit, top + kRowHeight, kRight - kSplit, kRowHeight),
+    field("lbConInterface", QRect(kLeft, top, kSplit - kLeft, kRowHeight), formlook::kTitle);
+    field("lbShowIp", QRect(kSplit, top, kRight - kSplit, kRowHeight), formlook::kTitle);
+    field("lbStatus", QRect(kLeft, top + kRowHeight, kSplit - kLeft, kRowHeight), formlook::kDimCaption);
+    field("lbShowIdNumber", QRect(kSplit, top + kRowHeight, kRight - kSplit, kRowHeight),
           formlook::kDimCaption);
 }
 
