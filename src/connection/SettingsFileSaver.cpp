@@ -32,18 +32,19 @@ bool SettingsFileSaver::Save(SettingsFileKind kind, std::span<const uint8_t> byt
 }
 
 QString SettingsFileSaver::FailureText(const SaveResult& result) {
-    QString text = QStringLiteral("SAVE ERROR: ") + QString::fromStdString(result.path);
+    // Through a link, both the name the user gave and what it leads to are named.
+    const bool throughLink = !result.named.empty() && result.named != result.path;
+    QString text = QStringLiteral("SAVE ERROR: ");
+    if (throughLink) {
+        text += QString::fromStdString(result.named) + QStringLiteral(" -> ");
+    }
+    text += QString::fromStdString(result.path);
     if (result.status == SaveStatus::ReadOnly) {
         // Not an error of the system: the file was made read-only on purpose and stays so.
         return text + QStringLiteral(" is read-only");
     }
     if (result.status == SaveStatus::NotAFile) {
         // A pipe, device, socket or folder: writing there would replace it, so it was left alone.
-        // Through a link, both the name the user gave and what it leads to are named.
-        if (!result.named.empty() && result.named != result.path) {
-            text = QStringLiteral("SAVE ERROR: ") + QString::fromStdString(result.named) +
-                   QStringLiteral(" -> ") + QString::fromStdString(result.path);
-        }
         return text + QStringLiteral(" is not a regular file");
     }
     if (result.error != 0) {
