@@ -79,9 +79,13 @@ menu_open() { (($(x search --onlyvisible --classname . 2>/dev/null | wc -l) > be
 before_menu=$(x search --onlyvisible --classname . 2>/dev/null | wc -l)
 x mousemove $((win_x + 20)) $((win_y + (form_top - win_y) / 2)) click 1
 wait_for $kWaitSeconds menu_open || fail "the File menu did not open"
-# Seven to the right is the language menu, opened on its first shown item, 中文.
-x key --delay 200 Right Right Right Right Right Right Right
-sleep 0.5
+# Seven to the right is the language menu, opened on its first shown item, 中文. Each step opens a
+# menu of its own; under a sanitizer on a busy machine that takes a while, and a step pressed
+# before its menu is up is lost, so the steps are slow.
+for ((step = 0; step < 7; step++)); do
+    x key Right
+    sleep 0.6
+done
 shot language_menu
 x key Return
 sleep 1
