@@ -1,11 +1,11 @@
 #include "controls/Slider.h"
 #include "editors/EditorHost.h"
 #include "editors/EditorSet.h"
+#include "form/MainForm.h"
 #include "link/RequestQueue.h"
 #include "model/LCmd.h"
 #include "model/LUnitControl.h"
 #include "model/UnitHost.h"
-#include "shell/form/MainForm.h"
 
 #include <QScrollArea>
 

@@ -3,12 +3,12 @@
 #include "editors/EditorSet.h"
 #include "editors/eq/CurveDragEditor.h"
 #include "editors/eq/CurveOverlays.h"
+#include "form/MainForm.h"
 #include "model/LCmd.h"
 #include "model/LUnitControl.h"
 #include "model/UnitHost.h"
 #include "plot/widgets/LMyFFTDrawHpLp6dB.h"
 #include "plot/widgets/TMyPEQType8.h"
-#include "shell/form/MainForm.h"
 
 #include <QApplication>
 #include <QMouseEvent>

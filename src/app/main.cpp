@@ -1,10 +1,10 @@
 #include "app/CommandLine.h"
+#include "form/MainForm.h"
 #include "platform/HidApiBackend.h"
 #include "platform/SerialPortList.h"
-#include "shell/form/MainForm.h"
-#include "shell/window/AppWindows.h"
-#include "shell/window/EditorApplication.h"
-#include "shell/window/TfmMain.h"
+#include "window/AppWindows.h"
+#include "window/EditorApplication.h"
+#include "window/TfmMain.h"
 
 #include <exception>
 

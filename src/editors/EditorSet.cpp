@@ -16,8 +16,8 @@
 #include "editors/eq/EqTexts.h"
 #include "editors/eq/GraphicEqEditor.h"
 #include "editors/eq/ParametricEditor.h"
+#include "form/FormNames.h"
 #include "model/Channels.h"
-#include "shell/form/FormNames.h"
 
 namespace {
 

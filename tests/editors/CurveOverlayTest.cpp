@@ -2,12 +2,12 @@
 #include "controls/Controls.h"
 #include "editors/eq/CurveOverlays.h"
 #include "editors/eq/ParametricEditor.h"
+#include "form/FormNames.h"
 #include "model/Channels.h"
 #include "platform/CodePage.h"
 #include "plot/FilterTables.h"
 #include "plot/widgets/LMyFFTDrawHpLp6dB.h"
 #include "plot/widgets/TMyPEQType8.h"
-#include "shell/form/FormNames.h"
 
 #include <algorithm>
 

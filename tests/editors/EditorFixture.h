@@ -2,10 +2,10 @@
 
 #include "editors/EditorHost.h"
 #include "editors/EditorSet.h"
+#include "form/BuiltForm.h"
 #include "model/LCmd.h"
 #include "model/LUnitControl.h"
 #include "model/RecordingHost.h"
-#include "shell/form/BuiltForm.h"
 
 #include <vector>
 

@@ -4,10 +4,10 @@
 #include "editors/EditorHost.h"
 #include "editors/EditorSet.h"
 #include "editors/channel/LinkGroupEditor.h"
+#include "form/BuiltForm.h"
 #include "model/LCmd.h"
 #include "model/LUnitControl.h"
 #include "model/UnitHost.h"
-#include "shell/form/BuiltForm.h"
 
 #include <QTimer>
 

@@ -2,10 +2,10 @@
 
 #include "EditorFixture.h"
 #include "controls/Controls.h"
+#include "form/FormLayout.h"
+#include "form/PaintBox.h"
 #include "model/Channels.h"
 #include "model/LCmd.h"
-#include "shell/form/FormLayout.h"
-#include "shell/form/PaintBox.h"
 
 #include <QMouseEvent>
 #include <QtTest/QTest>

@@ -2,10 +2,10 @@
 
 #include "controls/Label.h"
 #include "editors/EditorContext.h"
+#include "form/FormNames.h"
 #include "model/Channels.h"
 #include "model/ValueCodes.h"
 #include "platform/CodePage.h"
-#include "shell/form/FormNames.h"
 
 #include <QWidget>
 

@@ -6,10 +6,10 @@
 #include "editors/EditorContext.h"
 #include "editors/EditorHost.h"
 #include "editors/channel/LinkSync.h"
+#include "form/FormNames.h"
 #include "model/Channels.h"
 #include "model/LUnitControl.h"
 #include "model/ValueCodes.h"
-#include "shell/form/FormNames.h"
 
 #include <QString>
 

@@ -7,11 +7,11 @@
 #include "controls/ValueBox.h"
 #include "editors/EditorContext.h"
 #include "editors/channel/LinkSync.h"
+#include "form/DelayPageBuilder.h"
+#include "form/FormNames.h"
 #include "model/Channels.h"
 #include "model/LUnitControl.h"
 #include "model/ValueCodes.h"
-#include "shell/form/DelayPageBuilder.h"
-#include "shell/form/FormNames.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,10 +11,10 @@
 #include "editors/EditorHost.h"
 #include "editors/channel/LinkSync.h"
 #include "editors/channel/TransferCurves.h"
+#include "form/FormNames.h"
 #include "model/Channels.h"
 #include "model/LUnitControl.h"
 #include "model/ValueCodes.h"
-#include "shell/form/FormNames.h"
 
 #include <functional>
 #include <utility>

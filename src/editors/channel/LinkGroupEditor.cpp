@@ -4,11 +4,11 @@
 #include "controls/LampButton.h"
 #include "editors/EditorContext.h"
 #include "editors/EditorHost.h"
+#include "form/FormNames.h"
 #include "model/Channels.h"
 #include "model/LCmd.h"
 #include "model/LUnitControl.h"
 #include "plot/Plot.h"
-#include "shell/form/FormNames.h"
 
 #include <QStringList>
 #include <QWidget>

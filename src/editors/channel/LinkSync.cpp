@@ -6,10 +6,10 @@
 #include "controls/ValueBox.h"
 #include "editors/EditorContext.h"
 #include "editors/EditorHost.h"
+#include "form/FormNames.h"
 #include "model/LUnitControl.h"
 #include "model/LinkGroup.h"
 #include "model/ValueCodes.h"
-#include "shell/form/FormNames.h"
 
 #include <QString>
 

@@ -5,10 +5,10 @@
 #include "controls/UpDown.h"
 #include "controls/ValueBox.h"
 #include "editors/EditorContext.h"
+#include "form/FormNames.h"
+#include "form/PaintBox.h"
 #include "model/LUnitControl.h"
 #include "model/ValueCodes.h"
-#include "shell/form/FormNames.h"
-#include "shell/form/PaintBox.h"
 
 #include <QPainter>
 #include <QPen>

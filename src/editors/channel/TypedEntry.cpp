@@ -4,10 +4,10 @@
 #include "controls/UpDown.h"
 #include "controls/ValueBox.h"
 #include "editors/EditorContext.h"
+#include "form/FormNames.h"
 #include "model/Channels.h"
 #include "model/LUnitControl.h"
 #include "platform/CodePage.h"
-#include "shell/form/FormNames.h"
 
 #include <string>
 

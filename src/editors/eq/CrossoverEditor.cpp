@@ -4,12 +4,12 @@
 #include "controls/OneShotTimer.h"
 #include "editors/EditorContext.h"
 #include "editors/eq/EqTexts.h"
+#include "form/FormNames.h"
 #include "model/Channels.h"
 #include "model/LUnitControl.h"
 #include "model/ValueCodes.h"
 #include "plot/CurveBuilders.h"
 #include "plot/CurvePanel.h"
-#include "shell/form/FormNames.h"
 
 #include <QEvent>
 #include <QObject>

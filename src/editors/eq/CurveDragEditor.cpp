@@ -3,6 +3,7 @@
 #include "controls/Controls.h"
 #include "editors/EditorContext.h"
 #include "editors/eq/ParametricEditor.h"
+#include "form/FormNames.h"
 #include "model/Channels.h"
 #include "model/LUnitControl.h"
 #include "model/ValueCodes.h"
@@ -11,7 +12,6 @@
 #include "plot/PanelLayout.h"
 #include "plot/widgets/LMyFFTDrawHpLp6dB.h"
 #include "plot/widgets/TMyPEQType8.h"
-#include "shell/form/FormNames.h"
 
 #include <algorithm>
 #include <cmath>

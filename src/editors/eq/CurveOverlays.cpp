@@ -4,13 +4,13 @@
 #include "editors/EditorContext.h"
 #include "editors/eq/EqTexts.h"
 #include "editors/eq/ImageCurves.h"
+#include "form/FormNames.h"
 #include "model/Channels.h"
 #include "platform/CodePage.h"
 #include "plot/CurvePanel.h"
 #include "plot/FilterTables.h"
 #include "plot/widgets/LMyFFTDrawHpLp6dB.h"
 #include "plot/widgets/TMyPEQType8.h"
-#include "shell/form/FormNames.h"
 
 #include <QPalette>
 

@@ -1,13 +1,13 @@
 #include "editors/eq/EqTexts.h"
 
 #include "editors/EditorContext.h"
+#include "form/FormNames.h"
 #include "model/Channels.h"
 #include "model/LUnitControl.h"
 #include "model/ValueCodes.h"
 #include "plot/CurveBuilders.h"
 #include "plot/widgets/LMyFFTDrawHpLp6dB.h"
 #include "plot/widgets/TMyPEQType8.h"
-#include "shell/form/FormNames.h"
 
 #include <array>
 #include <vector>

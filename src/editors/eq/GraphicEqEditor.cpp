@@ -6,6 +6,7 @@
 #include "editors/EditorContext.h"
 #include "editors/EditorHost.h"
 #include "editors/eq/EqTexts.h"
+#include "form/FormNames.h"
 #include "model/Channels.h"
 #include "model/LCmd.h"
 #include "model/LUnitControl.h"
@@ -13,7 +14,6 @@
 #include "plot/CurvePanel.h"
 #include "plot/FilterTables.h"
 #include "plot/widgets/LMyFFTDrawHpLp6dB.h"
-#include "shell/form/FormNames.h"
 
 #include <array>
 

@@ -5,6 +5,7 @@
 #include "editors/EditorContext.h"
 #include "editors/EditorHost.h"
 #include "editors/eq/EqTexts.h"
+#include "form/FormNames.h"
 #include "model/Channels.h"
 #include "model/LCmd.h"
 #include "model/LUnitControl.h"
@@ -14,7 +15,6 @@
 #include "plot/FilterTables.h"
 #include "plot/widgets/LMyFFTDrawHpLp6dB.h"
 #include "plot/widgets/TMyPEQType8.h"
-#include "shell/form/FormNames.h"
 
 #include <algorithm>
 

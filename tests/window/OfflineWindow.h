@@ -1,0 +1,18 @@
+#pragma once
+// What the main-window tests share: the editor set up for a test machine, offline.
+
+#include "window/TfmMain.h"
+
+#include <memory>
+
+#include <QString>
+
+// Options for a test machine: no USB device, the network candidate on a loopback port nobody
+// listens on, a single-instance name of its own (starting with `prefix`), the whole form.
+MainWindowOptions OfflineWindowOptions(const QString& prefix);
+
+// The start-up connect timer stopped, so a test connects when it chooses (or never).
+void StopStartTimer(TfmMain& main);
+
+// The main window from those options with the timer stopped and every dialog created; not shown.
+std::unique_ptr<TfmMain> MakeOfflineWindow(const QString& prefix);
