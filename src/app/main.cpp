@@ -1,13 +1,11 @@
 #include "app/CommandLine.h"
+#include "app/EditorStart.h"
 #include "form/MainForm.h"
-#include "platform/HidApiBackend.h"
-#include "platform/SerialPortList.h"
-#include "window/AppWindows.h"
 #include "window/EditorApplication.h"
-#include "window/TfmMain.h"
 
 #include <exception>
 
+// The composition root: the application, this machine's pieces, the form, and the main window.
 int main(int argc, char** argv) {
     if (const auto status = AnswerCommandLine(argc, argv)) {
         return *status;
@@ -15,16 +13,13 @@ int main(int argc, char** argv) {
     try {
         EditorApplication app(argc, argv);
 
-        MainWindowOptions options;
-        options.connection.serialPorts = SystemSerialPorts;
-        options.hidBackend = std::make_shared<HidApiBackend>();
+        MainWindowOptions options = MachineOptions();
         options.installForm = [](QScrollArea& scroller) { return InstallMainForm(scroller); };
-        TfmMain fmMain(std::move(options));
-        CreateAppWindows(fmMain);
-        if (fmMain.ShouldTerminate()) {
+        EditorStart start(std::move(options));
+        if (start.Window() == nullptr) {
             return 0; // another editor runs and was brought to the front
         }
-        fmMain.show();
+        start.Window()->show();
         return QApplication::exec();
     } catch (const std::exception& e) {
         EditorApplication::ShowFatal(QString::fromLocal8Bit(e.what()));

@@ -28,6 +28,7 @@
 #include "model/Channels.h"
 #include "model/LUnitControl.h"
 #include "window/ChannelDialogAdapters.h"
+#include "window/ConnectionAdapters.h"
 #include "window/PresetLockAdapters.h"
 #include "window/TfmMain.h"
 
@@ -86,12 +87,12 @@ void CreateAppWindows(TfmMain& main) {
     auto* lock = new LockDialogAdapter(main);
     w.fmLockPassWord = new TfmLockPassWord(*lock, &main);
     w.fmLockSetup = new TfmLockSetup(*lock, main.GetLockSettings(), &main);
-    w.fmNetwork = new TfmNetwork(main,
+    w.fmNetwork = new TfmNetwork(main.ConnectWindow(),
                                  std::make_unique<ConversationScanLink>(
                                      main.GetConversation(), [&main] { return main.GetDeviceIp() != 0; }),
                                  main.GetConnectionSettings().serialPorts, &main);
     main.GetConversation().SetConnectWindow(w.fmNetwork);
-    w.fmProcess = Named(new TfmProcess(static_cast<const ConversationStateHost&>(main), &main), "fmProcess");
+    w.fmProcess = Named(new TfmProcess(main.ConversationState(), &main), "fmProcess");
     w.fmInformation = Named(new TfmInformation(main, &main), "fmInformation");
     w.fmExit = Named(new TfmExit(main, &main), "fmExit");
     w.fmMemo = Named(new TfmMemo(&main), "fmMemo");
@@ -107,7 +108,7 @@ void CreateAppWindows(TfmMain& main) {
     w.fmStoreName = new TfmStoreName(*presets, *w.fmStorePreset, *w.fmRecallPreset, &main);
     w.fmStorePreset->SetNameBox(w.fmStoreName);
     w.fmRecallPreset->SetNameBox(w.fmStoreName);
-    w.fmNetworkSetup = Named(new TfmNetworkSetup(main, &main), "fmNetworkSetup");
+    w.fmNetworkSetup = Named(new TfmNetworkSetup(main.NetworkSetup(), &main), "fmNetworkSetup");
     w.fmCopy = new TfmCopy(*new ChannelCopyAdapter(main), &main);
     ConnectChannelDialogs(main);
 }

@@ -8,7 +8,6 @@
 #include "form/LanguageBindings.h"
 #include "lang/LanguageTables.h"
 #include "model/ValueCodes.h"
-#include "platform/CodePage.h"
 #include "plot/widgets/TMyPEQType8.h"
 #include "window/TfmMain.h"
 
@@ -100,7 +99,7 @@ void TfmMain::SelectLanguageByTag(int tag) {
     }
     // Names travel to and from the processor in the code page of the interface's language. They
     // are kept as bytes, so every view of them reads them again in the new code page.
-    SetAnsiCodePage(m_language == LanguageChineseGB ? "GBK" : "WINDOWS-1252");
+    ChooseCodePage();
     ApplyLanguage();
     ShowNamesAgain();
     if (auto* table = FindControl<QWidget>(m_formRoot, u"peqPeqInA")) {

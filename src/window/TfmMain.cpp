@@ -41,26 +41,22 @@
 #include "model/LCmd.h"
 #include "model/LUnitControl.h"
 #include "model/ValueCodes.h"
-#include "platform/CodePage.h"
-#include "platform/PosixFileDevice.h"
-#include "platform/qt/SingleInstance.h"
 #include "plot/CurvePanel.h"
 #include "plot/FilterTables.h"
 #include "plot/widgets/LProgressBar.h"
+#include "window/ConnectionAdapters.h"
 #include "window/ConversationView.h"
 #include "window/ConversationWindows.h"
 #include "window/EditorHostAdapter.h"
+#include "window/PresetCommandsAdapter.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
@@ -106,6 +102,9 @@ uint32_t ParseIpv4(std::string_view text) {
 
 TfmMain::TfmMain(MainWindowOptions options, QWidget* parent)
     : QMainWindow(parent), m_options(std::move(options)) {
+    if (!m_options.files) {
+        throw std::invalid_argument("the main window needs a file device");
+    }
     setObjectName(QStringLiteral("fmMain"));
     m_connection = m_options.connection;
     if (m_connection.netAddress.empty()) {
@@ -143,12 +142,16 @@ TfmMain::TfmMain(MainWindowOptions options, QWidget* parent)
         return inputs;
     });
     m_conversationWindows = std::make_unique<ConversationWindows>(m_windows);
-    m_conversation = std::make_unique<Conversation>(
-        ConversationHosts{*this, *m_conversationView, *m_conversationView, *m_conversationWindows},
-        m_options.hidBackend);
+    m_conversationState = std::make_unique<ConversationStateAdapter>(*this);
+    m_networkSetup = std::make_unique<NetworkSetupAdapter>(*this);
+    m_connectWindow = std::make_unique<ConnectWindowAdapter>(*this);
+    m_presetCommands = std::make_unique<PresetCommandsAdapter>(*this);
+    m_conversation =
+        std::make_unique<Conversation>(ConversationHosts{*m_conversationState, *m_conversationView,
+                                                         *m_conversationView, *m_conversationWindows},
+                                       m_options.hidBackend);
     m_editorHost = std::make_unique<EditorHostAdapter>(*this, *m_conversation);
     m_editors = std::make_unique<EditorSet>(*m_formRoot, *m_editorHost);
-    m_files = std::make_unique<PosixFileDevice>();
 
     BuildMenu();
     FormCreate();
@@ -165,18 +168,7 @@ void TfmMain::FormCreate() {
     setWindowTitle(title + QLatin1Char(' ') +
                    QString::fromLatin1(VersionText.data(), static_cast<qsizetype>(VersionText.size())));
 
-    // 2. One editor per user.
-    if (m_options.singleInstanceCheck) {
-        m_singleInstance = m_options.singleInstanceName.isEmpty()
-                               ? new SingleInstance(this)
-                               : new SingleInstance(m_options.singleInstanceName, this);
-        if (m_singleInstance->TryBecomePrimary()) {
-            connect(m_singleInstance, &SingleInstance::activationRequested, this,
-                    [this] { SingleInstance::ActivateWindow(this); });
-        } else {
-            m_terminateOnStart = true;
-        }
-    }
+    // 2. One editor per user: the entry point claims the display before it makes the window.
 
     // 3, 4. Defaults of the shared state.
     SetDeviceId(1);
@@ -206,7 +198,7 @@ void TfmMain::FormCreate() {
 
     // 8. English.
     m_language = LanguageEnglish.toString();
-    SetAnsiCodePage("WINDOWS-1252");
+    ChooseCodePage();
     if (QAction* item = MenuItem(QStringLiteral("English"))) {
         item->setChecked(true);
         item->setProperty("NarvoMarked", true);
@@ -217,9 +209,11 @@ void TfmMain::FormCreate() {
     m_unitControl = std::make_unique<LUnitControl>(*this);
     editing.SetModel(m_unitControl.get());
     m_conversation->SetUnitControl(m_unitControl.get());
-    m_fileCommands = std::make_unique<PresetFileCommands>(*m_conversation, *m_unitControl, *this, *m_files);
-    m_presets = std::make_unique<PresetExchange>(*m_conversation, *m_unitControl, *this);
-    m_unitTransfer = std::make_unique<UnitTransfer>(*m_conversation, *m_unitControl, *this, *m_files);
+    m_fileCommands = std::make_unique<PresetFileCommands>(*m_conversation, *m_unitControl, *m_presetCommands,
+                                                          *m_options.files);
+    m_presets = std::make_unique<PresetExchange>(*m_conversation, *m_unitControl, *m_presetCommands);
+    m_unitTransfer =
+        std::make_unique<UnitTransfer>(*m_conversation, *m_unitControl, *m_presetCommands, *m_options.files);
     m_editors->Attach();
 
     // 10. The first view of the image.
@@ -350,71 +344,13 @@ void TfmMain::SetPresetName(PresetList list, int row, const PresetNameBytes& nam
 }
 
 std::optional<std::string> TfmMain::ChooseUnitFileName() {
-    return ChooseSaveFile(SettingsFileKind::Unit);
+    return m_presetCommands->ChooseSaveFile(SettingsFileKind::Unit);
 }
 
-// --- the file dialogs ---
-
-std::optional<std::string> TfmMain::ChooseSaveFile(SettingsFileKind kind) {
-    const bool unit = kind == SettingsFileKind::Unit;
-    const QString filter = unit ? QStringLiteral("*.unt") : QStringLiteral("*.prs");
-    // The preset dialog opens with an empty name; the unit dialog keeps the last one.
-    QString start = m_fileFolders.StartFolder(kind);
-    if (unit && !m_lastUnitFile.isEmpty()) {
-        start = QDir(start).filePath(QFileInfo(m_lastUnitFile).fileName());
+void TfmMain::ChooseCodePage() {
+    if (m_options.chooseCodePage) {
+        m_options.chooseCodePage(m_language);
     }
-    const QString chosen = QFileDialog::getSaveFileName(this, QString(), start, filter);
-    if (chosen.isEmpty()) {
-        return std::nullopt;
-    }
-    m_fileFolders.Remember(kind, chosen);
-    if (unit) {
-        m_lastUnitFile = chosen;
-    }
-    return chosen.toStdString();
-}
-
-std::optional<std::string> TfmMain::ChooseOpenFile(SettingsFileKind kind) {
-    const QString filter = kind == SettingsFileKind::Unit ? QStringLiteral("*.unt") : QStringLiteral("*.prs");
-    const QString chosen =
-        QFileDialog::getOpenFileName(this, QString(), m_fileFolders.StartFolder(kind), filter);
-    if (chosen.isEmpty()) {
-        return std::nullopt;
-    }
-    m_fileFolders.Remember(kind, chosen);
-    return chosen.toStdString();
-}
-
-bool TfmMain::ConfirmOverwrite(const std::string& path) {
-    const QString text = QString::fromStdString(path) + QStringLiteral(" already exists. Replace it?");
-    return QMessageBox::question(this, windowTitle(), text, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
-}
-
-void TfmMain::RepaintChannelPanels() {
-    for (int p = 0; p < kChannelCount; ++p) {
-        auto* panel = m_editors->Context().PanelWidget(p);
-        if (panel == nullptr) {
-            break;
-        }
-        panel->update();
-    }
-}
-
-void TfmMain::SetPresetLabels(const QString& number, const PresetNameBytes& name) {
-    if (auto* label = FindControl<QWidget>(m_formRoot, u"lbPstNum")) {
-        SetControlCaption(label, number);
-    }
-    if (auto* label = FindControl<QWidget>(m_formRoot, u"lbPstName")) {
-        const std::u16string text =
-            AnsiNameToWide(std::string_view(reinterpret_cast<const char*>(name.data()), name.size()));
-        SetControlCaption(label, QString::fromStdU16String(text));
-    }
-}
-
-void TfmMain::FocusMainWindow() {
-    activateWindow();
-    setFocus();
 }
 
 // --- services of the editors: the parts they need already ---
@@ -495,12 +431,6 @@ void TfmMain::closeEvent(QCloseEvent* event) {
 
 void TfmMain::CloseAllLinks() {
     m_conversation->CloseAllLinks();
-}
-
-// --- what the conversation shows ---
-
-void TfmMain::SetLinkControlsEnabled(bool enabled) {
-    m_conversationView->SetLinkControlsEnabled(enabled);
 }
 
 // --- menu handlers that show a window ---

@@ -1,9 +1,5 @@
 #pragma once
 
-#include "connection/ConversationStateHost.h"
-#include "connection/PresetCommandsHost.h"
-#include "connection/windows/ConnectWindowHost.h"
-#include "connection/windows/NetworkSetupHost.h"
 #include "dialogs/DialogHost.h"
 #include "dialogs/lock/LockSettings.h"
 #include "form/PageHost.h"
@@ -11,7 +7,6 @@
 #include "model/UnitHost.h"
 #include "plot/Plot.h"
 #include "window/AppWindows.h"
-#include "window/FileFolders.h"
 
 #include <array>
 #include <cstdint>
@@ -24,21 +19,24 @@
 #include <QMainWindow>
 #include <QString>
 
+class ConnectWindowAdapter;
 class Conversation;
+class ConversationStateAdapter;
 class ConversationView;
 class ConversationWindows;
 class EditorHostAdapter;
 class EditorSet;
+class FileDevice;
 class HidBackend;
-class PosixFileDevice;
-class PresetExchange;
-class PresetFileCommands;
-class UnitTransfer;
+class NetworkSetupAdapter;
 class OneShotTimer;
 class PageNavigator;
+class PresetCommandsAdapter;
+class PresetExchange;
+class PresetFileCommands;
 class QAction;
 class QScrollArea;
-class SingleInstance;
+class UnitTransfer;
 
 // Where the connect scan looks for processors. Tests and sandboxed runs inject their own; nothing
 // here dials or opens anything by itself.
@@ -49,40 +47,38 @@ struct ConnectionSettings {
     bool usbEnabled = true;
 };
 
-// What the start-up needs from outside: the form builder (the pages and their controls) and the
-// single-instance rule. Tests pass their own.
+// What the main window needs from outside: the form builder (the pages and their controls) and
+// everything that touches the machine. The entry point hands in the real pieces; tests their own.
 struct MainWindowOptions {
     // Builds the form into the window's scroll area and returns its root; null: an empty form.
     std::function<QWidget*(QScrollArea& scroller)> installForm;
-    QString singleInstanceName; // empty: the per-user default
-    bool singleInstanceCheck = true;
     ConnectionSettings connection;
     // The USB HID access (the entry point hands in hidapi); null: no USB.
     std::shared_ptr<HidBackend> hidBackend;
+    // Where the preset and unit files are read and written. Required.
+    std::shared_ptr<FileDevice> files;
+    // Sets the code page that names travel in for the interface language just chosen (at start and
+    // on every change of language); null leaves the code page as it is.
+    std::function<void(const QString& language)> chooseCodePage;
     // The password the lock setup offers.
     LockSettings lock;
 };
 
 // The main window: the frame of the editor and the holder of the state every part shares. The
 // subsystems' logic lives in their own files; this class hosts them and wires them together.
-class TfmMain : public QMainWindow,
-                public DialogHost,
-                public UnitHost,
-                public NetworkSetupHost,
-                public PageHost,
-                public ConversationStateHost,
-                public PresetCommandsHost,
-                public ConnectWindowHost {
+// The other roles it plays for the conversation, the connection's windows and the files are small
+// adapters that it owns (ConnectionAdapters, PresetCommandsAdapter, EditorHostAdapter).
+class TfmMain : public QMainWindow, public DialogHost, public UnitHost, public PageHost {
     Q_OBJECT
 
 public:
-    explicit TfmMain(MainWindowOptions options = {}, QWidget* parent = nullptr);
+    explicit TfmMain(MainWindowOptions options, QWidget* parent = nullptr);
     ~TfmMain() override;
 
     // The dialogs, made by the entry point after the main window exists.
     AppWindows& Windows() { return m_windows; }
-    // True when another editor already runs: the entry point then shows nothing and ends.
-    bool ShouldTerminate() const { return m_terminateOnStart; }
+    // The root of the form's named controls.
+    QWidget& FormRoot() { return *m_formRoot; }
 
     // --- shared state ---
     LUnitControl& UnitControl() { return *m_unitControl; }
@@ -91,11 +87,14 @@ public:
     EditorSet& Editors() { return *m_editors; }
     Plot* Plots(int panel);
     int GetDeviceId() const override { return m_deviceId; }
-    void SetDeviceId(int id) override;
+    // Takes the ID, shows it and passes it to the open link's keep-alive.
+    void SetDeviceId(int id);
+    // DeviceId := id; lbShowIdNumber and lbAddressId show it.
+    void StoreDeviceId(int id);
     bool IsUiUpdating() const override;
-    void SetUiUpdating(int flag) override;
-    bool IsLinkUp() const override;
-    bool IsOnline() const override;
+    void SetUiUpdating(int flag);
+    bool IsLinkUp() const;
+    bool IsOnline() const;
     // --- PageHost ---
     int GetCurrentPage() const override { return m_currentPage; }
     void SetCurrentPage(int page) override { m_currentPage = page; }
@@ -104,8 +103,8 @@ public:
     void RedrawTotalCurve(int masterPanel, int colourChannel) override;
     const QString& GetLanguage() const { return m_language; }
     int GetAckState() const;
-    int GetPresetNumber() const override { return m_presetNumber; }
-    void SetPresetNumber(int number) override { m_presetNumber = number; }
+    int GetPresetNumber() const { return m_presetNumber; }
+    void SetPresetNumber(int number) { m_presetNumber = number; }
     int GetQuitFlag() const { return m_quitFlag; }
     int GetExtraHeight() const { return m_extraHeight; }
     const std::array<int, 10>& GetOverlayDirtyMask() const;
@@ -123,33 +122,25 @@ public:
     void SetQuitFlag(std::uint8_t value) override { m_quitFlag = value; }
     void CloseMainWindow() override { close(); }
 
-    // --- NetworkSetupHost ---
-    uint32_t GetDeviceIp() const override { return m_deviceIp; }
-    void SetDeviceIp(uint32_t address) override { m_deviceIp = address; }
-    void SetAutoIp(int mode) override { m_autoIp = mode; }
-    void ReconnectSocket(const QString& address) override;
-    void SetShowIpText(const QString& text) override;
-    void ShowInformation(const QString& text) override;
-
-    // --- ConversationStateHost ---
-    void StoreDeviceId(int id) override;
-    void HideSectionParameter() override;
-
-    // --- ConnectWindowHost ---
-    void SetLinkControlsEnabled(bool enabled) override;
-    void ClickNetworkSetupItem() override { NetworkSetupClick(); }
+    // --- the network candidate ---
+    // DeviceIp: the network candidate's IPv4 address, first octet in the highest byte; 0 for none.
+    uint32_t GetDeviceIp() const { return m_deviceIp; }
+    void SetDeviceIp(uint32_t address) { m_deviceIp = address; }
+    void SetAutoIp(int mode) { m_autoIp = mode; }
+    // The network link to `address` (dotted text) from now on.
+    void ReconnectSocket(const QString& address);
+    // Caption of the address label lbShowIp.
+    void SetShowIpText(const QString& text);
+    // Shows `text` in the information window, modally.
+    void ShowInformation(const QString& text);
 
     // The connection's view on the form and the windows the conversation shows.
     ConversationView& GetConversationView() { return *m_conversationView; }
     ConversationWindows& GetConversationWindows() { return *m_conversationWindows; }
-
-    // --- PresetCommandsHost ---
-    std::optional<std::string> ChooseSaveFile(SettingsFileKind kind) override;
-    std::optional<std::string> ChooseOpenFile(SettingsFileKind kind) override;
-    bool ConfirmOverwrite(const std::string& path) override;
-    void RepaintChannelPanels() override;
-    void SetPresetLabels(const QString& number, const PresetNameBytes& name) override;
-    void FocusMainWindow() override;
+    // What the connection's windows see of the main window.
+    ConversationStateAdapter& ConversationState() { return *m_conversationState; }
+    NetworkSetupAdapter& NetworkSetup() { return *m_networkSetup; }
+    ConnectWindowAdapter& ConnectWindow() { return *m_connectWindow; }
 
     // Store and recall on the processor (the preset dialogs call these).
     PresetExchange& Presets() { return *m_presets; }
@@ -161,10 +152,12 @@ public:
     std::optional<std::string> ChooseUnitFileName() override;
 
     // --- what the page switch and the conversation ask of the editors ---
-    void ShowUnitImage() override;
-    void ResetPeqViews() override;
+    void ShowUnitImage();
+    void ResetPeqViews();
     void RefreshGainOverview() override;
     void RefreshCurveOverlays(int page) override;
+    // The curve panel that PendingGeqBand names stops showing its section parameters.
+    void HideSectionParameter();
 
     // --- language ---
     // Puts the texts of the current language on the menus and the controls.
@@ -216,24 +209,25 @@ private:
     // The frame's own buttons (the link button, Store and Recall) to their handlers.
     void WireFrameButtons();
     void ShowInformationKey(QStringView key);
+    // The names' code page for the current language, as the entry point chooses it.
+    void ChooseCodePage();
 
     MainWindowOptions m_options;
     AppWindows m_windows;
     QHash<QString, QAction*> m_menuItems;
     QScrollArea* m_scrollArea = nullptr;
     QWidget* m_formRoot = nullptr;
-    SingleInstance* m_singleInstance = nullptr;
-    bool m_terminateOnStart = false;
     bool m_centred = false; // placed on its screen at the first showing
+    std::unique_ptr<ConversationStateAdapter> m_conversationState;
+    std::unique_ptr<NetworkSetupAdapter> m_networkSetup;
+    std::unique_ptr<ConnectWindowAdapter> m_connectWindow;
+    std::unique_ptr<PresetCommandsAdapter> m_presetCommands;
     std::unique_ptr<ConversationView> m_conversationView;
     std::unique_ptr<ConversationWindows> m_conversationWindows;
     std::unique_ptr<Conversation> m_conversation;
-    std::unique_ptr<PosixFileDevice> m_files;
     std::unique_ptr<PresetFileCommands> m_fileCommands;
     std::unique_ptr<PresetExchange> m_presets;
     std::unique_ptr<UnitTransfer> m_unitTransfer;
-    QString m_lastUnitFile;    // the unit save dialog keeps the name chosen last
-    FileFolders m_fileFolders; // where the file dialogs open
     std::unique_ptr<PageNavigator> m_pageNavigator;
     std::unique_ptr<EditorHostAdapter> m_editorHost;
     std::unique_ptr<EditorSet> m_editors;

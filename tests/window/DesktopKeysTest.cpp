@@ -38,7 +38,7 @@ struct Editor {
     std::unique_ptr<TfmMain> main;
 
     Editor() {
-        main = MakeOfflineWindow(QStringLiteral("narvo-desktop-"));
+        main = MakeOfflineWindow();
         main->show();
         EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
     }

@@ -51,7 +51,7 @@ struct FramedEditor {
     std::unique_ptr<TfmMain> main;
 
     FramedEditor() {
-        main = MakeOfflineWindow(QStringLiteral("narvo-frame-"));
+        main = MakeOfflineWindow();
         main->show();
     }
     ~FramedEditor() { main->SetQuitFlag(1); }

@@ -76,7 +76,7 @@ template <class F> bool WaitUntil(F done, int ms = 30000) {
 // The start-up timer opens the connect window after 300 ms; tests that run the event loop longer
 // (slow sanitizer builds) would otherwise meet a modal scan window.
 MainWindowOptions TestOptions() {
-    MainWindowOptions options = OfflineWindowOptions(QStringLiteral("narvo-test-"));
+    MainWindowOptions options = OfflineWindowOptions();
     options.installForm = InstallSmallForm;
     return options;
 }
@@ -300,16 +300,6 @@ TEST(MainWindow, MarkCurveChangedMarksThePanelsOfTheSide) {
     EXPECT_NE(masks[9] & (1 << 4), 0);
 }
 
-TEST(MainWindow, ASecondEditorEndsAtStart) {
-    MainWindowOptions options = TestOptions();
-    TfmMain first(options);
-    EXPECT_FALSE(first.ShouldTerminate());
-    TfmMain second(options);
-    EXPECT_TRUE(second.ShouldTerminate());
-    first.SetQuitFlag(1);
-    second.SetQuitFlag(1);
-}
-
 TEST(MainWindow, StartTimerPressesTheLinkButton) {
     TfmMain main(TestOptions()); // no dialogs yet: the connect window is not shown
     EXPECT_EQ(main.MenuItem(QStringLiteral("Connected"))->text(), QStringLiteral("Connect"));
@@ -324,7 +314,7 @@ TEST(MainWindow, StartTimerPressesTheLinkButton) {
 namespace {
 
 TEST(MainWindowWithForm, PagesLanguageAndLayout) {
-    MainWindowOptions options = OfflineWindowOptions(QStringLiteral("narvo-test-"));
+    MainWindowOptions options = OfflineWindowOptions();
     TfmMain main(options);
     StopStartTimer(main);
     CreateAppWindows(main);
@@ -355,7 +345,7 @@ TEST(MainWindowWithForm, PagesLanguageAndLayout) {
 // The connection's interface, address, USB state and ID have their place in the preset bar, apart
 // from its other controls, in both languages; a long port path is cut inside its place.
 TEST(MainWindowWithForm, TheConnectionStatusShowsInThePresetBar) {
-    MainWindowOptions options = OfflineWindowOptions(QStringLiteral("narvo-test-"));
+    MainWindowOptions options = OfflineWindowOptions();
     TfmMain main(options);
     StopStartTimer(main);
     CreateAppWindows(main);
@@ -401,7 +391,7 @@ TEST(MainWindowWithForm, TheConnectionStatusShowsInThePresetBar) {
 // The routing page's mix-level captions have no key in the language tables: our own table gives
 // them in both languages, and they follow every switch.
 TEST(MainWindowWithForm, OwnCaptionsFollowTheLanguage) {
-    MainWindowOptions options = OfflineWindowOptions(QStringLiteral("narvo-test-"));
+    MainWindowOptions options = OfflineWindowOptions();
     TfmMain main(options);
     StopStartTimer(main);
     ASSERT_FALSE(OwnTextList().empty());
@@ -433,7 +423,7 @@ TEST(MainWindowWithForm, OwnCaptionsFollowTheLanguage) {
 namespace {
 
 TEST(MainWindowWithForm, BandTablesTakeTheLanguageAndKeepTheirSelections) {
-    MainWindowOptions options = OfflineWindowOptions(QStringLiteral("narvo-test-"));
+    MainWindowOptions options = OfflineWindowOptions();
     TfmMain main(options);
     StopStartTimer(main);
     CreateAppWindows(main);
@@ -524,7 +514,7 @@ struct FormLinkedEditor {
     SimProcessor sim;
     SimPtyRunner pty{sim};
     FormLinkedEditor() {
-        MainWindowOptions options = OfflineWindowOptions(QStringLiteral("narvo-test-"));
+        MainWindowOptions options = OfflineWindowOptions();
         main = std::make_unique<TfmMain>(options);
         StopStartTimer(*main);
         CreateAppWindows(*main);
@@ -598,7 +588,7 @@ uint16_t SimGain(const SimProcessor& sim, int ch) {
 }
 
 TEST(EditingRoad, WithoutAProcessorTheModelStillChanges) {
-    MainWindowOptions options = OfflineWindowOptions(QStringLiteral("narvo-test-"));
+    MainWindowOptions options = OfflineWindowOptions();
     TfmMain main(options);
     StopStartTimer(main);
     ASSERT_FALSE(main.IsLinkUp());
@@ -617,7 +607,7 @@ TEST(EditingRoad, WithoutAProcessorTheModelStillChanges) {
 }
 
 TEST(EditingRoad, WithoutAProcessorLinkAndCopyChangeTheModelAndTheControlsFollow) {
-    MainWindowOptions options = OfflineWindowOptions(QStringLiteral("narvo-test-"));
+    MainWindowOptions options = OfflineWindowOptions();
     TfmMain main(options);
     StopStartTimer(main);
     CreateAppWindows(main);
@@ -719,7 +709,7 @@ TEST(EditingRoad, ATypedRatioReachesTheProcessor) {
 }
 
 TEST(EditingRoad, SignalFlowBlocksLeadToTheirPages) {
-    MainWindowOptions options = OfflineWindowOptions(QStringLiteral("narvo-test-"));
+    MainWindowOptions options = OfflineWindowOptions();
     TfmMain main(options);
     StopStartTimer(main);
     auto* matrix = main.findChild<BitmapButton*>(QStringLiteral("rzbMenuMatrix"));

@@ -63,7 +63,7 @@ struct NamedEditor {
         sim.StorePreset(kPreset, sim.Image());
         sim.SetPresetName(kPreset, presetName);
 
-        main = MakeOfflineWindow(QStringLiteral("narvo-names-"));
+        main = MakeOfflineWindow();
         main->show();
         Select(arrival);
         EXPECT_TRUE(pty.Start());

@@ -1,12 +1,13 @@
 #include "OfflineWindow.h"
 
+#include "app/EditorStart.h"
 #include "controls/Controls.h"
 #include "form/MainForm.h"
 #include "platform/HidBackend.h"
+#include "platform/PosixFileDevice.h"
 #include "window/AppWindows.h"
 
 #include <QScrollArea>
-#include <QUuid>
 
 namespace {
 
@@ -18,13 +19,14 @@ public:
 
 } // namespace
 
-MainWindowOptions OfflineWindowOptions(const QString& prefix) {
+MainWindowOptions OfflineWindowOptions() {
     MainWindowOptions options;
     options.connection.netAddress = "127.0.0.1";
     options.connection.netPort = 9;
     options.hidBackend = std::make_shared<NoHid>();
     options.installForm = [](QScrollArea& scroller) { return InstallMainForm(scroller); };
-    options.singleInstanceName = prefix + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    options.files = std::make_shared<PosixFileDevice>();
+    options.chooseCodePage = ChooseNameCodePage;
     return options;
 }
 
@@ -34,8 +36,8 @@ void StopStartTimer(TfmMain& main) {
     }
 }
 
-std::unique_ptr<TfmMain> MakeOfflineWindow(const QString& prefix) {
-    auto main = std::make_unique<TfmMain>(OfflineWindowOptions(prefix));
+std::unique_ptr<TfmMain> MakeOfflineWindow() {
+    auto main = std::make_unique<TfmMain>(OfflineWindowOptions());
     StopStartTimer(*main);
     CreateAppWindows(*main);
     return main;

@@ -5,14 +5,12 @@
 
 #include <memory>
 
-#include <QString>
-
 // Options for a test machine: no USB device, the network candidate on a loopback port nobody
-// listens on, a single-instance name of its own (starting with `prefix`), the whole form.
-MainWindowOptions OfflineWindowOptions(const QString& prefix);
+// listens on, the real file system and code pages, the whole form.
+MainWindowOptions OfflineWindowOptions();
 
 // The start-up connect timer stopped, so a test connects when it chooses (or never).
 void StopStartTimer(TfmMain& main);
 
 // The main window from those options with the timer stopped and every dialog created; not shown.
-std::unique_ptr<TfmMain> MakeOfflineWindow(const QString& prefix);
+std::unique_ptr<TfmMain> MakeOfflineWindow();

@@ -36,7 +36,7 @@ PresetNameBytes NameBytes(std::string_view text) {
 }
 
 TEST(PresetDialogsWindow, StoreButtonToNameBoxToFrames) {
-    auto main = MakeOfflineWindow(QStringLiteral("narvo-presets-"));
+    auto main = MakeOfflineWindow();
     main->show();
 
     SimProcessor sim;
