@@ -1,6 +1,6 @@
 #include "connection/ChannelCopyExchange.h"
 
-#include "connection/Conversation.h"
+#include "connection/ExchangeLink.h"
 #include "connection/ReadChain.h"
 
 void ChannelCopyExchange::OnAcknowledge(AckState state) {

@@ -2,14 +2,14 @@
 
 #include "connection/Exchange.h"
 
-class Conversation;
+class ExchangeLink;
 class ReadChain;
 
 // A channel copy or a link change that asks for the image again: its acknowledge (Reread) starts
 // the read chain from the preset flags on.
 class ChannelCopyExchange final : public Exchange {
 public:
-    ChannelCopyExchange(Conversation& conversation, ReadChain& chain)
+    ChannelCopyExchange(ExchangeLink& conversation, ReadChain& chain)
         : m_conversation(conversation), m_chain(chain) {}
 
     void OnAcknowledge(AckState state) override;
@@ -17,6 +17,6 @@ public:
     void OnStall() override {}
 
 private:
-    Conversation& m_conversation;
+    ExchangeLink& m_conversation;
     ReadChain& m_chain;
 };

@@ -4,6 +4,7 @@
 #include "connection/ChannelCopyExchange.h"
 #include "connection/ConversationHosts.h"
 #include "connection/ConversationTimings.h"
+#include "connection/ExchangeHost.h"
 #include "connection/LevelMeterPoll.h"
 #include "connection/LinkSession.h"
 #include "connection/PresetStoreExchange.h"
@@ -32,15 +33,13 @@ class LUnitControl;
 // channel copy) and hands each the acknowledges of its AckStates and the replies it takes, polls
 // the level meters and ends the connection. It reaches the user interface only through the
 // narrow hosts of ConversationHosts and the connect window's ConnectWindowPart; the parameter
-// model is handed to it directly.
+// model is handed to it directly. The exchanges reach it only as their ExchangeHost.
 //
 // Everything here runs on the user-interface thread.
-class Conversation : public LinkSession {
+class Conversation : public LinkSession, public ExchangeHost {
     Q_OBJECT
 
 public:
-    // The value of CloseOnLevelReply that makes the next level reply end a preset-file load.
-    static constexpr int kCloseOnLevelReply = 12;
     static constexpr AckState kLockedAckState = AckState::Locked;
     // The interval of each of the conversation's one-shot timers.
     static constexpr int kDisconnectDelayMs = 300;
@@ -56,40 +55,42 @@ public:
     Conversation& operator=(const Conversation&) = delete;
 
     // --- what it works with ---
-    const ConversationHosts& Hosts() const { return m_hosts; }
+    const ConversationHosts& Hosts() const override { return m_hosts; }
     // The parameter model that the read chain and the exchanges fill; it outlives the conversation's
     // use of it. Replies that would fill it are ignored until it is set.
     void SetUnitControl(LUnitControl* model) { m_model = model; }
-    LUnitControl* UnitControl() const { return m_model; }
+    LUnitControl* UnitControl() const override { return m_model; }
     // The connect window; null: none yet (an absent window that shows nothing and reports no success).
     void SetConnectWindow(ConnectWindowPart* window);
     ConnectWindowPart& ConnectWindow() const { return *m_connect; }
 
     // --- settings ---
     void SetTimings(const ConversationTimings& timings);
-    const ConversationTimings& Timings() const { return m_timings; }
+    const ConversationTimings& Timings() const override { return m_timings; }
 
     // --- requests; without a link nothing happens ---
     // A request of that code (and one data byte) to the processor's device ID.
-    void Request(uint8_t code, bool append);
-    void Request(uint8_t code, uint8_t data0, bool append);
+    void Request(uint8_t code, bool append) override;
+    void Request(uint8_t code, uint8_t data0, bool append) override;
+    void SendCmd(const LCmd& command, bool append) override { LinkSession::SendCmd(command, append); }
+    void SetLinkTimeout(uint32_t ms) override { LinkSession::SetLinkTimeout(ms); }
     // Only 1 to 254 are taken (false otherwise): the host stores and shows the id, and the open
     // link's keep-alive goes to it.
     bool SetDeviceId(int id);
 
     // --- connection state ---
-    bool IsLinkUp() const { return m_linkUp != 0; }
+    bool IsLinkUp() const override { return m_linkUp != 0; }
     bool IsHelloPending() const { return m_helloPending != 0; }
     bool IsOnline() const { return m_online != 0; }
     // The processor's image has been read on this link (the lock check passed): from here on the
     // user's commands and exchanges go to the processor.
     bool IsImageRead() const { return m_imageRead; }
-    void SetImageRead() { m_imageRead = true; }
-    AckState GetAckState() const { return m_ackState; }
+    void SetImageRead() override { m_imageRead = true; }
+    AckState GetAckState() const override { return m_ackState; }
     // The exchange that owns `state` becomes the active one and takes the next acknowledge.
-    void SetAckState(AckState state);
+    void SetAckState(AckState state) override;
     int GetCloseOnLevelReply() const { return m_closeOnLevelReply; }
-    void SetCloseOnLevelReply(int value) { m_closeOnLevelReply = value; }
+    void SetCloseOnLevelReply(int value) override { m_closeOnLevelReply = value; }
 
     // --- connecting ---
     // Serial, to the port of SetComPortName; USB, to the held HID device; network, through the
@@ -102,7 +103,7 @@ public:
 
     // --- the link button and the one-shot timers ---
     void rzbMenuLinkClick();
-    void StartDisconnectTimer();
+    void StartDisconnectTimer() override;
     void tmDisconnectTimer();
     void tmLinkBrokenTimer();
     void tmComScanTimer();
@@ -113,13 +114,14 @@ public:
     OneShotTimer& ComScanTimer() { return m_tmComScan; }
     OneShotTimer& ProcessShowTimer() { return m_tmProcessShow; }
     OneShotTimer& LockPromptTimer() { return m_tmLockPrompt; }
+    void PromptUnlockLater() override { m_tmLockPrompt.SetEnabled(true); }
 
     // --- level meters ---
-    void StartLevelPoll() { m_levels.Start(); }
-    void StopLevelPoll() { m_levels.Stop(); }
-    bool IsLevelPollRunning() const { return m_levels.IsRunning(); }
+    void StartLevelPoll() override { m_levels.Start(); }
+    void StopLevelPoll() override { m_levels.Stop(); }
+    bool IsLevelPollRunning() const override { return m_levels.IsRunning(); }
     void tmInLevelDetTimer();
-    void ClearMeters() { m_levels.ClearMeters(); }
+    void ClearMeters() override { m_levels.ClearMeters(); }
 
     // --- exchanges ---
     // The watchdog of an exchange under way (the read chain, a preset store or recall, a unit
@@ -129,14 +131,14 @@ public:
     // It fires only when no such answer has come for longer than the link's own time-out and
     // resends allow, plus the margin chainWatchdogMs: the processor still answers keep-alives,
     // or the line still brings frames, but nothing the exchange asked. The link is then lost.
-    void ArmChainWatchdog();
-    void StopChainWatchdog();
+    void ArmChainWatchdog() override;
+    void StopChainWatchdog() override;
     bool IsChainWatchdogArmed() const { return m_chainWatchdog.IsEnabled(); }
 
     // --- the exchanges ---
     ReadChain& Chain() { return m_readChain; }
-    UnitUpload& Upload() { return m_upload; }
-    UnitDownload& Download() { return m_download; }
+    UnitUpload& Upload() override { return m_upload; }
+    UnitDownload& Download() override { return m_download; }
     // The exchange under way: the read chain while it reads, else the one whose state was set
     // last on this link; null when none was.
     Exchange* ActiveExchange();
@@ -144,16 +146,18 @@ public:
     // --- a preset file sent while linked ---
     // Its `requests` commands are on their way: each answer moves the progress on, and a link
     // lost before the level reply ends the load tells the user the processor holds part of it.
-    void BeginFileLoad(int requests);
+    void BeginFileLoad(int requests) override;
     bool IsFileLoading() const { return m_fileLoad; }
     // Requests handed to the link since the start (withheld ones not counted).
-    size_t RequestCount() const { return m_requestCount; }
+    size_t RequestCount() const override { return m_requestCount; }
 
     // --- the progress window, when it exists ---
-    void SetProgress(int position);
-    void SetProgressMaximum(int maximum);
-    int ProgressMaximum() const;
-    void CloseProgress();
+    void SetProgress(int position) override;
+    void SetProgressMaximum(int maximum) override;
+    int ProgressMaximum() const override;
+    void ShowProgressLater() override { m_tmProcessShow.SetEnabled(true); }
+    void CancelProgressShow() override { m_tmProcessShow.SetEnabled(false); }
+    void CloseProgress() override;
 
     // Replies that answered no request under way (duplicates, frames the processor sent on its
     // own) and were dropped without acting on them; each is also logged, the first few in full.

@@ -1,7 +1,8 @@
 #include "connection/PresetExchange.h"
 
-#include "connection/Conversation.h"
 #include "connection/ConversationHosts.h"
+#include "connection/ConversationTimings.h"
+#include "connection/ExchangeHost.h"
 #include "connection/PresetCommandsHost.h"
 #include "connection/ProgressDisplay.h"
 #include "model/LCmd.h"
@@ -16,7 +17,7 @@ constexpr int kRecallSteps = static_cast<int>(LUnitControl::kChunkCount);
 
 } // namespace
 
-PresetExchange::PresetExchange(Conversation& conversation, LUnitControl& model, PresetCommandsHost& host)
+PresetExchange::PresetExchange(ExchangeHost& conversation, LUnitControl& model, PresetCommandsHost& host)
     : m_conversation(conversation), m_state(conversation.Hosts().state),
       m_windows(conversation.Hosts().windows), m_model(model), m_host(host) {}
 

@@ -5,9 +5,9 @@
 
 #include <QString>
 
-class Conversation;
 class ConversationStateHost;
 class ConversationWindowsHost;
+class ExchangeHost;
 class LUnitControl;
 class PresetCommandsHost;
 
@@ -17,7 +17,7 @@ class PresetCommandsHost;
 // PresetStoreExchange, which also closes the progress window at the end.
 class PresetExchange {
 public:
-    PresetExchange(Conversation& conversation, LUnitControl& model, PresetCommandsHost& host);
+    PresetExchange(ExchangeHost& conversation, LUnitControl& model, PresetCommandsHost& host);
 
     // Stores as user preset index + 1 (index 0 to 19) under name (14 bytes, padded with
     // blanks). Nothing happens without a link.
@@ -31,7 +31,7 @@ private:
     void BeginExchange(AckState ackState);
     void SendRequest(uint8_t code, uint8_t data0);
 
-    Conversation& m_conversation;
+    ExchangeHost& m_conversation;
     ConversationStateHost& m_state;
     ConversationWindowsHost& m_windows;
     LUnitControl& m_model;

@@ -1,17 +1,18 @@
 #include "connection/PresetFileCommands.h"
 
-#include "connection/Conversation.h"
 #include "connection/ConversationHosts.h"
+#include "connection/ExchangeHost.h"
 #include "connection/PresetCommandsHost.h"
 #include "connection/ProgressDisplay.h"
 #include "connection/RangeNotice.h"
+#include "model/LCmd.h"
 #include "model/LUnitControl.h"
 #include "model/PresetFiles.h"
 #include "model/SettingsFiles.h"
 
 #include <QtGlobal>
 
-PresetFileCommands::PresetFileCommands(Conversation& conversation, LUnitControl& model,
+PresetFileCommands::PresetFileCommands(ExchangeHost& conversation, LUnitControl& model,
                                        PresetCommandsHost& host, FileDevice& files)
     : m_conversation(conversation), m_state(conversation.Hosts().state),
       m_windows(conversation.Hosts().windows), m_model(model), m_host(host), m_files(files),
@@ -53,7 +54,7 @@ void PresetFileCommands::OpenPresetFile() {
 
     // The next level reply ends the load: the level request queues behind every command of the
     // file, so its reply comes once the processor has taken them all.
-    m_conversation.SetCloseOnLevelReply(Conversation::kCloseOnLevelReply);
+    m_conversation.SetCloseOnLevelReply(ExchangeHost::kCloseOnLevelReply);
     if (!m_conversation.IsLinkUp()) {
         return;
     }

@@ -2,9 +2,9 @@
 
 #include "connection/SettingsFileSaver.h"
 
-class Conversation;
 class ConversationStateHost;
 class ConversationWindowsHost;
+class ExchangeHost;
 class FileDevice;
 class LUnitControl;
 class PresetCommandsHost;
@@ -14,7 +14,7 @@ class PresetCommandsHost;
 // parameter to the processor.
 class PresetFileCommands {
 public:
-    PresetFileCommands(Conversation& conversation, LUnitControl& model, PresetCommandsHost& host,
+    PresetFileCommands(ExchangeHost& conversation, LUnitControl& model, PresetCommandsHost& host,
                        FileDevice& files);
 
     // The Save command: the current image as a preset file chosen in the save dialog.
@@ -25,7 +25,7 @@ public:
     void OpenCommand();
 
 private:
-    Conversation& m_conversation;
+    ExchangeHost& m_conversation;
     ConversationStateHost& m_state;
     ConversationWindowsHost& m_windows;
     LUnitControl& m_model;

@@ -1,6 +1,8 @@
 #include "connection/PresetStoreExchange.h"
 
-#include "connection/Conversation.h"
+#include "connection/ConversationHosts.h"
+#include "connection/ConversationTimings.h"
+#include "connection/ExchangeHost.h"
 #include "connection/ReadChain.h"
 #include "model/LCmd.h"
 

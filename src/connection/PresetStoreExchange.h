@@ -2,7 +2,7 @@
 
 #include "connection/Exchange.h"
 
-class Conversation;
+class ExchangeHost;
 class ReadChain;
 
 // The acknowledges of the preset commands (PresetExchange sends their first requests): a store
@@ -10,7 +10,7 @@ class ReadChain;
 // the read chain reads the result back.
 class PresetStoreExchange final : public Exchange {
 public:
-    PresetStoreExchange(Conversation& conversation, ReadChain& chain)
+    PresetStoreExchange(ExchangeHost& conversation, ReadChain& chain)
         : m_conversation(conversation), m_chain(chain) {}
 
     // Exchange: Recall, StoreName, StoreSettings and FactoryDefault; it takes no reply but the
@@ -20,6 +20,6 @@ public:
     void OnStall() override {}
 
 private:
-    Conversation& m_conversation;
+    ExchangeHost& m_conversation;
     ReadChain& m_chain;
 };

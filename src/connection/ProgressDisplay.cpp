@@ -1,14 +1,14 @@
 #include "connection/ProgressDisplay.h"
 
-#include "connection/Conversation.h"
 #include "connection/ConversationWindowsHost.h"
+#include "connection/ExchangeProgress.h"
 #include "connection/windows/TfmProcess.h"
 
 #include <algorithm>
 
 #include <QProgressBar>
 
-ProgressDisplay::ProgressDisplay(Conversation& conversation, ConversationWindowsHost& window)
+ProgressDisplay::ProgressDisplay(ExchangeProgress& conversation, ConversationWindowsHost& window)
     : m_conversation(conversation), m_window(window) {}
 
 void ProgressDisplay::Prepare(const QString& status, int maximum) {
@@ -34,7 +34,7 @@ int ProgressDisplay::Position() const {
 void ProgressDisplay::ShowModalLater() {
     if (TfmProcess* process = m_window.ProcessWindow()) {
         process->RequestShow();
-        m_conversation.ProcessShowTimer().SetEnabled(true);
+        m_conversation.ShowProgressLater();
     }
 }
 

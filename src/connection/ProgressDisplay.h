@@ -2,14 +2,14 @@
 
 #include <QString>
 
-class Conversation;
 class ConversationWindowsHost;
+class ExchangeProgress;
 
 // The progress window fmProcess as the preset commands and the unit transfer drive it. Every
 // call does nothing while the window is not made yet.
 class ProgressDisplay {
 public:
-    ProgressDisplay(Conversation& conversation, ConversationWindowsHost& window);
+    ProgressDisplay(ExchangeProgress& conversation, ConversationWindowsHost& window);
 
     // Status text, range 0 to maximum, position 0.
     void Prepare(const QString& status, int maximum);
@@ -26,6 +26,6 @@ public:
     void ClearStatus();
 
 private:
-    Conversation& m_conversation;
+    ExchangeProgress& m_conversation;
     ConversationWindowsHost& m_window;
 };

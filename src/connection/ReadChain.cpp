@@ -1,6 +1,8 @@
 #include "connection/ReadChain.h"
 
-#include "connection/Conversation.h"
+#include "connection/ConversationHosts.h"
+#include "connection/ConversationTimings.h"
+#include "connection/ExchangeHost.h"
 #include "connection/windows/TfmProcess.h"
 #include "model/LCmd.h"
 #include "model/LUnitControl.h"
@@ -127,7 +129,7 @@ ReplyVerdict ReadChain::OnLockStatusReply(const LCmd& reply) {
         m_conversation.SetAckState(AckState::Locked);
         m_active = false;
         m_conversation.StopChainWatchdog();
-        m_conversation.LockPromptTimer().SetEnabled(true);
+        m_conversation.PromptUnlockLater();
         return ReplyVerdict::Taken;
     }
     Ask(cmd::kPresetFlags, cmd::kPresetFlags, false);
@@ -149,7 +151,7 @@ ReplyVerdict ReadChain::OnPresetFlagsReply(const LCmd& reply) {
         m_conversation.SetProgressMaximum(kLastChunk + 1);
         m_conversation.SetProgress(0);
         process->RequestShow();
-        m_conversation.ProcessShowTimer().SetEnabled(true);
+        m_conversation.ShowProgressLater();
     }
     m_conversation.ArmChainWatchdog();
     return ReplyVerdict::Taken;
@@ -206,7 +208,7 @@ void ReadChain::FinishImageRead() {
     m_conversation.Request(cmd::kKeepAlive, true);
     // Also withdraws a show still pending: a read done within the timer's interval leaves no
     // modal window behind.
-    m_conversation.ProcessShowTimer().SetEnabled(false);
+    m_conversation.CancelProgressShow();
     m_conversation.CloseProgress();
     m_active = false;
     m_conversation.StopChainWatchdog();

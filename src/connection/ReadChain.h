@@ -3,7 +3,7 @@
 #include "connection/AwaitedReply.h"
 #include "connection/Exchange.h"
 
-class Conversation;
+class ExchangeHost;
 
 // The read chain: once the processor is identified, its lock status, its preset flags, the
 // current preset number and the 20 preset names, then the 19 chunks of its parameter image into
@@ -18,7 +18,7 @@ class Conversation;
 // connection: the chain cannot tell whether it was meant as the answer.
 class ReadChain final : public Exchange {
 public:
-    explicit ReadChain(Conversation& conversation) : m_conversation(conversation) {}
+    explicit ReadChain(ExchangeHost& conversation) : m_conversation(conversation) {}
 
     // From the hello reply to the end of the image read (not while the unlock dialog is awaited).
     bool IsActive() const { return m_active; }
@@ -55,7 +55,7 @@ private:
     void Ask(uint8_t requestCode, uint8_t replyCode, bool append);
     void AskNumbered(uint8_t requestCode, uint8_t data0, uint8_t replyCode, bool append);
 
-    Conversation& m_conversation;
+    ExchangeHost& m_conversation;
     bool m_active = false;
     AwaitedReply m_awaited;
 };

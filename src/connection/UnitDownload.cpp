@@ -1,6 +1,7 @@
 #include "connection/UnitDownload.h"
 
-#include "connection/Conversation.h"
+#include "connection/ConversationHosts.h"
+#include "connection/ExchangeHost.h"
 #include "connection/ProgressDisplay.h"
 #include "model/LCmd.h"
 

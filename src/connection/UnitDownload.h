@@ -8,7 +8,7 @@
 #include <array>
 #include <functional>
 
-class Conversation;
+class ExchangeHost;
 
 // The exchange of a unit download (UnitTransfer reads the file and sends the factory default that
 // starts it): its acknowledge (DownloadStart) writes the file's DeviceInfo, that acknowledge
@@ -20,7 +20,7 @@ public:
     static constexpr int kLastSlot = 21;     // a slot of zeros behind the twentieth record
     static constexpr int kDownloadDone = 22; // DownloadSlot once every slot is sent
 
-    explicit UnitDownload(Conversation& conversation) : m_conversation(conversation) {}
+    explicit UnitDownload(ExchangeHost& conversation) : m_conversation(conversation) {}
 
     // The unit file's content; the download starts from its first slot.
     void Begin(const LUnitControl::DeviceInfoBytes& deviceInfo, const PresetRecords& records);
@@ -46,7 +46,7 @@ private:
     void SendChunk(int chunk, int presetIndex);
     void FinishDownload();
 
-    Conversation& m_conversation;
+    ExchangeHost& m_conversation;
     std::function<void()> m_onFinished;
     int m_downloadSlot = 0;
     bool m_downloading = false;

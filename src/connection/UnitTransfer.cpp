@@ -1,10 +1,12 @@
 #include "connection/UnitTransfer.h"
 
-#include "connection/Conversation.h"
 #include "connection/ConversationHosts.h"
+#include "connection/ConversationTimings.h"
+#include "connection/ExchangeHost.h"
 #include "connection/PresetCommandsHost.h"
 #include "connection/ProgressDisplay.h"
 #include "connection/RangeNotice.h"
+#include "model/LCmd.h"
 #include "model/SettingsFiles.h"
 
 #include <chrono>
@@ -20,7 +22,7 @@ constexpr uint8_t kDeviceInfoCount = static_cast<uint8_t>(LUnitControl::kDeviceI
 
 } // namespace
 
-UnitTransfer::UnitTransfer(Conversation& conversation, LUnitControl& model, PresetCommandsHost& host,
+UnitTransfer::UnitTransfer(ExchangeHost& conversation, LUnitControl& model, PresetCommandsHost& host,
                            FileDevice& files)
     : m_conversation(conversation), m_upload(conversation.Upload()), m_download(conversation.Download()),
       m_state(conversation.Hosts().state), m_view(conversation.Hosts().view),

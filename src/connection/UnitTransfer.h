@@ -5,10 +5,10 @@
 #include "connection/UnitUpload.h"
 #include "controls/OneShotTimer.h"
 
-class Conversation;
 class ConversationStateHost;
 class ConversationViewHost;
 class ConversationWindowsHost;
+class ExchangeHost;
 class FileDevice;
 class LUnitControl;
 class PresetCommandsHost;
@@ -27,7 +27,7 @@ public:
     static constexpr int kSaveDelayMs = 300; // tmUpload
     static constexpr int kSavePauseMs = 300; // the pause after saving the unit file
 
-    UnitTransfer(Conversation& conversation, LUnitControl& model, PresetCommandsHost& host,
+    UnitTransfer(ExchangeHost& conversation, LUnitControl& model, PresetCommandsHost& host,
                  FileDevice& files);
     ~UnitTransfer();
     UnitTransfer(const UnitTransfer&) = delete;
@@ -51,7 +51,7 @@ public:
 private:
     void ShowInformationKey(const char16_t* key);
 
-    Conversation& m_conversation;
+    ExchangeHost& m_conversation;
     UnitUpload& m_upload;
     UnitDownload& m_download;
     ConversationStateHost& m_state;

@@ -1,6 +1,8 @@
 #include "connection/UnitUpload.h"
 
-#include "connection/Conversation.h"
+#include "connection/ConversationHosts.h"
+#include "connection/ConversationTimings.h"
+#include "connection/ExchangeHost.h"
 #include "connection/ProgressDisplay.h"
 #include "model/LCmd.h"
 #include "model/LUnitControl.h"

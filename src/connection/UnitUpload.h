@@ -5,7 +5,7 @@
 
 #include <functional>
 
-class Conversation;
+class ExchangeHost;
 
 // The exchange of a unit upload (UnitTransfer sends its first request): the DeviceInfo reply
 // selects the first stored preset, its acknowledge (PresetUpload) asks for the preset's first
@@ -18,7 +18,7 @@ public:
     static constexpr int kNoPreset = 255;  // UploadPreset before a preset is chosen
     static constexpr int kUploadDone = 21; // UploadPreset once the last preset is read
 
-    explicit UnitUpload(Conversation& conversation) : m_conversation(conversation) {}
+    explicit UnitUpload(ExchangeHost& conversation) : m_conversation(conversation) {}
 
     // The preset to read first (1 to 20, or kNoPreset).
     void SetUploadPreset(int preset) { m_uploadPreset = preset; }
@@ -45,7 +45,7 @@ private:
     ReplyVerdict OnPresetChunkReply(const LCmd& reply);
     void SelectPreset(int preset);
 
-    Conversation& m_conversation;
+    ExchangeHost& m_conversation;
     std::function<void()> m_onFinished;
     int m_uploadPreset = 0;
     bool m_uploading = false;

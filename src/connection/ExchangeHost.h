@@ -1,0 +1,44 @@
+#pragma once
+
+#include "connection/ExchangeLink.h"
+#include "connection/ExchangeProgress.h"
+
+class UnitDownload;
+class UnitUpload;
+
+// The conversation as the exchanges and the preset and unit commands see it: their requests and
+// watchdog (ExchangeLink), the progress window (ExchangeProgress), the level meters they pause,
+// and the few steps of the connection they take part in. The conversation implements it, so an
+// exchange can be read, and driven, without it. Every call comes on the user-interface thread.
+class ExchangeHost : public ExchangeLink, public ExchangeProgress {
+public:
+    // The value of SetCloseOnLevelReply that makes the next level reply end a preset-file load.
+    static constexpr int kCloseOnLevelReply = 12;
+
+    // --- the level meters, whose poll stands still during an exchange ---
+    virtual void StartLevelPoll() = 0;
+    virtual void StopLevelPoll() = 0;
+    virtual bool IsLevelPollRunning() const = 0;
+    virtual void ClearMeters() = 0;
+
+    // --- the connection's steps ---
+    // The processor's image has been read on this link: from here on the user's commands and
+    // exchanges go to the processor.
+    virtual void SetImageRead() = 0;
+    // The processor is locked: the unlock dialog opens shortly (tmLockPrompt) if it still is.
+    virtual void PromptUnlockLater() = 0;
+    // The processor restarts: the connection ends shortly (tmDisconnect).
+    virtual void StartDisconnectTimer() = 0;
+    // A preset file's `requests` commands are on their way: each answer moves the progress on.
+    virtual void BeginFileLoad(int requests) = 0;
+    virtual void SetCloseOnLevelReply(int value) = 0;
+
+    // --- the exchanges that carry the unit transfer on ---
+    virtual UnitUpload& Upload() = 0;
+    virtual UnitDownload& Download() = 0;
+
+protected:
+    ExchangeHost() = default;
+    ExchangeHost(const ExchangeHost&) = default;
+    ExchangeHost& operator=(const ExchangeHost&) = default;
+};
