@@ -9,6 +9,7 @@ int DialogWindow::ShowModal() {
         BringToFront();
         return QDialog::Rejected;
     }
+    m_openerOnTop.Follow(*this);
     return exec();
 }
 
@@ -19,6 +20,7 @@ void DialogWindow::Show() {
     }
     // A window that was last shown modally keeps that modality unless told otherwise.
     setWindowModality(Qt::NonModal);
+    m_openerOnTop.Follow(*this);
     show();
 }
 
@@ -28,6 +30,7 @@ void DialogWindow::ShowWindowModal() {
         return;
     }
     setWindowModality(Qt::WindowModal);
+    m_openerOnTop.Follow(*this);
     show();
     raise();
     activateWindow();

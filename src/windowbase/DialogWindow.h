@@ -1,5 +1,7 @@
 #pragma once
 
+#include "windowbase/OpenerOnTop.h"
+
 #include <QDialog>
 
 class QShowEvent;
@@ -34,4 +36,6 @@ protected:
 
 private:
     void BringToFront();
+
+    OpenerOnTop m_openerOnTop;
 };

@@ -125,6 +125,7 @@ int TfmNetworkSetup::ShowModal() {
         return QDialog::Rejected;
     }
     ApplyOnlineState(m_host.IsOnline());
+    m_openerOnTop.Follow(*this);
     return exec();
 }
 

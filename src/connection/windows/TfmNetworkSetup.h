@@ -1,5 +1,7 @@
 #pragma once
 
+#include "windowbase/OpenerOnTop.h"
+
 #include <array>
 
 #include <QDialog>
@@ -62,4 +64,6 @@ private:
     QPushButton* m_bnExit = nullptr;
     // The boxes' own palette, given back when they are enabled again.
     QPalette m_editPalette;
+    // Opened from the connect window, it must not open beneath it.
+    OpenerOnTop m_openerOnTop;
 };

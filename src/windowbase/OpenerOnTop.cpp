@@ -1,0 +1,18 @@
+#include "windowbase/OpenerOnTop.h"
+
+#include <QApplication>
+#include <QWidget>
+
+void OpenerOnTop::Follow(QWidget& window) {
+    const QWidget* opener = QApplication::activeModalWidget();
+    if (opener == nullptr) {
+        opener = QApplication::activeWindow();
+    }
+    const bool openerOnTop =
+        opener != nullptr && opener != &window && opener->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    if (openerOnTop == m_given || (!m_given && window.windowFlags().testFlag(Qt::WindowStaysOnTopHint))) {
+        return; // as it is, or on top by its own design
+    }
+    window.setWindowFlag(Qt::WindowStaysOnTopHint, openerOnTop);
+    m_given = openerOnTop;
+}
