@@ -30,3 +30,27 @@ function(narvo_add_test name)
     string(REPLACE ";" "\\;" labels "${T_LABELS}")
     gtest_discover_tests(${name} PROPERTIES LABELS "${labels}" TIMEOUT 120)
 endfunction()
+
+# narvo_add_e2e_test(NAME SCRIPT [SAMPLE_IMAGE] [WORKDIR dir] TIMEOUT seconds)
+# A whole-program script run as `bash SCRIPT EDITOR SIM [SAMPLE_IMAGE_TOOL] WORKDIR` (WORKDIR in the
+# build tree, NAME unless given), labelled e2e; it exits with 77 to be skipped where its tools or a
+# network namespace are missing.
+function(narvo_add_e2e_test name script)
+    cmake_parse_arguments(E "SAMPLE_IMAGE" "WORKDIR;TIMEOUT" "" ${ARGN})
+    if(NARVO_TEST_LABEL AND NOT "e2e" IN_LIST NARVO_TEST_LABEL)
+        return()
+    endif()
+    if(NOT TARGET narvo-editor OR NOT TARGET narvo-sim OR (E_SAMPLE_IMAGE AND NOT TARGET narvo-sample-image))
+        return()
+    endif()
+    set(tools $<TARGET_FILE:narvo-editor> $<TARGET_FILE:narvo-sim>)
+    if(E_SAMPLE_IMAGE)
+        list(APPEND tools $<TARGET_FILE:narvo-sample-image>)
+    endif()
+    if(NOT E_WORKDIR)
+        set(E_WORKDIR ${name})
+    endif()
+    add_test(NAME ${name} COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/${script} ${tools}
+                                  ${CMAKE_CURRENT_BINARY_DIR}/${E_WORKDIR})
+    set_tests_properties(${name} PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT ${E_TIMEOUT})
+endfunction()
