@@ -86,6 +86,7 @@ public:
     TfmProcess* ProcessWindow() override { return nullptr; }
     TfmHidData* TraceWindow() override { return nullptr; }
     void ShowUnlockDialog() override {}
+    void CloseUnlockDialog() override {}
     void SetUnlockResult(int) override {}
 
     ConversationHosts Hosts() { return {*this, *this, *this, *this}; }

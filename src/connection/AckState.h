@@ -1,8 +1,8 @@
 #pragma once
 
-// What the processor's next acknowledge (reply 0x11) moves on: each acknowledged exchange enters
-// its states when it sends the request that the acknowledge answers. The numbers are the ones the
-// traffic trace and the tests know.
+// What the processor's next acknowledge (reply 0x01) moves on: each acknowledged exchange enters
+// its states when it sends the request that the acknowledge answers, and only the acknowledge of
+// that request moves it on. The numbers are the ones the traffic trace and the tests know.
 enum class AckState : int {
     Idle = 0,
     Recall = 1,          // a preset recalled: read its image

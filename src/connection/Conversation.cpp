@@ -69,7 +69,10 @@ Conversation::Conversation(ConversationHosts hosts, std::shared_ptr<HidBackend> 
         QMetaObject::invokeMethod(
             this, [this, state] { OnSocketState(state); }, Qt::QueuedConnection);
     });
-    m_usb->SetOnDeviceHeld([this] { m_view.SetStatusText(QStringLiteral("Detect HID")); });
+    m_usb->SetOnDeviceHeld([this] {
+        m_statusDetectHid = true;
+        m_view.SetStatusText(QStringLiteral("Detect HID"));
+    });
     m_usb->SetOnInputReport([this](std::span<const uint8_t> report) { HidCtlDeviceData(report); });
     m_usb->SetOnUnplug([this] { HidCtlDeviceUnplug(); });
 }
@@ -139,44 +142,70 @@ void Conversation::LinkLost() {
     Disconnect();
     m_connect->SetScanPosition(0);
     EnterLinkBroken();
-    // Whatever exchange was under way, nothing will close its window or enable the editor now.
+    // Whatever exchange was under way, nothing will close its window or enable the editor now;
+    // the unlock box asks for a password the processor will not hear.
     m_tmProcessShow.SetEnabled(false);
+    m_tmLockPrompt.SetEnabled(false);
     CloseProgress();
+    m_windows.CloseUnlockDialog();
     m_view.SetMainWindowEnabled(true);
+    // Shown without a modal loop of its own, so it appears whatever loops run now (a window
+    // closing, another opening, a message box): it is on top, and the user can scan again.
+    m_connect->ShowConnectWindowModal();
     if (cutShort != nullptr) {
         // "Link Broken" alone would not tell the user that the processor now holds only part of
         // what was being sent (or that nothing was saved).
         m_windows.ShowInformation(Text(cutShort));
-    }
-    if (!m_connect->IsConnectWindowVisible()) {
-        m_connect->ShowConnectWindowModal();
     }
 }
 
 const char16_t* Conversation::TakeCutShortMessage() {
     const char16_t* message = nullptr;
     if (m_fileLoad) {
-        message = u"SID_INFO_LOST_IN_FILE";
+        // Only the closing level reply missing: the processor has the whole file.
+        message = m_fileTaken ? u"SID_INFO_LOST_AFTER_FILE" : u"SID_INFO_LOST_IN_FILE";
     } else if (m_download.IsDownloading()) {
         message = u"SID_INFO_LOST_IN_DOWNLOAD";
     } else if (m_upload.IsUploading()) {
         message = u"SID_INFO_LOST_IN_UPLOAD";
     }
     m_fileLoad = false;
+    m_fileTaken = false;
     m_closeOnLevelReply = 0;
     m_download.Abandon();
     m_upload.Abandon();
     return message;
 }
 
-void Conversation::BeginFileLoad(int requests) {
+void Conversation::BeginFileLoad() {
+    m_fileLoad = false;
+    m_fileTaken = false;
+    m_fileFirstSequence = m_lastSequence + 1;
+}
+
+void Conversation::FileCommandsSent() {
     m_fileLoad = true;
-    m_fileLoadAnswers = 0;
+    m_fileLastSequence = m_lastSequence;
+    // A file of which nothing went (all withheld) leaves nothing to wait for but the level reply.
+    m_fileTaken = m_fileLastSequence < m_fileFirstSequence;
     if (TfmProcess* process = m_windows.ProcessWindow()) {
         process->SetStatusText(Text(u"SID_LOAD_PRESET"));
     }
-    SetProgressMaximum(std::max(requests, 1));
+    const uint64_t commands = m_fileTaken ? 0 : m_fileLastSequence - m_fileFirstSequence + 1;
+    SetProgressMaximum(static_cast<int>(std::clamp<uint64_t>(commands, 1, INT_MAX)));
     SetProgress(0);
+}
+
+void Conversation::StartLevelPoll() {
+    m_levels.Start();
+    SuspendKeepAlive(1);
+}
+
+void Conversation::StopLevelPoll() {
+    m_levels.Stop();
+    if (m_linkUp != 0) {
+        SuspendKeepAlive(0);
+    }
 }
 
 void Conversation::EnterLinkBroken() {
@@ -220,6 +249,9 @@ void Conversation::ResetConnectionState() {
     m_activeExchange = nullptr;
     m_imageRead = false;
     m_fileLoad = false;
+    m_fileTaken = false;
+    m_lastSequence = 0;
+    m_ackRequestSequence = 0;
     m_readChain.Stop();
     m_chainWatchdog.SetEnabled(false);
 }
@@ -288,7 +320,8 @@ void Conversation::OnSocketState(TcpClient::State state) {
 }
 
 void Conversation::HidCtlDeviceUnplug() {
-    if (m_view.IsMainWindowVisible() && m_view.GetStatusText() == QStringLiteral("Detect HID")) {
+    if (m_view.IsMainWindowVisible() && m_statusDetectHid) {
+        m_statusDetectHid = false;
         m_view.SetStatusText(QStringLiteral("OffLine"));
     }
     if (m_link && m_link->Kind() == LinkKind::Usb) {
@@ -308,9 +341,7 @@ void Conversation::rzbMenuLinkClick() {
     }
     m_connect->StartConnectScan();
     m_view.SetConnectMenuCaption(Text(u"SID_DISCONNECT"));
-    if (!m_connect->IsConnectWindowVisible()) {
-        m_connect->ShowConnectWindowModal();
-    }
+    m_connect->ShowConnectWindowModal();
 }
 
 void Conversation::StartDisconnectTimer() {
@@ -334,9 +365,7 @@ void Conversation::tmLinkBrokenTimer() {
     Disconnect();
     m_connect->SetScanPosition(0);
     EnterLinkBroken();
-    if (!m_connect->IsConnectWindowVisible()) {
-        m_connect->ShowConnectWindowModal();
-    }
+    m_connect->ShowConnectWindowModal();
 }
 
 void Conversation::tmComScanTimer() {
@@ -395,12 +424,8 @@ void Conversation::StopChainWatchdog() {
 }
 
 bool Conversation::ExchangeUnderWay() const {
-    if (m_readChain.IsActive() || (m_ackState != AckState::Idle && m_ackState != AckState::Locked) ||
-        m_fileLoad || m_upload.IsUploading() || m_download.IsDownloading()) {
-        return true;
-    }
-    const TfmProcess* process = m_windows.ProcessWindow();
-    return process != nullptr && (process->isVisible() || process->IsShowPending());
+    return m_readChain.IsActive() || (m_ackState != AckState::Idle && m_ackState != AckState::Locked) ||
+           m_fileLoad || m_upload.IsUploading() || m_download.IsDownloading();
 }
 
 void Conversation::OnChainWatchdog() {
@@ -430,20 +455,18 @@ void Conversation::OnChainWatchdog() {
 // --- the progress window ---
 
 void Conversation::SetProgress(int position) {
+    m_progressPosition = std::clamp(position, 0, std::max(m_progressMaximum, 0));
     if (TfmProcess* process = m_windows.ProcessWindow()) {
-        process->GetProgressBar()->setValue(position);
+        process->GetProgressBar()->setValue(m_progressPosition);
     }
 }
 
 void Conversation::SetProgressMaximum(int maximum) {
+    m_progressMaximum = std::max(maximum, 0);
+    m_progressPosition = std::min(m_progressPosition, m_progressMaximum);
     if (TfmProcess* process = m_windows.ProcessWindow()) {
-        process->GetProgressBar()->setRange(0, maximum);
+        process->GetProgressBar()->setRange(0, m_progressMaximum);
     }
-}
-
-int Conversation::ProgressMaximum() const {
-    const TfmProcess* process = m_windows.ProcessWindow();
-    return process != nullptr ? process->GetProgressBar()->maximum() : 0;
 }
 
 void Conversation::CloseProgress() {

@@ -13,6 +13,7 @@
 #include "connection/UnitUpload.h"
 #include "connection/windows/ConnectWindowPart.h"
 #include "controls/OneShotTimer.h"
+#include "model/ImageLayout.h"
 
 #include <chrono>
 #include <cstdint>
@@ -117,8 +118,11 @@ public:
     void PromptUnlockLater() override { m_tmLockPrompt.SetEnabled(true); }
 
     // --- level meters ---
-    void StartLevelPoll() override { m_levels.Start(); }
-    void StopLevelPoll() override { m_levels.Stop(); }
+    // While the poll runs it keeps the link busy, so the link's own keep-alive stands aside: a
+    // window thread held up past the keep-alive's interval must not let the keep-alive (and its
+    // longer time-out) go out before the overdue poll.
+    void StartLevelPoll() override;
+    void StopLevelPoll() override;
     bool IsLevelPollRunning() const override { return m_levels.IsRunning(); }
     void tmInLevelDetTimer();
     void ClearMeters() override { m_levels.ClearMeters(); }
@@ -144,17 +148,24 @@ public:
     Exchange* ActiveExchange();
 
     // --- a preset file sent while linked ---
-    // Its `requests` commands are on their way: each answer moves the progress on, and a link
-    // lost before the level reply ends the load tells the user the processor holds part of it.
-    void BeginFileLoad(int requests) override;
+    // The file's commands go out from here on, and FileCommandsSent follows once all are handed
+    // to the link: each answer to one of them moves the progress on, and the load ends with the
+    // level reply to a poll sent after the last of them. A link lost before that tells the user
+    // whether the processor holds only part of the file or all of it.
+    void BeginFileLoad() override;
+    void FileCommandsSent() override;
     bool IsFileLoading() const { return m_fileLoad; }
+    // Every command of the file under way has been answered.
+    bool IsFileTaken() const { return m_fileTaken; }
     // Requests handed to the link since the start (withheld ones not counted).
     size_t RequestCount() const override { return m_requestCount; }
 
     // --- the progress window, when it exists ---
+    // The range and position are the conversation's; the window only shows them.
     void SetProgress(int position) override;
     void SetProgressMaximum(int maximum) override;
-    int ProgressMaximum() const override;
+    int ProgressMaximum() const override { return m_progressMaximum; }
+    int ProgressPosition() const override { return m_progressPosition; }
     void ShowProgressLater() override { m_tmProcessShow.SetEnabled(true); }
     void CancelProgressShow() override { m_tmProcessShow.SetEnabled(false); }
     void CloseProgress() override;
@@ -177,14 +188,18 @@ private:
     void OnLinkTrace(const LinkTraceRecord& record) override;
     void OnLinkClosed() override;
 
+    // A connection attempt over a link made elsewhere (a test's or the fuzz target's), as
+    // ConnectSerial, ConnectUsb and ConnectNet make one over theirs.
+    void ConnectOver(std::unique_ptr<Link> link, uint32_t helloMs, int helloRetries);
+
 protected:
     // Every request on its way out, also without a link: the replies it asks for become awaited.
     // Until the image has been read on this link only the requests of the handshake, the lock
-    // check and the read go out: nothing the user does reaches a processor that may be locked.
+    // check and the read go out: nothing the user does reaches a processor that may be locked,
+    // and the controls go back to the image the editor holds, so a withheld edit does not stay
+    // shown as done.
     bool OnRequest(const LCmd& request) override;
-    // A connection attempt over a link made elsewhere (the fuzz target's), as ConnectSerial,
-    // ConnectUsb and ConnectNet make one over theirs.
-    void ConnectOver(std::unique_ptr<Link> link, uint32_t helloMs, int helloRetries);
+    void OnSubmitted(const LCmd& request, uint64_t sequence) override;
 
 private:
     void OpenNewLink(std::unique_ptr<Link> link, uint32_t helloMs, int helloRetries);
@@ -206,6 +221,11 @@ private:
     // The exchange that owns an acknowledge state, and the one that takes replies of a code.
     Exchange* OwnerOf(AckState state);
     Exchange* ExchangeFor(uint8_t code);
+    // Whether the acknowledge being handled, which answers a request of code `answers`, is the
+    // one of the request that entered the acknowledge state under way.
+    bool AcknowledgesStateRequest(int answers) const;
+    // Puts the image held before the read back into the model and the controls.
+    void RestoreImageBeforeRead();
 
     // Reply handlers.
     // `answers`: the code of the request the reply answers, -1 when not known.
@@ -214,7 +234,7 @@ private:
     void OnAcknowledge();
     void OnHelloReply();
     void OnIdentityReply(const LCmd& reply);
-    void OnLevelReply(const LCmd& reply);
+    void OnLevelReply(const LCmd& reply, int answers);
 
     ConversationHosts m_hosts;
     ConversationStateHost& m_state;
@@ -240,9 +260,23 @@ private:
     // When the exchange under way last heard from the processor.
     std::chrono::steady_clock::time_point m_lastProgress;
     bool m_imageRead = false;
+    // The image the editor held when the link came up, until the processor's is read.
+    std::optional<UnitImage> m_imageBeforeRead;
+    bool m_restorePending = false;
     bool m_fileLoad = false;
-    int m_fileLoadAnswers = 0;
+    bool m_fileTaken = false;
+    // The link's numbers of the file's first and last command.
+    uint64_t m_fileFirstSequence = 0;
+    uint64_t m_fileLastSequence = 0;
+    // The number the open link gave the request submitted last.
+    uint64_t m_lastSequence = 0;
+    // The number of the request that entered the acknowledge state under way (0: not sent yet).
+    uint64_t m_ackRequestSequence = 0;
     size_t m_requestCount = 0;
+    int m_progressMaximum = 0;
+    int m_progressPosition = 0;
+    // lbStatus says "Detect HID": the USB device was found while no link used it.
+    bool m_statusDetectHid = false;
 
     ReadChain m_readChain{*this};
     PresetStoreExchange m_presetStore{*this, m_readChain};

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include <QMetaObject>
 #include <QtGlobal>
 
 namespace {
@@ -53,6 +54,32 @@ bool BelongsToTheRead(uint8_t code) {
     }
 }
 
+// The request whose acknowledge moves an acknowledge state on: the one the exchange sent when it
+// entered the state. A re-read is entered by a channel copy or by a keep-alive of its own.
+bool AcknowledgedRequest(AckState state, int request) {
+    switch (state) {
+    case AckState::Recall:
+        return request == cmd::kRecall;
+    case AckState::StoreName:
+        return request == cmd::kPresetName;
+    case AckState::StoreSettings:
+        return request == cmd::kStore;
+    case AckState::FactoryDefault:
+    case AckState::DownloadStart:
+        return request == cmd::kFactoryDefault;
+    case AckState::PresetUpload:
+        return request == cmd::kSelectPreset;
+    case AckState::DownloadPresets:
+        return request == cmd::kWriteEeprom;
+    case AckState::Reread:
+        return request == cmd::kCopyChannel || request == cmd::kKeepAlive;
+    case AckState::Idle:
+    case AckState::Locked:
+        break;
+    }
+    return false;
+}
+
 } // namespace
 
 void Conversation::OnDeviceReply(std::span<const uint8_t> frame, int answers) {
@@ -67,9 +94,14 @@ void Conversation::OnDeviceReply(std::span<const uint8_t> frame, int answers) {
     }
     if (AnswersExchange(answers, reply.GetCommand())) {
         NoteProgress();
-        if (m_fileLoad) {
-            SetProgress(++m_fileLoadAnswers);
-        }
+    }
+    const uint64_t answered = AnsweredSequence();
+    if (m_fileLoad && !m_fileTaken && answered >= m_fileFirstSequence) {
+        // The link writes in order: the answer to one of the file's commands (or to a later
+        // request) means the processor has taken every command before it.
+        m_fileTaken = answered >= m_fileLastSequence;
+        SetProgress(
+            static_cast<int>(std::min<uint64_t>(answered, m_fileLastSequence) - m_fileFirstSequence + 1));
     }
     m_replyRejected = false;
     Dispatch(reply, answers);
@@ -88,12 +120,11 @@ void Conversation::OnDeviceReply(std::span<const uint8_t> frame, int answers) {
 void Conversation::Dispatch(const LCmd& reply, int answers) {
     switch (reply.GetCommand()) {
     case cmd::kAck:
-        // Acknowledges carry nothing to tell them apart: the state under way takes the next one,
-        // unless the link knows it answered the keep-alive or the level poll (a store's closing
-        // keep-alive must not start the image read of a recall chosen right after it). A re-read
-        // after a link change is entered by a keep-alive of its own.
-        if ((answers == cmd::kLevels || answers == cmd::kKeepAlive) &&
-            !(answers == cmd::kKeepAlive && m_ackState == AckState::Reread)) {
+        // Acknowledges carry nothing to tell them apart but the request the link was waiting on:
+        // the state under way moves on only with the acknowledge of its own request, never with
+        // one of a value command, a level poll, a keep-alive or another exchange's request.
+        // A state no exchange owns only returns to idle.
+        if (OwnerOf(m_ackState) != nullptr && !AcknowledgesStateRequest(answers)) {
             break;
         }
         OnAcknowledge();
@@ -128,7 +159,7 @@ void Conversation::Dispatch(const LCmd& reply, int answers) {
         break;
     case cmd::kLevels:
         // Whoever asked: the meters show what the processor measures.
-        OnLevelReply(reply);
+        OnLevelReply(reply, answers);
         break;
     default:
         if (Exchange* exchange = ExchangeFor(reply.GetCommand())) {
@@ -156,6 +187,12 @@ bool Conversation::OnRequest(const LCmd& request) {
     if (m_linkUp != 0 && !m_imageRead && !BelongsToTheRead(request.GetCommand())) {
         qWarning("Request 0x%02X withheld: the processor's lock check and image read are not done",
                  request.GetCommand());
+        if (!m_restorePending) {
+            // Once the handler that made the edit has returned: it may still write its own text.
+            m_restorePending = true;
+            QMetaObject::invokeMethod(
+                this, [this] { RestoreImageBeforeRead(); }, Qt::QueuedConnection);
+        }
         return false;
     }
     ++m_requestCount;
@@ -171,6 +208,32 @@ bool Conversation::OnRequest(const LCmd& request) {
         break;
     }
     return true;
+}
+
+void Conversation::OnSubmitted(const LCmd& request, uint64_t sequence) {
+    m_lastSequence = sequence;
+    if (m_ackRequestSequence == 0 && AcknowledgedRequest(m_ackState, request.GetCommand())) {
+        m_ackRequestSequence = sequence;
+    }
+}
+
+bool Conversation::AcknowledgesStateRequest(int answers) const {
+    if (!AcknowledgedRequest(m_ackState, answers)) {
+        return false;
+    }
+    // Without the link's number (a reply handed over directly) the request's code must do.
+    const uint64_t answered = AnsweredSequence();
+    return answered == 0 || answered == m_ackRequestSequence;
+}
+
+void Conversation::RestoreImageBeforeRead() {
+    m_restorePending = false;
+    // Once the processor's image is read it stands in the controls anyway.
+    if (m_imageRead || m_model == nullptr || !m_imageBeforeRead) {
+        return;
+    }
+    m_model->RestoreImage(*m_imageBeforeRead);
+    m_state.ShowUnitImage();
 }
 
 Exchange* Conversation::ExchangeFor(uint8_t code) {
@@ -221,6 +284,8 @@ void Conversation::SetAckState(AckState state) {
         return;
     }
     m_ackState = state;
+    // Its acknowledge is the one of the next request of its kind.
+    m_ackRequestSequence = 0;
     if (Exchange* owner = OwnerOf(state)) {
         m_activeExchange = owner;
     }
@@ -247,6 +312,9 @@ void Conversation::OnAcknowledge() {
 void Conversation::OnHelloReply() {
     m_helloPending = 0;
     m_linkUp = 1;
+    if (m_model != nullptr) {
+        m_imageBeforeRead = m_model->GetImage();
+    }
     m_readChain.SetActive(true);
     m_identityPending = true;
     Request(cmd::kIdentity, true);
@@ -301,12 +369,19 @@ uint32_t Conversation::OnlineTimeout() const {
     return m_link && m_link->Kind() == LinkKind::Usb ? m_timings.onlineUsbMs : m_timings.onlineOtherMs;
 }
 
-void Conversation::OnLevelReply(const LCmd& reply) {
+void Conversation::OnLevelReply(const LCmd& reply, int answers) {
     m_levels.OnLevelReply(reply.GetData());
-    if (m_closeOnLevelReply == kCloseOnLevelReply) {
-        m_closeOnLevelReply = 0;
-        m_fileLoad = false;
-        Request(cmd::kKeepAlive, false);
-        CloseProgress();
+    if (m_closeOnLevelReply != kCloseOnLevelReply) {
+        return;
     }
+    // A file under way ends only with the answer to a poll sent after its last command: the
+    // answer to an earlier poll, or a level reply nobody waited for, says nothing of the file.
+    if (m_fileLoad && !(answers == cmd::kLevels && AnsweredSequence() > m_fileLastSequence)) {
+        return;
+    }
+    m_closeOnLevelReply = 0;
+    m_fileLoad = false;
+    m_fileTaken = false;
+    Request(cmd::kKeepAlive, false);
+    CloseProgress();
 }

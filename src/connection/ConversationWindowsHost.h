@@ -18,6 +18,8 @@ public:
     virtual TfmHidData* TraceWindow() = 0;
     // The unlock dialog fmLockPassWord, modally; it sends 0x22 once the processor took the password.
     virtual void ShowUnlockDialog() = 0;
+    // Closes the unlock dialog, if open, without its own way out (the link is gone already).
+    virtual void CloseUnlockDialog() = 0;
     // The processor's verdict on the password (reply 0x2D, data byte 1), for the unlock dialog.
     virtual void SetUnlockResult(int verdict) = 0;
 

@@ -29,8 +29,10 @@ public:
     virtual void PromptUnlockLater() = 0;
     // The processor restarts: the connection ends shortly (tmDisconnect).
     virtual void StartDisconnectTimer() = 0;
-    // A preset file's `requests` commands are on their way: each answer moves the progress on.
-    virtual void BeginFileLoad(int requests) = 0;
+    // A preset file's commands go out from BeginFileLoad to FileCommandsSent: each answer to one
+    // of them moves the progress on, and the load ends with the level reply to a poll sent after.
+    virtual void BeginFileLoad() = 0;
+    virtual void FileCommandsSent() = 0;
     virtual void SetCloseOnLevelReply(int value) = 0;
 
     // --- the exchanges that carry the unit transfer on ---

@@ -40,8 +40,9 @@ void LinkSession::SendCmd(const LCmd& command, bool append) {
     if (!OnRequest(command)) {
         return;
     }
-    if (m_link) {
-        m_link->Submit(command.ToBytes(), append);
+    uint64_t sequence = 0;
+    if (m_link && m_link->Submit(command.ToBytes(), append, &sequence)) {
+        OnSubmitted(command, sequence);
     }
 }
 
@@ -112,7 +113,9 @@ void LinkSession::HandleReply(const LinkReply& reply) {
     // A serial reply at another rate than the processor's is not a reply of ours; the worker
     // still waits for it to be taken.
     if (reply.message == WM_LINK_REPLY) {
+        m_answeredSequence = reply.answersSequence;
         OnDeviceReply(reply.frame, reply.answers);
+        m_answeredSequence = 0;
     }
     if (IsCurrent(reply.generation)) {
         m_link->ReplyHandled();

@@ -93,6 +93,10 @@ protected:
     // A request on its way to the link, also when there is none (it then goes nowhere); false
     // withholds it.
     virtual bool OnRequest(const LCmd& /*request*/) { return true; }
+    // The open link took the request under this number (see LinkEngine::Submit).
+    virtual void OnSubmitted(const LCmd& /*request*/, uint64_t /*sequence*/) {}
+    // While a reply is handled: the number of the request it answers (0: none, or not known).
+    uint64_t AnsweredSequence() const { return m_answeredSequence; }
 
     bool IsCurrent(uint32_t generation) const;
     void CloseLink();
@@ -112,5 +116,6 @@ private:
 
     std::string m_netAddress;
     uint16_t m_netPort = 9761;
+    uint64_t m_answeredSequence = 0;
     uint32_t m_netConnectLimitMs = 0;
 };

@@ -44,27 +44,29 @@ void PresetFileCommands::OpenPresetFile() {
         }
         m_windows.ShowInformation(RangeNotice::PresetFileText(m_state, file.mended));
     }
-    const size_t before = m_conversation.RequestCount();
+    const bool linked = m_conversation.IsLinkUp();
+    if (linked) {
+        m_conversation.BeginFileLoad();
+    }
     m_model.LoadImageAndSend(file.body);
-    const auto sent = static_cast<int>(m_conversation.RequestCount() - before);
 
     m_host.SetUiUpdating(1);
     m_state.ShowUnitImage();
     m_host.SetUiUpdating(0);
 
-    // The next level reply ends the load: the level request queues behind every command of the
-    // file, so its reply comes once the processor has taken them all.
+    // A level reply ends the load: the answer to a level request queued behind every command of
+    // the file comes once the processor has taken them all.
     m_conversation.SetCloseOnLevelReply(ExchangeHost::kCloseOnLevelReply);
-    if (!m_conversation.IsLinkUp()) {
+    if (!linked || !m_conversation.IsLinkUp()) {
         return;
     }
+    // Every answer of the processor moves the bar on, so a slow processor is seen to be working.
+    m_conversation.FileCommandsSent();
     if (!m_conversation.IsLevelPollRunning()) {
         // Without the poll no level request would ever come, and the progress window would
         // stay open for good: ask for the levels once, behind the file.
         m_conversation.SendCmd(CM_MCS_CMD(static_cast<uint8_t>(m_state.GetDeviceId()), cmd::kLevels), true);
     }
-    // Every answer of the processor moves the bar on, so a slow processor is seen to be working.
-    m_conversation.BeginFileLoad(sent);
     ProgressDisplay(m_conversation, m_windows).ShowModalLater();
     m_conversation.ArmChainWatchdog();
 }

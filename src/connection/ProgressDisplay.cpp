@@ -6,29 +6,23 @@
 
 #include <algorithm>
 
-#include <QProgressBar>
-
 ProgressDisplay::ProgressDisplay(ExchangeProgress& conversation, ConversationWindowsHost& window)
     : m_conversation(conversation), m_window(window) {}
 
 void ProgressDisplay::Prepare(const QString& status, int maximum) {
     if (TfmProcess* process = m_window.ProcessWindow()) {
         process->SetStatusText(status);
-        process->GetProgressBar()->setRange(0, std::max(maximum, 0));
-        process->GetProgressBar()->setValue(0);
     }
+    m_conversation.SetProgressMaximum(std::max(maximum, 0));
+    m_conversation.SetProgress(0);
 }
 
 void ProgressDisplay::SetPosition(int position) {
-    if (TfmProcess* process = m_window.ProcessWindow()) {
-        QProgressBar* bar = process->GetProgressBar();
-        bar->setValue(std::clamp(position, bar->minimum(), bar->maximum()));
-    }
+    m_conversation.SetProgress(std::clamp(position, 0, m_conversation.ProgressMaximum()));
 }
 
 int ProgressDisplay::Position() const {
-    const TfmProcess* process = m_window.ProcessWindow();
-    return process != nullptr ? std::max(process->GetProgressBar()->value(), 0) : 0;
+    return m_conversation.ProgressPosition();
 }
 
 void ProgressDisplay::ShowModalLater() {

@@ -5,8 +5,8 @@
 class ConversationWindowsHost;
 class ExchangeProgress;
 
-// The progress window fmProcess as the preset commands and the unit transfer drive it. Every
-// call does nothing while the window is not made yet.
+// The progress window fmProcess as the preset commands and the unit transfer drive it. The range
+// and position are the conversation's; the window shows them while it is made.
 class ProgressDisplay {
 public:
     ProgressDisplay(ExchangeProgress& conversation, ConversationWindowsHost& window);

@@ -9,8 +9,7 @@
 #include "model/LCmd.h"
 #include "model/SettingsFiles.h"
 
-#include <chrono>
-#include <thread>
+#include <algorithm>
 
 #include <QtGlobal>
 
@@ -31,6 +30,9 @@ UnitTransfer::UnitTransfer(ExchangeHost& conversation, LUnitControl& model, Pres
     m_tmUpload.setObjectName(QStringLiteral("tmUpload"));
     m_tmUpload.SetInterval(kSaveDelayMs);
     m_tmUpload.SetOnTimer([this](OneShotTimer&) { tmUploadTimer(); });
+    m_tmSavePause.setObjectName(QStringLiteral("tmSavePause"));
+    m_tmSavePause.SetInterval(kSavePauseMs);
+    m_tmSavePause.SetOnTimer([this](OneShotTimer&) { tmSavePauseTimer(); });
     m_upload.SetOnFinished([this] { m_tmUpload.SetEnabled(true); });
     m_download.SetOnFinished([this] { m_host.FocusMainWindow(); });
 }
@@ -79,12 +81,20 @@ void UnitTransfer::UploadUnit() {
     m_conversation.ArmChainWatchdog();
 }
 
+void UnitTransfer::SetSavePauseMs(int ms) {
+    // A timer of no interval would never run.
+    m_tmSavePause.SetInterval(std::max(ms, 1));
+}
+
 void UnitTransfer::tmUploadTimer() {
     m_tmUpload.SetEnabled(false);
     m_saver.Save(SettingsFileKind::Unit, BuildUnitFile(m_model));
-    if (m_savePauseMs > 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(m_savePauseMs));
-    }
+    // The pause after the save is waited for with a timer, never by holding the window's thread.
+    m_tmSavePause.SetEnabled(true);
+}
+
+void UnitTransfer::tmSavePauseTimer() {
+    m_tmSavePause.SetEnabled(false);
     // A link lost while the dialog was open has stopped the poll for good.
     if (m_conversation.IsLinkUp()) {
         m_conversation.StartLevelPoll();

@@ -35,8 +35,10 @@ public:
 
     // The Upload command: reads every stored preset, then saves a unit file.
     void UploadUnit();
-    // tmUpload's handler: saves the unit file from the presets read.
+    // tmUpload's handler: saves the unit file from the presets read; the level poll starts again
+    // after the pause (tmSavePause), while the window goes on handling events.
     void tmUploadTimer();
+    void tmSavePauseTimer();
     // The Download command: reads a unit file and writes it into the processor.
     void DownloadUnitFile();
 
@@ -45,8 +47,9 @@ public:
     bool IsUploading() const { return m_upload.IsUploading(); }
     bool IsDownloading() const { return m_download.IsDownloading(); }
     OneShotTimer& UploadTimer() { return m_tmUpload; }
-    // The user interface stands still this long after the unit file is saved; tests shorten it.
-    void SetSavePauseMs(int ms) { m_savePauseMs = ms; }
+    OneShotTimer& SavePauseTimer() { return m_tmSavePause; }
+    // The level poll waits this long after the unit file is saved; tests shorten it.
+    void SetSavePauseMs(int ms);
 
 private:
     void ShowInformationKey(const char16_t* key);
@@ -62,5 +65,5 @@ private:
     FileDevice& m_files;
     SettingsFileSaver m_saver;
     OneShotTimer m_tmUpload;
-    int m_savePauseMs = kSavePauseMs;
+    OneShotTimer m_tmSavePause;
 };

@@ -74,8 +74,9 @@ ReplyVerdict UnitUpload::OnPresetChunkReply(const LCmd& reply) {
     // Only a whole chunk of a known number is taken: anything else would leave a preset in the
     // unit file that the processor never sent.
     if (!keepsLayout || model->ReceivePresetChunk(m_uploadPreset, data) != ReplyStatus::Applied) {
-        // The connection ends with it: no later chunk reply may carry this upload on.
-        m_uploading = false;
+        // The connection ends with it, and no later chunk reply may carry this upload on; the
+        // upload stays under way until then, so the user is told that no unit file was saved.
+        m_awaited.Clear();
         return ReplyVerdict::Rejected;
     }
     m_conversation.ArmChainWatchdog();

@@ -16,8 +16,8 @@ void Link::Close() {
     m_engine->Close();
 }
 
-bool Link::Submit(BSTM frame, bool append) {
-    return m_engine->Submit(std::move(frame), append);
+bool Link::Submit(BSTM frame, bool append, uint64_t* sequence) {
+    return m_engine->Submit(std::move(frame), append, sequence);
 }
 
 void Link::ReplyHandled() {

@@ -21,7 +21,8 @@ public:
 
     bool Open();
     void Close();
-    bool Submit(BSTM frame, bool append);
+    // `sequence`: see LinkEngine::Submit.
+    bool Submit(BSTM frame, bool append, uint64_t* sequence = nullptr);
     void ReplyHandled();
     // Received bytes for links whose owner reads the device (any thread, any length).
     void Feed(std::span<const uint8_t> bytes);

@@ -141,7 +141,7 @@ void LinkEngine::Close() {
     m_ownerGone = true;
 }
 
-bool LinkEngine::Submit(BSTM frame, bool append) {
+bool LinkEngine::Submit(BSTM frame, bool append, uint64_t* sequence) {
     if (frame.empty() || frame.size() > m_profile.transmitCapacity) {
         return false;
     }
@@ -149,23 +149,29 @@ bool LinkEngine::Submit(BSTM frame, bool append) {
     if (!m_open || m_stop) {
         return false;
     }
-    SubmitLocked(std::move(frame), append, Clock::now());
+    const uint64_t taken = SubmitLocked(std::move(frame), append, Clock::now());
+    if (sequence != nullptr) {
+        *sequence = taken;
+    }
     return true;
 }
 
-void LinkEngine::SubmitLocked(BSTM frame, bool append, Clock::time_point now) {
+uint64_t LinkEngine::SubmitLocked(BSTM frame, bool append, Clock::time_point now) {
     // Every Submit restarts the keep-alive interval.
     m_keepAliveDue = now + Ms(m_keepAliveIntervalMs);
+    const uint64_t sequence = ++m_lastSequence;
     if (!m_busy) {
         m_busy = true;
         m_pending = std::move(frame);
+        m_pendingSequence = sequence;
         m_hasPending = true;
         m_startTime = now;
         m_hasStartTime = true;
         m_wake.notify_all();
-        return;
+        return sequence;
     }
-    m_queue.Push(std::move(frame), append);
+    m_queue.Push(std::move(frame), append, sequence);
+    return sequence;
 }
 
 void LinkEngine::ReplyHandled() {
@@ -215,6 +221,7 @@ void LinkEngine::WorkerThread() {
         }
         if (m_hasPending) {
             m_transmit = std::move(m_pending);
+            m_transmitSequence = m_pendingSequence;
             m_pending = BSTM();
             m_hasPending = false;
             m_outstanding = true;
@@ -283,10 +290,12 @@ void LinkEngine::DeliverReply(const BSTM& frame) {
         }
         m_awaitingOwner = true;
     }
-    const int answers = m_outstanding && m_transmit.size() > kCommandOffset ? m_transmit[kCommandOffset] : -1;
+    const bool answering = m_outstanding && m_transmit.size() > kCommandOffset;
+    const int answers = answering ? m_transmit[kCommandOffset] : -1;
+    const uint64_t answersSequence = answering ? m_transmitSequence : 0;
     m_outstanding = false;
     Trace(LinkTraceDir::Read, frame, false);
-    const bool posted = PostReply(frame, elapsed, answers);
+    const bool posted = PostReply(frame, elapsed, answers, answersSequence);
 
     std::unique_lock lock(m_mutex);
     if (posted) {
@@ -309,7 +318,7 @@ void LinkEngine::SendNext(Clock::time_point now) {
         m_busy = false;
         return;
     }
-    m_pending = m_queue.PopFront();
+    m_pending = m_queue.PopFront(&m_pendingSequence);
     m_hasPending = true;
     m_startTime = now;
     m_hasStartTime = true;
@@ -384,9 +393,10 @@ uint8_t LinkEngine::TransmitByte(size_t index) const {
     return index < m_transmit.size() ? m_transmit[index] : 0;
 }
 
-bool LinkEngine::PostReply(const BSTM& frame, uint32_t elapsedMs, int answers) {
+bool LinkEngine::PostReply(const BSTM& frame, uint32_t elapsedMs, int answers, uint64_t answersSequence) {
     LinkReply reply;
     reply.answers = answers;
+    reply.answersSequence = answersSequence;
     reply.generation = m_generation;
     reply.message = m_transport->AtNominalRate() ? WM_LINK_REPLY : WM_LINK_REPLY_SLOW;
     reply.frame = frame;

@@ -47,8 +47,10 @@ public:
     void Close();
     // Hands one frame to the link: written at once when idle, else queued (append false: a value
     // request that may replace the one waiting, see RequestQueue). False when the link is not
-    // open or the frame is empty or longer than the link's transmit buffer.
-    bool Submit(BSTM frame, bool append);
+    // open or the frame is empty or longer than the link's transmit buffer. A request taken gets
+    // the next number of this link (1, 2, ...), written to `sequence` when asked; a reply names
+    // the number of the request it answers (LinkReply::answersSequence).
+    bool Submit(BSTM frame, bool append, uint64_t* sequence = nullptr);
     // The owner has dispatched the reply it was given; the worker goes on.
     void ReplyHandled();
 
@@ -81,7 +83,7 @@ public:
 
 private:
     void WorkerThread();
-    void SubmitLocked(BSTM frame, bool append, Clock::time_point now);
+    uint64_t SubmitLocked(BSTM frame, bool append, Clock::time_point now);
     void WriteTransmitBuffer(bool resend);
     void ProcessReceived();
     void DeliverReply(const BSTM& frame);
@@ -92,7 +94,7 @@ private:
     uint8_t TransmitByte(size_t index) const;
     Clock::time_point ResendDeadline() const;
 
-    bool PostReply(const BSTM& frame, uint32_t elapsedMs, int answers);
+    bool PostReply(const BSTM& frame, uint32_t elapsedMs, int answers, uint64_t answersSequence);
     void PostEvent(LinkEventCode code, uint32_t value);
     void Trace(LinkTraceDir dir, const BSTM& bytes, bool resend);
 
@@ -125,6 +127,8 @@ private:
     bool m_transportFailed = false;
     bool m_hasStartTime = false;
     BSTM m_pending; // handed over, not yet written
+    uint64_t m_pendingSequence = 0;
+    uint64_t m_lastSequence = 0; // the number given last
     RequestQueue m_queue;
     BSTM m_received;
     size_t m_droppedBytes = 0;
@@ -136,6 +140,7 @@ private:
 
     // The worker's own.
     BSTM m_transmit;
+    uint64_t m_transmitSequence = 0;
     bool m_outstanding = false; // written and not yet answered
     bool m_spent = false;       // reported silent: counted resends no longer write it
     int m_resendCount = 0;

@@ -31,6 +31,10 @@ struct LinkReply {
     // Command code of the request that was written and still unanswered when this reply came
     // (the one it answers, as far as the link can tell); -1: none was.
     int answers = -1;
+    // The number Submit gave that request (0: none was under way). Numbers grow with every request
+    // the link takes, its own keep-alives included, so the owner can tell whether a reply answers
+    // a request it handed over after another one.
+    uint64_t answersSequence = 0;
 };
 
 struct LinkEvent {

@@ -50,18 +50,24 @@ bool RequestQueue::SameTarget(const BSTM& a, const BSTM& b) {
     return true;
 }
 
-void RequestQueue::Push(BSTM frame, bool append) {
+void RequestQueue::Push(BSTM frame, bool append, uint64_t sequence) {
     if (!append && m_lastReplaceable && SameTarget(m_frames.back(), frame)) {
         m_frames.back() = std::move(frame);
+        m_sequences.back() = sequence;
         return;
     }
     m_frames.push_back(std::move(frame));
+    m_sequences.push_back(sequence);
     m_lastReplaceable = !append;
 }
 
-BSTM RequestQueue::PopFront() {
+BSTM RequestQueue::PopFront(uint64_t* sequence) {
     BSTM front = std::move(m_frames.front());
     m_frames.pop_front();
+    if (sequence != nullptr) {
+        *sequence = m_sequences.front();
+    }
+    m_sequences.pop_front();
     if (m_frames.empty()) {
         // The replaceable request (if any) was the one just taken: the next value request is
         // queued behind the one now under way, never lost.
@@ -72,5 +78,6 @@ BSTM RequestQueue::PopFront() {
 
 void RequestQueue::Clear() {
     m_frames.clear();
+    m_sequences.clear();
     m_lastReplaceable = false;
 }

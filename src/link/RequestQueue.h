@@ -3,6 +3,7 @@
 #include "model/LCmd.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 
 // Requests waiting while a link is busy. A value request replaces the value request queued last as
@@ -11,9 +12,12 @@
 // slider drag keeps one waiting frame, and an edit of another channel is never lost to it.
 class RequestQueue {
 public:
-    // append true: always queue at the end (names, bulk loads, protocol steps).
-    void Push(BSTM frame, bool append);
-    BSTM PopFront();
+    // append true: always queue at the end (names, bulk loads, protocol steps). `sequence` is the
+    // number the link gave the request; a request that replaces the queued one takes its place
+    // with its own number.
+    void Push(BSTM frame, bool append, uint64_t sequence = 0);
+    // The front request; its number goes to `sequence` when asked.
+    BSTM PopFront(uint64_t* sequence = nullptr);
     void Clear();
 
     bool Empty() const { return m_frames.empty(); }
@@ -25,5 +29,6 @@ public:
 
 private:
     std::deque<BSTM> m_frames;
-    bool m_lastReplaceable = false; // the last queued frame is a value request
+    std::deque<uint64_t> m_sequences; // beside m_frames, one for each
+    bool m_lastReplaceable = false;   // the last queued frame is a value request
 };

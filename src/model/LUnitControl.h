@@ -95,6 +95,8 @@ public:
 
     // Whole-model operations.
     void LoadDefaults();
+    // Puts a whole image back (one taken with GetImage), sending nothing.
+    void RestoreImage(const UnitImage& image) { m_image = image; }
     // Copies the processing values of source onto destination (same side), sending nothing.
     // Returns false, changing nothing, for channels of different sides.
     bool CopyChannel(int source, int destination);

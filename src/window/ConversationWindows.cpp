@@ -24,6 +24,12 @@ void ConversationWindows::ShowUnlockDialog() {
     ShowWindowModal(m_windows.fmLockPassWord);
 }
 
+void ConversationWindows::CloseUnlockDialog() {
+    if (m_windows.fmLockPassWord != nullptr) {
+        m_windows.fmLockPassWord->CloseWithLink();
+    }
+}
+
 void ConversationWindows::SetUnlockResult(int verdict) {
     if (m_windows.fmLockPassWord != nullptr) {
         m_windows.fmLockPassWord->SetResult(static_cast<uint8_t>(verdict));

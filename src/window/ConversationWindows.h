@@ -14,6 +14,7 @@ public:
     TfmProcess* ProcessWindow() override;
     TfmHidData* TraceWindow() override;
     void ShowUnlockDialog() override;
+    void CloseUnlockDialog() override;
     // The processor's verdict on a password goes to the unlock dialog, which polls it.
     void SetUnlockResult(int verdict) override;
 

@@ -36,6 +36,18 @@ void DialogWindow::ShowWindowModal() {
     activateWindow();
 }
 
+void DialogWindow::ShowModalNoWait() {
+    if (isVisible()) {
+        BringToFront();
+        return;
+    }
+    setWindowModality(Qt::ApplicationModal);
+    m_openerOnTop.Follow(*this);
+    show();
+    raise();
+    activateWindow();
+}
+
 void DialogWindow::ApplyTexts() {}
 
 void DialogWindow::showEvent(QShowEvent* event) {

@@ -28,6 +28,11 @@ public:
     // that the window manager keeps it above that window, and gives it the keyboard focus. A
     // window already shown is only brought to the front.
     void ShowWindowModal();
+    // Shows the window modal to the whole application, on top and with the keyboard focus, and
+    // returns at once: no modal loop of its own runs, so the showing never nests inside another
+    // window's loop (nor in one of its own still unwinding). A window already shown is only
+    // brought to the front.
+    void ShowModalNoWait();
 
 protected:
     // Puts the window's texts on its controls; runs every time the window is shown.

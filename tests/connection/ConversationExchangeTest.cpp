@@ -19,9 +19,34 @@ struct AckCase {
 
 class AckStateTest : public ConversationFixture, public ::testing::WithParamInterface<AckCase> {};
 
-// The processor acknowledges a farewell, which stands in for the request that entered the state
-// (a keep-alive for the re-read, which a keep-alive enters; any other keep-alive's acknowledge is
-// the keep-alive's own).
+// The request that enters each state (a farewell where none does): its acknowledge moves it on.
+void SendStateRequest(Conversation& conversation, AckState state) {
+    switch (state) {
+    case AckState::Recall:
+        conversation.SendCmd(CM_MCS_CMD(1, cmd::kRecall, 7), true);
+        break;
+    case AckState::StoreName: {
+        std::array<uint8_t, 14> name{};
+        name.fill(' ');
+        conversation.SendCmd(CM_MCS_PRESETNAME(1, name.data()), true);
+        break;
+    }
+    case AckState::FactoryDefault:
+    case AckState::DownloadStart:
+        conversation.SendCmd(CM_MCS_CMD(1, cmd::kFactoryDefault), true);
+        break;
+    case AckState::PresetUpload:
+        conversation.SendCmd(CM_MCS_CMD(1, cmd::kSelectPreset, 7), true);
+        break;
+    case AckState::Reread:
+        conversation.SendCmd(CM_MCS_CMD(1, cmd::kKeepAlive), true);
+        break;
+    default:
+        conversation.SendCmd(CM_MCS_CMD(1, cmd::kFarewell), true);
+        break;
+    }
+}
+
 TEST_P(AckStateTest, AcknowledgeTakesTheNextStep) {
     const auto state = static_cast<AckState>(GetParam().state);
     // The upload reads a stored preset; the download writes a unit file without stored presets.
@@ -43,7 +68,7 @@ TEST_P(AckStateTest, AcknowledgeTakesTheNextStep) {
     }
 
     conversation.SetAckState(state);
-    conversation.SendCmd(CM_MCS_CMD(1, state == AckState::Reread ? cmd::kKeepAlive : cmd::kFarewell), true);
+    SendStateRequest(conversation, state);
     const std::vector<Request>& want = GetParam().requests;
     ASSERT_TRUE(WaitUntil([&] { return RequestsWithout(cmd::kLevels).size() >= 1 + want.size(); }, 4000));
     Pump(200);

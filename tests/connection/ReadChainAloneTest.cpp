@@ -38,6 +38,7 @@ public:
     void SetProgress(int) override {}
     void SetProgressMaximum(int) override {}
     int ProgressMaximum() const override { return 0; }
+    int ProgressPosition() const override { return 0; }
     void ShowProgressLater() override {}
     void CancelProgressShow() override {}
     void CloseProgress() override {}
@@ -48,7 +49,8 @@ public:
     void SetImageRead() override { imageRead = true; }
     void PromptUnlockLater() override { ++unlockPrompts; }
     void StartDisconnectTimer() override {}
-    void BeginFileLoad(int) override {}
+    void BeginFileLoad() override {}
+    void FileCommandsSent() override {}
     void SetCloseOnLevelReply(int) override {}
     UnitUpload& Upload() override { return upload; }
     UnitDownload& Download() override { return download; }

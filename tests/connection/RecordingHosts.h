@@ -87,6 +87,7 @@ public:
             onShowUnlockDialog();
         }
     }
+    void CloseUnlockDialog() override { ++unlockDialogCloses; }
     void SetUnlockResult(int verdict) override {
         unlockResults.push_back(verdict);
         if (onUnlockResult) {
@@ -98,6 +99,7 @@ public:
     // Runs inside ShowInformation, as the user would while the modal window is open.
     std::function<void()> onShowInformation;
     int unlockDialogShows = 0;
+    int unlockDialogCloses = 0;
     std::vector<int> unlockResults;
     // A real unlock dialog, when a test has one.
     std::function<void()> onShowUnlockDialog;

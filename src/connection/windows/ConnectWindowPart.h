@@ -22,6 +22,7 @@ public:
     virtual void SetScanText(const QString& text) = 0;
     virtual bool IsConnectWindowVisible() const = 0;
     virtual void HideConnectWindow() = 0;
+    // Shows the window modal and on top, or brings it to the front when shown; returns at once.
     virtual void ShowConnectWindowModal() = 0;
     // Clicks the connect window's btnOK: starts the network client and a new scan.
     virtual void StartConnectScan() = 0;

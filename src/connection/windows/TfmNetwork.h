@@ -59,7 +59,9 @@ public:
     void SetScanText(const QString& text) override;
     bool IsConnectWindowVisible() const override { return isVisible(); }
     void HideConnectWindow() override { hide(); }
-    void ShowConnectWindowModal() override { ShowModal(); }
+    // Modal without a loop of its own (ShowModalNoWait): a lost link shows it whatever modal
+    // loops run at that moment.
+    void ShowConnectWindowModal() override { ShowModalNoWait(); }
     void StartConnectScan() override { btnOKClick(); }
 
 protected:

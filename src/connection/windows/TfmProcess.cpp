@@ -39,7 +39,11 @@ int TfmProcess::ShowModal() {
     if (isVisible()) {
         return QDialog::Rejected;
     }
-    return exec();
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    raise();
+    activateWindow();
+    return QDialog::Accepted;
 }
 
 void TfmProcess::Show() {
@@ -50,13 +54,13 @@ void TfmProcess::Show() {
     if (isVisible()) {
         return;
     }
+    setWindowModality(Qt::NonModal);
     show();
 }
 
 void TfmProcess::Close() {
     m_showPending = false;
     if (isVisible()) {
-        // done() hides the window, which also ends a modal loop that runs for it.
         done(QDialog::Rejected);
     }
 }

@@ -27,8 +27,10 @@ public:
     void SetStatusText(const QString& text);
     QString GetStatusText() const;
 
-    // Shows the window modally and returns when it is closed. A window already shown (modally or
-    // not) is left as it is and the call returns QDialog::Rejected at once.
+    // Shows the window modal to the whole application and returns at once (QDialog::Accepted): no
+    // modal loop of its own runs, so a showing never nests inside another window's loop, and the
+    // replies that move it on are handled meanwhile. A window already shown (modally or not) is
+    // left as it is and the call returns QDialog::Rejected.
     int ShowModal();
     // Shows the window without waiting; a window already shown is left as it is.
     void Show();
@@ -39,8 +41,8 @@ public:
     void RequestShow();
     void CancelPendingShow();
     bool IsShowPending() const { return m_showPending; }
-    // The timer's handler: shows the window modally if a show is still pending, else does nothing
-    // and returns QDialog::Rejected.
+    // The timer's handler: shows the window modally (ShowModal) if a show is still pending, else
+    // does nothing and returns QDialog::Rejected.
     int ShowPendingModal();
 
 protected:

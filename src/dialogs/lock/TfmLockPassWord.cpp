@@ -77,6 +77,13 @@ void TfmLockPassWord::bnCancelClick() {
     reject();
 }
 
+void TfmLockPassWord::CloseWithLink() {
+    StopTimers();
+    if (isVisible()) {
+        done(QDialog::Rejected); // not reject(): the link is closed already
+    }
+}
+
 void TfmLockPassWord::reject() {
     StopTimers();
     Host().Disconnect();

@@ -35,6 +35,8 @@ public:
     void tmCmdTimer();
     // Cancel: disconnects and closes.
     void bnCancelClick();
+    // The link is gone: the dialog closes without asking for a disconnect, and sends nothing more.
+    void CloseWithLink();
     // Every close that is not the unlock itself.
     void reject() override;
 

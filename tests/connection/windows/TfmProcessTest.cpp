@@ -3,6 +3,7 @@
 #include "lang/LanguageTables.h"
 #include "windowbase/LangTextSource.h"
 
+#include <QApplication>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTest>
@@ -58,21 +59,23 @@ TEST_F(TfmProcessTest, CaptionIsTakenOnEveryShow) {
     window.Close();
 }
 
-TEST_F(TfmProcessTest, CloseEndsAModalShowAndASecondShowDoesNothing) {
-    int nested = -1;
-    bool modalInside = false;
-    QTimer::singleShot(0, &window, [&] {
-        modalInside = window.isVisible() && window.isModal();
-        nested = window.ShowModal();
-        window.Show();
-        window.Close();
-    });
-    guard.start();
-    window.ShowModal();
-    EXPECT_FALSE(hung);
-    EXPECT_TRUE(modalInside);
-    EXPECT_EQ(nested, QDialog::Rejected);
+// The modal showing runs no loop of its own: it returns at once with the window modal to the
+// whole application, a second showing does nothing, and Close ends it.
+TEST_F(TfmProcessTest, ModalShowReturnsAtOnceAndCloseEndsIt) {
+    EXPECT_EQ(window.ShowModal(), QDialog::Accepted);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(QApplication::activeModalWidget(), &window);
+    EXPECT_EQ(window.ShowModal(), QDialog::Rejected);
+    window.Show();
+    EXPECT_TRUE(window.isVisible());
+    window.Close();
     EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    // A modeless showing after a modal one is modeless.
+    window.Show();
+    EXPECT_EQ(window.windowModality(), Qt::NonModal);
+    window.Close();
 }
 
 TEST_F(TfmProcessTest, CloseHidesAShowThatDoesNotWaitAndIsSafeWhenHidden) {
@@ -131,16 +134,10 @@ TEST_F(TfmProcessTest, PendingShowIsWithdrawnByClose) {
 
 TEST_F(TfmProcessTest, PendingShowOpensTheWindowOnce) {
     window.RequestShow();
-    bool shownInside = false;
-    QTimer::singleShot(0, &window, [&] {
-        shownInside = window.isVisible();
-        EXPECT_FALSE(window.IsShowPending());
-        window.Close(); // the exchange ends while the window is up
-    });
-    guard.start();
-    window.ShowPendingModal();
-    EXPECT_FALSE(hung);
-    EXPECT_TRUE(shownInside);
+    EXPECT_EQ(window.ShowPendingModal(), QDialog::Accepted);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.IsShowPending());
+    window.Close(); // the exchange ends while the window is up
     EXPECT_FALSE(window.isVisible());
     // The request was used up: a second timer tick shows nothing.
     EXPECT_EQ(window.ShowPendingModal(), QDialog::Rejected);
