@@ -62,6 +62,11 @@ is_active() { [ "$(active_window)" = "$1" ]; }
 # keep-alive (12) left out.
 commands_after() { tail -n +$(($1 + 1)) "$work/sim.log" | awk '$6 != "40" && $6 != "12" { print $6 }'; }
 sent_since() { commands_after "$1" | grep -qx "$2"; }
+# The same requests as command code and data: the frame's head (5 bytes) and tail (3) left off.
+payloads_after() {
+    tail -n +$(($1 + 1)) "$work/sim.log" | awk '$6 != "40" && $6 != "12" {
+        line = $6; for (i = 7; i <= NF - 3; i++) line = line " " $i; print line }'
+}
 
 # ---- the private network, the processor, the desktop and the editor -------------------------
 
@@ -123,6 +128,7 @@ x key space
 wait_for $kWaitSeconds has_window "Store Preset" || fail "Tab and Space reached no Store list"
 list=$(window_named "Store Preset")
 wait_for 10 is_active "$list" || fail "the store list does not have the keyboard"
+# Three rows down from U01 is U04.
 x key --delay 60 Down Down Down Return
 wait_for $kWaitSeconds has_window "Name" || fail "Enter on a row of the store list opened no name box"
 box=$(window_named "Name")
@@ -141,7 +147,8 @@ x key Tab space
 wait_for $kWaitSeconds has_window "Recall Preset" || fail "Tab and Space after Store reached no Recall list"
 list=$(window_named "Recall Preset")
 wait_for 10 is_active "$list" || fail "the recall list does not have the keyboard"
-x key --delay 60 Down Down Down Return
+# F00 heads the recall list: four rows down is U04, the preset just stored.
+x key --delay 60 Down Down Down Down Return
 wait_for $kWaitSeconds has_window "Name" || fail "Enter on a row of the recall list opened no name box"
 box=$(window_named "Name")
 wait_for 10 is_active "$box" || fail "the recall name box does not have the keyboard"
@@ -169,7 +176,20 @@ wait_for 10 no_window "Setting ID/IP" || fail "Escape did not close Setting ID/I
 # ---- what the processor received -------------------------------------------------------------
 
 kill -0 "$editor_pid" 2>/dev/null || fail "the editor ended"
-got=$(commands_after "$start" | uniq | tr '\n' ' ')
-echo "commands: $got"
+# InA's 20 Hz band one step above 0 dB (121); U04's name, then the store into U04; the recall of
+# U04, then the processor's image read again in its 19 pieces. Saving, Link Selection and Setting
+# ID/IP opened and closed send nothing.
+expected=$(
+    echo "48 00 00 79 00"
+    echo "26 4B 65 79 73 20 20 20 20 20 20 20 20 20 20"
+    echo "21 04"
+    echo "20 04"
+    for ((i = 0; i < 19; i++)); do printf '27 %02X\n' "$i"; done
+)
+all_arrived() { (($(payloads_after "$start" | wc -l) >= $(wc -l <<<"$expected"))); }
+wait_for $kWaitSeconds all_arrived || true
+got=$(payloads_after "$start")
+[ "$got" = "$expected" ] || fail "the processor received other frames than those of the commands:
+$(diff <(echo "$expected") <(echo "$got"))"
 echo "keyboard e2e: save, GEQ band, Store, Recall, Link Selection and Setting ID/IP by keys only"
 echo "screenshots and logs: $work"

@@ -440,6 +440,9 @@ TEST(DesktopKeys, EveryTabStopAndEveryKeyStayOnThePageInFront) {
         };
 
         e.SettledSince(e.sim.ReceivedFrames().size());
+        // A progress window of the link may have had the keyboard for a moment.
+        main.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
         const size_t fromFrames = e.sim.ReceivedFrames().size();
         for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
             QWidget* first = nullptr;
@@ -448,7 +451,10 @@ TEST(DesktopKeys, EveryTabStopAndEveryKeyStayOnThePageInFront) {
                 QWidget* focus = QApplication::focusWidget();
                 QTest::keyClick(focus != nullptr ? focus : &main, key);
                 QWidget* now = QApplication::focusWidget();
-                ASSERT_NE(now, nullptr);
+                ASSERT_NE(now, nullptr) << "the keyboard left for "
+                                        << (QApplication::activeWindow() != nullptr
+                                                ? QApplication::activeWindow()->objectName().toStdString()
+                                                : std::string("no window"));
                 const std::string where = inFront(now);
                 ASSERT_EQ(where, std::string())
                     << now->objectName().toStdString() << " in "
