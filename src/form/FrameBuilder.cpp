@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <tuple>
 
 namespace framebuilder {
 
@@ -108,12 +109,14 @@ GroupBox* BuildFunctionBar(QWidget& root) {
         if (page == menupage::kGain) {
             button->SetDown(true);
         }
+        button->SetKeyboardReachable(true);
     }
     BitmapButton* link = formw::MakeGroupButton(bar, QStringLiteral("rzbMenuLink"), QStringLiteral("OffLine"),
                                                 formgeo::kLinkButton, 0, 0);
     link->setFont(formlook::TitleFont(13));
     link->SetUpColor(QColor(0xff4a2a2a));
     link->SetDownColor(QColor(0xff2a5a34));
+    link->SetKeyboardReachable(true);
     return bar;
 }
 
@@ -173,10 +176,13 @@ GroupBox* BuildPresetBar(QWidget& root) {
                                       QRect(488, 9, 44, 26), QColor(0xff93d1ff), 15);
     address->setFrameShape(QFrame::StyledPanel);
     BuildConnectionStatus(*bar);
-    formw::MakePushButton(bar, QStringLiteral("bStore"), QStringLiteral("Store"), QRect(870, 8, 100, 28), 0)
-        ->setFont(formlook::TitleFont(12));
-    formw::MakePushButton(bar, QStringLiteral("bRecall"), QStringLiteral("Recall"), QRect(982, 8, 100, 28), 0)
-        ->setFont(formlook::TitleFont(12));
+    for (const auto& [name, caption, left] :
+         {std::tuple{"bStore", "Store", 870}, {"bRecall", "Recall", 982}}) {
+        PushButton* button = formw::MakePushButton(bar, QString::fromLatin1(name),
+                                                   QString::fromLatin1(caption), QRect(left, 8, 100, 28), 0);
+        button->setFont(formlook::TitleFont(12));
+        button->SetKeyboardReachable(true);
+    }
     return bar;
 }
 

@@ -31,7 +31,7 @@ QString BandName(const char16_t* stem, int band, int ch) {
            Suffix(ch);
 }
 
-void BuildCurveArea(GroupBox& box, int ch) {
+GroupBox* BuildCurveArea(GroupBox& box, int ch) {
     GroupBox* area = formw::MakeGroup(&box, ChannelName(u"rzgFftGeq", ch),
                                       QRect(QPoint(0, 0), formgeo::kCurveBox.size()), Depth::Page);
     formw::MakeTitle(area, ChannelName(u"lbFftChGeq", ch), Suffix(ch), QRect(12, 3, 80, 22),
@@ -43,9 +43,10 @@ void BuildCurveArea(GroupBox& box, int ch) {
     formw::MakePushButton(area, ChannelName(u"vrbEqResetGeq", ch), QStringLiteral("EQ Reset"),
                           QRect(formgeo::kEqResetLeft, 3, 72, 21), ch);
     formw::MakeCurvePanel(area, ChannelName(u"fftDrawGeq", ch), formgeo::kCurvePanel, kFirstGeqPanel + ch);
+    return area;
 }
 
-void BuildSliderBlock(GroupBox& box, int ch) {
+GroupBox* BuildSliderBlock(GroupBox& box, int ch) {
     const int width = 2 * 8 + kGeqBands * kColumnWidth;
     GroupBox* block =
         formw::MakeGroup(&box, ChannelName(u"rzgGeq", ch), QRect(kBlockLeft, 4, width, 282), Depth::Group);
@@ -68,15 +69,19 @@ void BuildSliderBlock(GroupBox& box, int ch) {
                                   QRect(x - 2, kSliderTop + kSliderHeight + 6, kColumnWidth + 4, 14));
         freq->setFont(formlook::CaptionFont(9));
     }
+    return block;
 }
 
 } // namespace
 
 void BuildGeqPage(GroupBox& curveBox, GroupBox& paramBox) {
-    // InB first, so that InA's pair lies in front at start.
+    // InB first, so that InA's pair lies in front at start. Only the pair in front is shown: the
+    // other one's sliders must take neither the focus nor a key.
     for (int ch = kInputCount - 1; ch >= 0; --ch) {
-        BuildCurveArea(curveBox, ch);
-        BuildSliderBlock(paramBox, ch);
+        GroupBox* area = BuildCurveArea(curveBox, ch);
+        GroupBox* block = BuildSliderBlock(paramBox, ch);
+        area->setVisible(ch == 0);
+        block->setVisible(ch == 0);
     }
     GroupBox* select =
         formw::MakeGroup(&paramBox, QStringLiteral("rzgGeqSelect"), QRect(8, 4, 78, 282), Depth::Group);
@@ -91,6 +96,7 @@ void BuildGeqPage(GroupBox& curveBox, GroupBox& paramBox) {
         if (ch == 0) {
             button->SetDown(true);
         }
+        button->SetKeyboardReachable(true);
     }
 }
 

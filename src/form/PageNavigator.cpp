@@ -6,7 +6,12 @@
 #include "model/Channels.h"
 #include "model/LinkGroup.h"
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QColor>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QWidget>
 
 namespace {
@@ -27,6 +32,23 @@ PageNavigator::PageNavigator(QWidget& formRoot, PageHost& host) : m_root(formRoo
             m_buttons.emplace_back(button);
         }
     }
+    std::stable_sort(
+        m_buttons.begin(), m_buttons.end(),
+        [](const QPointer<BitmapButton>& a, const QPointer<BitmapButton>& b) { return a->x() < b->x(); });
+    const std::pair<QKeySequence, int> keys[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1},
+        {QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1},
+    };
+    for (const auto& [sequence, step] : keys) {
+        auto* shortcut = new QShortcut(sequence, &m_root);
+        shortcut->setContext(Qt::WindowShortcut);
+        shortcut->setAutoRepeat(true);
+        QObject::connect(shortcut, &QShortcut::activated, shortcut, [this, step] { StepPage(step); });
+        m_shortcuts.emplace_back(shortcut);
+    }
 }
 
 PageNavigator::~PageNavigator() {
@@ -34,6 +56,38 @@ PageNavigator::~PageNavigator() {
         if (!button.isNull()) {
             button->SetOnClick(nullptr);
         }
+    }
+    for (const QPointer<QShortcut>& shortcut : m_shortcuts) {
+        delete shortcut.data();
+    }
+}
+
+void PageNavigator::StepPage(int step) {
+    const int count = static_cast<int>(m_buttons.size());
+    if (count == 0) {
+        return;
+    }
+    const int current = m_host.GetCurrentPage();
+    int at = 0;
+    for (int i = 0; i < count; ++i) {
+        if (!m_buttons[static_cast<size_t>(i)].isNull() &&
+            m_buttons[static_cast<size_t>(i)]->GetTag() == current) {
+            at = i;
+        }
+    }
+    const int next = ((at + step) % count + count) % count;
+    BitmapButton* button = m_buttons[static_cast<size_t>(next)];
+    if (button == nullptr || next == at) {
+        return;
+    }
+    // The focus on a page button follows the page, as on a row of tabs.
+    const bool focusOnBar =
+        std::any_of(m_buttons.begin(), m_buttons.end(),
+                    [](const QPointer<BitmapButton>& b) { return !b.isNull() && b->hasFocus(); });
+    button->SetDown(true);
+    PageButtonClick(*button);
+    if (focusOnBar && m_host.GetCurrentPage() == button->GetTag()) {
+        button->setFocus(Qt::TabFocusReason);
     }
 }
 
@@ -101,8 +155,25 @@ void PageNavigator::PageButtonClick(BitmapButton& sender) {
     }
     sender.SetFontColor(kShownCaption);
 
-    oldParam->hide();
-    oldCurve->hide();
+    // Every other page's boxes go, whichever page showed them: a member of a link group shows its
+    // leader's boxes under its own name, and those must not stay behind the next page. The focus
+    // in a box that goes moves to the new page's button rather than on to whatever comes next.
+    QWidget* pageArea = newParam->parentWidget();
+    const QWidget* focus = QApplication::focusWidget();
+    const auto boxes = pageArea->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* box : boxes) {
+        const QString name = box->objectName();
+        const bool pageBox =
+            name.startsWith(QLatin1StringView("rzgFft")) || name.startsWith(QLatin1StringView("rzgParam"));
+        if (!pageBox || box == newParam || box == newCurve || box->isHidden()) {
+            continue;
+        }
+        if (focus != nullptr && box->isAncestorOf(focus) && (sender.focusPolicy() & Qt::TabFocus) != 0) {
+            sender.setFocus(Qt::OtherFocusReason);
+            focus = nullptr;
+        }
+        box->hide();
+    }
     newParam->show();
     newCurve->show();
     newParam->raise();

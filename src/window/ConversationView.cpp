@@ -6,6 +6,7 @@
 #include "model/Channels.h"
 #include "model/ValueCodes.h"
 #include "plot/widgets/LProgressBar.h"
+#include "window/MenuMnemonic.h"
 
 #include <QAction>
 #include <QLabel>
@@ -60,7 +61,7 @@ void ConversationView::SetLinkControlsEnabled(bool enabled) {
 
 void ConversationView::SetConnectMenuCaption(const QString& text) {
     if (QAction* item = MenuItem(QStringLiteral("Connected"))) {
-        item->setText(text);
+        menumnemonic::SetCaption(*item, text);
     }
 }
 

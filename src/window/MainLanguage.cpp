@@ -9,6 +9,7 @@
 #include "lang/LanguageTables.h"
 #include "model/ValueCodes.h"
 #include "plot/widgets/TMyPEQType8.h"
+#include "window/MenuMnemonic.h"
 #include "window/TfmMain.h"
 
 #include <QAbstractButton>
@@ -31,7 +32,7 @@ void TfmMain::ApplyLanguage() {
                 return; // a missing item ends the run; the items after it keep their texts
             }
             const bool first = b.kind == BindingKind::MenuText || IsOnline();
-            item->setText(GetLangText(first ? b.key : b.altKey));
+            menumnemonic::SetCaption(*item, GetLangText(first ? b.key : b.altKey));
             break;
         }
         case BindingKind::Caption:

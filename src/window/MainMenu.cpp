@@ -1,9 +1,11 @@
+#include "window/MenuMnemonic.h"
 #include "window/TfmMain.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 
 namespace {
 
@@ -17,42 +19,43 @@ struct MenuRow {
     Handler handler;
     int tag;
     const char* fixedText; // items with a text that no language changes
+    char mnemonic;         // the item's key letter, unique within its menu
 };
 
 constexpr MenuRow kMenu[] = {
-    {"File", nullptr, true, nullptr, 0, nullptr},
-    {"Open", "File", true, &TfmMain::OpenClick, 0, nullptr},
-    {"Save", "File", true, &TfmMain::SaveClick, 0, nullptr},
-    {nullptr, "File", true, nullptr, 0, nullptr},
-    {"Upload", "File", true, &TfmMain::UploadClick, 0, nullptr},
-    {"Download", "File", true, &TfmMain::DownloadClick, 0, nullptr},
-    {nullptr, "File", false, nullptr, 0, nullptr},
-    {"FactoryDefault", "File", false, &TfmMain::FactoryDefaultClick, 0, nullptr},
-    {nullptr, "File", true, nullptr, 0, nullptr},
-    {"Exit", "File", true, &TfmMain::ExitClick, 0, nullptr},
-    {"Link", nullptr, true, &TfmMain::LinkClick, 0, nullptr},
-    {"Copy", nullptr, true, &TfmMain::CopyClick, 0, nullptr},
-    {"Lock", nullptr, true, &TfmMain::LockClick, 0, nullptr},
-    {"SettingID", nullptr, false, &TfmMain::SettingIDClick, 0, nullptr},
-    {"NetworkSetup", nullptr, false, &TfmMain::NetworkSetupClick, 0, nullptr},
-    {"TestTone", nullptr, true, &TfmMain::TestToneClick, 0, nullptr},
-    {"ChNameList", nullptr, true, &TfmMain::ChNameListClick, 0, nullptr},
-    {"LanguageSel", nullptr, true, nullptr, 0, nullptr},
-    {"ChineseSimplified", "LanguageSel", true, nullptr, 0, nullptr},
-    {"ChineseTraditional", "LanguageSel", false, nullptr, 1, nullptr},
-    {"English", "LanguageSel", true, nullptr, 2, nullptr},
-    {"Help", nullptr, true, nullptr, 0, nullptr},
-    {"Rs232Code", "Help", true, &TfmMain::Rs232CodeClick, 0, nullptr},
-    {nullptr, "Help", false, nullptr, 0, nullptr},
-    {"MemoShow", "Help", false, &TfmMain::MemoShowClick, 0, "Memo Show"},
-    {"HidData", "Help", false, &TfmMain::HidDataClick, 0, "HidData"},
-    {"LockSetup", "Help", false, &TfmMain::LockSetupClick, 0, nullptr},
-    {"BlockDiagram", nullptr, false, &TfmMain::BlockDiagramClick, 0, nullptr},
-    {"Connect", nullptr, false, nullptr, 0, nullptr},
-    {"Connected", "Connect", true, &TfmMain::ConnectedClick, 0, nullptr},
-    {nullptr, "Connect", false, nullptr, 0, nullptr},
-    {"ConnectHelp", "Connect", false, &TfmMain::ConnectHelpClick, 0, nullptr},
-    {"About", nullptr, true, &TfmMain::AboutClick, 0, nullptr},
+    {"File", nullptr, true, nullptr, 0, nullptr, 'F'},
+    {"Open", "File", true, &TfmMain::OpenClick, 0, nullptr, 'O'},
+    {"Save", "File", true, &TfmMain::SaveClick, 0, nullptr, 'S'},
+    {nullptr, "File", true, nullptr, 0, nullptr, 0},
+    {"Upload", "File", true, &TfmMain::UploadClick, 0, nullptr, 'U'},
+    {"Download", "File", true, &TfmMain::DownloadClick, 0, nullptr, 'D'},
+    {nullptr, "File", false, nullptr, 0, nullptr, 0},
+    {"FactoryDefault", "File", false, &TfmMain::FactoryDefaultClick, 0, nullptr, 'F'},
+    {nullptr, "File", true, nullptr, 0, nullptr, 0},
+    {"Exit", "File", true, &TfmMain::ExitClick, 0, nullptr, 'E'},
+    {"Link", nullptr, true, &TfmMain::LinkClick, 0, nullptr, 'L'},
+    {"Copy", nullptr, true, &TfmMain::CopyClick, 0, nullptr, 'C'},
+    {"Lock", nullptr, true, &TfmMain::LockClick, 0, nullptr, 'O'},
+    {"SettingID", nullptr, false, &TfmMain::SettingIDClick, 0, nullptr, 'I'},
+    {"NetworkSetup", nullptr, false, &TfmMain::NetworkSetupClick, 0, nullptr, 'S'},
+    {"TestTone", nullptr, true, &TfmMain::TestToneClick, 0, nullptr, 'T'},
+    {"ChNameList", nullptr, true, &TfmMain::ChNameListClick, 0, nullptr, 'N'},
+    {"LanguageSel", nullptr, true, nullptr, 0, nullptr, 'G'},
+    {"ChineseSimplified", "LanguageSel", true, nullptr, 0, nullptr, 'C'},
+    {"ChineseTraditional", "LanguageSel", false, nullptr, 1, nullptr, 'T'},
+    {"English", "LanguageSel", true, nullptr, 2, nullptr, 'E'},
+    {"Help", nullptr, true, nullptr, 0, nullptr, 'H'},
+    {"Rs232Code", "Help", true, &TfmMain::Rs232CodeClick, 0, nullptr, 'R'},
+    {nullptr, "Help", false, nullptr, 0, nullptr, 0},
+    {"MemoShow", "Help", false, &TfmMain::MemoShowClick, 0, "Memo Show", 'M'},
+    {"HidData", "Help", false, &TfmMain::HidDataClick, 0, "HidData", 'D'},
+    {"LockSetup", "Help", false, &TfmMain::LockSetupClick, 0, nullptr, 'L'},
+    {"BlockDiagram", nullptr, false, &TfmMain::BlockDiagramClick, 0, nullptr, 'D'},
+    {"Connect", nullptr, false, nullptr, 0, nullptr, 'E'},
+    {"Connected", "Connect", true, &TfmMain::ConnectedClick, 0, nullptr, 'C'},
+    {nullptr, "Connect", false, nullptr, 0, nullptr, 0},
+    {"ConnectHelp", "Connect", false, &TfmMain::ConnectHelpClick, 0, nullptr, 'H'},
+    {"About", nullptr, true, &TfmMain::AboutClick, 0, nullptr, 'A'},
 };
 
 bool IsSubmenu(const char* name) {
@@ -90,9 +93,10 @@ void TfmMain::BuildMenu() {
             action->setObjectName(QLatin1StringView(row.name));
             action->setProperty("Tag", row.tag);
             m_menuItems.insert(QLatin1StringView(row.name), action);
+            menumnemonic::SetLetter(*action, QLatin1Char(row.mnemonic));
         }
         if (row.fixedText != nullptr) {
-            action->setText(QLatin1StringView(row.fixedText));
+            menumnemonic::SetCaption(*action, QLatin1StringView(row.fixedText));
         }
         action->setVisible(row.shown);
         if (row.handler != nullptr) {
@@ -108,4 +112,16 @@ void TfmMain::BuildMenu() {
             }
         }
     }
+
+    // F10 opens the first menu shown, as on other desktops; the arrow keys go on from there.
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    f10->setContext(Qt::WindowShortcut);
+    connect(f10, &QShortcut::activated, this, [bar] {
+        for (QAction* action : bar->actions()) {
+            if (action->isVisible() && action->isEnabled() && !action->isSeparator()) {
+                bar->setActiveAction(action);
+                return;
+            }
+        }
+    });
 }

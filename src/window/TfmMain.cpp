@@ -228,6 +228,11 @@ void TfmMain::FormCreate() {
             box->raise();
         }
     }
+    // The keyboard starts on the button of the page shown, so that its first key acts where the
+    // user looks.
+    if (auto* button = FindControl<QWidget>(m_formRoot, u"rzbMenuGain")) {
+        button->setFocus(Qt::OtherFocusReason);
+    }
 
     // 12. The connect window opens shortly after start.
     m_tmStartConnect->SetEnabled(true);

@@ -4,7 +4,13 @@
 #include "controls/LampButton.h"
 #include "controls/PushButton.h"
 
+#include <initializer_list>
+#include <vector>
+
+#include <QApplication>
 #include <QImage>
+#include <QKeySequence>
+#include <QLineEdit>
 #include <QTest>
 
 namespace {
@@ -205,6 +211,116 @@ TEST(PushButtonTest, DrawsItsCaptionInItsColourOrGreyedWhenDisabled) {
     button.setEnabled(false);
     EXPECT_EQ(CaptionPixels(button, QColor(0xFF, 0x40, 0x40)), 0);
     EXPECT_GT(CaptionPixels(button, QColor(look::kTextDisabled)), 10);
+}
+
+// A keyboard-reachable button of each kind: Tab reaches it (a click does not take the focus from
+// the box being typed in), it shows a focus mark, and Space (on release) or Enter presses it as a
+// click does; a plain button stays out of the Tab chain and ignores the keys.
+TEST_F(BitmapButtonTest, AKeyboardReachableButtonTakesTabAndIsPressedBySpaceOrEnter) {
+    Show();
+    auto* before = new QLineEdit(Form());
+    before->setGeometry(0, 0, 80, 24);
+    auto* toggle = MakeButton(Form(), 0, true, false);
+    toggle->move(0, 40);
+    auto* push = new PushButton(Form());
+    push->setGeometry(0, 80, 80, 26);
+    auto* lamp = new LampButton(Form());
+    lamp->setGeometry(0, 120, 100, 26);
+    auto* plain = new PushButton(Form());
+    plain->setGeometry(0, 160, 80, 26);
+    int toggles = 0;
+    int pushes = 0;
+    int lamps = 0;
+    int plains = 0;
+    toggle->SetOnClick([&](BitmapButton&) { ++toggles; });
+    push->SetOnClick([&](PushButton&) { ++pushes; });
+    lamp->SetOnClick([&](LampButton&) { ++lamps; });
+    plain->SetOnClick([&](PushButton&) { ++plains; });
+    for (ButtonBase* b : std::initializer_list<ButtonBase*>{toggle, push, lamp}) {
+        b->SetKeyboardReachable(true);
+        b->show();
+    }
+    plain->show();
+    before->show();
+
+    before->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return before->hasFocus(); }));
+    UserClick(push);
+    EXPECT_TRUE(before->hasFocus()) << "a click leaves the focus where it is";
+    EXPECT_EQ(pushes, 1);
+
+    // Tab goes round the three and never to the plain button.
+    std::vector<QWidget*> stops;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        stops.push_back(QApplication::focusWidget());
+    }
+    EXPECT_EQ(stops, (std::vector<QWidget*>{toggle, push, lamp, before}));
+
+    struct KeyCase {
+        ButtonBase* button;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const int* count;
+        int expect;
+    };
+    const KeyCase cases[] = {
+        {toggle, Qt::Key_Space, Qt::NoModifier, &toggles, 1},
+        {toggle, Qt::Key_Return, Qt::NoModifier, &toggles, 2},
+        {push, Qt::Key_Enter, Qt::KeypadModifier, &pushes, 2},
+        {push, Qt::Key_Space, Qt::NoModifier, &pushes, 3},
+        {lamp, Qt::Key_Space, Qt::NoModifier, &lamps, 1},
+        {lamp, Qt::Key_Return, Qt::ControlModifier, &lamps, 1}, // with Ctrl: not a press
+        {lamp, Qt::Key_Up, Qt::NoModifier, &lamps, 1},
+        {plain, Qt::Key_Space, Qt::NoModifier, &plains, 0},
+        {plain, Qt::Key_Return, Qt::NoModifier, &plains, 0},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.button->metaObject()->className());
+        c.button->setFocus();
+        QTest::keyClick(c.button, c.key, c.modifiers);
+        EXPECT_EQ(*c.count, c.expect) << QKeySequence(c.key).toString().toStdString();
+    }
+    EXPECT_FALSE(toggle->IsDown()) << "a toggle pressed twice: down, then up again";
+    EXPECT_TRUE(lamp->IsActive());
+
+    // Space pressed and the focus taken away before its release presses nothing.
+    push->setFocus();
+    QTest::keyPress(push, Qt::Key_Space);
+    before->setFocus();
+    QTest::keyRelease(push, Qt::Key_Space);
+    EXPECT_EQ(pushes, 3);
+}
+
+TEST_F(BitmapButtonTest, TheFocusMarkShowsOnlyWhileTheButtonHasTheFocus) {
+    Show();
+    auto* other = new QLineEdit(Form());
+    other->setGeometry(0, 0, 80, 24);
+    other->show();
+    for (ButtonBase* button : std::initializer_list<ButtonBase*>{
+             new BitmapButton(Form()), new PushButton(Form()), new LampButton(Form())}) {
+        SCOPED_TRACE(button->metaObject()->className());
+        button->setGeometry(0, 40, 100, 30);
+        button->SetKeyboardReachable(true);
+        button->show();
+        other->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return other->hasFocus(); }));
+        const QImage without = button->grab().toImage();
+        button->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return button->hasFocus(); }));
+        const QImage with = button->grab().toImage();
+        // The mark runs along the edges, three pixels in; the middle of the caption is untouched.
+        int changed = 0;
+        for (int x = 0; x < with.width(); ++x) {
+            changed += with.pixel(x, 3) != without.pixel(x, 3) ? 1 : 0;
+        }
+        EXPECT_GT(changed, 20);
+        button->SetKeyboardReachable(false);
+        EXPECT_FALSE(button->hasFocus());
+        EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+        EXPECT_EQ(button->grab().toImage(), without);
+        button->hide();
+    }
 }
 
 } // namespace

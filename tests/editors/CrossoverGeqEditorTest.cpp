@@ -6,6 +6,9 @@
 #include "plot/FilterTables.h"
 #include "plot/widgets/LMyFFTDrawHpLp6dB.h"
 
+#include <string>
+#include <vector>
+
 #include <QApplication>
 #include <QWheelEvent>
 
@@ -223,6 +226,8 @@ TEST(GraphicEqEditor, LinkedInputsShareBypassAndTheLeadersBlock) {
     rig.Find<BitmapButton>(QStringLiteral("rzbGeqSelInB"))->Click();
     const auto siblings = blockA->parentWidget()->children();
     EXPECT_GT(siblings.indexOf(blockA), siblings.indexOf(blockB));
+    EXPECT_FALSE(blockA->isHidden());
+    EXPECT_TRUE(blockB->isHidden());
     EXPECT_EQ(rig.Find<Label>(QStringLiteral("lbGeqinA"))->GetCaption(), QStringLiteral("InB"));
     TColor colour = 0;
     ASSERT_TRUE(rig.Find<LMyFFTDrawHpLp6dB>(QStringLiteral("fftDrawGeqInA"))
@@ -236,6 +241,26 @@ TEST(GraphicEqEditor, SelectorBeforeAnyBandEditLeavesTheChannelPanelsText) {
     ASSERT_TRUE(inA->GetCurveDisplay());
     rig.Find<BitmapButton>(QStringLiteral("rzbGeqSelInB"))->Click();
     EXPECT_TRUE(inA->GetCurveDisplay());
+}
+
+// Only the chosen input's pair is shown: the other input's sliders lie hidden, out of the keyboard's
+// reach, not merely behind.
+TEST(GraphicEqEditor, TheSelectorShowsOnlyTheChosenInputsPair) {
+    EqRig rig;
+    const auto shown = [&] {
+        std::vector<std::string> names;
+        for (const char* name : {"rzgFftGeqInA", "rzgGeqInA", "rzgFftGeqInB", "rzgGeqInB"}) {
+            if (!rig.Find<QWidget>(QLatin1StringView(name))->isHidden()) {
+                names.emplace_back(name);
+            }
+        }
+        return names;
+    };
+    EXPECT_EQ(shown(), (std::vector<std::string>{"rzgFftGeqInA", "rzgGeqInA"})); // as built
+    rig.Find<BitmapButton>(QStringLiteral("rzbGeqSelInB"))->Click();
+    EXPECT_EQ(shown(), (std::vector<std::string>{"rzgFftGeqInB", "rzgGeqInB"}));
+    rig.Find<BitmapButton>(QStringLiteral("rzbGeqSelInA"))->Click();
+    EXPECT_EQ(shown(), (std::vector<std::string>{"rzgFftGeqInA", "rzgGeqInA"}));
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include <QApplication>
 #include <QColor>
 #include <QTest>
 
@@ -81,6 +82,25 @@ protected:
         return true;
     }
 
+    // The names of the page boxes not hidden, curve boxes first.
+    std::vector<QString> ShownPageBoxes() {
+        std::vector<QString> curves;
+        std::vector<QString> params;
+        for (QObject* child : Find(QStringLiteral("rzgMain"))->children()) {
+            auto* box = qobject_cast<QWidget*>(child);
+            if (box == nullptr || box->isHidden()) {
+                continue;
+            }
+            if (box->objectName().startsWith(QStringLiteral("rzgFft"))) {
+                curves.push_back(box->objectName());
+            } else if (box->objectName().startsWith(QStringLiteral("rzgParam"))) {
+                params.push_back(box->objectName());
+            }
+        }
+        curves.insert(curves.end(), params.begin(), params.end());
+        return curves;
+    }
+
     BuiltForm m_form;
     RecordingHost m_host;
     std::unique_ptr<PageNavigator> m_navigator;
@@ -123,6 +143,8 @@ TEST_F(PageNavigation, EverySwitchAsksForExtraResendsAndRefreshesThePageItShows)
         }
         EXPECT_EQ(m_host.page, page);
         EXPECT_TRUE(IsShownInFront(PageName(page))) << page;
+        EXPECT_EQ(ShownPageBoxes(), (std::vector<QString>{QStringLiteral("rzgFft") + PageName(page),
+                                                          QStringLiteral("rzgParam") + PageName(page)}));
     }
     EXPECT_EQ(m_host.extraResends, switches);
     EXPECT_EQ(m_host.gainRefreshes, gainRefreshes);
@@ -152,15 +174,16 @@ TEST_F(PageNavigation, AGroupMemberShowsItsFirstChannelsBoxesUnderItsOwnName) {
     EXPECT_EQ(Button(4)->GetFontColor(), kWhite);
 }
 
-TEST_F(PageNavigation, LeavingAMembersPageLeavesTheFirstChannelsBoxesBehindTheNextPage) {
+// The boxes of a page not in front are hidden, whichever page showed them: the keyboard must not
+// reach a control the user cannot see.
+TEST_F(PageNavigation, LeavingAMembersPageHidesTheFirstChannelsBoxesToo) {
     m_host.masks[2] = 0b101;
     m_host.masks[4] = 0;
     Click(4);
     Click(menupage::kDelay);
-    // Out3's own boxes are hidden (they were never shown); Out1's stay visible behind the delay page.
     EXPECT_TRUE(IsShownInFront(QStringLiteral("Delay")));
-    EXPECT_TRUE(Find(QStringLiteral("rzgFftOut1"))->isVisibleTo(m_form.root));
-    EXPECT_FALSE(Find(QStringLiteral("rzgFftOut3"))->isVisibleTo(m_form.root));
+    EXPECT_EQ(ShownPageBoxes(),
+              (std::vector<QString>{QStringLiteral("rzgFftDelay"), QStringLiteral("rzgParamDelay")}));
 }
 
 TEST_F(PageNavigation, AnInputMemberShowsTheOtherInputsBoxes) {
@@ -216,6 +239,52 @@ TEST_F(PageNavigation, ADestroyedNavigatorLeavesTheButtonsWithoutHandler) {
     Click(0);
     EXPECT_EQ(m_host.page, menupage::kGain);
     EXPECT_EQ(m_host.extraResends, 0);
+}
+
+// Ctrl+PageDown / Ctrl+Tab go right along the bar, Ctrl+PageUp / Ctrl+Shift+Tab left, round the
+// ends; a page button with the focus hands it to the page it switched to.
+TEST_F(PageNavigation, CtrlKeysStepAlongTheBar) {
+    m_form.scroller->resize(1118, 700);
+    m_form.scroller->show();
+    m_form.scroller->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.scroller.get()));
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int page;
+    };
+    const Step steps[] = {
+        {Qt::Key_PageDown, Qt::ControlModifier, menupage::kGate},
+        {Qt::Key_Tab, Qt::ControlModifier, menupage::kComp},
+        {Qt::Key_PageUp, Qt::ControlModifier, menupage::kGate},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, menupage::kGain},
+        {Qt::Key_PageUp, Qt::ControlModifier, 7}, // round the left end to Out6
+        {Qt::Key_PageDown, Qt::ControlModifier, menupage::kGain},
+    };
+    Button(menupage::kGain)->setFocus(Qt::TabFocusReason);
+    for (const Step& step : steps) {
+        QTest::keyClick(QApplication::focusWidget(), step.key, step.modifiers);
+        EXPECT_EQ(m_host.page, step.page);
+        EXPECT_TRUE(Button(step.page)->IsDown());
+        EXPECT_TRUE(Button(step.page)->hasFocus()) << step.page;
+        EXPECT_EQ(ShownPageBoxes(), (std::vector<QString>{QStringLiteral("rzgFft") + PageName(step.page),
+                                                          QStringLiteral("rzgParam") + PageName(step.page)}));
+    }
+    // The focus in a page's box goes to the new page's button, not on to the next control.
+    Click(menupage::kDelay);
+    auto* box = Find(QStringLiteral("rzgParamDelay"));
+    QWidget* inside = nullptr;
+    for (QWidget* w : box->findChildren<QWidget*>()) {
+        if ((w->focusPolicy() & Qt::TabFocus) != 0 && w->isVisibleTo(box)) {
+            inside = w;
+            break;
+        }
+    }
+    ASSERT_NE(inside, nullptr);
+    inside->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(inside, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(m_host.page, menupage::kMatrix);
+    EXPECT_TRUE(Button(menupage::kMatrix)->hasFocus());
 }
 
 struct MasterCase {

@@ -1,26 +1,42 @@
 // The editor on a desktop, through its real main window: the keyboard in the preset lists and
 // their name box, the focus chain of the pages, and the folders the file dialogs open in.
 #include "OfflineWindow.h"
+#include "connection/Conversation.h"
 #include "controls/Controls.h"
 #include "dialogs/presets/TfmRecallPreset.h"
 #include "dialogs/presets/TfmStoreName.h"
 #include "dialogs/presets/TfmStorePreset.h"
+#include "editors/EditorSet.h"
+#include "editors/channel/LinkGroupEditor.h"
+#include "form/FormNames.h"
 #include "form/MainForm.h"
+#include "model/LCmd.h"
+#include "model/LUnitControl.h"
 #include "platform/HidBackend.h"
+#include "support/SimProcessor.h"
+#include "support/SimPtyRunner.h"
 #include "window/AppWindows.h"
+#include "window/MenuMnemonic.h"
 #include "window/TfmMain.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTableWidget>
@@ -120,35 +136,434 @@ TEST(DesktopKeys, EnterOnAListRowOpensItsNameBoxWithTheKeyboard) {
     }
 }
 
-// Tab and Backtab go round the controls of the page in front and the frame only: never to a
-// control the user cannot see, on a fresh window and after the pages were switched.
-TEST(DesktopKeys, TabStaysOnThePageInFront) {
-    Editor e;
-    const auto walk = [&](const char* when) {
-        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
-            for (int i = 0; i < 120; ++i) {
-                QWidget* focus = QApplication::focusWidget();
-                if (focus == nullptr) {
-                    focus = e.main.get();
-                }
-                QTest::keyClick(focus, key);
-                QWidget* now = QApplication::focusWidget();
-                ASSERT_NE(now, nullptr) << when;
-                ASSERT_TRUE(now->isVisible())
-                    << when << ": " << now->objectName().toStdString() << " in "
-                    << (now->parentWidget() != nullptr ? now->parentWidget()->objectName().toStdString()
-                                                       : std::string());
-                ASSERT_EQ(now->window(), e.main.get()) << when;
+// ---- the focus only on what is drawn in front ------------------------------------------------
+
+constexpr int kInA = 0;
+constexpr int kInB = 1;
+constexpr int kOut1 = 2;
+constexpr int kOut2 = 3;
+
+// The whole editor, its pages included, linked to a simulated processor over a pseudo-terminal.
+struct LinkedEditor {
+    SimProcessor sim;
+    SimPtyRunner pty{sim};
+    std::unique_ptr<TfmMain> main;
+
+    LinkedEditor() {
+        main = MakeOfflineWindow();
+        main->show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        EXPECT_TRUE(pty.Start());
+        main->GetConversation().SetComPortName(pty.SlavePath());
+        main->GetConversation().ConnectSerial();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return main->GetConversation().IsLevelPollRunning(); }, 20000));
+    }
+    ~LinkedEditor() { main->SetQuitFlag(1); }
+
+    QWidget* Find(const QString& name) const { return main->FormRoot().findChild<QWidget*>(name); }
+
+    // The frames the processor received from `from` on, but the meter poll and keep-alives.
+    std::vector<LCmd> SentSince(size_t from) const {
+        const auto received = sim.ReceivedFrames();
+        std::vector<LCmd> sent;
+        for (size_t i = from; i < received.size(); ++i) {
+            LCmd c(received[i]);
+            if (c.GetCommand() != cmd::kLevels && c.GetCommand() != cmd::kKeepAlive) {
+                sent.push_back(c);
             }
         }
-    };
-    walk("fresh");
-    for (const char* page : {"rzbMenuInA", "rzbMenuOut3", "rzbMenuGain"}) {
-        auto* button = e.main->findChild<QWidget*>(QString::fromLatin1(page));
-        ASSERT_NE(button, nullptr) << page;
-        QTest::mouseClick(button, Qt::LeftButton);
-        walk(page);
+        return sent;
     }
+
+    // Waits until every frame the editor has handed to its link so far has reached the processor:
+    // a mute frame that changes nothing goes last (no key on a page sends one) and is awaited.
+    // Returns the frames up to it, from `from` on, without it.
+    std::vector<LCmd> SettledSince(size_t from) {
+        const int ch = kInA;
+        const auto mutes = [&] {
+            size_t n = 0;
+            for (const LCmd& c : SentSince(0)) {
+                n += c.GetCommand() == cmd::kMute ? 1 : 0;
+            }
+            return n;
+        };
+        const size_t before = mutes();
+        main->SendCmd(CM_MCS_MUTE(static_cast<uint8_t>(main->GetDeviceId()), ch,
+                                  main->UnitControl().IsMuted(ch) ? 1 : 0),
+                      true);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return mutes() > before; }, 20000))
+            << "the processor got no marker";
+        std::vector<LCmd> sent = SentSince(from);
+        while (!sent.empty() && sent.back().GetCommand() == cmd::kMute) {
+            sent.pop_back();
+        }
+        return sent;
+    }
+};
+
+// How a case brings its page to the front.
+enum class Reach {
+    AsItIs,       // the page shown already (the gain page at start)
+    Click,        // a click on the page button
+    KeysForward,  // `key` pressed until the page is in front
+    KeysBackward, // the same, the other way round the bar
+    GeqSpace,     // on the GEQ page: Tab to the input's selector, then Space
+    GeqClick,     // on the GEQ page: a click on the input's selector
+    Language,     // the page shown, then the language switched to 中文 and back
+    Resize,       // the page shown, then the window made larger
+};
+
+struct FocusCase {
+    const char* what;
+    int page; // the page in front afterwards
+    Reach how;
+    Qt::Key key;            // for the Keys* ways
+    int geqInput;           // for the Geq* ways: the input chosen
+    const char* link;       // "" or "out" (Out2 follows Out1) or "in" (InB follows InA), set before
+    int before;             // a page clicked first (-1: none)
+    int boxes;              // whose boxes are in front: the page, a link group's leader, or a GEQ input
+    std::vector<int> shown; // the channels the page shows; empty: a page of all or a chosen one
+};
+
+// Tab and Backtab go round the controls of the page in front and the frame only, however the page
+// came to the front, and Up on each of them sends nothing for a channel the page does not show.
+// A control counts as in front when it lies inside the page's two boxes as they are shown now (the
+// GEQ page: inside the chosen input's pair) or in the function or preset bar; being "visible"
+// is not enough, as a control covered by the front page is visible too.
+TEST(DesktopKeys, EveryTabStopAndEveryKeyStayOnThePageInFront) {
+    using menupage::kGain;
+    using menupage::kGeq;
+    const FocusCase cases[] = {
+        {"gain page at start", kGain, Reach::AsItIs, Qt::Key_unknown, -1, "", -1, kGain, {}},
+        {"gate page by Ctrl+PageDown",
+         menupage::kGate,
+         Reach::KeysForward,
+         Qt::Key_PageDown,
+         -1,
+         "",
+         -1,
+         menupage::kGate,
+         {}},
+        {"gain page by Ctrl+PageUp", kGain, Reach::KeysBackward, Qt::Key_PageUp, -1, "", -1, kGain, {}},
+        {"Out6 by Ctrl+Shift+Tab round the end", 7, Reach::KeysBackward, Qt::Key_Backtab, -1, "", -1, 7, {7}},
+        {"compressor page by click",
+         menupage::kComp,
+         Reach::Click,
+         Qt::Key_unknown,
+         -1,
+         "",
+         -1,
+         menupage::kComp,
+         {}},
+        {"limiter page by click",
+         menupage::kLimit,
+         Reach::Click,
+         Qt::Key_unknown,
+         -1,
+         "",
+         -1,
+         menupage::kLimit,
+         {}},
+        {"delay page by click",
+         menupage::kDelay,
+         Reach::Click,
+         Qt::Key_unknown,
+         -1,
+         "",
+         -1,
+         menupage::kDelay,
+         {}},
+        {"routing page by click",
+         menupage::kMatrix,
+         Reach::Click,
+         Qt::Key_unknown,
+         -1,
+         "",
+         -1,
+         menupage::kMatrix,
+         {}},
+        {"GEQ page by Ctrl+Tab, InA", kGeq, Reach::KeysForward, Qt::Key_Tab, -1, "", -1, kInA, {kInA}},
+        {"GEQ page, InB by Space on its selector",
+         kGeq,
+         Reach::GeqSpace,
+         Qt::Key_unknown,
+         kInB,
+         "",
+         -1,
+         kInB,
+         {kInB}},
+        {"GEQ page, InA by a click on its selector",
+         kGeq,
+         Reach::GeqClick,
+         Qt::Key_unknown,
+         kInA,
+         "",
+         -1,
+         kInA,
+         {kInA}},
+        {"InA by click", kInA, Reach::Click, Qt::Key_unknown, -1, "", -1, kInA, {kInA}},
+        {"InB by Ctrl+PageDown", kInB, Reach::KeysForward, Qt::Key_PageDown, -1, "", -1, kInB, {kInB}},
+        {"Out1 by click", kOut1, Reach::Click, Qt::Key_unknown, -1, "", -1, kOut1, {kOut1}},
+        {"Out2 following Out1, by click",
+         kOut2,
+         Reach::Click,
+         Qt::Key_unknown,
+         -1,
+         "out",
+         -1,
+         kOut1,
+         {kOut1, kOut2}},
+        {"gain page after Out2 following Out1",
+         kGain,
+         Reach::Click,
+         Qt::Key_unknown,
+         -1,
+         "out",
+         -1,
+         kGain,
+         {}},
+        {"Out2 following Out1, by Ctrl+PageUp from Out3",
+         kOut2,
+         Reach::KeysBackward,
+         Qt::Key_PageUp,
+         -1,
+         "out",
+         4,
+         kOut1,
+         {kOut1, kOut2}},
+        {"GEQ page, InB following InA, by click on its selector",
+         kGeq,
+         Reach::GeqClick,
+         Qt::Key_unknown,
+         kInB,
+         "in",
+         -1,
+         kInA,
+         {kInA, kInB}},
+        {"Out3 after a language switch", 4, Reach::Language, Qt::Key_unknown, -1, "", -1, 4, {4}},
+        {"Out4 after a resize", 5, Reach::Resize, Qt::Key_unknown, -1, "", -1, 5, {5}},
+    };
+
+    LinkedEditor e;
+    TfmMain& main = *e.main;
+    std::vector<int> unlinked; // the masks the processor had: no groups
+    for (int ch = 0; ch <= kOut2; ++ch) {
+        unlinked.push_back(main.UnitControl().GetLinkMask(ch));
+    }
+    const auto pageButton = [&](int page) { return e.Find(QStringLiteral("rzbMenu") + PageName(page)); };
+    const auto keys = [&](Qt::Key key, Qt::KeyboardModifiers modifiers, int page) {
+        for (int i = 0; i < menupage::kCount && main.GetCurrentPage() != page; ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus != nullptr ? focus : &main, key, modifiers);
+        }
+    };
+    const auto geqSelector = [&](int input) { return e.Find(ChannelName(u"rzbGeqSel", input)); };
+
+    for (const FocusCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool out = std::string_view(c.link) == "out";
+        const bool in = std::string_view(c.link) == "in";
+        LinkGroupEditor& groups = main.Editors().LinkGroups();
+        groups.SetLinkGroup(kOut1, out ? 0b11 : unlinked[static_cast<size_t>(kOut1)]);
+        groups.SetLinkGroup(kOut2, out ? 0 : unlinked[static_cast<size_t>(kOut2)]);
+        groups.SetLinkGroup(kInA, in ? 0b11 : unlinked[static_cast<size_t>(kInA)]);
+        groups.SetLinkGroup(kInB, in ? 0 : unlinked[static_cast<size_t>(kInB)]);
+        if (c.before >= 0) {
+            QTest::mouseClick(pageButton(c.before), Qt::LeftButton);
+        }
+        switch (c.how) {
+        case Reach::AsItIs:
+            break;
+        case Reach::Click:
+        case Reach::Language:
+        case Reach::Resize:
+            QTest::mouseClick(pageButton(c.page), Qt::LeftButton);
+            break;
+        case Reach::KeysForward:
+            keys(c.key, Qt::ControlModifier, c.page);
+            break;
+        case Reach::KeysBackward:
+            keys(c.key,
+                 c.key == Qt::Key_Backtab ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier,
+                 c.page);
+            break;
+        case Reach::GeqSpace: {
+            QWidget* selector = geqSelector(c.geqInput);
+            for (int i = 0; i < 200 && QApplication::focusWidget() != selector; ++i) {
+                QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &main,
+                                Qt::Key_Tab);
+            }
+            ASSERT_EQ(QApplication::focusWidget(), selector) << "Tab never reached the selector";
+            QTest::keyClick(selector, Qt::Key_Space);
+            break;
+        }
+        case Reach::GeqClick:
+            QTest::mouseClick(geqSelector(c.geqInput), Qt::LeftButton, {}, QPoint(10, 10));
+            break;
+        }
+        if (c.how == Reach::Language) {
+            main.MenuItem(QStringLiteral("ChineseSimplified"))->trigger();
+            main.MenuItem(QStringLiteral("English"))->trigger();
+        }
+        if (c.how == Reach::Resize) {
+            main.resize(1400, 900);
+            QTest::qWait(0);
+        }
+        ASSERT_EQ(main.GetCurrentPage(), c.page);
+
+        // Where the keyboard may go: the bars, and the page's boxes as drawn now.
+        QWidget* curve = e.Find(QStringLiteral("rzgFft") + PageName(c.page == kGeq ? kGeq : c.boxes));
+        QWidget* param = e.Find(QStringLiteral("rzgParam") + PageName(c.page == kGeq ? kGeq : c.boxes));
+        ASSERT_TRUE(curve != nullptr && param != nullptr);
+        QWidget* pageArea = e.Find(QStringLiteral("rzgMain"));
+        std::vector<QWidget*> covered; // the other input's pair on the GEQ page
+        if (c.page == kGeq) {
+            const int other = c.boxes == kInA ? kInB : kInA;
+            covered = {e.Find(ChannelName(u"rzgFftGeq", other)), e.Find(ChannelName(u"rzgGeq", other))};
+        }
+        const auto inFront = [&](QWidget* w) -> std::string {
+            if (!pageArea->isAncestorOf(w)) {
+                return w->window() == &main ? std::string() : "another window";
+            }
+            for (QWidget* box : covered) {
+                if (box->isAncestorOf(w)) {
+                    return "the other input's pair";
+                }
+            }
+            for (QWidget* box : {curve, param}) {
+                if (box->isAncestorOf(w)) {
+                    const QPoint centre = w->mapTo(pageArea, w->rect().center());
+                    return box->geometry().contains(centre) ? std::string() : "outside its box";
+                }
+            }
+            return "a page not in front";
+        };
+
+        e.SettledSince(e.sim.ReceivedFrames().size());
+        // A progress window of the link may have had the keyboard for a moment.
+        main.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        const size_t fromFrames = e.sim.ReceivedFrames().size();
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            QWidget* first = nullptr;
+            int stops = 0;
+            for (int i = 0; i < 400; ++i) {
+                QWidget* focus = QApplication::focusWidget();
+                QTest::keyClick(focus != nullptr ? focus : &main, key);
+                QWidget* now = QApplication::focusWidget();
+                ASSERT_NE(now, nullptr) << "the keyboard left for "
+                                        << (QApplication::activeWindow() != nullptr
+                                                ? QApplication::activeWindow()->objectName().toStdString()
+                                                : std::string("no window"));
+                const std::string where = inFront(now);
+                ASSERT_EQ(where, std::string())
+                    << now->objectName().toStdString() << " in "
+                    << (now->parentWidget() != nullptr ? now->parentWidget()->objectName().toStdString()
+                                                       : "");
+                if (now == first) {
+                    break; // once round
+                }
+                if (first == nullptr) {
+                    first = now;
+                }
+                ++stops;
+                if (key == Qt::Key_Tab) {
+                    QTest::keyClick(now, Qt::Key_Up);
+                    ASSERT_EQ(main.GetCurrentPage(), c.page) << "Up changed the page";
+                }
+            }
+            EXPECT_GT(stops, 5) << "the page has controls the keyboard reaches";
+        }
+        if (c.shown.empty()) {
+            continue;
+        }
+        for (const LCmd& f : e.SettledSince(fromFrames)) {
+            if (f.GetData().empty()) {
+                continue;
+            }
+            const int ch = f.GetData()[0];
+            EXPECT_NE(std::find(c.shown.begin(), c.shown.end(), ch), c.shown.end())
+                << "command " << int(f.GetCommand()) << " for channel " << ch;
+        }
+    }
+}
+
+// ---- the menus by keys ----------------------------------------------------------------------
+
+TEST(MenuMnemonic, MarksTheLetterInLatinCaptionsAndAddsItToOthers) {
+    struct Case {
+        const char* caption;
+        char letter;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"File", 'F', "&File"},
+        {"Disconnect", 'C', "Dis&connect"}, // the first one, whatever its case
+        {"Language", 'G', "Lan&guage"},
+        {"文件", 'F', "文件(&F)"},       // a Chinese caption keeps its text
+        {"设定 ID", 'I', "设定 ID(&I)"}, // also where it holds the letter
+        {"语言", 'g', "语言(&G)"},
+        {"Memo Show", 'X', "Memo Show(&X)"}, // a Latin caption without the letter
+        {"R&B", 'B', "R&&&B"},               // a '&' of the caption stays one
+        {"HidData", 0, "HidData"},           // no letter, no mark
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        const QString caption = QString::fromUtf8(c.caption);
+        const QString text = menumnemonic::WithMnemonic(caption, QLatin1Char(c.letter));
+        EXPECT_EQ(text, QString::fromUtf8(c.text));
+        EXPECT_EQ(menumnemonic::WithoutMnemonic(text), caption);
+        if (c.letter != 0) {
+            EXPECT_EQ(QKeySequence::mnemonic(text),
+                      QKeySequence(Qt::ALT | QChar(QLatin1Char(c.letter)).toUpper().unicode()));
+        }
+    }
+}
+
+// Every menu and item shown has a letter of its own within its menu, in English and in 中文, and
+// its caption reads as before; F10 opens the first menu and Alt with a letter opens its menu.
+TEST(DesktopKeys, MenusHaveMnemonicsInBothLanguagesAndF10OpensTheFirst) {
+    Editor e;
+    TfmMain& main = *e.main;
+    QMenuBar* bar = main.menuBar();
+    const auto checkMenu = [](const QList<QAction*>& actions, const std::string& where) {
+        std::set<int> letters;
+        for (QAction* action : actions) {
+            if (action->isSeparator() || !action->isVisible()) {
+                continue;
+            }
+            const QKeySequence key = QKeySequence::mnemonic(action->text());
+            EXPECT_FALSE(key.isEmpty()) << where << ": " << action->text().toStdString();
+            EXPECT_TRUE(letters.insert(key[0].toCombined()).second)
+                << where << ": " << action->text().toStdString() << " repeats a letter";
+        }
+    };
+    for (const char* language : {"ChineseSimplified", "English"}) {
+        SCOPED_TRACE(language);
+        main.MenuItem(QLatin1StringView(language))->trigger();
+        checkMenu(bar->actions(), "menu bar");
+        for (QMenu* menu : bar->findChildren<QMenu*>()) {
+            checkMenu(menu->actions(), menu->objectName().toStdString());
+        }
+        const bool chinese = std::string_view(language) == "ChineseSimplified";
+        EXPECT_EQ(main.MenuItem(QStringLiteral("File"))->text(),
+                  chinese ? QStringLiteral("文件(&F)") : QStringLiteral("&File"));
+        EXPECT_EQ(menumnemonic::WithoutMnemonic(main.MenuItem(QStringLiteral("Save"))->text()),
+                  main.GetLangText(u"SID_SAVE"));
+    }
+
+    auto* file = bar->findChild<QMenu*>(QStringLiteral("File"));
+    ASSERT_NE(file, nullptr);
+    QTest::keyClick(&main, Qt::Key_F10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == file; }, 5000));
+    QTest::keyClick(file, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == nullptr; }, 5000));
+
+    auto* help = bar->findChild<QMenu*>(QStringLiteral("Help"));
+    ASSERT_NE(help, nullptr);
+    QTest::keyClick(&main, Qt::Key_H, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == help; }, 5000));
+    QTest::keyClick(help, Qt::Key_Escape);
 }
 
 // Sets an environment variable for one test and puts the old value back.

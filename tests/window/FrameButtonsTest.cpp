@@ -12,6 +12,7 @@
 #include "support/SimProcessor.h"
 #include "support/SimPtyRunner.h"
 #include "window/AppWindows.h"
+#include "window/MenuMnemonic.h"
 #include "window/TfmMain.h"
 
 #include <functional>
@@ -254,7 +255,8 @@ TEST(FrameButtons, OnlineTheLinkButtonDisconnects) {
         ASSERT_TRUE(WaitUntil([&] { return conversation.IsOnline() && conversation.IsLevelPollRunning(); }));
         auto* link = e.Find<BitmapButton>(QStringLiteral("rzbMenuLink"));
         EXPECT_EQ(link->GetCaption(), QStringLiteral("OnLine"));
-        EXPECT_EQ(e.main->MenuItem(QStringLiteral("Connected"))->text(), QStringLiteral("Disconnect"));
+        EXPECT_EQ(menumnemonic::WithoutMnemonic(e.main->MenuItem(QStringLiteral("Connected"))->text()),
+                  QStringLiteral("Disconnect"));
 
         const Row row{via == Via::Button ? "rzbMenuLink" : "Connected", via, {}, {}, nullptr};
         const Outcome out = Observe(*e.main, [&] {
@@ -264,7 +266,8 @@ TEST(FrameButtons, OnlineTheLinkButtonDisconnects) {
         EXPECT_TRUE(out.modal.isEmpty()) << out.modal.join(u',').toStdString();
         EXPECT_FALSE(conversation.IsOnline());
         EXPECT_EQ(link->GetCaption(), QStringLiteral("OffLine"));
-        EXPECT_EQ(e.main->MenuItem(QStringLiteral("Connected"))->text(), QStringLiteral("Connect"));
+        EXPECT_EQ(menumnemonic::WithoutMnemonic(e.main->MenuItem(QStringLiteral("Connected"))->text()),
+                  QStringLiteral("Connect"));
         EXPECT_TRUE(link->isEnabled());
         EXPECT_FALSE(conversation.IsLevelPollRunning());
 

@@ -23,6 +23,7 @@
 #include "support/SimProcessor.h"
 #include "support/SimPtyRunner.h"
 #include "window/AppWindows.h"
+#include "window/MenuMnemonic.h"
 #include "window/TfmMain.h"
 
 #include <memory>
@@ -88,7 +89,9 @@ struct Editor {
         CreateAppWindows(*main);
     }
     ~Editor() { main->SetQuitFlag(1); }
-    QString MenuText(const char* name) const { return main->MenuItem(QLatin1StringView(name))->text(); }
+    QString MenuText(const char* name) const {
+        return menumnemonic::WithoutMnemonic(main->MenuItem(QLatin1StringView(name))->text());
+    }
 };
 
 // Clicks a button of the dialog that is shown modally next.
@@ -302,9 +305,13 @@ TEST(MainWindow, MarkCurveChangedMarksThePanelsOfTheSide) {
 
 TEST(MainWindow, StartTimerPressesTheLinkButton) {
     TfmMain main(TestOptions()); // no dialogs yet: the connect window is not shown
-    EXPECT_EQ(main.MenuItem(QStringLiteral("Connected"))->text(), QStringLiteral("Connect"));
+    EXPECT_EQ(menumnemonic::WithoutMnemonic(main.MenuItem(QStringLiteral("Connected"))->text()),
+              QStringLiteral("Connect"));
     EXPECT_TRUE(WaitUntil(
-        [&] { return main.MenuItem(QStringLiteral("Connected"))->text() == QStringLiteral("Disconnect"); },
+        [&] {
+            return menumnemonic::WithoutMnemonic(main.MenuItem(QStringLiteral("Connected"))->text()) ==
+                   QStringLiteral("Disconnect");
+        },
         2000));
     main.SetQuitFlag(1);
 }

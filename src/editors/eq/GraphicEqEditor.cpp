@@ -17,6 +17,7 @@
 
 #include <array>
 
+#include <QApplication>
 #include <QWidget>
 
 namespace {
@@ -164,6 +165,22 @@ void GraphicEqEditor::rzbGeqSelInAClick(BitmapButton& button) {
     }
     SetControlCaption(areaTitle, Suffix(ch));
     SetControlCaption(blockTitle, Suffix(ch));
+    // Only the pair in front is shown, so that the other input's sliders take no key.
+    for (int i = 0; i < kInputCount; ++i) {
+        if (i == shown) {
+            continue;
+        }
+        for (const QString& name : {ChannelName(u"rzgFftGeq", i), ChannelName(u"rzgGeq", i)}) {
+            if (auto* other = c.Find<QWidget>(name)) {
+                if (other->isAncestorOf(QApplication::focusWidget())) {
+                    button.setFocus(Qt::OtherFocusReason);
+                }
+                other->hide();
+            }
+        }
+    }
+    block->show();
+    area->show();
     block->raise();
     area->raise();
     // The parameter text of the band edited last goes off; before any band edit there is none,

@@ -1,0 +1,195 @@
+#!/usr/bin/env bash
+# The whole editor under a window manager (openbox) beside a simulated processor, used with the
+# keyboard only: F10 and a letter save a preset file, Ctrl+PageDown brings the GEQ page, Tab and Up
+# move InA's first band, Tab and Space open Store (a name typed, stored) and Recall, Alt with a
+# letter opens Link Selection and Setting ID/IP. The processor receives exactly the frames of those
+# commands.
+#
+# Everything runs in a network namespace of its own in which the default address sits on the
+# loopback interface, on an Xvfb of its own with openbox on it. Screenshots are left beside the logs.
+#
+# usage: keyboard_e2e.sh EDITOR SIM [WORKDIR]
+# Exit 0 passed, 1 failed, 77 skipped (no network namespace, Xvfb, openbox, xdotool, xprop or
+# ImageMagick here).
+set -euo pipefail
+
+readonly kAddress=192.168.1.100 # the editor's default network address
+readonly kPort=9761
+readonly kWaitSeconds=30
+readonly kPolls=3
+readonly kTitle="Narvo DSP Processor Editor V2.0"
+
+if [[ "${1:-}" != --inside ]]; then
+    if (($# < 2)); then
+        echo "usage: keyboard_e2e.sh EDITOR SIM [WORKDIR]" >&2
+        exit 2
+    fi
+    # shellcheck source=../support/e2e_require.sh
+    source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_require.sh"
+    e2e_require Xvfb openbox xdotool xprop import
+    work=${3:-$(mktemp -d /tmp/narvo-keyboard-e2e.XXXXXX)}
+    mkdir -p "$work"
+    # Only what this script leaves there, from an earlier run.
+    rm -rf "$work/run"
+    rm -f "$work"/{sim.log,sim.out,editor.log,xvfb.log,openbox.log,display,keys.prs} "$work"/*.png
+    exec unshare -n bash "${BASH_SOURCE[0]}" --inside "$1" "$2" "$work"
+fi
+
+editor=$2
+sim=$3
+work=$4
+display=
+# shellcheck source=../support/e2e_common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_common.sh"
+
+fail() {
+    echo "FAIL: $*"
+    shot failure
+    local f
+    for f in sim.out editor.log openbox.log xvfb.log; do
+        [ -s "$work/$f" ] && { echo "--- $f"; tail -n 20 "$work/$f"; }
+    done
+    echo "work dir: $work"
+    exit 1
+}
+
+window_named() { x search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
+has_window() { [ -n "$(window_named "$1")" ]; }
+no_window() { [ -z "$(window_named "$1")" ]; }
+active_window() { printf '%d\n' "$(DISPLAY=$display xprop -root _NET_ACTIVE_WINDOW | sed 's/^.*# //; s/,.*//')"; }
+is_active() { [ "$(active_window)" = "$1" ]; }
+# The processor's log from line $1 on as command codes, one a line: the meter poll (40) and
+# keep-alive (12) left out.
+commands_after() { tail -n +$(($1 + 1)) "$work/sim.log" | awk '$6 != "40" && $6 != "12" { print $6 }'; }
+sent_since() { commands_after "$1" | grep -qx "$2"; }
+# The same requests as command code and data: the frame's head (5 bytes) and tail (3) left off.
+payloads_after() {
+    tail -n +$(($1 + 1)) "$work/sim.log" | awk '$6 != "40" && $6 != "12" {
+        line = $6; for (i = 7; i <= NF - 3; i++) line = line " " $i; print line }'
+}
+
+# ---- the private network, the processor, the desktop and the editor -------------------------
+
+ip link set lo up
+ip addr add "$kAddress/32" dev lo
+
+"$sim" --tcp "$kAddress:$kPort" --log "$work/sim.log" >"$work/sim.out" 2>&1 &
+pids+=($!)
+wait_for 5 grep -q '^ready' "$work/sim.out" || fail "the simulated processor did not start"
+
+start_display
+DISPLAY=$display openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+wm_runs() { DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_for 10 wm_runs || fail "openbox did not start on $display"
+
+start_editor "$editor"
+polled() { (($(awk '$6 == "40"' "$work/sim.log" 2>/dev/null | wc -l) >= kPolls)); }
+if ! wait_for $kWaitSeconds polled; then
+    kill -0 "$editor_pid" 2>/dev/null || fail "the editor ended early"
+    fail "no level polls within ${kWaitSeconds}s"
+fi
+wait_for $kWaitSeconds has_main_window || fail "no main window titled \"$kTitle\""
+main=$(main_window)
+wait_for 10 is_active "$main" || fail "the main window is not active"
+shot linked
+start=$(wc -l <"$work/sim.log")
+
+# ---- File > Save: F10 opens File, S chooses Save ---------------------------------------------
+
+x key F10
+x key --delay 150 s
+wait_for $kWaitSeconds has_window "Save As" || fail "F10 and S opened no save dialog"
+shot save-dialog
+# The file name box has the keyboard.
+x type --delay 20 "$work/keys.prs"
+x key Return
+wait_for $kWaitSeconds test -s "$work/keys.prs" || fail "the preset file was not saved"
+wait_for 10 no_window "Save As" || fail "the save dialog stayed open"
+wait_for 10 is_active "$main" || fail "the main window did not get the keyboard back"
+
+# ---- the GEQ page: Ctrl+PageDown six times from the gain page --------------------------------
+
+# The keyboard starts on the Gain button; on a page button it follows the page. Gain, Gate, Comp,
+# Limit, Delay, Matrix, GEQ stand in this order on the bar.
+x key --delay 100 ctrl+Next ctrl+Next ctrl+Next ctrl+Next ctrl+Next ctrl+Next
+shot geq-button
+# Past the eight channel buttons and the link button, the page's first control: InA's 20 Hz band,
+# one step up.
+x key --delay 40 --repeat 10 Tab
+x key Up
+wait_for $kWaitSeconds sent_since "$start" 48 || fail "Tab and Up on the GEQ page sent no band of the graphic equaliser"
+shot geq
+
+# ---- Store: past the other 30 bands and the two input buttons, then Space -----------------------
+
+x key --delay 40 --repeat 33 Tab
+x key space
+wait_for $kWaitSeconds has_window "Store Preset" || fail "Tab and Space reached no Store list"
+list=$(window_named "Store Preset")
+wait_for 10 is_active "$list" || fail "the store list does not have the keyboard"
+# Three rows down from U01 is U04.
+x key --delay 60 Down Down Down Return
+wait_for $kWaitSeconds has_window "Name" || fail "Enter on a row of the store list opened no name box"
+box=$(window_named "Name")
+wait_for 10 is_active "$box" || fail "the name box does not have the keyboard"
+x key ctrl+a
+x type --delay 30 "Keys"
+x key Return
+wait_for $kWaitSeconds no_window "Store Preset" || fail "the store list stayed open after OK"
+wait_for $kWaitSeconds no_window "Progress" || true
+wait_for 10 is_active "$main" || fail "the main window did not get the keyboard back after Store"
+shot stored
+
+# ---- Recall: the next button, then Space -----------------------------------------------------
+
+x key Tab space
+wait_for $kWaitSeconds has_window "Recall Preset" || fail "Tab and Space after Store reached no Recall list"
+list=$(window_named "Recall Preset")
+wait_for 10 is_active "$list" || fail "the recall list does not have the keyboard"
+# F00 heads the recall list: four rows down is U04, the preset just stored.
+x key --delay 60 Down Down Down Down Return
+wait_for $kWaitSeconds has_window "Name" || fail "Enter on a row of the recall list opened no name box"
+box=$(window_named "Name")
+wait_for 10 is_active "$box" || fail "the recall name box does not have the keyboard"
+x key Return
+wait_for $kWaitSeconds no_window "Recall Preset" || fail "the recall list stayed open after OK"
+wait_for $kWaitSeconds no_window "Progress" || true
+wait_for 10 is_active "$main" || fail "the main window did not get the keyboard back after Recall"
+shot recalled
+
+# ---- Link Selection and Setting ID/IP by their letters ------------------------------------------
+
+x key alt+l
+wait_for $kWaitSeconds has_window "Link Selection" || fail "Alt+L opened no Link Selection"
+shot link-selection
+x key Escape
+wait_for 10 no_window "Link Selection" || fail "Escape did not close Link Selection"
+wait_for 10 is_active "$main" || fail "the main window did not get the keyboard back after Link Selection"
+
+x key alt+s
+wait_for $kWaitSeconds has_window "Setting ID/IP" || fail "Alt+S opened no Setting ID/IP"
+shot setting-id-ip
+x key Escape
+wait_for 10 no_window "Setting ID/IP" || fail "Escape did not close Setting ID/IP"
+
+# ---- what the processor received -------------------------------------------------------------
+
+kill -0 "$editor_pid" 2>/dev/null || fail "the editor ended"
+# InA's 20 Hz band one step above 0 dB (121); U04's name, then the store into U04; the recall of
+# U04, then the processor's image read again in its 19 pieces. Saving, Link Selection and Setting
+# ID/IP opened and closed send nothing.
+expected=$(
+    echo "48 00 00 79 00"
+    echo "26 4B 65 79 73 20 20 20 20 20 20 20 20 20 20"
+    echo "21 04"
+    echo "20 04"
+    for ((i = 0; i < 19; i++)); do printf '27 %02X\n' "$i"; done
+)
+all_arrived() { (($(payloads_after "$start" | wc -l) >= $(wc -l <<<"$expected"))); }
+wait_for $kWaitSeconds all_arrived || true
+got=$(payloads_after "$start")
+[ "$got" = "$expected" ] || fail "the processor received other frames than those of the commands:
+$(diff <(echo "$expected") <(echo "$got"))"
+echo "keyboard e2e: save, GEQ band, Store, Recall, Link Selection and Setting ID/IP by keys only"
+echo "screenshots and logs: $work"
