@@ -11,6 +11,8 @@
 #include "plot/widgets/LMyFFTDrawHpLp6dB.h"
 #include "plot/widgets/TMyPEQType8.h"
 
+#include <sys/resource.h>
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScrollArea>
@@ -84,6 +86,12 @@ void BM_BandEditToScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_BandEditToScreen)->Unit(benchmark::kMillisecond);
 
+long MinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 // The window resized as the main window's resize handler lays the form out.
 void ResizeWindow(ShownOut1Page& page, QSize size) {
     page.scroller.resize(size);
@@ -122,6 +130,9 @@ void RunDragSteps(benchmark::State& state, ShownOut1Page& page) {
         state.SkipWithError("band 1 not grabbed");
         return;
     }
+    // Fresh pages the steps touch: a page-sized image made per step shows here when the allocator
+    // hands each large block out anew.
+    const long faultsBefore = MinorFaults();
     int step = 0;
     for (auto _ : state) {
         step = (step + 1) % 40;
@@ -131,6 +142,8 @@ void RunDragSteps(benchmark::State& state, ShownOut1Page& page) {
         }
         QApplication::processEvents();
     }
+    state.counters["faults_per_step"] = benchmark::Counter(static_cast<double>(MinorFaults() - faultsBefore),
+                                                           benchmark::Counter::kAvgIterations);
     send(QEvent::MouseButtonRelease, start);
     state.counters["panel_width"] = panel->width();
     state.counters["panel_height"] = panel->height();
@@ -155,6 +168,12 @@ BENCHMARK(BM_DragStepLargeFresh)->Unit(benchmark::kMillisecond);
 
 // The same large window reached by one enlargement of a shown window of the design size: the
 // drag should cost what it costs in a window made at that size.
+//
+// In the editor, one enlargement can leave the allocator handing out fresh pages for every large
+// block, so that each page-sized image made per step is paid for in page faults; these benchmarks
+// alone do not land in that state. Run them with
+// GLIBC_TUNABLES=glibc.malloc.mmap_threshold=131072 to see it: faults_per_step then counts what a
+// step makes anew.
 void BM_DragStepLargeAfterResize(benchmark::State& state) {
     ShownOut1Page page;
     ResizeWindow(page, kLargeWindow);
