@@ -3,12 +3,15 @@
 #include "editors/EditorSet.h"
 #include "editors/eq/CurveDragEditor.h"
 #include "editors/eq/CurveOverlays.h"
+#include "form/FormLayout.h"
 #include "form/MainForm.h"
 #include "model/LCmd.h"
 #include "model/LUnitControl.h"
 #include "model/UnitHost.h"
 #include "plot/widgets/LMyFFTDrawHpLp6dB.h"
 #include "plot/widgets/TMyPEQType8.h"
+
+#include <sys/resource.h>
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -40,9 +43,9 @@ public:
 };
 
 // The real form with every editor attached over the built-in image, the Out1 page shown in a
-// window of the design size.
+// window of the given size (the design size unless told).
 struct ShownOut1Page {
-    ShownOut1Page() {
+    explicit ShownOut1Page(QSize window = QSize(1118, 720)) {
         host.editors = &editors;
         editors.Context().SetModel(&model);
         editors.Context().CreatePlots();
@@ -53,7 +56,10 @@ struct ShownOut1Page {
                 w->raise();
             }
         }
-        scroller.resize(1118, 720);
+        scroller.resize(window);
+        if (window != QSize(1118, 720)) {
+            ResizeMainForm(scroller, window);
+        }
         scroller.show();
         QApplication::processEvents();
     }
@@ -80,11 +86,23 @@ void BM_BandEditToScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_BandEditToScreen)->Unit(benchmark::kMillisecond);
 
-// One drag step of band 1 on the shown Out1 panel with the five other outputs laid over it: the
-// mouse move stores and sends the band, the redraw timer recomputes the band and the total, moves
-// the sliders and copies the panel's page to the screen; the window then paints.
-void BM_DragStepToScreen(benchmark::State& state) {
-    ShownOut1Page page;
+long MinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// The window resized as the main window's resize handler lays the form out.
+void ResizeWindow(ShownOut1Page& page, QSize size) {
+    page.scroller.resize(size);
+    ResizeMainForm(page.scroller, size);
+    QApplication::processEvents();
+}
+
+// Drag steps of band 1 on the shown Out1 panel with the five other outputs laid over it: the mouse
+// move stores and sends the band, the redraw timer recomputes the band and the total, moves the
+// sliders and copies the panel's page to the screen; the window then paints.
+void RunDragSteps(benchmark::State& state, ShownOut1Page& page) {
     QWidget* root = page.root;
     QuietHost& host = page.host;
     EditorSet& editors = page.editors;
@@ -97,8 +115,10 @@ void BM_DragStepToScreen(benchmark::State& state) {
     QApplication::processEvents();
     auto* panel = root->findChild<LMyFFTDrawHpLp6dB*>(QStringLiteral("fftDrawOut1"));
     auto* table = root->findChild<TMyPEQType8*>(QStringLiteral("peqPeqOut1"));
-    const double level = 7 + (18.0 - table->GetGainValue(0)) / 36.0 * panel->GetPlotHeight();
-    const QPoint start(42 + panel->GetBlockPos(0).x(), static_cast<int>(level));
+    // The marker's place, measured from where the plot area begins inside the panel.
+    const PageRect plot = panel->GetPageRect(PlotPage);
+    const double level = plot.top + (18.0 - table->GetGainValue(0)) / 36.0 * panel->GetPlotHeight();
+    const QPoint start(plot.left + panel->GetBlockPos(0).x(), static_cast<int>(level));
     auto send = [panel](QEvent::Type type, QPoint at) {
         QMouseEvent event(type, QPointF(at), QPointF(at),
                           type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
@@ -110,6 +130,9 @@ void BM_DragStepToScreen(benchmark::State& state) {
         state.SkipWithError("band 1 not grabbed");
         return;
     }
+    // Fresh pages the steps touch: a page-sized image made per step shows here when the allocator
+    // hands each large block out anew.
+    const long faultsBefore = MinorFaults();
     int step = 0;
     for (auto _ : state) {
         step = (step + 1) % 40;
@@ -119,9 +142,53 @@ void BM_DragStepToScreen(benchmark::State& state) {
         }
         QApplication::processEvents();
     }
+    state.counters["faults_per_step"] = benchmark::Counter(static_cast<double>(MinorFaults() - faultsBefore),
+                                                           benchmark::Counter::kAvgIterations);
     send(QEvent::MouseButtonRelease, start);
+    state.counters["panel_width"] = panel->width();
+    state.counters["panel_height"] = panel->height();
     benchmark::DoNotOptimize(host.sent);
 }
+
+// One drag step in a window of the design size.
+void BM_DragStepToScreen(benchmark::State& state) {
+    ShownOut1Page page;
+    RunDragSteps(state, page);
+}
 BENCHMARK(BM_DragStepToScreen)->Unit(benchmark::kMillisecond);
+
+const QSize kLargeWindow(1900, 1150);
+
+// The same step in a large window laid out for its size before it is first shown.
+void BM_DragStepLargeFresh(benchmark::State& state) {
+    ShownOut1Page page(kLargeWindow);
+    RunDragSteps(state, page);
+}
+BENCHMARK(BM_DragStepLargeFresh)->Unit(benchmark::kMillisecond);
+
+// The same large window reached by one enlargement of a shown window of the design size: the
+// drag should cost what it costs in a window made at that size.
+//
+// In the editor, one enlargement can leave the allocator handing out fresh pages for every large
+// block, so that each page-sized image made per step is paid for in page faults; these benchmarks
+// alone do not land in that state. Run them with
+// GLIBC_TUNABLES=glibc.malloc.mmap_threshold=131072 to see it: faults_per_step then counts what a
+// step makes anew.
+void BM_DragStepLargeAfterResize(benchmark::State& state) {
+    ShownOut1Page page;
+    ResizeWindow(page, kLargeWindow);
+    RunDragSteps(state, page);
+}
+BENCHMARK(BM_DragStepLargeAfterResize)->Unit(benchmark::kMillisecond);
+
+// The same large window reached by enlarging, shrinking back and enlarging again.
+void BM_DragStepLargeAfterDownUp(benchmark::State& state) {
+    ShownOut1Page page;
+    ResizeWindow(page, kLargeWindow);
+    ResizeWindow(page, QSize(1118, 720));
+    ResizeWindow(page, kLargeWindow);
+    RunDragSteps(state, page);
+}
+BENCHMARK(BM_DragStepLargeAfterDownUp)->Unit(benchmark::kMillisecond);
 
 } // namespace

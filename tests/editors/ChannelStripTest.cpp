@@ -3,6 +3,8 @@
 #include "editors/channel/ChannelStripEditor.h"
 #include "model/Channels.h"
 
+#include <algorithm>
+
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -254,7 +256,9 @@ TEST(ChannelStrip, TheImageViewMovesEveryControlAndSendsNothing) {
                 {1, 79, "-20.5dB", false, true},
                 {2, 80, "-20.0dB", false, false},
                 {5, 280, "+0.0dB", true, true},
-                {7, 400, "+12.0dB", false, true}};
+                {7, 400, "+12.0dB", false, true},
+                // Beyond the range (a damaged image): the boxes show where the sliders stand.
+                {6, 65535, "+12.0dB", false, false}};
     for (const auto& row : rows) {
         e.model.SetGain(row.ch, row.code);
         e.model.SetPolarity(row.ch, row.inverted ? 1 : 0);
@@ -264,8 +268,9 @@ TEST(ChannelStrip, TheImageViewMovesEveryControlAndSendsNothing) {
     e.editors.ShowUnitImage();
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);
-        EXPECT_EQ(e.SliderOf("isGain", row.ch)->GetPosition(), row.code - 280);
-        EXPECT_EQ(e.SliderOf("isGainBackup", row.ch)->GetPosition(), row.code - 280);
+        const int position = std::min<int>(row.code, 400) - 280;
+        EXPECT_EQ(e.SliderOf("isGain", row.ch)->GetPosition(), position);
+        EXPECT_EQ(e.SliderOf("isGainBackup", row.ch)->GetPosition(), position);
         EXPECT_EQ(e.Text("cvdGain", row.ch), QLatin1StringView(row.text));
         EXPECT_EQ(e.Text("cvdGainBackup", row.ch), QLatin1StringView(row.text));
         for (const char* stem : {"rzbPhase", "rzbPhaseBackup"}) {

@@ -4,6 +4,8 @@
 #include "controls/Controls.h"
 #include "model/Channels.h"
 
+#include <cstdlib>
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QtTest/QTest>
@@ -171,14 +173,35 @@ TEST(DelayEditor, TheImageViewSetsSlidersMarkersUnitAndTextsSendingNothing) {
     EXPECT_EQ(e.Time(1)->GetCaption(), QStringLiteral("0.000 m"));
     EXPECT_TRUE(e.modelHost.sent.empty());
     EXPECT_FALSE(e.editors.Context().IsUiUpdating());
+}
 
-    // A unit no button stands for leaves the texts as they were.
+// A damaged image: a unit beyond the last and a delay beyond the slider's end. The unit is shown
+// as the last, feet, and every text, the time label's place and the dashes agree with the slider,
+// which stands at its end; an edit afterwards writes feet too. The image keeps its unit, and
+// nothing is sent, until a unit is chosen.
+TEST(DelayEditor, AnImageWithAUnitBeyondTheLastShowsItsDelaysInFeet) {
+    DelayFixture e;
+    e.model.SetDelay(1, 65535);
     e.model.SetDelayUnit(7);
     e.modelHost.Clear();
     e.editors.ShowUnitImage();
-    EXPECT_EQ(e.Box(0), QStringLiteral("233.580 m"));
+    EXPECT_EQ(e.SliderOf(1)->GetPosition(), 65280);
+    EXPECT_EQ(e.Marker(1)->x(), e.Line(1)->width() - 50);
+    EXPECT_TRUE(e.Find<BitmapButton>(QStringLiteral("rzbUnit2"))->IsDown());
+    EXPECT_FALSE(e.Find<BitmapButton>(QStringLiteral("rzbUnit0"))->IsDown());
+    EXPECT_EQ(e.Box(1), QStringLiteral("766.329 ft"));
+    EXPECT_EQ(e.Time(1)->GetCaption(), QStringLiteral("766.329 ft"));
+    EXPECT_EQ(e.Box(0), QStringLiteral("0.000 ft"));
+    EXPECT_EQ(e.Line(1)->GetCaption(), QString((e.Line(1)->width() - 90) / 6, QLatin1Char('-')));
+    // Beside the marker at the line's end, not left at the line's start.
+    EXPECT_LE(std::abs(e.Time(1)->x() - e.Marker(1)->x()), e.Time(1)->width() + e.Marker(1)->width());
     EXPECT_TRUE(e.modelHost.sent.empty());
     EXPECT_FALSE(e.editors.Context().IsUiUpdating());
+    EXPECT_EQ(e.model.GetDelayUnit(), 7);
+
+    e.SliderOf(2)->SetPosition(192);
+    EXPECT_EQ(e.Box(2), QStringLiteral("2.254 ft"));
+    EXPECT_EQ(e.Time(2)->GetCaption(), QStringLiteral("2.254 ft"));
 }
 
 TEST(DelayEditor, DraggingAMarkerMovesTheDelay) {

@@ -251,6 +251,8 @@ TEST(TypedEntry, DelaysReadInTheDisplayUnit) {
         {"cvdDelayOut1", "1", 279, "0.998 m", kDelay, Delay(2, 279), 1},
         {"cvdDelayOut1", "1m", 279, "0.998 m", kDelay, Delay(2, 279), 1},
         {"cvdDelayOut1", "1", 85, "0.998 ft", kDelay, Delay(2, 85), 2},
+        // A unit only a damaged image holds reads as the delays are shown: in feet.
+        {"cvdDelayOut1", "1ft", 85, "0.998 ft", kDelay, Delay(2, 85), 7},
         {"cvdDelayOut1", "1.5", 144, "1.500 ms", 0, none, 0, 144}, // the delay it holds
     });
 }

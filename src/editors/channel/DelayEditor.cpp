@@ -54,6 +54,10 @@ QString DelayText(int samples, int delayUnit) {
     }
 }
 
+int ShownDelayUnit(int delayUnit) {
+    return std::clamp(delayUnit, 0, kDelayUnitMax);
+}
+
 int DelayMarkerLeft(int samples, int lineWidth, int maxSamples) {
     if (maxSamples <= 0) {
         return kLineStart;
@@ -99,8 +103,9 @@ void DelayEditor::ShowImage() {
         marker->move(DelayMarkerLeft(slider->GetPosition(), line->width(), slider->GetMax()), marker->y());
     }
     // The unit button's click writes every delay text; with UiUpdating set it stores and sends
-    // nothing. A unit without a button (a damaged image) leaves the texts as they were.
-    auto* unit = c.Find<BitmapButton>(QStringLiteral("rzbUnit") + QString::number(model.GetDelayUnit()));
+    // nothing.
+    const int shown = ShownDelayUnit(model.GetDelayUnit());
+    auto* unit = c.Find<BitmapButton>(QStringLiteral("rzbUnit") + QString::number(shown));
     if (unit == nullptr) {
         return;
     }
@@ -132,7 +137,7 @@ void DelayEditor::DelayChange(Slider& sender) {
     const int left = DelayMarkerLeft(samples, line->width(), sender.GetMax());
     marker->move(left, marker->y());
     delaypage::PlaceTimeLabel(*time, *marker);
-    const QString text = DelayText(samples, c.Model().GetDelayUnit());
+    const QString text = DelayText(samples, ShownDelayUnit(c.Model().GetDelayUnit()));
     box->SetText(text);
     time->SetCaption(text);
     c.Model().SetDelay(ch, static_cast<uint16_t>(samples));
@@ -145,7 +150,7 @@ void DelayEditor::SyncLinkedDelay(int ch, int samples, int markerLeft) {
         return;
     }
     UiUpdatingScope updating(c);
-    const QString text = DelayText(samples, c.Model().GetDelayUnit());
+    const QString text = DelayText(samples, ShownDelayUnit(c.Model().GetDelayUnit()));
     const QString dashes = DelayDashes(markerLeft);
     for (int k : LinkGroupChannels(c.Model(), ch)) {
         auto* slider = c.Find<Slider>(ChannelName(u"isDelay", k));

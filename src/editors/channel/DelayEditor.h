@@ -10,9 +10,12 @@ class QMouseEvent;
 class Slider;
 
 // The text of a delay of `samples` in the display unit: 0 "%4.3f ms", 1 "%4.3f m", 2 "%4.3f ft"
-// (sound at 343.5 m/s, 3.2808 ft to the metre). A damaged image may hold another unit: it reads
-// as milliseconds.
+// (sound at 343.5 m/s, 3.2808 ft to the metre). Any other unit reads as milliseconds.
 QString DelayText(int samples, int delayUnit);
+// The unit the delays are shown and typed in for an image's `DelayUnit`: a unit beyond the last,
+// which only a damaged image holds, is brought into range as an opened file's would be: the last
+// (feet). The image keeps its unit until one is chosen.
+int ShownDelayUnit(int delayUnit);
 // Left edge of a delay marker: 40 at 0 samples, the line's width - 50 at the slider's maximum.
 int DelayMarkerLeft(int samples, int lineWidth, int maxSamples);
 // The run of dashes that draws a delay line up to a marker at markerLeft: one per 6 pixels past
@@ -25,8 +28,8 @@ public:
     using Editor::Editor;
 
     void Attach() override;
-    // Sliders and markers from the model's delays; the image's unit button pressed and clicked,
-    // which writes every delay text in that unit.
+    // Sliders and markers from the model's delays; the button of the image's unit (as shown)
+    // pressed and clicked, which writes every delay text in that unit.
     void ShowImage() override;
 
     // Puts ch's delay-time label beside its marker and redraws its delay line from the marker.

@@ -4,6 +4,7 @@
 #include "controls/UpDown.h"
 #include "controls/ValueBox.h"
 #include "editors/EditorContext.h"
+#include "editors/channel/DelayEditor.h"
 #include "form/FormNames.h"
 #include "model/Channels.h"
 #include "model/LUnitControl.h"
@@ -107,7 +108,7 @@ void TypedEntry::Enter(const Family& family, ValueBox& box, int mixOutput) {
     }
     const auto position = [&] { return slider ? slider->GetPosition() : upDown->GetPosition(); };
     const int max = slider ? slider->GetMax() : upDown->GetMax();
-    const int unit = c.HasModel() ? c.Model().GetDelayUnit() : 0;
+    const int unit = c.HasModel() ? ShownDelayUnit(c.Model().GetDelayUnit()) : 0;
 
     const std::string text = WideToAnsi(box.GetText().toStdU16String());
     const EntryVerdict verdict = ReadTypedEntry(

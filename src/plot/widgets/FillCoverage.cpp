@@ -1,6 +1,10 @@
 #include "plot/widgets/FillCoverage.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include <QImage>
 #include <QPainter>
@@ -8,7 +12,12 @@
 
 namespace {
 
-constexpr QRgb kBlack = 0xFF000000u;
+// Eight mask pixels from p are all blank.
+bool IsBlank8(const uchar* p) {
+    uint64_t eight = 0;
+    std::memcpy(&eight, p, sizeof eight);
+    return eight == 0;
+}
 
 // x * a / 255 on each of the four 8-bit channels, rounded as the painter rounds it.
 uint ByteMul(uint x, uint a) {
@@ -21,10 +30,55 @@ uint ByteMul(uint x, uint a) {
     return x | t;
 }
 
-QImage Blank(QSize size) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(kBlack);
-    return image;
+// The two masks a shape is drawn into, kept for the page size they were made for. A shape covers a
+// small part of its page: making two page-sized images for each shape costs far more than drawing
+// it, the more so when the allocator hands out fresh pages for every large image. Only the part a
+// shape can reach is read and cleared again, so the masks are blank between shapes.
+struct Masks {
+    QSize size;
+    QImage line;   // the outline
+    QImage inside; // the area
+};
+
+// A few page sizes: the panels of the window and of its dialogs; the oldest made gives way.
+constexpr size_t kKeptSizes = 4;
+
+Masks& MasksFor(QSize size) {
+    thread_local std::array<Masks, kKeptSizes> kept;
+    thread_local size_t next = 0;
+    for (Masks& m : kept) {
+        if (m.size == size) {
+            return m;
+        }
+    }
+    Masks& m = kept[next];
+    next = (next + 1) % kKeptSizes;
+    m.size = size;
+    m.line = QImage(size, QImage::Format_Grayscale8);
+    m.line.fill(0);
+    m.inside = QImage(size, QImage::Format_Grayscale8);
+    m.inside.fill(0);
+    return m;
+}
+
+// The pixels a shape through these points can set on a page of this size: the points' bounds and
+// the pen's reach beyond them. Points that are not finite are not bounded: the whole page.
+QRect Reach(const QPolygonF& outline, const QPolygonF& area, QSize page) {
+    const QRect whole(QPoint(0, 0), page);
+    const QRectF bounds = outline.boundingRect() | area.boundingRect();
+    if (!std::isfinite(bounds.left()) || !std::isfinite(bounds.right()) || !std::isfinite(bounds.top()) ||
+        !std::isfinite(bounds.bottom())) {
+        return whole;
+    }
+    constexpr double kPenReach = 2.0;
+    const auto edge = [](double v, int limit) {
+        return static_cast<int>(std::clamp(v, -kPenReach, limit + kPenReach));
+    };
+    const QPoint topLeft(edge(std::floor(bounds.left() - kPenReach), page.width()),
+                         edge(std::floor(bounds.top() - kPenReach), page.height()));
+    const QPoint bottomRight(edge(std::ceil(bounds.right() + kPenReach), page.width()),
+                             edge(std::ceil(bounds.bottom() + kPenReach), page.height()));
+    return QRect(topLeft, bottomRight) & whole;
 }
 
 } // namespace
@@ -38,11 +92,10 @@ std::shared_ptr<const FillCoverage> FillCoverage::Make(const QPolygonF& outline,
     if (page.isEmpty()) {
         return coverage;
     }
-    // Both parts drawn opaque on black: the same pixels as in colour, and no blending.
-    QImage line = Blank(page);
-    QImage inside = Blank(page);
+    // Both parts drawn opaque on blank masks: the same pixels as in colour, and no blending.
+    Masks& masks = MasksFor(page);
     {
-        QPainter p(&line);
+        QPainter p(&masks.line);
         p.setPen(QPen(Qt::white, 1.0));
         p.setBrush(Qt::NoBrush);
         if (closedOutline) {
@@ -52,26 +105,36 @@ std::shared_ptr<const FillCoverage> FillCoverage::Make(const QPolygonF& outline,
         }
     }
     {
-        QPainter p(&inside);
+        QPainter p(&masks.inside);
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::white);
         p.drawPolygon(area, Qt::OddEvenFill);
     }
-    for (int y = 0; y < page.height(); ++y) {
-        const auto* a = reinterpret_cast<const QRgb*>(line.constScanLine(y));
-        const auto* b = reinterpret_cast<const QRgb*>(inside.constScanLine(y));
-        int x = 0;
-        while (x < page.width()) {
-            const int layers = (a[x] != kBlack ? 1 : 0) + (b[x] != kBlack ? 1 : 0);
-            int end = x + 1;
-            while (end < page.width() && (a[end] != kBlack ? 1 : 0) + (b[end] != kBlack ? 1 : 0) == layers) {
-                ++end;
+    const QRect reach = Reach(outline, area, page);
+    for (int y = reach.top(); y <= reach.bottom(); ++y) {
+        uchar* a = masks.line.scanLine(y);
+        uchar* b = masks.inside.scanLine(y);
+        const int end = reach.right() + 1;
+        int x = reach.left();
+        while (x < end) {
+            const int layers = (a[x] != 0 ? 1 : 0) + (b[x] != 0 ? 1 : 0);
+            int next = x + 1;
+            if (layers == 0) {
+                // Blank stretches are most of a row: passed eight pixels at a time.
+                while (next + 8 <= end && IsBlank8(a + next) && IsBlank8(b + next)) {
+                    next += 8;
+                }
+            }
+            while (next < end && (a[next] != 0 ? 1 : 0) + (b[next] != 0 ? 1 : 0) == layers) {
+                ++next;
             }
             if (layers > 0) {
-                coverage->m_runs.push_back({y, x, end - x, layers});
+                coverage->m_runs.push_back({y, x, next - x, layers});
             }
-            x = end;
+            x = next;
         }
+        std::memset(a + reach.left(), 0, static_cast<size_t>(reach.width()));
+        std::memset(b + reach.left(), 0, static_cast<size_t>(reach.width()));
     }
     return coverage;
 }

@@ -79,6 +79,51 @@ TEST(FillCoverage, LaysExactlyThePixelsThePainterWould) {
     }
 }
 
+// What Make leaves behind for the next shape must not show in it: shapes follow each other on
+// pages of several sizes, more than are kept between shapes, and come back to an earlier size; a
+// large shape comes before small ones, and one lies wholly beyond its page.
+TEST(FillCoverage, EachShapeLaysOnlyItsOwnPixelsWhateverCameBefore) {
+    const QSize sizes[] = {{300, 120}, {64, 40},   {300, 120}, {97, 201},
+                           {40, 33},   {150, 150}, {64, 40},   {300, 120}};
+    int index = 0;
+    for (const QSize size : sizes) {
+        const double w = size.width();
+        const double h = size.height();
+        const QPolygonF whole{{-5.0, -5.0}, {w + 5.0, -5.0}, {w + 5.0, h + 5.0}, {-5.0, h + 5.0}};
+        const QPolygonF corner{{w * 0.6, h * 0.7}, {w - 3.5, h * 0.75}, {w * 0.8, h - 2.2}};
+        const QPolygonF cornerEdge{{w * 0.6, h * 0.7}, {w - 3.5, h * 0.75}, {w * 0.8, h - 2.2}};
+        // A gentle wave, as a curve is drawn: the painter tints the joins of steep short segments
+        // twice, which the coverage does not copy.
+        QPolygonF arc;
+        for (double x = 1.5; x < w * 0.7; x += 3.0) {
+            arc.append(QPointF(x, h * 0.5 - w * 0.04 * std::sin(x * 12.0 / w)));
+        }
+        QPolygonF arcArea = arc;
+        arcArea.append(QPointF(arc.last().x(), h * 0.9));
+        arcArea.append(QPointF(arc.first().x(), h * 0.9));
+        const QPolygonF beyond{{w + 10.0, -20.0}, {w + 40.0, h + 20.0}, {w + 12.0, h + 30.0}};
+        const Shape shapes[] = {
+            {"the whole page", whole, true, whole},
+            {"an open edge over a corner", cornerEdge, false, corner},
+            {"a wave over the area under it", arc, false, arcArea},
+            {"wholly beyond the page", beyond, true, beyond},
+        };
+        for (const Shape& shape : shapes) {
+            SCOPED_TRACE(testing::Message() << "page " << index << " " << size.width() << "x" << size.height()
+                                            << ": " << shape.name);
+            const QImage expected =
+                PaintedByPainter(StripedPage(size), shape.outline, shape.closed, shape.area);
+            QImage page = StripedPage(size);
+            {
+                QPainter p(&page);
+                FillCoverage::Make(shape.outline, shape.closed, shape.area, size)->Paint(p, kTint);
+            }
+            ASSERT_EQ(page, expected);
+        }
+        ++index;
+    }
+}
+
 TEST(FillCoverage, APainterWithATransformDrawsTheShapeItself) {
     const QSize size(60, 40);
     const QPolygonF square{{5.0, 5.0}, {30.0, 5.0}, {30.0, 30.0}, {5.0, 30.0}};
