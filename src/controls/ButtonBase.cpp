@@ -27,6 +27,11 @@ void ButtonBase::SetFontColor(const QColor& color) {
     update();
 }
 
+void ButtonBase::SetCaptionBackdrop(const QColor& color) {
+    m_captionBackdrop = color;
+    update();
+}
+
 QSize ButtonBase::sizeHint() const {
     const QFontMetrics metrics(font());
     return QSize(std::max(64, metrics.horizontalAdvance(m_caption) + 20),
@@ -48,6 +53,25 @@ void ButtonBase::PaintFace(QPainter& painter) const {
     painter.setPen(QColor(look::kBorder));
     painter.setBrush(face);
     painter.drawRoundedRect(box, look::kCornerRadius, look::kCornerRadius);
+}
+
+void ButtonBase::PaintCaption(QPainter& painter) const {
+    const QRect area = CaptionArea();
+    if (m_captionBackdrop.isValid() && !m_caption.isEmpty()) {
+        const QFontMetrics metrics(painter.font());
+        const QRect letters = metrics.boundingRect(area, Qt::AlignCenter, m_caption);
+        constexpr int kSidePadding = 4;
+        const int lineHeight = std::min(height() - 4, metrics.height() + 2);
+        const QRect plate(letters.left() - kSidePadding, letters.center().y() - lineHeight / 2,
+                          letters.width() + 2 * kSidePadding, lineHeight);
+        painter.save();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_captionBackdrop);
+        painter.drawRoundedRect(QRectF(plate.intersected(rect().adjusted(2, 2, -2, -2))), 3, 3);
+        painter.restore();
+    }
+    painter.setPen(CaptionColor());
+    painter.drawText(area, Qt::AlignCenter, m_caption);
 }
 
 void ButtonBase::mousePressEvent(QMouseEvent* event) {

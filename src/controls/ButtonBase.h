@@ -20,8 +20,14 @@ public:
     void SetCaption(const QString& caption);
     QColor GetFontColor() const { return m_fontColor; }
     void SetFontColor(const QColor& color);
+    // A rounded plate of this colour behind the caption, for a caption colour that does not read on
+    // the button's faces; an invalid colour takes it away.
+    void SetCaptionBackdrop(const QColor& color);
+    QColor GetCaptionBackdrop() const { return m_captionBackdrop; }
 
     QSize sizeHint() const override;
+    // The part of the button the caption is centred in.
+    virtual QRect CaptionArea() const { return rect(); }
 
 protected:
     explicit ButtonBase(QWidget* parent);
@@ -35,6 +41,8 @@ protected:
     QColor CaptionColor() const;
     // The rounded face with its border, shaded while pressed or hovered.
     void PaintFace(QPainter& painter) const;
+    // The caption centred in CaptionArea(), on its plate when the button has one.
+    void PaintCaption(QPainter& painter) const;
 
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -45,6 +53,7 @@ protected:
 private:
     QString m_caption;
     QColor m_fontColor;
+    QColor m_captionBackdrop;
     bool m_hovered = false;
     bool m_pressed = false;   // left button held and the pointer over the button
     bool m_mouseDown = false; // left button held since a press on the button
