@@ -82,7 +82,6 @@ void BitmapButton::paintEvent(QPaintEvent*) {
         painter.drawLine(QPointF(box.left() + 3, box.bottom() - 1.5),
                          QPointF(box.right() - 3, box.bottom() - 1.5));
     }
-    painter.setPen(CaptionColor());
-    painter.drawText(rect(), Qt::AlignCenter, GetCaption());
+    PaintCaption(painter);
     PaintFocusMark(painter, box);
 }

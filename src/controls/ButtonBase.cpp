@@ -37,6 +37,11 @@ void ButtonBase::SetKeyboardReachable(bool reachable) {
     update();
 }
 
+void ButtonBase::SetCaptionBackdrop(const QColor& color) {
+    m_captionBackdrop = color;
+    update();
+}
+
 QSize ButtonBase::sizeHint() const {
     const QFontMetrics metrics(font());
     return QSize(std::max(64, metrics.horizontalAdvance(m_caption) + 20),
@@ -72,6 +77,25 @@ void ButtonBase::PaintFocusMark(QPainter& painter, const QRectF& face) const {
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(face.adjusted(3, 3, -3, -3), 2, 2);
     painter.restore();
+}
+
+void ButtonBase::PaintCaption(QPainter& painter) const {
+    const QRect area = CaptionArea();
+    if (m_captionBackdrop.isValid() && !m_caption.isEmpty()) {
+        const QFontMetrics metrics(painter.font());
+        const QRect letters = metrics.boundingRect(area, Qt::AlignCenter, m_caption);
+        constexpr int kSidePadding = 4;
+        const int lineHeight = std::min(height() - 4, metrics.height() + 2);
+        const QRect plate(letters.left() - kSidePadding, letters.center().y() - lineHeight / 2,
+                          letters.width() + 2 * kSidePadding, lineHeight);
+        painter.save();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_captionBackdrop);
+        painter.drawRoundedRect(QRectF(plate.intersected(rect().adjusted(2, 2, -2, -2))), 3, 3);
+        painter.restore();
+    }
+    painter.setPen(CaptionColor());
+    painter.drawText(area, Qt::AlignCenter, m_caption);
 }
 
 void ButtonBase::mousePressEvent(QMouseEvent* event) {

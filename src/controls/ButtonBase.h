@@ -22,8 +22,14 @@ public:
     void SetCaption(const QString& caption);
     QColor GetFontColor() const { return m_fontColor; }
     void SetFontColor(const QColor& color);
+    // A rounded plate of this colour behind the caption, for a caption colour that does not read on
+    // the button's faces; an invalid colour takes it away.
+    void SetCaptionBackdrop(const QColor& color);
+    QColor GetCaptionBackdrop() const { return m_captionBackdrop; }
 
     QSize sizeHint() const override;
+    // The part of the button the caption is centred in.
+    virtual QRect CaptionArea() const { return rect(); }
 
     bool IsKeyboardReachable() const { return m_keyboardReachable; }
     void SetKeyboardReachable(bool reachable);
@@ -42,6 +48,8 @@ protected:
     void PaintFace(QPainter& painter) const;
     // The dotted focus mark just inside `face`, while the button has the keyboard focus.
     void PaintFocusMark(QPainter& painter, const QRectF& face) const;
+    // The caption centred in CaptionArea(), on its plate when the button has one.
+    void PaintCaption(QPainter& painter) const;
 
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -55,6 +63,7 @@ protected:
 private:
     QString m_caption;
     QColor m_fontColor;
+    QColor m_captionBackdrop;
     bool m_hovered = false;
     bool m_pressed = false;   // left button held and the pointer over the button
     bool m_mouseDown = false; // left button held since a press on the button

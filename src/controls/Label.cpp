@@ -22,6 +22,26 @@ void Label::SetFontColor(const QColor& color) {
     setPalette(p);
 }
 
+void Label::SetBackdrop(const QColor& color) {
+    m_backdrop = color;
+    update();
+}
+
+QRect Label::BackdropRect() const {
+    if (!m_backdrop.isValid() || text().isEmpty()) {
+        return {};
+    }
+    // The caption's own box, a little wider than its letters, as tall as a line of the face.
+    const QFontMetrics metrics(DrawnFont());
+    const QRect area = FitArea();
+    const QRect letters = metrics.boundingRect(area, static_cast<int>(alignment()), DrawnText());
+    constexpr int kSidePadding = 5;
+    const int lineHeight = std::min(area.height(), metrics.height() + 2);
+    const int top = letters.center().y() - lineHeight / 2;
+    return QRect(letters.left() - kSidePadding, top, letters.width() + 2 * kSidePadding, lineHeight)
+        .intersected(rect());
+}
+
 void Label::SetFitInside(const QWidget* box, int minPixelSize) {
     m_fitBox = box;
     m_fitMinPixels = std::max(1, minPixelSize);
@@ -71,6 +91,13 @@ QString Label::DrawnText() const {
 }
 
 void Label::paintEvent(QPaintEvent* event) {
+    if (const QRect plate = BackdropRect(); !plate.isEmpty()) {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_backdrop);
+        painter.drawRoundedRect(QRectF(plate), 3, 3);
+    }
     if (m_fitBox == nullptr) {
         QLabel::paintEvent(event);
         return;

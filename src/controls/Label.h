@@ -29,6 +29,12 @@ public:
     QString GetCaption() const { return text(); }
     void SetCaption(const QString& caption) { setText(caption); }
     void SetFontColor(const QColor& color);
+    // A rounded plate of this colour behind the drawn caption, for a caption colour that does not
+    // read on the surface the label stands on; an invalid colour takes it away.
+    void SetBackdrop(const QColor& color);
+    QColor GetBackdrop() const { return m_backdrop; }
+    // Where the plate is drawn, in the label's coordinates; empty without a plate or caption.
+    QRect BackdropRect() const;
     // Keeps the drawn caption inside `box` (a sibling the label stands on, or the label itself),
     // however long it is: a condensed cut of the face, smaller down to minPixelSize, then cut with
     // an ellipsis. The caption itself stays whole.
@@ -53,6 +59,7 @@ private:
     QRect FitArea() const;
 
     bool m_leftDown = false;
+    QColor m_backdrop;
     QPointer<const QWidget> m_fitBox;
     int m_fitMinPixels = 0;
     ClickHandler m_onClick;

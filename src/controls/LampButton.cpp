@@ -41,13 +41,21 @@ void LampButton::UserClick() {
     Click();
 }
 
+QRectF LampButton::LampRect() const {
+    const qreal diameter = std::min<qreal>(kLampDiameter, height() - 6);
+    return QRectF(kLampMargin, (height() - diameter) / 2.0, diameter, diameter);
+}
+
+QRect LampButton::CaptionArea() const {
+    return rect().adjusted(static_cast<int>(LampRect().right()) + 4, 0, -4, 0);
+}
+
 void LampButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     PaintFace(painter);
 
-    const qreal diameter = std::min<qreal>(kLampDiameter, height() - 6);
-    const QRectF lamp(kLampMargin, (height() - diameter) / 2.0, diameter, diameter);
+    const QRectF lamp = LampRect();
     QColor lampColor = m_active ? m_lampColor : QColor(look::kLampOff);
     if (!isEnabled()) {
         lampColor = lampColor.darker(150);
@@ -64,8 +72,6 @@ void LampButton::paintEvent(QPaintEvent*) {
     painter.setBrush(lampColor);
     painter.drawEllipse(lamp);
 
-    const QRect text = rect().adjusted(static_cast<int>(lamp.right()) + 4, 0, -4, 0);
-    painter.setPen(CaptionColor());
-    painter.drawText(text, Qt::AlignCenter, GetCaption());
+    PaintCaption(painter);
     PaintFocusMark(painter, QRectF(rect()));
 }

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include <QColor>
+#include <QRectF>
 
 // A button with a lamp that a click switches on and off (curve overlays, "show all").
 // A click by the user flips Active, then runs the click handler, which reads the new state.
@@ -26,12 +27,15 @@ public:
     void SetOnClick(ClickHandler handler) { m_onClick = std::move(handler); }
 
     QSize sizeHint() const override;
+    QRect CaptionArea() const override;
 
 protected:
     void UserClick() override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QRectF LampRect() const;
+
     bool m_active = false;
     QColor m_lampColor;
     ClickHandler m_onClick;

@@ -50,8 +50,8 @@ QString SideAndTail(int ch) {
 }
 
 void BuildCurveBox(GroupBox& box, int ch) {
-    formw::MakeTitle(&box, ChannelName(u"lbFftChannel", ch), Suffix(ch), QRect(12, 3, 58, 22),
-                     formlook::ChannelTextColor(ch), 15, Qt::AlignLeft | Qt::AlignVCenter);
+    formw::MakeChannelTitle(&box, ChannelName(u"lbFftChannel", ch), ch, QRect(12, 3, 58, 22), 15,
+                            Qt::AlignLeft | Qt::AlignVCenter);
     RadioButton* magnitude = formw::MakeRadio(&box, ChannelName(u"rbShowGain", ch), QStringLiteral("Mag"),
                                               QRect(76, 5, 52, 18), ch, QColor(0xff, 0xff, 0x00));
     magnitude->SetChecked(true);
@@ -187,8 +187,7 @@ void BuildFilter(GroupBox& box, int ch, const QString& family, const QString& ca
 void BuildGainStrip(GroupBox& box, int ch) {
     GroupBox* group =
         formw::MakeGroup(&box, ChannelName(u"rzgGain", ch), QRect(982, 4, 86, 282), Depth::Group);
-    formw::MakeTitle(group, ChannelName(u"lbGainName", ch), Suffix(ch), QRect(0, 4, 86, 18),
-                     formlook::ChannelTextColor(ch), 14);
+    formw::MakeChannelTitle(group, ChannelName(u"lbGainName", ch), ch, QRect(0, 4, 86, 18), 14);
     formw::MakeSmallLabel(group, ChannelName(u"lbGain", ch), QStringLiteral("Gain"), QRect(0, 22, 86, 14));
     formw::MakeVerticalSlider(group, ChannelName(u"isGain", ch), QRect(14, 40, 26, 150), ch, {-280, 120, 0},
                               6);

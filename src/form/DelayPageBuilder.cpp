@@ -43,9 +43,8 @@ QPixmap MarkerPixmap(int ch) {
 void BuildDelayRow(Panel& panel, int ch, int lineLeft, int lineWidth, int lineTop, int lineHeight,
                    int markerTop, int showTop) {
     const QString side = IsInput(ch) ? QStringLiteral("In") : QStringLiteral("Out");
-    Label* show = formw::MakeTitle(&panel, QStringLiteral("lbDelayShow") + side + ChannelTail(ch), Suffix(ch),
-                                   QRect(4, showTop, 36, 16), formlook::ChannelTextColor(ch), 12,
-                                   Qt::AlignLeft | Qt::AlignVCenter);
+    Label* show = formw::MakeChannelTitle(&panel, QStringLiteral("lbDelayShow") + side + ChannelTail(ch), ch,
+                                          QRect(4, showTop, 36, 16), 12, Qt::AlignLeft | Qt::AlignVCenter);
     show->SetTag(ch);
     Label* line =
         formw::MakeLabel(&panel, QStringLiteral("lbDelayLine") + side + ChannelTail(ch), QString(),
@@ -90,8 +89,8 @@ void BuildDelayLines(GroupBox& box) {
 }
 
 void BuildDelayColumn(GroupBox& group, int ch, int left) {
-    formw::MakeTitle(&group, ChannelName(u"lbDelayName", ch), Suffix(ch), QRect(left, 28, kColumnWidth, 18),
-                     formlook::ChannelTextColor(ch), 13);
+    formw::MakeChannelTitle(&group, ChannelName(u"lbDelayName", ch), ch, QRect(left, 28, kColumnWidth, 18),
+                            13);
     formw::MakeVerticalSlider(&group, ChannelName(u"isDelay", ch),
                               QRect(left + kColumnWidth / 2 - 13, 50, 26, 190), ch, {0, kDelayMax, 0}, 6);
     formw::MakeValueBox(&group, ChannelName(u"cvdDelay", ch), QRect(left + 4, 246, kColumnWidth - 8, 24), ch,

@@ -72,8 +72,8 @@ void BuildBlock(GroupBox& box, const Kind& kind, int ch) {
     GroupBox* block =
         formw::MakeGroup(&box, QStringLiteral("rzg") + kind.name + Suffix(ch),
                          QRect(8 + n * kBlockStep, 4, kBlockWidth, 282), formlook::Depth::Group);
-    Label* title = formw::MakeTitle(block, QStringLiteral("lb") + kind.name + Suffix(ch), Suffix(ch),
-                                    QRect(0, 6, kBlockWidth, 20), formlook::ChannelTextColor(ch), 14);
+    Label* title = formw::MakeChannelTitle(block, QStringLiteral("lb") + kind.name + Suffix(ch), ch,
+                                           QRect(0, 6, kBlockWidth, 20), 14);
     title->SetTag(ch);
     const DynamicsField sliders[] = {
         {kind.name + QStringLiteral("Threshold"),

@@ -1,6 +1,8 @@
 #include "form/FormWidgets.h"
 
+#include "controls/Contrast.h"
 #include "controls/Controls.h"
+#include "form/FormNames.h"
 
 #include <QPalette>
 
@@ -36,6 +38,22 @@ Label* MakeTitle(QWidget* parent, const QString& name, const QString& caption, c
     label->setFont(formlook::TitleFont(pixelSize));
     label->SetFontColor(color);
     return label;
+}
+
+// The channel colours are kept as they are; the pages' greys behind them are too light for the
+// darker ones (blue, purple, red), so their captions stand on a plate.
+Label* MakeChannelTitle(QWidget* parent, const QString& name, int ch, const QRect& place, int pixelSize,
+                        Qt::Alignment alignment) {
+    const QColor color = formlook::ChannelTextColor(ch);
+    Label* label = MakeTitle(parent, name, Suffix(ch), place, color, pixelSize, alignment);
+    label->SetBackdrop(contrast::Backdrop(color));
+    return label;
+}
+
+void SetChannelCaptionColor(ButtonBase& button, int ch) {
+    const QColor color = formlook::ChannelTextColor(ch);
+    button.SetFontColor(color);
+    button.SetCaptionBackdrop(contrast::Backdrop(color));
 }
 
 Label* MakeSmallLabel(QWidget* parent, const QString& name, const QString& caption, const QRect& place,

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class BitmapButton;
+class ButtonBase;
 class GroupBox;
 class Label;
 class LampButton;
@@ -32,6 +33,11 @@ Label* MakeLabel(QWidget* parent, const QString& name, const QString& caption, c
 // Bold title in the given colour.
 Label* MakeTitle(QWidget* parent, const QString& name, const QString& caption, const QRect& place,
                  const QColor& color, int pixelSize = 13, Qt::Alignment alignment = Qt::AlignCenter);
+// A channel's name as a bold title in the channel's text colour, on a plate it reads on.
+Label* MakeChannelTitle(QWidget* parent, const QString& name, int ch, const QRect& place, int pixelSize,
+                        Qt::Alignment alignment = Qt::AlignCenter);
+// A button caption in a channel's text colour, on a plate it reads on whatever the button's face.
+void SetChannelCaptionColor(ButtonBase& button, int ch);
 // Small dim caption (scale marks, field names).
 Label* MakeSmallLabel(QWidget* parent, const QString& name, const QString& caption, const QRect& place,
                       Qt::Alignment alignment = Qt::AlignCenter);

@@ -48,8 +48,8 @@ void BuildOverview(GroupBox& box) {
 void BuildStrip(GroupBox& group, int ch, int left) {
     GroupBox* strip = formw::MakeGroup(&group, ChannelName(u"rzgGainBackup", ch),
                                        QRect(left, kStripTop, kStripWidth, kStripHeight), Depth::Field);
-    formw::MakeTitle(strip, ChannelName(u"lbGainBackupName", ch), Suffix(ch), QRect(0, 4, kStripWidth, 18),
-                     formlook::ChannelTextColor(ch), 14);
+    formw::MakeChannelTitle(strip, ChannelName(u"lbGainBackupName", ch), ch, QRect(0, 4, kStripWidth, 18),
+                            14);
     const int mid = kStripWidth / 2;
     formw::MakeVerticalSlider(strip, ChannelName(u"isGainBackup", ch), QRect(mid - 32, 28, 26, 150), ch,
                               {-280, 120, 0}, 6);

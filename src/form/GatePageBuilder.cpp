@@ -57,8 +57,8 @@ void BuildBlock(GroupBox& box, int ch) {
     GroupBox* block =
         formw::MakeGroup(&box, ChannelName(u"rzgGate", ch),
                          QRect(8 + ch * (kBlockWidth + 8), 4, kBlockWidth, 282), formlook::Depth::Group);
-    Label* title = formw::MakeTitle(block, ChannelName(u"lbGate", ch), Suffix(ch),
-                                    QRect(0, 6, kBlockWidth, 20), formlook::ChannelTextColor(ch), 14);
+    Label* title =
+        formw::MakeChannelTitle(block, ChannelName(u"lbGate", ch), ch, QRect(0, 6, kBlockWidth, 20), 14);
     title->SetTag(ch);
     const DynamicsField fields[] = {
         {QStringLiteral("GateThreshold"),

@@ -34,8 +34,8 @@ QString BandName(const char16_t* stem, int band, int ch) {
 GroupBox* BuildCurveArea(GroupBox& box, int ch) {
     GroupBox* area = formw::MakeGroup(&box, ChannelName(u"rzgFftGeq", ch),
                                       QRect(QPoint(0, 0), formgeo::kCurveBox.size()), Depth::Page);
-    formw::MakeTitle(area, ChannelName(u"lbFftChGeq", ch), Suffix(ch), QRect(12, 3, 80, 22),
-                     formlook::ChannelTextColor(ch), 15, Qt::AlignLeft | Qt::AlignVCenter);
+    formw::MakeChannelTitle(area, ChannelName(u"lbFftChGeq", ch), ch, QRect(12, 3, 80, 22), 15,
+                            Qt::AlignLeft | Qt::AlignVCenter);
     formw::MakeSmallLabel(area, ChannelName(u"lbFftGeqTitle", ch), QStringLiteral("Graphic EQ"),
                           QRect(56, 3, 200, 22), Qt::AlignLeft | Qt::AlignVCenter);
     formw::MakePushButton(area, ChannelName(u"vrbEqBypassGeq", ch), QStringLiteral("EQ Bypass"),
@@ -51,9 +51,8 @@ GroupBox* BuildSliderBlock(GroupBox& box, int ch) {
     GroupBox* block =
         formw::MakeGroup(&box, ChannelName(u"rzgGeq", ch), QRect(kBlockLeft, 4, width, 282), Depth::Group);
     // The block title keeps the window definition's spelling: "lbGeqinA" for InA.
-    formw::MakeTitle(block, ch == 0 ? QStringLiteral("lbGeqinA") : QStringLiteral("lbGeqInB"), Suffix(ch),
-                     QRect(10, 4, 60, 18), formlook::ChannelTextColor(ch), 13,
-                     Qt::AlignLeft | Qt::AlignVCenter);
+    formw::MakeChannelTitle(block, ch == 0 ? QStringLiteral("lbGeqinA") : QStringLiteral("lbGeqInB"), ch,
+                            QRect(10, 4, 60, 18), 13, Qt::AlignLeft | Qt::AlignVCenter);
     for (int band = 0; band < kGeqBands; ++band) {
         const int x = 8 + band * kColumnWidth;
         Label* gain = formw::MakeSmallLabel(block, BandName(u"lbGeqGainCh", band, ch),
@@ -91,7 +90,7 @@ void BuildGeqPage(GroupBox& curveBox, GroupBox& paramBox) {
         BitmapButton* button = formw::MakeGroupButton(select, ChannelName(u"rzbGeqSel", ch), Suffix(ch),
                                                       QRect(8, 30 + ch * 40, 62, 32), ch, 1);
         button->setFont(formlook::TitleFont(13));
-        button->SetFontColor(formlook::ChannelTextColor(ch));
+        formw::SetChannelCaptionColor(*button, ch);
         button->SetDownColor(QColor(0xff1c4f7a));
         if (ch == 0) {
             button->SetDown(true);

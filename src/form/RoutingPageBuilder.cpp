@@ -62,9 +62,9 @@ void BuildNameBlock(Panel& row, int ch, int shapeLeft, int shapeWidth, int nameL
     shape->SetColor(kNameBlock);
     shape->SetBorderColor(formlook::ChannelTextColor(ch));
     const int half = height / 2;
-    Label* name = formw::MakeTitle(&row, QStringLiteral("lbMatrixName") + side, Suffix(ch),
-                                   QRect(nameLeft, top + 1, labelWidth, half), formlook::ChannelTextColor(ch),
-                                   11, Qt::AlignLeft | Qt::AlignVCenter);
+    Label* name = formw::MakeChannelTitle(&row, QStringLiteral("lbMatrixName") + side, ch,
+                                          QRect(nameLeft, top + 1, labelWidth, half), 11,
+                                          Qt::AlignLeft | Qt::AlignVCenter);
     name->setIndent(6);
     name->SetTag(ch);
     Label* chName = formw::MakeLabel(&row, QStringLiteral("lbMatrixChName") + side, QString(),
@@ -123,8 +123,7 @@ void BuildOutputGroup(GroupBox& box, int n, int left) {
     const QString out = QStringLiteral("Out") + QString::number(n);
     GroupBox* group =
         formw::MakeGroup(&box, QStringLiteral("rzgMatrix") + out, QRect(left, 4, 170, 282), Depth::Group);
-    formw::MakeTitle(group, QStringLiteral("lbMatrix") + out, out, QRect(0, 6, 170, 20),
-                     formlook::ChannelTextColor(ch), 14);
+    formw::MakeChannelTitle(group, QStringLiteral("lbMatrix") + out, ch, QRect(0, 6, 170, 20), 14);
     for (int input = 0; input < kInputCount; ++input) {
         const QString x = input == 0 ? QStringLiteral("A") : QStringLiteral("B");
         const int top = 36 + input * 120;
@@ -132,7 +131,7 @@ void BuildOutputGroup(GroupBox& box, int n, int left) {
             formw::MakeToggle(group, QStringLiteral("rzb") + x + QStringLiteral("Matrix") + out,
                               Suffix(input), QRect(12, top, 146, 30), input, input + 1);
         route->setFont(formlook::TitleFont(12));
-        route->SetFontColor(formlook::ChannelTextColor(input));
+        formw::SetChannelCaptionColor(*route, input);
         route->SetDownColor(QColor(0xff1c4f7a));
         formw::MakeSmallLabel(group, QStringLiteral("lbMix") + x + out, QStringLiteral("Mix level"),
                               QRect(12, top + 38, 146, 14), Qt::AlignLeft | Qt::AlignVCenter);

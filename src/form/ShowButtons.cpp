@@ -27,7 +27,7 @@ GroupBox* BuildShowButtons(QWidget& parent, const QString& groupName, int left, 
         LampButton* button = formw::MakeLampButton(
             group, QStringLiteral("vrbShow") + ChannelTail(k) + panelSuffix, Suffix(k),
             QRect(kMargin + i * (kButtonWidth + kGap), kMargin, kButtonWidth, kButtonHeight), k);
-        button->SetFontColor(formlook::ChannelTextColor(k));
+        formw::SetChannelCaptionColor(*button, k);
         button->SetLampColor(QColor(0xff, 0xff, 0x00));
         button->setFont(formlook::CaptionFont(11));
     }

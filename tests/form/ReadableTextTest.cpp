@@ -6,6 +6,7 @@
 #include "controls/Controls.h"
 #include "form/FormLayout.h"
 #include "form/Shape.h"
+#include "plot/widgets/BandBypassButton.h"
 #include "plot/widgets/TMyPEQType8.h"
 
 #include <algorithm>
@@ -109,6 +110,47 @@ TEST(ReadableText, OpenTypeListsOfTheBandTablesReadLikeTheSlopeLists) {
     for (size_t i = 0; i < items.size(); ++i) {
         EXPECT_GE(items[i], 4.5) << "type list item " << i;
     }
+}
+
+// Every text of a band table draws in the table's face: the numbers, the boxes, the type lists and
+// their open lists, and the bypass buttons.
+TEST(ReadableText, TheBandTableDrawsInItsFace) {
+    BuiltForm form;
+    form.scroller->resize(1118, 700);
+    form.scroller->show();
+    auto* table = form.root->findChild<TMyPEQType8*>(QStringLiteral("peqPeqInA"));
+    ASSERT_NE(table, nullptr);
+    for (QWidget* w = table; w != nullptr; w = w->parentWidget()) {
+        w->show();
+    }
+    QApplication::processEvents();
+    const std::string face = QFontInfo(table->font()).family().toStdString();
+    ASSERT_NE(face, QFontInfo(form.root->font()).family().toStdString())
+        << "the table's face is the form's own";
+    const auto familyOf = [](const QWidget* w) { return QFontInfo(w->font()).family().toStdString(); };
+    for (int r = 0; r < table->GetChannelNumber(); ++r) {
+        const std::vector<std::pair<const char*, QWidget*>> parts = {{"number", table->NumberLabel(r)},
+                                                                     {"frequency", table->FreqEdit(r)},
+                                                                     {"Q", table->QEdit(r)},
+                                                                     {"gain", table->GainEdit(r)},
+                                                                     {"type list", table->TypeList(r)},
+                                                                     {"bypass", table->BypassButton(r)}};
+        for (const auto& [what, widget] : parts) {
+            ASSERT_NE(widget, nullptr) << what;
+            EXPECT_EQ(familyOf(widget), face) << what << " of row " << r;
+        }
+    }
+    Selector* list = table->TypeList(0);
+    list->showPopup();
+    QApplication::processEvents();
+    EXPECT_EQ(familyOf(list->view()), face) << "open list";
+    list->hidePopup();
+    // A face given later reaches every part as well.
+    QFont other = table->font();
+    other.setFamily(QFontInfo(form.root->font()).family());
+    table->setFont(other);
+    EXPECT_EQ(familyOf(table->GainEdit(2)), QFontInfo(other).family().toStdString());
+    EXPECT_EQ(familyOf(table->TypeList(2)->view()), QFontInfo(other).family().toStdString());
 }
 
 // The span of a label's text on its parent, as the label draws it.

@@ -1,5 +1,6 @@
 #include "plot/widgets/TMyPEQType8.h"
 
+#include "controls/Contrast.h"
 #include "controls/Label.h"
 #include "controls/Selector.h"
 #include "controls/UpDown.h"
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <limits>
 
+#include <QAbstractItemView>
 #include <QFont>
 #include <QMouseEvent>
 #include <QPointer>
@@ -102,11 +104,11 @@ void TMyPEQType8::BuildRow(int k) {
     row.built = true;
     row.number = new Label(QString::number(k + 1), this);
     row.number->SetTag(k);
-    QFont numberFont = row.number->font();
-    numberFont.setPixelSize(16); // 12 points
-    row.number->setFont(numberFont);
     row.number->setAlignment(Qt::AlignCenter);
-    row.number->SetFontColor(ToQColor(BandColors[static_cast<std::size_t>(k % 14)]));
+    const QColor numberColor = ToQColor(BandColors[static_cast<std::size_t>(k % 14)]);
+    row.number->SetFontColor(numberColor);
+    // The darker band colours do not read on the dark page: every number stands on a plate.
+    row.number->SetBackdrop(contrast::Backdrop(numberColor));
     row.number->setAttribute(Qt::WA_TranslucentBackground);
 
     for (int c = 0; c < 3; ++c) {
@@ -154,7 +156,21 @@ void TMyPEQType8::BuildRow(int k) {
     if (m_stepButtons) {
         BuildStepButtons(row, k);
     }
+    ApplyFace(row);
     PlaceRow(row, k);
+}
+
+void TMyPEQType8::ApplyFace(Row& row) {
+    const QFont face = font();
+    QFont numberFont = face;
+    numberFont.setPixelSize(16); // 12 points
+    row.number->setFont(numberFont);
+    for (ValueBox* edit : row.edits) {
+        edit->setFont(face);
+    }
+    row.type->setFont(face);
+    row.type->view()->setFont(face);
+    row.bypassButton->setFont(face);
 }
 
 void TMyPEQType8::BuildStepButtons(Row& row, int k) {
@@ -606,6 +622,20 @@ void TMyPEQType8::Change() {
 void TMyPEQType8::resizeEvent(QResizeEvent* event) {
     GroupBox::resizeEvent(event);
     RePaint();
+}
+
+void TMyPEQType8::changeEvent(QEvent* event) {
+    GroupBox::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        for (Label* title : m_titles) {
+            title->setFont(font());
+        }
+        for (Row& row : m_rows) {
+            if (row.built) {
+                ApplyFace(row);
+            }
+        }
+    }
 }
 
 void TMyPEQType8::showEvent(QShowEvent* event) {

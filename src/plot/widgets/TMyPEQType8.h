@@ -124,6 +124,7 @@ protected:
 
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -169,6 +170,9 @@ private:
     void WriteGain(Row& row, double db);
     void WriteQ(Row& row, double qIndex);
     void ApplyStyle();
+    // Puts the table's face on the parts of a row that draw text: under a style sheet a child does
+    // not take its parent's font, and an open list is a window of its own.
+    void ApplyFace(Row& row);
     void ApplyBypassFace(Row& row, TColor color);
     void MoveCurrentTo(int r);
     void TypedEntry(ValueBox& box, Column column);
