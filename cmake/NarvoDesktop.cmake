@@ -47,6 +47,41 @@ install(FILES ${NARVO_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicol
         RENAME ${NARVO_APP_ID}.svg)
 install(FILES ${NARVO_DESKTOP_SOURCE}/70-narvo.rules DESTINATION ${NARVO_UDEV_RULES_DIR})
 
+# The manual page and, where a Debian package keeps them, the copyright and the changelog; the
+# page and the changelog compressed as Debian wants them (gzip -9n: no name or time inside, so the
+# same source gives the same bytes).
+set(NARVO_DOC_SOURCE ${PROJECT_SOURCE_DIR}/resources/doc)
+set(NARVO_DOC_DIR ${PROJECT_BINARY_DIR}/doc)
+find_program(NARVO_GZIP gzip REQUIRED)
+set(NARVO_DOC_FILES)
+foreach(pair IN ITEMS "narvo-editor.1;narvo-editor.1.gz" "changelog;changelog.gz")
+    list(GET pair 0 source)
+    list(GET pair 1 packed)
+    add_custom_command(OUTPUT ${NARVO_DOC_DIR}/${packed}
+                       COMMAND ${CMAKE_COMMAND} -E make_directory ${NARVO_DOC_DIR}
+                       COMMAND ${NARVO_GZIP} -9n -c ${NARVO_DOC_SOURCE}/${source} > ${NARVO_DOC_DIR}/${packed}
+                       DEPENDS ${NARVO_DOC_SOURCE}/${source}
+                       COMMENT "Compressing ${source}")
+    list(APPEND NARVO_DOC_FILES ${NARVO_DOC_DIR}/${packed})
+endforeach()
+add_custom_target(narvo_docs ALL DEPENDS ${NARVO_DOC_FILES})
+install(FILES ${NARVO_DOC_DIR}/narvo-editor.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${NARVO_DOC_SOURCE}/copyright ${NARVO_DOC_DIR}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/narvo-editor)
+
+# Every install (cmake --install, and cpack's own) ends by writing the list of what it installed
+# into the build folder. After `sudo cmake --install build` that list belongs to root, and the
+# next install by the build's owner (the package, the install test) could not write it: the old
+# list goes first (the folder is the owner's), so whoever installed last does not matter.
+install(CODE "set(NARVO_BUILD_DIR [[${PROJECT_BINARY_DIR}]])")
+install(CODE [[
+    if(CMAKE_INSTALL_COMPONENT)
+        file(REMOVE "${NARVO_BUILD_DIR}/install_manifest_${CMAKE_INSTALL_COMPONENT}.txt")
+    else()
+        file(REMOVE "${NARVO_BUILD_DIR}/install_manifest.txt")
+    endif()
+]])
+
 # The Debian package: cpack -G DEB in the build folder.
 set(CPACK_PACKAGE_NAME narvo-editor)
 set(CPACK_PACKAGE_VENDOR Narvo)

@@ -2,6 +2,10 @@ include(GoogleTest)
 # Discover tests when ctest runs, not at build time: the binaries may need a display or a
 # network namespace that only exists around the test run.
 set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+# Every test's time limit. A test's own limit overrides `ctest --timeout`, so it is set here, once,
+# and generous: on a machine busy with other builds a test may take many times its usual time; it
+# only has to end (a hung test still ends here).
+set(NARVO_TEST_TIMEOUT 1200 CACHE STRING "Time limit of every test, in seconds")
 
 # narvo_add_test(NAME SOURCES a.cpp ... LIBS lib ... [LABELS l ...] [QT])
 # QT: link the Qt test main (QApplication on the offscreen platform) instead of gtest_main.
@@ -28,13 +32,15 @@ function(narvo_add_test name)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     # A list value would be split into separate properties on its way through; escape it.
     string(REPLACE ";" "\\;" labels "${T_LABELS}")
-    gtest_discover_tests(${name} PROPERTIES LABELS "${labels}" TIMEOUT 120)
+    # Listing the tests starts the binary too, at test time: as slow as a test on a busy machine.
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT ${NARVO_TEST_TIMEOUT}
+                         PROPERTIES LABELS "${labels}" TIMEOUT ${NARVO_TEST_TIMEOUT})
 endfunction()
 
-# narvo_add_e2e_test(NAME SCRIPT [SAMPLE_IMAGE] [WORKDIR dir] TIMEOUT seconds)
+# narvo_add_e2e_test(NAME SCRIPT [SAMPLE_IMAGE] [WORKDIR dir] [TIMEOUT seconds])
 # A whole-program script run as `bash SCRIPT EDITOR SIM [SAMPLE_IMAGE_TOOL] WORKDIR` (WORKDIR in the
 # build tree, NAME unless given), labelled e2e; it exits with 77 to be skipped where its tools or a
-# network namespace are missing.
+# network namespace are missing. Its time limit is NARVO_TEST_TIMEOUT unless TIMEOUT asks for more.
 function(narvo_add_e2e_test name script)
     cmake_parse_arguments(E "SAMPLE_IMAGE" "WORKDIR;TIMEOUT" "" ${ARGN})
     if(NARVO_TEST_LABEL AND NOT "e2e" IN_LIST NARVO_TEST_LABEL)
@@ -52,5 +58,9 @@ function(narvo_add_e2e_test name script)
     endif()
     add_test(NAME ${name} COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/${script} ${tools}
                                   ${CMAKE_CURRENT_BINARY_DIR}/${E_WORKDIR})
-    set_tests_properties(${name} PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT ${E_TIMEOUT})
+    set(timeout ${NARVO_TEST_TIMEOUT})
+    if(E_TIMEOUT AND E_TIMEOUT GREATER timeout)
+        set(timeout ${E_TIMEOUT})
+    endif()
+    set_tests_properties(${name} PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT ${timeout})
 endfunction()

@@ -2,11 +2,13 @@
 # One entry point for a fresh Debian 12 machine, run as yourself (root works too):
 #   bash tools/setup.sh run    install what is missing, build, start the editor
 #   bash tools/setup.sh test   install what is missing, build, run every test
+#   bash tools/setup.sh test -R REGEX   ... run only the tests whose names match (any ctest options)
 # Only installing packages needs root: a user other than root is asked through sudo, and only
 # when a package is missing.
 set -euo pipefail
 
 mode=${1:-}
+shift || true
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc)
 
@@ -117,10 +119,11 @@ test)
     configure "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
     cmake --build "$root/build" -j "$jobs"
     cd "$root/build"
-    isolated ctest --output-on-failure -j "$jobs" --timeout 300
+    # Every test carries its own, generous time limit (NARVO_TEST_TIMEOUT).
+    isolated ctest --output-on-failure -j "$jobs" "$@"
     ;;
 *)
-    echo "usage: bash tools/setup.sh run|test" >&2
+    echo "usage: bash tools/setup.sh run | test [ctest options, e.g. -R REGEX]" >&2
     exit 2
     ;;
 esac

@@ -81,14 +81,15 @@ ip link set lo up
 ip addr add "$address/32" dev lo
 
 as_user "$build/tests/support/narvo-sample-image" "$work/image.bin"
-# Presets U01 and U02 hold the same setting, so the preset list has something in it too.
+# Presets U01 and U02 hold the same setting, so the preset list has something in it too; the level
+# meters move as with a programme playing.
 # Started without the function: a function in the background runs in a subshell of its own,
 # whose pid is not the simulator's, and the simulator would outlive the stop below.
 "${user_prefix[@]}" "$build/tests/support/narvo-sim" --tcp "$address:$port" --image "$work/image.bin" \
-    ${NARVO_SIM_LOG:+--log "$NARVO_SIM_LOG"} \
+    --moving-levels ${NARVO_SIM_LOG:+--log "$NARVO_SIM_LOG"} \
     --preset-name "1=Club Night" --preset-name "2=Rehearsal" >"$work/sim.out" 2>&1 &
 sim_pid=$!
-for ((i = 0; i < 50; i++)); do
+for ((i = 0; i < 300; i++)); do # up to 30 s: a busy machine starts it slowly
     grep -q '^ready' "$work/sim.out" 2>/dev/null && break
     kill -0 "$sim_pid" 2>/dev/null || break
     sleep 0.1

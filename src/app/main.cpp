@@ -1,17 +1,26 @@
 #include "app/CommandLine.h"
+#include "app/DisplayGuard.h"
 #include "app/EditorStart.h"
 #include "form/MainForm.h"
 #include "window/EditorApplication.h"
 
+#include <cstdio>
 #include <exception>
+#include <memory>
 
 // The composition root: the application, this machine's pieces, the form, and the main window.
 int main(int argc, char** argv) {
     if (const auto status = AnswerCommandLine(argc, argv)) {
         return *status;
     }
+    if (const char* message = NoDisplayMessage()) {
+        std::fputs(message, stderr);
+        return 1;
+    }
     try {
+        auto guard = std::make_unique<DisplayGuard>();
         EditorApplication app(argc, argv);
+        guard.reset();
 
         MainWindowOptions options = MachineOptions();
         options.installForm = [](QScrollArea& scroller) { return InstallMainForm(scroller); };

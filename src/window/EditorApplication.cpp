@@ -16,10 +16,6 @@ static_assert(std::string_view("V" NARVO_VERSION) == VersionText,
 
 namespace {
 
-QString Latin1(std::string_view text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // Every size of the icon that the build drew into the resources (:/icons/SIZE/ID.png).
 QIcon AppIcon() {
     QIcon icon;
@@ -38,12 +34,14 @@ EditorApplication::FatalHandler& Handler() {
 } // namespace
 
 EditorApplication::EditorApplication(int& argc, char** argv) : QApplication(argc, argv) {
-    // The application's own title, as the main window's caption shows it; on X11 it is also the
-    // class of every window (WM_CLASS). No display name: Qt appends a set display name to every
-    // window title (" — name"), and the main window's caption must stand alone.
-    setApplicationName(Latin1(TitleText) + QLatin1Char(' ') + Latin1(VersionText));
+    // The program's name, the same in every version: on X11 it is the class of every window
+    // (WM_CLASS), which docks group windows by and the desktop entry's StartupWMClass names. The
+    // main window's caption carries the title and the version itself. No display name: Qt appends
+    // a set display name to every window title (" — name"), and the caption must stand alone.
+    setApplicationName(QStringLiteral("narvo-editor"));
     setApplicationVersion(QStringLiteral(NARVO_VERSION));
-    // The installed desktop entry, so that a desktop puts the window under its launcher.
+    // The installed desktop entry, so that a desktop puts the window under its launcher; on
+    // Wayland it is the window's app id.
     setDesktopFileName(QStringLiteral(NARVO_APP_ID));
     setWindowIcon(AppIcon());
 }

@@ -19,7 +19,7 @@ set -euo pipefail
 
 readonly kAddress=192.168.1.100 # the editor's default network address
 readonly kPort=9761
-readonly kWaitSeconds=30
+readonly kWaitSeconds=60
 readonly kPolls=3
 readonly kTitle="Narvo DSP Processor Editor V2.0"
 readonly kScreenWidth=1280
@@ -65,12 +65,12 @@ start_desktop() { # log suffix
     Xvfb -displayfd 5 -screen 0 "${kScreenWidth}x${kScreenHeight}x24" -nolisten tcp 5>"$work/display$1" \
         >/dev/null 2>"$work/xvfb$1.log" &
     pids+=($!)
-    wait_for 10 test -s "$work/display$1" || fail "Xvfb did not start"
+    wait_for $kWaitSeconds test -s "$work/display$1" || fail "Xvfb did not start"
     new_display=":$(head -n 1 "$work/display$1")"
     DISPLAY=$new_display openbox >"$work/openbox$1.log" 2>&1 &
     pids+=($!)
     wm_runs() { DISPLAY=$new_display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-    wait_for 10 wm_runs || fail "openbox did not start on $new_display"
+    wait_for $kWaitSeconds wm_runs || fail "openbox did not start on $new_display"
 }
 
 # The window of that exact title on the display, if one is shown.
@@ -107,7 +107,7 @@ ip addr add "$kAddress/32" dev lo
 
 "$sim" --tcp "$kAddress:$kPort" --log "$work/sim.log" --preset-name "2=Matinee" >"$work/sim.out" 2>&1 &
 pids+=($!)
-wait_for 5 grep -q '^ready' "$work/sim.out" || fail "the simulated processor did not start"
+wait_for $kWaitSeconds grep -q '^ready' "$work/sim.out" || fail "the simulated processor did not start"
 
 start_desktop ""
 display=$new_display
@@ -151,7 +151,7 @@ below=$((kScreenHeight - Y - HEIGHT))
 win_x=$X
 win_y=$Y
 
-wait_for 10 find_form_top || true
+wait_for $kWaitSeconds find_form_top || true
 [ -n "$form_top" ] || fail "cannot find the form below the menu bar of the window at $win_x,$win_y"
 
 # The preset bar stands at (10, 626) of the form; Store at (870, 8), Recall at (982, 8), 100 x 28.
@@ -171,10 +171,10 @@ wait_for $kWaitSeconds has_window "Name" || fail "a double click on a row opened
 box=$(window_named "Name")
 shot store-name-box
 stacked_over_list() { above "$box" "$list"; }
-wait_for 10 stacked_over_list ||
+wait_for $kWaitSeconds stacked_over_list ||
     fail "the name box is not stacked above its list (bottom to top: $(stacking | tr '\n' ' '); list $list, box $box)"
 above "$list" "$main" || fail "the store list is not above the main window"
-wait_for 10 is_active "$box" || fail "the name box does not have the keyboard (active: $(active_window), box $box)"
+wait_for $kWaitSeconds is_active "$box" || fail "the name box does not have the keyboard (active: $(active_window), box $box)"
 
 # The name typed goes to the processor: the box and the list close, the progress window follows.
 x type --delay 30 "Evening"
@@ -189,21 +189,21 @@ wait_for $kWaitSeconds no_window "Progress" || true
 click_bar_button 982
 wait_for $kWaitSeconds has_window "Recall Preset" || fail "the Recall button opened no recall list"
 list=$(window_named "Recall Preset")
-wait_for 10 is_active "$list" || fail "the recall list does not have the keyboard"
+wait_for $kWaitSeconds is_active "$list" || fail "the recall list does not have the keyboard"
 x key --delay 60 Down Down Down
 no_window "Name" || fail "moving through the list with the keys opened the name box"
 x key Return
 wait_for $kWaitSeconds has_window "Name" || fail "Enter on a row chosen with the keys opened no name box"
 box=$(window_named "Name")
 shot recall-name-box
-wait_for 10 stacked_over_list || fail "the recall name box is not stacked above its list"
-wait_for 10 is_active "$box" || fail "the recall name box does not have the keyboard"
+wait_for $kWaitSeconds stacked_over_list || fail "the recall name box is not stacked above its list"
+wait_for $kWaitSeconds is_active "$box" || fail "the recall name box does not have the keyboard"
 # Escape closes the box, then the list.
 x key Escape
-wait_for 10 no_window "Name" || fail "Escape did not close the name box"
-wait_for 10 is_active "$list" || fail "the recall list did not get the keyboard back"
+wait_for $kWaitSeconds no_window "Name" || fail "Escape did not close the name box"
+wait_for $kWaitSeconds is_active "$list" || fail "the recall list did not get the keyboard back"
 x key Escape
-wait_for 10 no_window "Recall Preset" || fail "Escape did not close the recall list"
+wait_for $kWaitSeconds no_window "Recall Preset" || fail "Escape did not close the recall list"
 
 # ---- two displays of one user ----------------------------------------------------------------
 
@@ -235,7 +235,7 @@ timeout 20 env DISPLAY="$display" QT_QPA_PLATFORM=xcb NARVO_SERIAL_PORTS='' XDG_
 ((SECONDS - start < 15)) || fail "the second start took $((SECONDS - start)) s to end"
 wait_for $kWaitSeconds has_window "$kTitle" || fail "the second start did not bring back the first editor's window"
 [ "$(window_named "$kTitle")" = "$main" ] || fail "the window shown is not the first editor's"
-wait_for 10 is_active "$main" || fail "the first editor's window did not become active"
+wait_for $kWaitSeconds is_active "$main" || fail "the first editor's window did not become active"
 kill -0 "$editor_pid" 2>/dev/null || fail "the first editor ended"
 kill -0 "$second_pid" 2>/dev/null || fail "the second display's editor ended"
 shot raised

@@ -14,7 +14,7 @@ set -euo pipefail
 
 readonly kAddress=192.168.1.100 # the editor's default network address
 readonly kPort=9761
-readonly kWaitSeconds=30
+readonly kWaitSeconds=60
 readonly kPolls=3
 readonly kTitle="Narvo DSP Processor Editor V2.0"
 readonly kIdentity="****NarvoV020***"
@@ -92,7 +92,7 @@ ip addr add "$kAddress/32" dev lo
 "$sim" --tcp "$kAddress:$kPort" --log "$work/sim.log" --image "$work/start.bin" --dump-image "$work/now.bin" \
     --preset-name "1=Club Night" --preset-name "4=Rehearsal" >"$work/sim.out" 2>&1 &
 pids+=($!)
-wait_for 5 grep -q '^ready' "$work/sim.out" || fail "the simulated processor did not start"
+wait_for $kWaitSeconds grep -q '^ready' "$work/sim.out" || fail "the simulated processor did not start"
 cmp -s "$work/start.bin" "$work/now.bin" || fail "the processor's image file does not hold the image it was given"
 
 start_display
@@ -112,7 +112,7 @@ eval "$(x getwindowgeometry --shell "$(main_window)")" # X Y WIDTH HEIGHT
 win_x=$X
 win_y=$Y
 
-wait_for 10 find_form_top || true
+wait_for $kWaitSeconds find_form_top || true
 [ -n "$form_top" ] || fail "cannot find the form below the menu bar"
 
 # Places on the gain page (the page shown at start) from the form's geometry: page area (3, 44),
@@ -131,7 +131,7 @@ mute_top=$((form_top + 44 + 292 + 4 + 28 + 214))
 shot shown
 # The image's mutes are shown: Out5 and Out6 pressed, InA, InB and Out1 released.
 for ch in 6 7; do
-    wait_for 5 is_red $(($(mute_left $ch) + 5)) $((mute_top + 5)) || fail "the mute button of channel $ch is not shown pressed"
+    wait_for $kWaitSeconds is_red $(($(mute_left $ch) + 5)) $((mute_top + 5)) || fail "the mute button of channel $ch is not shown pressed"
 done
 for ch in 0 1 2; do
     is_not_red $(($(mute_left $ch) + 5)) $((mute_top + 5)) || fail "the mute button of channel $ch is shown pressed"
@@ -153,7 +153,7 @@ wait_for $kWaitSeconds changed || fail "the click on InA's mute button did not r
 sleep 0.5 # anything else the click sends would arrive now
 got=$(differences "$work/start.bin" "$work/now.bin" | tr '\n' ';')
 [ "$got" = "$kMuteMask 00 03;" ] || fail "the processor's image changed at (offset old new): $got"
-wait_for 5 is_red $(($(mute_left 0) + 5)) $((mute_top + 5)) || fail "InA's mute button is not shown pressed"
+wait_for $kWaitSeconds is_red $(($(mute_left 0) + 5)) $((mute_top + 5)) || fail "InA's mute button is not shown pressed"
 shot muted
 edit_requests=$(tail -n +$((requests_before_edit + 1)) "$work/sim.log" | awk '$6 != "40" && $6 != "12" { print $6 }' | sort -u | tr '\n' ' ')
 [ "$edit_requests" = "35 " ] || fail "the click sent requests other than mute commands: $edit_requests"
@@ -185,7 +185,7 @@ x type --delay 20 "$saved"
 x key Return
 wait_for $kWaitSeconds test -s "$saved" || fail "no preset file was saved at $saved"
 whole_file() { [ "$(stat -c %s "$saved")" = 932 ]; }
-wait_for 5 whole_file || fail "the preset file is $(stat -c %s "$saved") bytes, expected 932"
+wait_for $kWaitSeconds whole_file || fail "the preset file is $(stat -c %s "$saved") bytes, expected 932"
 shot saved
 
 # The file: the identity, image bytes 2 to 915, CR LF.

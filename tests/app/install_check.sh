@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
 # `cmake --install` into a temporary prefix puts exactly the editor, its desktop entry, metadata,
-# icons and udev rule in their places, each valid: the entry and the metadata pass the desktop's
-# own checkers where they are installed (desktop-file-validate, appstreamcli), the entry names the
-# installed program and icon, the metadata names the entry, the icons have their sizes.
+# icons, udev rule, manual page, copyright and changelog in their places, each valid: the entry and
+# the metadata pass the desktop's own checkers where they are installed (desktop-file-validate,
+# appstreamcli), the entry names the installed program and icon, the metadata names the entry, the
+# icons have their sizes, the manual page renders and tells the options and the environment. It
+# holds whoever installed from the build before (`sudo cmake --install` leaves a list of root's in
+# the build folder), and leaves the build's own install list alone.
 #   usage: install_check.sh BUILD_DIR VERSION
 set -euo pipefail
 build=$1
 version=$2
 prefix=$(mktemp -d /tmp/narvo-install.XXXXXX)
-trap 'rm -rf "$prefix"' EXIT
+# An install of the one component writes its own list (install_manifest_Unspecified.txt), not the
+# one of the user's last real install.
+manifest=$build/install_manifest_Unspecified.txt
+trap 'rm -rf "$prefix" "$prefix".*; rm -f "$manifest"' EXIT
 readonly id=com.narvo.Editor
 sizes=(16 24 32 48 64 128 256)
 
@@ -17,12 +23,13 @@ fail() {
     exit 1
 }
 
-cmake --install "$build" --prefix "$prefix" >"$prefix.log" 2>&1 || { cat "$prefix.log"; rm -f "$prefix.log"; fail "cmake --install failed"; }
+cmake --install "$build" --prefix "$prefix" --component Unspecified >"$prefix.log" 2>&1 || { cat "$prefix.log"; rm -f "$prefix.log"; fail "cmake --install failed"; }
 rm -f "$prefix.log"
 
 # Exactly these files: no test program, simulator or benchmark.
 expected=(bin/narvo-editor lib/udev/rules.d/70-narvo.rules share/applications/$id.desktop
-    share/icons/hicolor/scalable/apps/$id.svg share/metainfo/$id.metainfo.xml)
+    share/icons/hicolor/scalable/apps/$id.svg share/metainfo/$id.metainfo.xml
+    share/man/man1/narvo-editor.1.gz share/doc/narvo-editor/copyright share/doc/narvo-editor/changelog.gz)
 for size in "${sizes[@]}"; do
     expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png")
 done
@@ -72,5 +79,36 @@ grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/$id.svg" || fail "the 
 rule='SUBSYSTEM=="hidraw", ATTRS{idVendor}=="0168", ATTRS{idProduct}=="0821", MODE="0660", TAG+="uaccess"'
 [ "$(grep -v '^#' "$prefix/lib/udev/rules.d/70-narvo.rules" | grep -v '^$')" = "$rule" ] ||
     fail "the udev rule is not: $rule"
+
+# The manual page: compressed, rendering without a warning, with the options, the environment and
+# the files.
+page=$prefix/share/man/man1/narvo-editor.1.gz
+gzip -t "$page" || fail "the manual page is not gzip-compressed"
+if command -v man >/dev/null; then
+    text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>"$prefix.err") || fail "man cannot show the page: $(cat "$prefix.err")"
+    [ ! -s "$prefix.err" ] || fail "the manual page has faults: $(cat "$prefix.err")"
+    rm -f "$prefix.err"
+else
+    text=$(zcat "$page")
+    echo "note: man is not installed; the manual page was not rendered"
+fi
+for word in NAME SYNOPSIS --help --version NARVO_SERIAL_PORTS NARVO_NETWORK FILES 70-narvo.rules "$version"; do
+    grep -qF -- "$word" <<<"$text" || fail "the manual page does not mention $word"
+done
+
+# The copyright in Debian's machine-readable form; the changelog of this version.
+copyright=$prefix/share/doc/narvo-editor/copyright
+head -n 1 "$copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file is not in the machine-readable format"
+grep -q '^Files: \*$' "$copyright" && grep -q '^License: ' "$copyright" || fail "the copyright file names no licence"
+changelog=$prefix/share/doc/narvo-editor/changelog.gz
+first=$(zcat "$changelog" | head -n 1)
+[[ "$first" == "narvo-editor ($version) "* ]] || fail "the changelog does not start with version $version: $first"
+if command -v dpkg-parsechangelog >/dev/null; then
+    zcat "$changelog" >"$prefix.changelog"
+    [ "$(dpkg-parsechangelog -l "$prefix.changelog" -S Version 2>&1)" = "$version" ] ||
+        fail "dpkg-parsechangelog: $(dpkg-parsechangelog -l "$prefix.changelog" -S Version 2>&1)"
+    rm -f "$prefix.changelog"
+fi
 
 echo "install: $(wc -l <<<"$got") files in their places, the desktop entry and the metadata valid"

@@ -12,7 +12,7 @@ set -euo pipefail
 
 readonly kAddress=192.168.1.100 # the editor's default network address
 readonly kPort=9761
-readonly kWaitSeconds=30
+readonly kWaitSeconds=60
 readonly kTitle="Narvo DSP Processor Editor V2.0"
 readonly kName=b5cdd2f4 # "低音" in GBK, Out1's name in the processor
 
@@ -53,7 +53,7 @@ ip addr add "$kAddress/32" dev lo
 "$sim" --tcp "$kAddress:$kPort" --log "$work/sim.log" --dump-image "$work/now.bin" \
     --channel-name "2=$kName" >"$work/sim.out" 2>&1 &
 pids+=($!)
-wait_for 5 grep -q '^ready' "$work/sim.out" || fail "the simulated processor did not start"
+wait_for $kWaitSeconds grep -q '^ready' "$work/sim.out" || fail "the simulated processor did not start"
 [ "$(out1_name)" = "${kName}00000000" ] || fail "the processor does not hold Out1's name: $(out1_name)"
 
 start_display
@@ -69,7 +69,7 @@ eval "$(x getwindowgeometry --shell "$(main_window)")" # X Y WIDTH HEIGHT
 win_x=$X
 win_y=$Y
 
-wait_for 10 find_form_top || true
+wait_for $kWaitSeconds find_form_top || true
 [ -n "$form_top" ] || fail "cannot find the form below the menu bar"
 
 # ---- English start, then 中文 from the language menu (the eighth of the menu bar) ---------------

@@ -15,7 +15,7 @@ set -euo pipefail
 
 readonly kAddress=192.168.1.100 # the editor's default network address
 readonly kPort=9761
-readonly kWaitSeconds=30
+readonly kWaitSeconds=60
 readonly kTitle="Narvo DSP Processor Editor V2.0"
 readonly kInADelay=152 # image offsets of the two delays, low byte first
 readonly kInBDelay=292
@@ -64,7 +64,7 @@ done
 "$sim" --tcp "$kAddress:$kPort" --log "$work/sim.log" --image "$work/start.bin" --dump-image "$work/now.bin" \
     --preset-name "1=Out Of Range" >"$work/sim.out" 2>&1 &
 pids+=($!)
-wait_for 5 grep -q '^ready' "$work/sim.out" || fail "the simulated processor did not start"
+wait_for $kWaitSeconds grep -q '^ready' "$work/sim.out" || fail "the simulated processor did not start"
 
 start_display
 
@@ -111,7 +111,7 @@ information_shown() { has_window '^Information$'; }
 close_information() {
     x windowactivate --sync "$(window_named '^Information$')" 2>/dev/null || true
     x key Return
-    wait_for 10 bash -c "! DISPLAY=$display xdotool search --onlyvisible --name '^Information\$' >/dev/null 2>&1" ||
+    wait_for $kWaitSeconds bash -c "! DISPLAY=$display xdotool search --onlyvisible --name '^Information\$' >/dev/null 2>&1" ||
         fail "the message did not close"
 }
 

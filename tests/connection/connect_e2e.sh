@@ -16,7 +16,7 @@ readonly kSkip=77
 readonly kAddress=192.168.1.100 # the editor's default network address
 readonly kPort=9761
 readonly kPresetName="E2E Preset"
-readonly kWaitSeconds=20
+readonly kWaitSeconds=60
 readonly kPolls=3
 
 if [[ "${1:-}" != --inside ]]; then
@@ -72,7 +72,7 @@ done
 "$sim" --tcp "$kAddress:$kPort" --log "$work/sim.log" --image "$image" \
     --preset-name "1=$kPresetName" >"$work/sim.out" 2>&1 &
 pids+=($!)
-wait_for 5 grep -q '^ready' "$work/sim.out" || fail "the simulated processor did not start"
+wait_for $kWaitSeconds grep -q '^ready' "$work/sim.out" || fail "the simulated processor did not start"
 
 # A display of its own.
 start_display

@@ -133,8 +133,7 @@ TEST(Rs232Page, ClosingBringsBackTheNormalSize) {
         page.resize(1200, 850);
         page.setWindowState(Qt::WindowMaximized);
         // The window system maximises in its own time; the user closes later.
-        QTest::qWait(100);
-        EXPECT_TRUE(page.isMaximized());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return page.isMaximized(); }, 30000));
         page.close();
     });
     EXPECT_EQ(page.size(), QSize(755, 666));

@@ -7,7 +7,6 @@
 #include "model/LCmd.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -69,13 +68,15 @@ struct DynamicsFixture : EditorFixture {
         }
         return points;
     }
-    // Lets the 1 ms redraw timers fire.
+    // Lets the 1 ms redraw timers fire, however long a busy machine takes to run them.
     void Settle() {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 30) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
+        const DynamicsEditor& dynamics = editors.Dynamics();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return !dynamics.CompRedrawTimer().IsRunning() && !dynamics.LimitRedrawTimer().IsRunning();
+            },
+            30000));
+        QCoreApplication::processEvents();
     }
     std::vector<Bytes> Data() {
         std::vector<Bytes> out;

@@ -7,6 +7,7 @@
 #include "plot/widgets/LMyFFTDrawHpLp6dB.h"
 #include "plot/widgets/TMyPEQType8.h"
 
+#include <QCoreApplication>
 #include <QtTest/QTest>
 
 namespace {
@@ -308,7 +309,14 @@ TEST(ParametricEditor, BypassAndShowAllReachThePanelAtOnce) {
     bypass->Click();
     EXPECT_NE(panel->GetFrontPage(), before);
     // and it stays through the deferred redraws that follow an edit
-    QTest::qWait(400);
+    const EditorContext& c = rig.editors.Context();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !c.EqCurveTimer().IsRunning() && !c.HpLpCurveTimer().IsRunning() &&
+                   !c.MouseEqCurveTimer().IsRunning();
+        },
+        30000));
+    QCoreApplication::processEvents();
     EXPECT_NE(panel->GetFrontPage(), before);
     bypass->Click();
     EXPECT_EQ(panel->GetFrontPage(), before);

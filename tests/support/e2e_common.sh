@@ -52,7 +52,7 @@ x() { DISPLAY=$display xdotool "$@"; }
 start_display() { # [WIDTHxHEIGHT]
     Xvfb -displayfd 5 -screen 0 "${1:-1280x800}x24" -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
     pids+=($!)
-    wait_for 10 test -s "$work/display" || fail "Xvfb did not start"
+    wait_for 60 test -s "$work/display" || fail "Xvfb did not start"
     display=":$(head -n 1 "$work/display")"
 }
 

@@ -6,15 +6,15 @@
 #include <QIcon>
 #include <QTimer>
 
-// The application's title (the caption's, with its version), the desktop entry and the icon, and no
-// display name; a handler that throws inside the event loop: the error is shown and the loop ends
-// with 1.
+// The application's name (the window class, the same in every version), the desktop entry and the
+// icon, and no display name; a handler that throws inside the event loop: the error is shown and the loop
+// ends with 1.
 int main(int argc, char** argv) {
     EditorApplication app(argc, argv);
-    if (QApplication::applicationName() != QStringLiteral("Narvo DSP Processor Editor V2.0") ||
+    if (QApplication::applicationName() != QStringLiteral("narvo-editor") ||
         QApplication::applicationVersion() != QStringLiteral("2.0") ||
         QGuiApplication::desktopFileName() != QStringLiteral("com.narvo.Editor")) {
-        std::fprintf(stderr, "application title '%s', version '%s', desktop entry '%s'\n",
+        std::fprintf(stderr, "application name '%s', version '%s', desktop entry '%s'\n",
                      qPrintable(QApplication::applicationName()),
                      qPrintable(QApplication::applicationVersion()),
                      qPrintable(QGuiApplication::desktopFileName()));
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     // one the display name follows the application name.
     QApplication::setApplicationName(QStringLiteral("probe"));
     const QString followed = QGuiApplication::applicationDisplayName();
-    QApplication::setApplicationName(QStringLiteral("Narvo DSP Processor Editor V2.0"));
+    QApplication::setApplicationName(QStringLiteral("narvo-editor"));
     if (followed != QStringLiteral("probe")) {
         std::fprintf(stderr, "a display name is set: '%s'\n", qPrintable(followed));
         return 1;
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     QString shown;
     EditorApplication::SetFatalHandler([&](const QString& text) { shown = text; });
     QTimer::singleShot(0, [] { throw std::runtime_error("handler failed"); });
-    QTimer::singleShot(5000, [] { QCoreApplication::exit(2); }); // never hang
+    QTimer::singleShot(60000, [] { QCoreApplication::exit(2); }); // never hang
     const int status = QApplication::exec();
     if (status != 1 || shown != QStringLiteral("handler failed")) {
         std::fprintf(stderr, "status %d, shown '%s'\n", status, qPrintable(shown));

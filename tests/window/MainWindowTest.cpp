@@ -94,13 +94,22 @@ struct Editor {
     }
 };
 
-// Clicks a button of the dialog that is shown modally next.
+// Clicks a button of the dialog that is shown modally next, once it is on screen (events may run
+// before the dialog's own loop starts, on a busy machine more of them).
 void ClickWhenShown(QWidget* dialog, const char* button) {
-    QTimer::singleShot(0, dialog, [dialog, button] {
+    auto* poll = new QTimer(dialog);
+    poll->setInterval(1);
+    QObject::connect(poll, &QTimer::timeout, dialog, [dialog, button, poll] {
+        if (!dialog->isVisible()) {
+            return;
+        }
+        poll->deleteLater();
+        poll->stop();
         if (auto* b = dialog->findChild<QPushButton*>(QLatin1StringView(button))) {
             b->click();
         }
     });
+    poll->start();
 }
 
 TEST(MainWindow, StartsWithItsDefaults) {

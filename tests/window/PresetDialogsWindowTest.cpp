@@ -48,13 +48,14 @@ TEST(PresetDialogsWindow, StoreButtonToNameBoxToFrames) {
     conversation.SetComPortName(pty.SlavePath());
     conversation.ConnectSerial();
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return conversation.IsOnline() && conversation.IsLevelPollRunning(); }, 8000));
+        QTest::qWaitFor([&] { return conversation.IsOnline() && conversation.IsLevelPollRunning(); }, 30000));
     AppWindows& w = main->Windows();
     // The read chain's names went into both lists.
     EXPECT_EQ(w.fmRecallPreset->GetPresetName(4), NameBytes("Choir"));
     EXPECT_EQ(w.fmStorePreset->GetPresetName(3), NameBytes("Choir"));
     EXPECT_EQ(w.fmRecallPreset->GetPresetName(0), NameBytes("Default Preset"));
-    QTest::qWait(100);
+    // Whatever the read chain still had on its way has arrived.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return conversation.GetAckState() == AckState::Idle; }, 30000));
     sim.ClearReceived();
 
     bool listShown = false;
@@ -71,7 +72,7 @@ TEST(PresetDialogsWindow, StoreButtonToNameBoxToFrames) {
     });
     QTimer guard;
     QObject::connect(&guard, &QTimer::timeout, w.fmStorePreset, [&] { w.fmStorePreset->reject(); });
-    guard.start(8000);
+    guard.start(30000);
     QTest::mouseClick(main->findChild<QWidget*>(QStringLiteral("bStore")), Qt::LeftButton);
     guard.stop();
     EXPECT_TRUE(listShown);
@@ -81,7 +82,7 @@ TEST(PresetDialogsWindow, StoreButtonToNameBoxToFrames) {
             return conversation.GetAckState() == AckState::Idle && conversation.IsLevelPollRunning() &&
                    sim.IsPresetUsed(20);
         },
-        8000));
+        30000));
     const PresetNameBytes name = NameBytes("Main Hall");
     std::vector<LCmd> sent = sim.ReceivedCommands();
     std::erase_if(sent, [](const LCmd& c) { return c.GetCommand() == cmd::kLevels; });

@@ -213,10 +213,10 @@ TEST(SingleInstanceFolder, FallbackIsUsedOnlyWhenOwnedByTheUserWithMode0700) {
         {"owned by another user",
          [&] {
              dir(0700);
-             if (::getuid() == 0) {
-                 ASSERT_EQ(::chown(ownPath.constData(), 12345, 12345), 0);
-             } else {
-                 ::chmod(ownPath.constData(), 0750); // cannot give it away: refuse it another way
+             // Only real root can give it away; a normal user, or root of a user namespace where
+             // that user id is not mapped, cannot: refuse it another way.
+             if (::getuid() != 0 || ::chown(ownPath.constData(), 12345, 12345) != 0) {
+                 ASSERT_EQ(::chmod(ownPath.constData(), 0750), 0);
              }
          },
          false},

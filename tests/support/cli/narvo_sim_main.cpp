@@ -4,12 +4,15 @@
 
 #include "model/ImageLayout.h"
 #include "support/SimImageDump.h"
+#include "support/SimMovingLevels.h"
 #include "support/SimProcessor.h"
 #include "support/SimPtyRunner.h"
 #include "support/SimTcpRunner.h"
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -20,6 +23,7 @@
 #include <pthread.h>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -46,7 +50,8 @@ constexpr std::string_view kUsage =
     "  --trickle MS            answer nothing, send a stray byte every MS for 60 s after each request\n"
     "  --log FILE              write every received frame as a line of hex bytes\n"
     "  --dump-image FILE       keep FILE holding the current image (928 raw bytes): written at the\n"
-    "                          start and again whenever a request changes it, by rename\n";
+    "                          start and again whenever a request changes it, by rename\n"
+    "  --moving-levels         the level meters move as with a programme playing (default: silence)\n";
 
 std::optional<int> ParseInt(std::string_view text, int min, int max) {
     int value = 0;
@@ -112,6 +117,7 @@ std::string HexLine(const BSTM& frame) {
 struct Settings {
     std::optional<std::pair<std::string, uint16_t>> tcp;
     bool pty = false;
+    bool movingLevels = false;
     std::string logPath;
     std::string dumpPath;
     std::string imagePath;
@@ -144,6 +150,10 @@ std::optional<int> ParseArgs(int argc, char** argv, Settings& s) {
         }
         if (arg == "--pty") {
             s.pty = true;
+            continue;
+        }
+        if (arg == "--moving-levels") {
+            s.movingLevels = true;
             continue;
         }
         const auto value = next();
@@ -330,11 +340,37 @@ int main(int argc, char** argv) {
         }
         std::printf("tcp %s:%u\n", tcp->Address().c_str(), static_cast<unsigned>(tcp->Port()));
     }
+    // The levels change every 50 ms, as often as an editor asks for them.
+    std::mutex stopMutex;
+    std::condition_variable stopChanged;
+    bool stopping = false;
+    std::thread levelMover;
+    if (settings.movingLevels) {
+        levelMover = std::thread([&] {
+            const auto start = std::chrono::steady_clock::now();
+            std::unique_lock lock(stopMutex);
+            while (!stopping) {
+                const SimLevels now = MovingLevelsAt(
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+                sim.SetLevels(now.levels, now.activityMask);
+                stopChanged.wait_for(lock, std::chrono::milliseconds(50), [&] { return stopping; });
+            }
+        });
+    }
+
     std::printf("ready\n");
     std::fflush(stdout);
 
     int signal = 0;
     sigwait(&stopSignals, &signal);
+    if (levelMover.joinable()) {
+        {
+            std::lock_guard lock(stopMutex);
+            stopping = true;
+        }
+        stopChanged.notify_all();
+        levelMover.join();
+    }
     if (tcp) {
         tcp->Stop();
     }

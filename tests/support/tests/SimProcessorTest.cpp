@@ -5,8 +5,10 @@
 #include "model/DefaultImage.h"
 #include "model/ImageLayout.h"
 #include "model/LCmd.h"
+#include "support/SimMovingLevels.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <thread>
@@ -495,6 +497,37 @@ TEST(SimProcessor, LevelReplyCarriesThreeBytesPerValueAndTheMask) {
     EXPECT_EQ(BSTM(d.begin() + 6, d.begin() + 9), (BSTM{0, 0, 0}));
     EXPECT_EQ(d[36], 0x01);
     EXPECT_EQ(d[37], 0x02);
+}
+
+// The levels of a look at the editor: every shown channel moves over a few seconds, within what a
+// programme gives, the same at the same time; the unused values stay silent.
+TEST(SimMovingLevels, EveryChannelMovesWithinAProgrammesRange) {
+    constexpr size_t kShown[] = {0, 1, 4, 5, 6, 7, 8, 9};
+    std::array<float, SimProcessor::kLevelCount> low{};
+    std::array<float, SimProcessor::kLevelCount> high{};
+    low.fill(1e9f);
+    uint16_t everLit = 0;
+    for (int step = 0; step < 200; ++step) {
+        const SimLevels at = MovingLevelsAt(step * 0.05);
+        for (size_t i = 0; i < at.levels.size(); ++i) {
+            low[i] = std::min(low[i], at.levels[i]);
+            high[i] = std::max(high[i], at.levels[i]);
+        }
+        everLit = static_cast<uint16_t>(everLit | at.activityMask);
+    }
+    for (size_t i : kShown) {
+        const double lowDb = 20 * std::log10(low[i]);
+        const double highDb = 20 * std::log10(high[i]);
+        EXPECT_GE(lowDb, -40.0) << i;
+        EXPECT_LE(highDb, 3.0) << i;
+        EXPECT_GE(highDb - lowDb, 20.0) << i; // it moves across the meter
+    }
+    for (size_t i : {2, 3, 10, 11}) {
+        EXPECT_EQ(high[i], 0.0f) << i;
+    }
+    EXPECT_NE(everLit & 0x00FF, 0);
+    EXPECT_NE(everLit & 0xFF00, 0);
+    EXPECT_EQ(MovingLevelsAt(1.25).levels, MovingLevelsAt(1.25).levels);
 }
 
 } // namespace
