@@ -259,4 +259,41 @@ TEST(ColourContrast, ChannelAndBandColouredTextsReadOnEveryPageInBothLanguages) 
     }
 }
 
+// The buttons with channel captions read in each of their states: the routing toggles and the GEQ
+// channel buttons up and down, the overlay show buttons off and lit.
+TEST(ColourContrast, ChannelCaptionsReadInEveryStateOfTheirButtons) {
+    BuiltForm form;
+    form.scroller->show();
+    ASSERT_TRUE(ResizeMainForm(*form.scroller, QSize(1118, 720)).outcome.completed);
+    struct Case {
+        const char* name;
+        bool on;
+    };
+    const Case cases[] = {{"rzbAMatrixOut1", false}, {"rzbAMatrixOut1", true}, {"rzbBMatrixOut6", false},
+                          {"rzbBMatrixOut6", true},  {"rzbGeqSelInA", false},  {"rzbGeqSelInA", true},
+                          {"vrbShowBInA", false},    {"vrbShowBInA", true},    {"vrbShow4Gain", false},
+                          {"vrbShow4Gain", true}};
+    for (const Case& c : cases) {
+        auto* button = form.root->findChild<ButtonBase*>(QString::fromLatin1(c.name));
+        ASSERT_NE(button, nullptr) << c.name;
+        if (auto* toggle = qobject_cast<BitmapButton*>(button)) {
+            toggle->SetDown(c.on);
+        } else if (auto* lamp = qobject_cast<LampButton*>(button)) {
+            lamp->SetActive(c.on);
+        }
+        QWidget* parent = button->parentWidget();
+        const QImage shot = parent->grab().toImage();
+        const qreal ratio = shot.devicePixelRatio();
+        const Text text = ButtonText(*button);
+        const QRect box(button->mapTo(parent, text.box.topLeft()), text.box.size());
+        const QRect pixels(
+            QPoint(std::lround(box.left() * ratio), std::lround(box.top() * ratio)),
+            QPoint(std::lround((box.right() + 1) * ratio) - 1, std::lround((box.bottom() + 1) * ratio) - 1));
+        const QRgb surface = Surface(shot, pixels.intersected(shot.rect()));
+        EXPECT_GE(Ratio(text.color.rgb(), surface), LeastRatio(text.font))
+            << c.name << (c.on ? " on: " : " off: ") << text.color.name().toStdString() << " on "
+            << QColor(surface).name().toStdString();
+    }
+}
+
 } // namespace
