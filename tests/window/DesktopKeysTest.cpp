@@ -452,10 +452,14 @@ TEST(MenuMnemonic, MarksTheLetterInLatinCaptionsAndAddsItToOthers) {
 }
 
 // Every menu and item shown has a letter of its own within its menu, in English and in 中文, and
-// its caption reads as before; F10 opens the first menu and Alt with a letter opens its menu.
+// its caption reads as before; F10 opens the first menu and Alt with a letter opens its menu. The
+// keyboard starts on the button of the page shown.
 TEST(DesktopKeys, MenusHaveMnemonicsInBothLanguagesAndF10OpensTheFirst) {
     Editor e;
     TfmMain& main = *e.main;
+    // The keyboard starts on the button of the page shown.
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("rzbMenuGain"));
     QMenuBar* bar = main.menuBar();
     const auto checkMenu = [](const QList<QAction*>& actions, const std::string& where) {
         std::set<int> letters;
