@@ -230,120 +230,11 @@ struct FocusCase {
 // A control counts as in front when it lies inside the page's two boxes as they are shown now (the
 // GEQ page: inside the chosen input's pair) or in the function or preset bar; being "visible"
 // is not enough, as a control covered by the front page is visible too.
-TEST(DesktopKeys, EveryTabStopAndEveryKeyStayOnThePageInFront) {
-    using menupage::kGain;
+//
+// The cases run in order on one editor linked to a simulated processor: each brings its page to
+// the front, then Tab goes once round (Up on every stop) and Backtab once round the other way.
+void WalkFocusCases(const std::vector<FocusCase>& cases) {
     using menupage::kGeq;
-    const FocusCase cases[] = {
-        {"gain page at start", kGain, Reach::AsItIs, Qt::Key_unknown, -1, "", -1, kGain, {}},
-        {"gate page by Ctrl+PageDown",
-         menupage::kGate,
-         Reach::KeysForward,
-         Qt::Key_PageDown,
-         -1,
-         "",
-         -1,
-         menupage::kGate,
-         {}},
-        {"gain page by Ctrl+PageUp", kGain, Reach::KeysBackward, Qt::Key_PageUp, -1, "", -1, kGain, {}},
-        {"Out6 by Ctrl+Shift+Tab round the end", 7, Reach::KeysBackward, Qt::Key_Backtab, -1, "", -1, 7, {7}},
-        {"compressor page by click",
-         menupage::kComp,
-         Reach::Click,
-         Qt::Key_unknown,
-         -1,
-         "",
-         -1,
-         menupage::kComp,
-         {}},
-        {"limiter page by click",
-         menupage::kLimit,
-         Reach::Click,
-         Qt::Key_unknown,
-         -1,
-         "",
-         -1,
-         menupage::kLimit,
-         {}},
-        {"delay page by click",
-         menupage::kDelay,
-         Reach::Click,
-         Qt::Key_unknown,
-         -1,
-         "",
-         -1,
-         menupage::kDelay,
-         {}},
-        {"routing page by click",
-         menupage::kMatrix,
-         Reach::Click,
-         Qt::Key_unknown,
-         -1,
-         "",
-         -1,
-         menupage::kMatrix,
-         {}},
-        {"GEQ page by Ctrl+Tab, InA", kGeq, Reach::KeysForward, Qt::Key_Tab, -1, "", -1, kInA, {kInA}},
-        {"GEQ page, InB by Space on its selector",
-         kGeq,
-         Reach::GeqSpace,
-         Qt::Key_unknown,
-         kInB,
-         "",
-         -1,
-         kInB,
-         {kInB}},
-        {"GEQ page, InA by a click on its selector",
-         kGeq,
-         Reach::GeqClick,
-         Qt::Key_unknown,
-         kInA,
-         "",
-         -1,
-         kInA,
-         {kInA}},
-        {"InA by click", kInA, Reach::Click, Qt::Key_unknown, -1, "", -1, kInA, {kInA}},
-        {"InB by Ctrl+PageDown", kInB, Reach::KeysForward, Qt::Key_PageDown, -1, "", -1, kInB, {kInB}},
-        {"Out1 by click", kOut1, Reach::Click, Qt::Key_unknown, -1, "", -1, kOut1, {kOut1}},
-        {"Out2 following Out1, by click",
-         kOut2,
-         Reach::Click,
-         Qt::Key_unknown,
-         -1,
-         "out",
-         -1,
-         kOut1,
-         {kOut1, kOut2}},
-        {"gain page after Out2 following Out1",
-         kGain,
-         Reach::Click,
-         Qt::Key_unknown,
-         -1,
-         "out",
-         -1,
-         kGain,
-         {}},
-        {"Out2 following Out1, by Ctrl+PageUp from Out3",
-         kOut2,
-         Reach::KeysBackward,
-         Qt::Key_PageUp,
-         -1,
-         "out",
-         4,
-         kOut1,
-         {kOut1, kOut2}},
-        {"GEQ page, InB following InA, by click on its selector",
-         kGeq,
-         Reach::GeqClick,
-         Qt::Key_unknown,
-         kInB,
-         "in",
-         -1,
-         kInA,
-         {kInA, kInB}},
-        {"Out3 after a language switch", 4, Reach::Language, Qt::Key_unknown, -1, "", -1, 4, {4}},
-        {"Out4 after a resize", 5, Reach::Resize, Qt::Key_unknown, -1, "", -1, 5, {5}},
-    };
-
     LinkedEditor e;
     TfmMain& main = *e.main;
     std::vector<int> unlinked; // the masks the processor had: no groups
@@ -488,6 +379,46 @@ TEST(DesktopKeys, EveryTabStopAndEveryKeyStayOnThePageInFront) {
     }
 }
 
+TEST(DesktopKeys, TabAndKeysStayOnTheFrontPageReachedByKeysOrClicks) {
+    using menupage::kGain;
+    using menupage::kGeq;
+    constexpr Qt::Key kNoKey = Qt::Key_unknown;
+    // clang-format off
+    WalkFocusCases({
+        {"gain page at start", kGain, Reach::AsItIs, kNoKey, -1, "", -1, kGain, {}},
+        {"gate page by Ctrl+PageDown", menupage::kGate, Reach::KeysForward, Qt::Key_PageDown, -1, "", -1, menupage::kGate, {}},
+        {"gain page by Ctrl+PageUp", kGain, Reach::KeysBackward, Qt::Key_PageUp, -1, "", -1, kGain, {}},
+        {"Out6 by Ctrl+Shift+Tab round the end", 7, Reach::KeysBackward, Qt::Key_Backtab, -1, "", -1, 7, {7}},
+        {"compressor page by click", menupage::kComp, Reach::Click, kNoKey, -1, "", -1, menupage::kComp, {}},
+        {"limiter page by click", menupage::kLimit, Reach::Click, kNoKey, -1, "", -1, menupage::kLimit, {}},
+        {"delay page by click", menupage::kDelay, Reach::Click, kNoKey, -1, "", -1, menupage::kDelay, {}},
+        {"routing page by click", menupage::kMatrix, Reach::Click, kNoKey, -1, "", -1, menupage::kMatrix, {}},
+        {"GEQ page by Ctrl+Tab, InA", kGeq, Reach::KeysForward, Qt::Key_Tab, -1, "", -1, kInA, {kInA}},
+        {"GEQ page, InB by Space on its selector", kGeq, Reach::GeqSpace, kNoKey, kInB, "", -1, kInB, {kInB}},
+        {"GEQ page, InA by a click on its selector", kGeq, Reach::GeqClick, kNoKey, kInA, "", -1, kInA, {kInA}},
+    });
+    // clang-format on
+}
+
+TEST(DesktopKeys, TabAndKeysStayOnTheFrontPageOfALinkGroupOrAfterALanguageSwitchOrResize) {
+    using menupage::kGain;
+    using menupage::kGeq;
+    constexpr Qt::Key kNoKey = Qt::Key_unknown;
+    // clang-format off
+    WalkFocusCases({
+        {"InA by click", kInA, Reach::Click, kNoKey, -1, "", -1, kInA, {kInA}},
+        {"InB by Ctrl+PageDown", kInB, Reach::KeysForward, Qt::Key_PageDown, -1, "", -1, kInB, {kInB}},
+        {"Out1 by click", kOut1, Reach::Click, kNoKey, -1, "", -1, kOut1, {kOut1}},
+        {"Out2 following Out1, by click", kOut2, Reach::Click, kNoKey, -1, "out", -1, kOut1, {kOut1, kOut2}},
+        {"gain page after Out2 following Out1", kGain, Reach::Click, kNoKey, -1, "out", -1, kGain, {}},
+        {"Out2 following Out1, by Ctrl+PageUp from Out3", kOut2, Reach::KeysBackward, Qt::Key_PageUp, -1, "out", 4, kOut1, {kOut1, kOut2}},
+        {"GEQ page, InB following InA, by click on its selector", kGeq, Reach::GeqClick, kNoKey, kInB, "in", kGeq, kInA, {kInA, kInB}},
+        {"Out3 after a language switch", 4, Reach::Language, kNoKey, -1, "", -1, 4, {4}},
+        {"Out4 after a resize", 5, Reach::Resize, kNoKey, -1, "", -1, 5, {5}},
+    });
+    // clang-format on
+}
+
 // ---- the menus by keys ----------------------------------------------------------------------
 
 TEST(MenuMnemonic, MarksTheLetterInLatinCaptionsAndAddsItToOthers) {
@@ -521,10 +452,14 @@ TEST(MenuMnemonic, MarksTheLetterInLatinCaptionsAndAddsItToOthers) {
 }
 
 // Every menu and item shown has a letter of its own within its menu, in English and in 中文, and
-// its caption reads as before; F10 opens the first menu and Alt with a letter opens its menu.
+// its caption reads as before; F10 opens the first menu and Alt with a letter opens its menu. The
+// keyboard starts on the button of the page shown.
 TEST(DesktopKeys, MenusHaveMnemonicsInBothLanguagesAndF10OpensTheFirst) {
     Editor e;
     TfmMain& main = *e.main;
+    // The keyboard starts on the button of the page shown.
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("rzbMenuGain"));
     QMenuBar* bar = main.menuBar();
     const auto checkMenu = [](const QList<QAction*>& actions, const std::string& where) {
         std::set<int> letters;
