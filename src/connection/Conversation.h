@@ -183,14 +183,14 @@ public:
     // The held HID device is gone.
     void HidCtlDeviceUnplug();
 
+    // A connection attempt over a link made elsewhere (a test's or the fuzz target's), as
+    // ConnectSerial, ConnectUsb and ConnectNet make one over theirs.
+    void ConnectOver(std::unique_ptr<Link> link, uint32_t helloMs, int helloRetries);
+
 private:
     // Link glue.
     void OnLinkTrace(const LinkTraceRecord& record) override;
     void OnLinkClosed() override;
-
-    // A connection attempt over a link made elsewhere (a test's or the fuzz target's), as
-    // ConnectSerial, ConnectUsb and ConnectNet make one over theirs.
-    void ConnectOver(std::unique_ptr<Link> link, uint32_t helloMs, int helloRetries);
 
 protected:
     // Every request on its way out, also without a link: the replies it asks for become awaited.

@@ -427,6 +427,8 @@ TEST_F(ConversationExchangeTest, DeviceIdReachesTheOpenLinksKeepAlive) {
     conversation.SetTimings(t);
     Connect(Transport::Serial);
     ASSERT_TRUE(WaitOnline());
+    // The keep-alive goes out while the level poll does not keep the link busy.
+    conversation.StopLevelPoll();
     conversation.SetDeviceId(5);
     ASSERT_TRUE(WaitUntil([this] {
         for (const BSTM& f : sim.ReceivedFrames()) {

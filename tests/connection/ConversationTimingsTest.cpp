@@ -4,9 +4,13 @@
 #include "link/LinkEngine.h"
 #include "link/LinkProfile.h"
 
+#include <chrono>
 #include <set>
+#include <thread>
 
 namespace {
+
+using namespace std::chrono_literals;
 
 using ConversationTimingsTest = PresetCommandsFixture;
 
@@ -154,6 +158,33 @@ TEST_F(ConversationTimingsTest, EveryPhaseWaitsWithItsOwnTiming) {
     waitPhaseEnd(keepAlives);
     ExpectWaits("factory default", TakeRequestWaits(), table, t);
     StopWaitProbe();
+}
+
+// The window's thread is held up well past the keep-alive's interval right after the image read
+// (a slow image show on a loaded machine) while the processor falls silent. The overdue level
+// poll goes out first, with the online wait: the processor is dropped after that wait and its
+// resend, not after the keep-alive's far longer ones (5000 ms on a network link).
+TEST_F(ConversationTimingsTest, ASilentProcessorIsDroppedAfterTheOnlineWaitEvenAfterABusyWindow) {
+    ConversationTimings t = TestTimings();
+    t.keepAliveIntervalMs = 500;
+    conversation.SetTimings(t);
+    Connect(Transport::Net);
+    ASSERT_TRUE(WaitSettled());
+    sim.SetFaults(MakeFaults([](SimFaults& f) { f.silent = true; }));
+    const auto busyFrom = Clock::now();
+    std::this_thread::sleep_for(2500ms); // the window's thread busy, as with a slow image show
+    const auto freed = Clock::now();
+
+    ASSERT_TRUE(WaitUntil([this] { return host.linkBrokenCount > 0; }, 30000));
+    const auto dropped = Clock::now() - freed;
+    // No keep-alive went out meanwhile: the poll runs, and it alone keeps the link busy.
+    for (const Clock::time_point arrival : ArrivalsOf(cmd::kKeepAlive)) {
+        EXPECT_LT(arrival, busyFrom);
+    }
+    // The online wait with its resend is 2000 ms; the keep-alive's would be 10000 ms. A generous
+    // ceiling between the two, for a loaded machine.
+    EXPECT_EQ(t.onlineOtherMs * static_cast<uint32_t>(t.retries + 1), 2000u);
+    EXPECT_LT(dropped, 7000ms);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "link/LinkProfile.h"
 #include "model/PresetFiles.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -202,5 +203,52 @@ std::vector<FileEndCase> FileEndCases() {
 
 INSTANTIATE_TEST_SUITE_P(Polls, FileLoadEndTest, ::testing::ValuesIn(FileEndCases()),
                          [](const auto& info) { return CaseName(info.param); });
+
+using StoreAfterFileTest = PresetCommandsFixture;
+
+// A processor that acknowledges the file's value commands with 0x01 instead of echoing them: a
+// store chosen behind the file moves on only with the acknowledge of its own name request.
+TEST_F(StoreAfterFileTest, ValueAcknowledgesDoNotMoveAStoreOn) {
+    ConnectAndSettle();
+    sim.SetPlainReply(PlainReply::Ack);
+    const std::string path = PathOf("acked.prs");
+    WriteAll(path, BuildPresetFile(host.model));
+    commandsHost.openAnswer = path;
+    sim.ClearReceived();
+
+    files.OpenCommand();
+    PresetNameBytes name;
+    name.fill('n');
+    presets.StorePreset(5, name);
+    // The store leaves its name step only once the processor has the name (the file's own name
+    // command comes first).
+    bool movedEarly = false;
+    ASSERT_TRUE(WaitUntil([&] {
+        movedEarly = movedEarly || (conversation.GetAckState() != AckState::StoreName &&
+                                    CountRequests(cmd::kPresetName) < 2);
+        return conversation.GetAckState() == AckState::Idle && CountRequests(cmd::kStore) > 0;
+    }));
+    EXPECT_FALSE(movedEarly);
+    Pump(200);
+
+    const std::vector<Request> got = RequestsWithout(cmd::kLevels);
+    // The file begins with a name of its own; the store's is the last.
+    std::ptrdiff_t nameAt = -1;
+    std::ptrdiff_t storeAt = -1;
+    for (size_t i = 0; i < got.size(); ++i) {
+        if (got[i].code == cmd::kPresetName) {
+            nameAt = static_cast<std::ptrdiff_t>(i);
+        }
+        if (got[i].code == cmd::kStore && storeAt < 0) {
+            storeAt = static_cast<std::ptrdiff_t>(i);
+        }
+    }
+    // Every command of the file first, then the name, and the store only after it.
+    EXPECT_EQ(nameAt, 229);
+    ASSERT_GT(storeAt, nameAt);
+    EXPECT_EQ(CountRequests(cmd::kStore), 1u);
+    EXPECT_EQ(got[static_cast<size_t>(storeAt)], (Request{cmd::kStore, {6}}));
+    EXPECT_TRUE(conversation.IsOnline());
+}
 
 } // namespace

@@ -187,7 +187,7 @@ TEST_F(UnitTransferFlow, UploadOfPreset20AloneThenACancelledSave) {
 }
 
 // A chunk that breaks its layout would put a preset into the unit file that the processor never
-// sent: the connection ends instead.
+// sent: the connection ends instead, and the user is told that no unit file was saved.
 TEST_F(UnitTransferTest, ShortPresetChunkEndsTheConnection) {
     sim.StorePreset(4, MarkedImage(3));
     ConnectAndSettle();
@@ -196,6 +196,9 @@ TEST_F(UnitTransferTest, ShortPresetChunkEndsTheConnection) {
     conversation.OnDeviceReply(Reply(cmd::kReadPresetChunk, {0, 1, 2, 3}));
     EXPECT_FALSE(conversation.HasLink());
     EXPECT_GE(host.linkBrokenCount, 1);
+    EXPECT_EQ(host.information,
+              QStringList{"The link was lost part-way through the upload: no unit file was saved."});
+    EXPECT_FALSE(transfer.IsUploading());
     EXPECT_FALSE(host.process.IsShowPending());
     Pump(500);
     EXPECT_TRUE(commandsHost.saveDialogs.empty());

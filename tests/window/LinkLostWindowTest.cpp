@@ -1,0 +1,189 @@
+// A lost link ends with the connect window visible, on top and saying "Link Broken", whatever
+// windows are open or on their way when it goes.
+#include "OfflineWindow.h"
+#include "connection/Conversation.h"
+#include "connection/windows/TfmNetwork.h"
+#include "connection/windows/TfmProcess.h"
+#include "controls/Controls.h"
+#include "controls/Label.h"
+#include "dialogs/TfmInformation.h"
+#include "dialogs/lock/TfmLockPassWord.h"
+#include "support/SimProcessor.h"
+#include "support/SimPtyRunner.h"
+#include "window/AppWindows.h"
+#include "window/ConversationWindows.h"
+#include "window/TfmMain.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Generous: only a window that never comes reaches it.
+constexpr int kBudgetMs = 60000;
+
+bool WaitUntil(const std::function<bool()>& done, int ms = kBudgetMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return done();
+}
+
+struct LostLinkEditor {
+    std::unique_ptr<TfmMain> main = std::make_unique<TfmMain>(OfflineWindowOptions());
+    SimProcessor sim;
+    SimPtyRunner pty{sim};
+
+    LostLinkEditor() {
+        StopStartTimer(*main);
+        CreateAppWindows(*main);
+        // Slow enough that the image read is still under way when the processor falls silent.
+        sim.SetFaults(MakeSlow());
+    }
+    ~LostLinkEditor() { main->SetQuitFlag(1); }
+
+    static SimFaults MakeSlow() {
+        SimFaults faults;
+        faults.delay = 30ms;
+        return faults;
+    }
+    Conversation& Talk() { return main->GetConversation(); }
+    TfmNetwork& ConnectWindow() { return *main->Windows().fmNetwork; }
+    bool Connect() {
+        if (!pty.Start()) {
+            return false;
+        }
+        Talk().SetComPortName(pty.SlavePath());
+        Talk().ConnectSerial();
+        return WaitUntil([this] { return Talk().IsLinkUp(); });
+    }
+    void FallSilent() {
+        SimFaults faults;
+        faults.silent = true;
+        sim.SetFaults(faults);
+    }
+    bool ShowsLinkBroken() {
+        const auto* label = ConnectWindow().findChild<Label*>(QStringLiteral("lblScan"));
+        return ConnectWindow().isVisible() && label != nullptr &&
+               label->GetCaption() == QStringLiteral("Link Broken");
+    }
+    bool OnTop() { return QApplication::activeModalWidget() == &ConnectWindow(); }
+};
+
+// Runs `check` every 20 ms, also inside modal loops that other windows run, until it returns true.
+void Every20Ms(QObject* owner, std::function<bool()> check) {
+    auto* timer = new QTimer(owner);
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, owner, [timer, check = std::move(check)] {
+        if (check()) {
+            timer->stop();
+        }
+    });
+    timer->start();
+}
+
+// The connect window closes as the processor answers, and the progress window opens in the same
+// pass of the event loop; then the processor falls silent in the middle of the image read.
+TEST(LinkLostWindow, ConnectWindowClosingWhileTheProgressOpens) {
+    LostLinkEditor e;
+    e.ConnectWindow().ShowModalNoWait();
+    ASSERT_TRUE(e.Connect());
+    QTimer::singleShot(0, e.main.get(), [&e] {
+        e.ConnectWindow().done(QDialog::Accepted);
+        e.main->Windows().fmProcess->RequestShow();
+        e.Talk().tmProcessShowTimer();
+        e.FallSilent();
+    });
+    ASSERT_TRUE(WaitUntil([&e] { return e.ShowsLinkBroken(); }));
+    EXPECT_FALSE(e.main->Windows().fmProcess->isVisible());
+    EXPECT_TRUE(e.OnTop());
+    EXPECT_FALSE(e.Talk().IsLinkUp());
+}
+
+// The unlock box waits for a password when the processor falls silent: it closes with the link.
+TEST(LinkLostWindow, UnlockBoxOpen) {
+    LostLinkEditor e;
+    e.sim.SetLockPassword("1234");
+    e.sim.ClearFaults();
+    TfmLockPassWord* unlock = e.main->Windows().fmLockPassWord;
+    bool silenced = false;
+    Every20Ms(e.main.get(), [&] {
+        if (!silenced && unlock->isVisible()) {
+            silenced = true;
+            e.FallSilent();
+        }
+        return silenced;
+    });
+    ASSERT_TRUE(e.Connect());
+    ASSERT_TRUE(WaitUntil([&] { return silenced && e.ShowsLinkBroken(); }));
+    EXPECT_FALSE(unlock->isVisible());
+    EXPECT_TRUE(e.OnTop());
+}
+
+// A message box is open (its own modal loop runs) when the link goes.
+TEST(LinkLostWindow, MessageBoxOpen) {
+    LostLinkEditor e;
+    e.sim.ClearFaults();
+    ASSERT_TRUE(e.Connect());
+    ASSERT_TRUE(WaitUntil([&e] { return e.Talk().IsLevelPollRunning(); }));
+    bool brokenWhileOpen = false;
+    bool onTopWhileOpen = false;
+    Every20Ms(e.main.get(), [&] {
+        if (!e.main->Windows().fmInformation->isVisible() || !e.ShowsLinkBroken()) {
+            return false;
+        }
+        brokenWhileOpen = true;
+        onTopWhileOpen = e.OnTop();
+        e.main->Windows().fmInformation->done(QDialog::Accepted);
+        return true;
+    });
+    QTimer::singleShot(0, e.main.get(), [&e] { e.FallSilent(); });
+    // Only a link that is never reported lost leaves the box to this.
+    QTimer::singleShot(kBudgetMs, e.main->Windows().fmInformation,
+                       [&e] { e.main->Windows().fmInformation->done(QDialog::Rejected); });
+    e.main->GetConversationWindows().ShowInformation(QStringLiteral("Something to read"));
+    EXPECT_TRUE(brokenWhileOpen);
+    EXPECT_TRUE(onTopWhileOpen);
+    EXPECT_TRUE(e.ShowsLinkBroken());
+}
+
+// An edit made before the processor's image is read is withheld (nothing reaches a processor that
+// may be locked), and the control does not stay changed: it goes back to what the editor holds.
+TEST(WithheldEdit, TheControlGoesBackToTheEditorsValue) {
+    LostLinkEditor e;
+    e.sim.SetLockPassword("1234"); // the read waits at the lock check
+    e.sim.ClearFaults();
+    auto* delay = e.main->findChild<Slider*>(QStringLiteral("isDelayOut4"));
+    auto* mute = e.main->findChild<BitmapButton*>(QStringLiteral("rzbMuteOut4"));
+    ASSERT_NE(delay, nullptr);
+    ASSERT_NE(mute, nullptr);
+    const int position = delay->GetPosition();
+    const uint16_t held = e.main->UnitControl().GetDelay(5);
+    ASSERT_TRUE(e.Connect());
+    ASSERT_TRUE(WaitUntil([&e] { return e.Talk().GetAckState() == AckState::Locked; }));
+    e.Talk().LockPromptTimer().SetEnabled(false); // no unlock box in this test
+
+    delay->SetPosition(position + 960);
+    QTest::mouseClick(mute, Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return delay->GetPosition() == position && !mute->IsDown(); }, 10000));
+    EXPECT_EQ(e.main->UnitControl().GetDelay(5), held);
+    EXPECT_FALSE(e.main->UnitControl().IsMuted(5));
+    for (const LCmd& c : e.sim.ReceivedCommands()) {
+        EXPECT_NE(c.GetCommand(), cmd::kDelay);
+        EXPECT_NE(c.GetCommand(), cmd::kMute);
+    }
+}
+
+} // namespace
