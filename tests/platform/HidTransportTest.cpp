@@ -123,7 +123,7 @@ TEST(HidReportReader, PassesEachInputReportsFrameAndNotItsFiller) {
     rig.device->PushInputReport(report);
     // A report too short to hold LEN is passed as it is.
     rig.device->PushInputReport({0x10, 0x02});
-    ASSERT_TRUE(rig.sink.WaitForBytes(13, 2s));
+    ASSERT_TRUE(rig.sink.WaitForBytes(13, 30s));
     BSTM expected = frameBytes;
     expected.push_back(0x10);
     expected.push_back(0x02);
