@@ -32,7 +32,7 @@ if [[ "${1:-}" != --inside ]]; then
     # Only what this script leaves there, from an earlier run.
     rm -rf "$work/run"
     rm -f "$work"/{sim.log,sim.out,editor.log,xvfb.log,display,start.bin,now.bin,saved.prs} "$work"/*.png
-    exec unshare -n bash "${BASH_SOURCE[0]}" --inside "$1" "$2" "$3" "$work"
+    exec "${e2e_unshare[@]}" bash "${BASH_SOURCE[0]}" --inside "$1" "$2" "$3" "$work"
 fi
 
 editor=$2

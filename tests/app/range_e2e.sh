@@ -34,7 +34,7 @@ if [[ "${1:-}" != --inside ]]; then
     rm -rf "$work/run"
     rm -f "$work"/{sim.log,sim.out,editor.log,xvfb.log,display,start.bin,now.bin,held.prs,pipe.prs,unit.unt} \
         "$work"/*.png
-    exec unshare -n bash "${BASH_SOURCE[0]}" --inside "$1" "$2" "$3" "$work"
+    exec "${e2e_unshare[@]}" bash "${BASH_SOURCE[0]}" --inside "$1" "$2" "$3" "$work"
 fi
 
 editor=$2

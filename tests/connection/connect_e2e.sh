@@ -24,8 +24,13 @@ if [[ "${1:-}" != --inside ]]; then
         echo "usage: connect_e2e.sh EDITOR SIM [WORKDIR]" >&2
         exit 2
     fi
-    if ! unshare -n true 2>/dev/null; then
-        echo "SKIP: cannot make a network namespace here (unshare -n failed); this test needs one"
+    # Root makes the namespace directly, another user inside a user namespace of their own.
+    if unshare -n true 2>/dev/null; then
+        isolate=(unshare -n)
+    elif unshare -rn true 2>/dev/null; then
+        isolate=(unshare -rn)
+    else
+        echo "SKIP: cannot make a network namespace here (unshare -n and unshare -rn failed); this test needs one"
         exit $kSkip
     fi
     work=${3:-$(mktemp -d /tmp/narvo-connect-e2e.XXXXXX)}
@@ -33,7 +38,7 @@ if [[ "${1:-}" != --inside ]]; then
     # Only what this script leaves there, from an earlier run.
     rm -rf "$work/run"
     rm -f "$work"/{sim.log,sim.out,editor.log,xvfb.log,display,image.bin,screen.png}
-    exec unshare -n bash "${BASH_SOURCE[0]}" --inside "$1" "$2" "$work"
+    exec "${isolate[@]}" bash "${BASH_SOURCE[0]}" --inside "$1" "$2" "$work"
 fi
 
 editor=$2

@@ -132,8 +132,10 @@ TEST(Rs232Page, ClosingBringsBackTheNormalSize) {
     RunModal(page, [&] {
         page.resize(1200, 850);
         page.setWindowState(Qt::WindowMaximized);
-        // The window system maximises in its own time; the user closes later.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return page.isMaximized(); }, 30000));
+        // The window system maximises in its own time (the state first, the size after it); the
+        // user closes later.
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return page.isMaximized() && page.size() != QSize(1200, 850); }, 30000));
         page.close();
     });
     EXPECT_EQ(page.size(), QSize(755, 666));

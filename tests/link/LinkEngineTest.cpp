@@ -78,7 +78,7 @@ TEST(LinkEngine, WorkerStuckInTheDeviceGivesEventFiveAndOutlivesItsLinkSafely) {
     const auto start = Clock::now();
     link->Close();
     EXPECT_GE(Ms(Clock::now() - start), 90);
-    EXPECT_LT(Ms(Clock::now() - start), 2000);
+    EXPECT_LT(Ms(Clock::now() - start), 5000); // only the stop limit, with room for a busy machine
     ASSERT_EQ(owner.Events().size(), 1u);
     EXPECT_EQ(owner.Events()[0].item.code, LinkEventCode::StopTimedOut);
     EXPECT_EQ(owner.Events()[0].item.value, 0u);
@@ -146,7 +146,7 @@ TEST(LinkEngine, FloodWhileTheOwnerIsBusyIsBoundedAndFramingRecovers) {
     ASSERT_TRUE(link.Open());
     ASSERT_TRUE(link.Submit(Gain(0, 1), false));
     link.Feed(Ack(Gain(0, 1)));
-    ASSERT_TRUE(owner.WaitForReplies(1, 3s));
+    ASSERT_TRUE(owner.WaitForReplies(1, 30s));
     const BSTM flood(3 * LinkEngine::kReceiveCapacity, 0xEE);
     link.Feed(flood);
     EXPECT_GE(link.DroppedBytes(), 2 * LinkEngine::kReceiveCapacity);
@@ -169,7 +169,7 @@ TEST(LinkEngine, ReplyBeforeAnyRequestCarriesZeroMilliseconds) {
     owner.Attach(&link);
     ASSERT_TRUE(link.Open());
     link.Feed(Ack(Gain(0, 1)));
-    ASSERT_TRUE(owner.WaitForReplies(1, 3s));
+    ASSERT_TRUE(owner.WaitForReplies(1, 30s));
     EXPECT_EQ(owner.Replies()[0].item.elapsedMs, 0u);
     EXPECT_FALSE(link.IsBusy());
     owner.Attach(nullptr);

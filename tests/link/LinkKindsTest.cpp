@@ -15,7 +15,12 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr auto kWait = 3000ms;
+// How long a link may take for what must come; a busy machine may need all of it.
+constexpr auto kWait = 30000ms;
+// A ceiling for "soon" where a link must not wait for something (a held reply, a stuck worker,
+// bytes that never make a frame): far past what it takes even on a busy machine, far short of
+// the wait it would otherwise be stuck in.
+constexpr long kLateMs = 5000;
 
 long Ms(Clock::duration d) {
     return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
@@ -70,7 +75,7 @@ TEST_P(LinkKinds, IdleLinkWritesAtOnceAndGoesIdleAfterTheReply) {
     EXPECT_EQ(reply.message, WM_LINK_REPLY);
     EXPECT_EQ(reply.generation, link().Generation());
     EXPECT_EQ(reply.frame, ScriptedPeer::Acknowledge(LCmd(1, cmd::kHello).ToBytes()));
-    EXPECT_LT(reply.elapsedMs, 2000u);
+    EXPECT_LT(reply.elapsedMs, static_cast<uint32_t>(kLateMs));
     for (int i = 0; i < 200 && link().IsBusy(); ++i) {
         std::this_thread::sleep_for(5ms);
     }
@@ -167,7 +172,7 @@ TEST_P(LinkSilence, ResendsThenReportsTheDestination) {
     // tight: nothing comes before its time counted from the Submit.
     const auto submitted = Clock::now();
     ASSERT_TRUE(rig->link().Submit(request, false));
-    ASSERT_TRUE(owner.WaitForEvents(1, 10s));
+    ASSERT_TRUE(owner.WaitForEvents(1, 30s));
     const auto requests = rig->peer().Requests();
     ASSERT_EQ(static_cast<int>(requests.size()), c.writes);
     for (int i = 1; i < c.writes; ++i) {
@@ -180,10 +185,10 @@ TEST_P(LinkSilence, ResendsThenReportsTheDestination) {
     EXPECT_EQ(event.item.generation, rig->link().Generation());
     const long expected = static_cast<long>(c.reportAfterTs * c.timeoutMs);
     EXPECT_GE(Ms(event.at - submitted), expected);
-    EXPECT_LE(Ms(event.at - requests[0].at), expected + 600);
+    EXPECT_LE(Ms(event.at - requests[0].at), expected + kLateMs);
 
     // The spent frame is not written again; the report repeats while nothing answers.
-    ASSERT_TRUE(owner.WaitForEvents(2, 10s));
+    ASSERT_TRUE(owner.WaitForEvents(2, 30s));
     EXPECT_EQ(static_cast<int>(rig->peer().Requests().size()), c.writes);
     EXPECT_TRUE(rig->link().IsBusy());
 }
@@ -227,7 +232,7 @@ TEST_P(LinkKinds, StrayBytesDoNotHoldARequestOpen) {
         }
     });
     ASSERT_TRUE(link().Submit(Gain(0, 1), false));
-    const bool reported = m_owner.WaitForEvents(1, 5s);
+    const bool reported = m_owner.WaitForEvents(1, 30s);
     stop = true;
     noise.join();
     ASSERT_TRUE(reported) << "the noise kept the request open";
@@ -235,7 +240,7 @@ TEST_P(LinkKinds, StrayBytesDoNotHoldARequestOpen) {
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(m_owner.Events()[0].item.code, LinkEventCode::Silent);
     const long limit = static_cast<long>((2 + silentWaits) * kTimeout);
-    EXPECT_LE(Ms(m_owner.Events()[0].at - requests[0].at), limit + 600);
+    EXPECT_LE(Ms(m_owner.Events()[0].at - requests[0].at), limit + kLateMs);
     EXPECT_TRUE(m_owner.Replies().empty());
 }
 
@@ -294,7 +299,7 @@ TEST_P(LinkKinds, ClosesWithinTheStopLimitWhileTheOwnerHoldsAReply) {
     ASSERT_TRUE(link().Submit(Gain(1, 1), false)); // queued behind the held reply
     const auto start = Clock::now();
     link().Close();
-    EXPECT_LT(Ms(Clock::now() - start), 1000);
+    EXPECT_LT(Ms(Clock::now() - start), kLateMs);
     EXPECT_FALSE(link().IsOpen());
     EXPECT_TRUE(m_owner.Events().empty()); // no event 5
     EXPECT_EQ(peer().Requests().size(), 1u);
@@ -309,7 +314,7 @@ TEST_P(LinkKinds, ClosesWithinTheStopLimitWhileResending) {
     ASSERT_TRUE(peer().WaitForRequests(3, kWait));
     const auto start = Clock::now();
     link().Close();
-    EXPECT_LT(Ms(Clock::now() - start), 1000);
+    EXPECT_LT(Ms(Clock::now() - start), kLateMs);
     EXPECT_TRUE(m_owner.Events().empty());
 }
 

@@ -47,7 +47,7 @@ TEST(NetLink, LinksOneAfterAnotherShareTheConnection) {
             owner.Attach(&link);
             ASSERT_TRUE(link.Open()) << "round " << round;
             ASSERT_TRUE(link.Submit(LCmd(1, cmd::kHello).ToBytes(), true));
-            ASSERT_TRUE(owner.WaitForReplies(static_cast<size_t>(round), 3s)) << "round " << round;
+            ASSERT_TRUE(owner.WaitForReplies(static_cast<size_t>(round), 30s)) << "round " << round;
             EXPECT_EQ(owner.Replies().back().item.generation, link.Generation());
             owner.Attach(nullptr);
         }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <optional>
 #include <string>
@@ -123,7 +124,7 @@ TEST(HidReportReader, PassesEachInputReportsFrameAndNotItsFiller) {
     rig.device->PushInputReport(report);
     // A report too short to hold LEN is passed as it is.
     rig.device->PushInputReport({0x10, 0x02});
-    ASSERT_TRUE(rig.sink.WaitForBytes(13, 2s));
+    ASSERT_TRUE(rig.sink.WaitForBytes(13, 30s));
     BSTM expected = frameBytes;
     expected.push_back(0x10);
     expected.push_back(0x02);
@@ -138,9 +139,14 @@ TEST(HidReportReader, FailedDeviceEndsTheReaderQuietly) {
     ASSERT_TRUE(rig.Start());
     EXPECT_FALSE(rig.reader.Start(rig.device, nullptr, nullptr)); // one reader at a time
     rig.device->SetReadFailure(true);
-    std::this_thread::sleep_for(60ms);
+    // The reader meets the failure at its next read, however late a busy machine lets it run.
+    const auto until = std::chrono::steady_clock::now() + 30s;
+    while (rig.failures == 0 && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(5ms);
+    }
+    ASSERT_EQ(rig.failures, 1);
     rig.device->PushInputReport({0x10, 0x02, 0, 0, 1, 0x10, 0x10, 0x03, 0});
-    std::this_thread::sleep_for(60ms);
+    std::this_thread::sleep_for(60ms); // a report after the failure is not read
     EXPECT_TRUE(rig.sink.Bytes().empty());
     EXPECT_EQ(rig.sink.Failures(), 0); // silence to the link: it resends and then reports it
     EXPECT_EQ(rig.failures, 1);        // the controller hears of it once, as an unplug

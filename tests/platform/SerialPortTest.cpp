@@ -73,7 +73,7 @@ TEST_F(SerialPortOnPty, CarriesBytesBothWaysUnchanged) {
     ASSERT_TRUE(port.Send(frame));
     EXPECT_EQ(ReadMaster(frame.size()), frame);
     ASSERT_EQ(::write(m_master, frame.data(), frame.size()), static_cast<ssize_t>(frame.size()));
-    ASSERT_TRUE(sink.WaitForBytes(frame.size(), 2s));
+    ASSERT_TRUE(sink.WaitForBytes(frame.size(), 30s));
     EXPECT_EQ(sink.Bytes(), frame);
 }
 
@@ -96,7 +96,7 @@ TEST_F(SerialPortOnPty, ReportsAHangUpOnce) {
     ASSERT_TRUE(port.Open(sink));
     ::close(m_master);
     m_master = -1;
-    ASSERT_TRUE(sink.WaitForFailure(2s));
+    ASSERT_TRUE(sink.WaitForFailure(30s));
     port.Close();
     EXPECT_EQ(sink.Failures(), 1);
 }

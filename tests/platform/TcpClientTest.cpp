@@ -95,7 +95,7 @@ TEST(TcpClient, ConnectsSendsAndFeedsTheAttachedLinkInBlocksOfAtMost100) {
     ASSERT_TRUE(client.Open(sink));
     const std::vector<uint8_t> block(250, 0x5A);
     ASSERT_EQ(::send(server.client, block.data(), block.size(), 0), 250);
-    ASSERT_TRUE(sink.WaitForBytes(250, 2s));
+    ASSERT_TRUE(sink.WaitForBytes(250, 30s));
     EXPECT_EQ(sink.Bytes(), block);
     for (size_t n : sink.BlockSizes()) {
         EXPECT_LE(n, TcpClient::kReadBlock);

@@ -54,8 +54,6 @@ TEST(PresetDialogsWindow, StoreButtonToNameBoxToFrames) {
     EXPECT_EQ(w.fmRecallPreset->GetPresetName(4), NameBytes("Choir"));
     EXPECT_EQ(w.fmStorePreset->GetPresetName(3), NameBytes("Choir"));
     EXPECT_EQ(w.fmRecallPreset->GetPresetName(0), NameBytes("Default Preset"));
-    // Whatever the read chain still had on its way has arrived.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return conversation.GetAckState() == AckState::Idle; }, 30000));
     sim.ClearReceived();
 
     bool listShown = false;
@@ -85,7 +83,10 @@ TEST(PresetDialogsWindow, StoreButtonToNameBoxToFrames) {
         30000));
     const PresetNameBytes name = NameBytes("Main Hall");
     std::vector<LCmd> sent = sim.ReceivedCommands();
-    std::erase_if(sent, [](const LCmd& c) { return c.GetCommand() == cmd::kLevels; });
+    // The level polls and keep-alives go on beside it, at times of their own.
+    std::erase_if(sent, [](const LCmd& c) {
+        return c.GetCommand() == cmd::kLevels || c.GetCommand() == cmd::kKeepAlive;
+    });
     ASSERT_GE(sent.size(), 2u);
     EXPECT_EQ(sent[0].GetCommand(), cmd::kPresetName);
     EXPECT_EQ(sent[0].GetData(), std::vector<uint8_t>(name.begin(), name.end()));

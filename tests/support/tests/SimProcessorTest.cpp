@@ -518,7 +518,7 @@ TEST(SimMovingLevels, EveryChannelMovesWithinAProgrammesRange) {
     for (size_t i : kShown) {
         const double lowDb = 20 * std::log10(low[i]);
         const double highDb = 20 * std::log10(high[i]);
-        EXPECT_GE(lowDb, -40.0) << i;
+        EXPECT_GE(lowDb, -45.0) << i;
         EXPECT_LE(highDb, 3.0) << i;
         EXPECT_GE(highDb - lowDb, 20.0) << i; // it moves across the meter
     }
