@@ -84,4 +84,5 @@ void BitmapButton::paintEvent(QPaintEvent*) {
     }
     painter.setPen(CaptionColor());
     painter.drawText(rect(), Qt::AlignCenter, GetCaption());
+    PaintFocusMark(painter, box);
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -24,6 +25,15 @@ void ButtonBase::SetCaption(const QString& caption) {
 
 void ButtonBase::SetFontColor(const QColor& color) {
     m_fontColor = color;
+    update();
+}
+
+void ButtonBase::SetKeyboardReachable(bool reachable) {
+    m_keyboardReachable = reachable;
+    setFocusPolicy(reachable ? Qt::TabFocus : Qt::NoFocus);
+    if (!reachable && hasFocus()) {
+        clearFocus();
+    }
     update();
 }
 
@@ -48,6 +58,20 @@ void ButtonBase::PaintFace(QPainter& painter) const {
     painter.setPen(QColor(look::kBorder));
     painter.setBrush(face);
     painter.drawRoundedRect(box, look::kCornerRadius, look::kCornerRadius);
+}
+
+void ButtonBase::PaintFocusMark(QPainter& painter, const QRectF& face) const {
+    if (!hasFocus()) {
+        return;
+    }
+    painter.save();
+    QPen pen(CaptionColor());
+    pen.setStyle(Qt::DotLine);
+    pen.setWidthF(1.0);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(face.adjusted(3, 3, -3, -3), 2, 2);
+    painter.restore();
 }
 
 void ButtonBase::mousePressEvent(QMouseEvent* event) {
@@ -96,4 +120,52 @@ void ButtonBase::leaveEvent(QEvent* event) {
     m_hovered = false;
     update();
     QWidget::leaveEvent(event);
+}
+
+void ButtonBase::keyPressEvent(QKeyEvent* event) {
+    if (!m_keyboardReachable || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Space:
+        if (!event->isAutoRepeat() && !m_mouseDown) {
+            m_keyDown = true;
+            m_pressed = true;
+            update();
+        }
+        event->accept();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept();
+        if (!event->isAutoRepeat() && !m_mouseDown && !m_keyDown) {
+            UserClick(); // last: the click may end up deleting this button
+        }
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+}
+
+void ButtonBase::keyReleaseEvent(QKeyEvent* event) {
+    if (!m_keyDown || event->key() != Qt::Key_Space || event->isAutoRepeat()) {
+        QWidget::keyReleaseEvent(event);
+        return;
+    }
+    m_keyDown = false;
+    m_pressed = false;
+    update();
+    event->accept();
+    UserClick(); // last: the click may end up deleting this button
+}
+
+void ButtonBase::focusOutEvent(QFocusEvent* event) {
+    // Space held while the focus leaves presses nothing.
+    if (m_keyDown) {
+        m_keyDown = false;
+        m_pressed = false;
+    }
+    QWidget::focusOutEvent(event);
 }

@@ -10,7 +10,9 @@ class QPainter;
 
 // Common ground of the flat buttons (bitmap button, lamp button, push button): a caption, its
 // colour, and the detection of a user click: left button pressed and released over the button.
-// A button takes no keyboard focus, so clicking it never ends the typing in a value box.
+// A button takes no keyboard focus, so clicking it never ends the typing in a value box. A button
+// made keyboard-reachable takes the focus by Tab only (a click still leaves it where it is), shows
+// a dotted focus mark while it has it, and Space (on release) or Enter presses it.
 // What a click does is the subclass's: UserClick() for a click by the user.
 class ButtonBase : public QWidget, public Tagged {
     Q_OBJECT
@@ -22,6 +24,9 @@ public:
     void SetFontColor(const QColor& color);
 
     QSize sizeHint() const override;
+
+    bool IsKeyboardReachable() const { return m_keyboardReachable; }
+    void SetKeyboardReachable(bool reachable);
 
 protected:
     explicit ButtonBase(QWidget* parent);
@@ -35,12 +40,17 @@ protected:
     QColor CaptionColor() const;
     // The rounded face with its border, shaded while pressed or hovered.
     void PaintFace(QPainter& painter) const;
+    // The dotted focus mark just inside `face`, while the button has the keyboard focus.
+    void PaintFocusMark(QPainter& painter, const QRectF& face) const;
 
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QString m_caption;
@@ -48,4 +58,6 @@ private:
     bool m_hovered = false;
     bool m_pressed = false;   // left button held and the pointer over the button
     bool m_mouseDown = false; // left button held since a press on the button
+    bool m_keyDown = false;   // Space held since it was pressed on the button
+    bool m_keyboardReachable = false;
 };

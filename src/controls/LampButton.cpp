@@ -67,4 +67,5 @@ void LampButton::paintEvent(QPaintEvent*) {
     const QRect text = rect().adjusted(static_cast<int>(lamp.right()) + 4, 0, -4, 0);
     painter.setPen(CaptionColor());
     painter.drawText(text, Qt::AlignCenter, GetCaption());
+    PaintFocusMark(painter, QRectF(rect()));
 }

@@ -22,4 +22,5 @@ void PushButton::paintEvent(QPaintEvent*) {
     // A pressed button's caption sinks by a pixel, the usual push feedback.
     const QRect text = IsPressed() ? rect().translated(0, 1) : rect();
     painter.drawText(text, Qt::AlignCenter, GetCaption());
+    PaintFocusMark(painter, QRectF(rect()));
 }

@@ -44,4 +44,5 @@ void PageButton::paintEvent(QPaintEvent*) {
     }
     painter.setPen(CaptionColor());
     painter.drawText(face, Qt::AlignCenter, GetCaption());
+    PaintFocusMark(painter, face);
 }
