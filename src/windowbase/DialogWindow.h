@@ -24,10 +24,10 @@ public:
     int ShowModal();
     // Shows the window without blocking; a window already shown is only brought to the front.
     void Show();
-    // Shows the window without blocking but modal to the window it belongs to (its parent), so
-    // that the window manager keeps it above that window, and gives it the keyboard focus. A
-    // window already shown is only brought to the front.
-    void ShowWindowModal();
+    // Shows the window without blocking anything, above the window it belongs to (its parent: the
+    // window manager keeps a window above the one it is transient for), and gives it the keyboard.
+    // Both windows stay usable. A window already shown is only brought to the front.
+    void ShowBeside();
 
 protected:
     // Puts the window's texts on its controls; runs every time the window is shown.
