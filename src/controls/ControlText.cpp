@@ -6,6 +6,22 @@
 #include <QGroupBox>
 #include <QLabel>
 
+QString ControlCaption(const QObject& control) {
+    if (const auto* button = qobject_cast<const ButtonBase*>(&control)) {
+        return button->GetCaption();
+    }
+    if (const auto* qlabel = qobject_cast<const QLabel*>(&control)) {
+        return qlabel->text();
+    }
+    if (const auto* qgroup = qobject_cast<const QGroupBox*>(&control)) {
+        return qgroup->title();
+    }
+    if (const auto* qbutton = qobject_cast<const QAbstractButton*>(&control)) {
+        return qbutton->text();
+    }
+    return {};
+}
+
 bool SetControlCaption(QObject* control, const QString& text) {
     if (auto* button = qobject_cast<ButtonBase*>(control)) {
         button->SetCaption(text);

@@ -35,6 +35,8 @@ MessageDialog::MessageDialog(DialogHost& host, const MessageDialogLayout& layout
     auto* column = new QVBoxLayout(this);
     column->addWidget(m_message);
     column->addLayout(buttons);
+    // A message has nothing to show in more room: the window manager offers no resize or maximise.
+    column->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void MessageDialog::ApplyTexts() {

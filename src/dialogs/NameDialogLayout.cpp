@@ -28,5 +28,7 @@ NameDialogButtons LayOutNameDialog(QDialog& dialog, QWidget* heading, QWidget* l
     row->addWidget(buttons.cancel);
     row->addStretch();
     grid->addLayout(row, 3, 0, 1, 2);
+    // One line to type: the window manager offers no resize or maximise.
+    grid->setSizeConstraint(QLayout::SetFixedSize);
     return buttons;
 }

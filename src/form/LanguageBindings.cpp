@@ -216,6 +216,37 @@ QString OwnText::TextIn(QStringView language) const {
     return language == LanguageChineseGB ? chinese : english;
 }
 
+const std::vector<OwnCaption>& OwnCaptionList() {
+    static const std::vector<OwnCaption> list = {
+        // the page buttons of the overview pages
+        {QStringLiteral("rzbMenuGain"), QStringLiteral("Gain"), QStringLiteral("增益")},
+        {QStringLiteral("rzbMenuGate"), QStringLiteral("Gate"), QStringLiteral("噪声门")},
+        {QStringLiteral("rzbMenuComp"), QStringLiteral("Comp"), QStringLiteral("压缩")},
+        {QStringLiteral("rzbMenuLimit"), QStringLiteral("Limit"), QStringLiteral("限幅")},
+        {QStringLiteral("rzbMenuDelay"), QStringLiteral("Delay"), QStringLiteral("延时")},
+        {QStringLiteral("rzbMenuMatrix"), QStringLiteral("Matrix"), QStringLiteral("矩阵")},
+        // the graphic equaliser page
+        {QStringLiteral("lbFftGeqTitle"), QStringLiteral("Graphic EQ"), QStringLiteral("图示均衡")},
+        {QStringLiteral("lbGeqSelect"), QStringLiteral("Input"), QStringLiteral("输入")},
+        // a channel's curve: magnitude or phase
+        {QStringLiteral("rbShowGain"), QStringLiteral("Mag"), QStringLiteral("幅度")},
+        {QStringLiteral("rbShowPhase"), QStringLiteral("Phase"), QStringLiteral("相位")},
+        // the level meters' scales
+        {QStringLiteral("lbClip"), QStringLiteral("CLIP"), QStringLiteral("削波")},
+        {QStringLiteral("lbLimit"), QStringLiteral("LIMIT"), QStringLiteral("限幅")},
+        // the signal-flow blocks of the routing page
+        {QStringLiteral("lbMatrix"), QStringLiteral("GAIN"), QStringLiteral("增益")},
+        {QStringLiteral("lbMatrix"), QStringLiteral("GATE"), QStringLiteral("噪声门")},
+        {QStringLiteral("lbMatrix"), QStringLiteral("HP/LP"), QStringLiteral("高通/低通")},
+        {QStringLiteral("lbMatrix"), QStringLiteral("DELAY"), QStringLiteral("延时")},
+        {QStringLiteral("lbMatrix"), QStringLiteral("COMP"), QStringLiteral("压缩")},
+        {QStringLiteral("lbMatrix"), QStringLiteral("LIMIT"), QStringLiteral("限幅")},
+        {QStringLiteral("lbMatrix"), QStringLiteral("MUTE"), QStringLiteral("静音")},
+        {QStringLiteral("lbMatrix"), QStringLiteral("XOVER"), QStringLiteral("分频")},
+    };
+    return list;
+}
+
 const std::vector<OwnText>& OwnTextList() {
     static const std::vector<OwnText> list = [] {
         std::vector<OwnText> texts;

@@ -122,3 +122,14 @@ struct OwnText {
     QString TextIn(QStringView language) const;
 };
 const std::vector<OwnText>& OwnTextList();
+
+// Captions of this editor's own that many controls share (a meter's scale on every page, the
+// signal-flow blocks of every channel): a control whose name starts with `namePrefix` and that
+// shows the text in one language shows it in the other after a switch. Names, values and channel
+// names never match, so they are left as they are.
+struct OwnCaption {
+    QString namePrefix;
+    QString english;
+    QString chinese;
+};
+const std::vector<OwnCaption>& OwnCaptionList();

@@ -10,6 +10,7 @@
 #include "model/ValueCodes.h"
 #include "plot/widgets/TMyPEQType8.h"
 #include "window/MenuMnemonic.h"
+#include "window/QtTexts.h"
 #include "window/TfmMain.h"
 
 #include <QAbstractButton>
@@ -18,6 +19,7 @@
 #include <QLabel>
 
 void TfmMain::ApplyLanguage() {
+    ApplyOwnCaptions();
     for (const OwnText& own : OwnTextList()) {
         if (QWidget* control = FindControl<QWidget>(m_formRoot, own.name)) {
             SetControlCaption(control, own.TextIn(m_language));
@@ -80,6 +82,29 @@ void TfmMain::ApplyLanguage() {
     }
 }
 
+void TfmMain::ApplyOwnCaptions() {
+    if (m_formRoot == nullptr) {
+        return;
+    }
+    const bool chinese = m_language == LanguageChineseGB;
+    for (QWidget* control : m_formRoot->findChildren<QWidget*>()) {
+        const QString name = control->objectName();
+        if (name.isEmpty()) {
+            continue;
+        }
+        for (const OwnCaption& own : OwnCaptionList()) {
+            if (!name.startsWith(own.namePrefix)) {
+                continue;
+            }
+            const QString shown = ControlCaption(*control);
+            if (shown == own.english || shown == own.chinese) {
+                SetControlCaption(control, chinese ? own.chinese : own.english);
+                break;
+            }
+        }
+    }
+}
+
 void TfmMain::SelectLanguageByTag(int tag) {
     const LanguageMenuItem* entry = LanguageMenuItemForTag(tag);
     if (entry == nullptr) {
@@ -101,6 +126,7 @@ void TfmMain::SelectLanguageByTag(int tag) {
     // Names travel to and from the processor in the code page of the interface's language. They
     // are kept as bytes, so every view of them reads them again in the new code page.
     ChooseCodePage();
+    FollowLanguageInQtTexts(m_language);
     ApplyLanguage();
     ShowNamesAgain();
     if (auto* table = FindControl<QWidget>(m_formRoot, u"peqPeqInA")) {

@@ -3,6 +3,7 @@
 #include "connection/Conversation.h"
 #include "connection/PresetExchange.h"
 #include "window/TfmMain.h"
+#include "windowbase/CaptionRoom.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -51,5 +52,6 @@ void LockDialogAdapter::ShowMessage(const QString& text) {
     QMessageBox box(QMessageBox::Information, over != nullptr ? over->windowTitle() : QString(), text,
                     QMessageBox::Ok, over != nullptr ? over : &m_main);
     box.setObjectName(QStringLiteral("MessageBox"));
+    MakeRoomForCaption(box);
     box.exec();
 }

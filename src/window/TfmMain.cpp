@@ -49,6 +49,7 @@
 #include "window/ConversationWindows.h"
 #include "window/EditorHostAdapter.h"
 #include "window/PresetCommandsAdapter.h"
+#include "window/QtTexts.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -199,6 +200,7 @@ void TfmMain::FormCreate() {
     // 8. English.
     m_language = LanguageEnglish.toString();
     ChooseCodePage();
+    FollowLanguageInQtTexts(m_language);
     if (QAction* item = MenuItem(QStringLiteral("English"))) {
         item->setChecked(true);
         item->setProperty("NarvoMarked", true);
@@ -470,7 +472,12 @@ void TfmMain::AboutClick() {
     ShowWindowModal(m_windows.fmAbout);
 }
 void TfmMain::bStoreClick() {
-    ShowWindowModal(m_windows.fmStorePreset);
+    // Without a processor there is nothing to store into: say so, as Upload does.
+    if (IsLinkUp()) {
+        ShowWindowModal(m_windows.fmStorePreset);
+    } else {
+        ShowInformationKey(u"SID_INFO_CON_FIRST");
+    }
 }
 void TfmMain::bRecallClick() {
     ShowWindowModal(m_windows.fmRecallPreset);

@@ -162,6 +162,8 @@ public:
     // --- language ---
     // Puts the texts of the current language on the menus and the controls.
     void ApplyLanguage();
+    // The editor's own captions that many controls share, in the current language.
+    void ApplyOwnCaptions();
     // The language menu: Tag 0 Simplified Chinese, 2 English.
     void SelectLanguageByTag(int tag);
     // Every shown name (routing labels, page-button hints, the preset bar, the preset lists and

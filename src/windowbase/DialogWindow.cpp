@@ -24,12 +24,12 @@ void DialogWindow::Show() {
     show();
 }
 
-void DialogWindow::ShowWindowModal() {
+void DialogWindow::ShowBeside() {
     if (isVisible()) {
         BringToFront();
         return;
     }
-    setWindowModality(Qt::WindowModal);
+    setWindowModality(Qt::NonModal);
     m_openerOnTop.Follow(*this);
     show();
     raise();

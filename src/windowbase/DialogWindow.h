@@ -24,15 +24,15 @@ public:
     int ShowModal();
     // Shows the window without blocking; a window already shown is only brought to the front.
     void Show();
-    // Shows the window without blocking but modal to the window it belongs to (its parent), so
-    // that the window manager keeps it above that window, and gives it the keyboard focus. A
-    // window already shown is only brought to the front.
-    void ShowWindowModal();
     // Shows the window modal to the whole application, on top and with the keyboard focus, and
     // returns at once: no modal loop of its own runs, so the showing never nests inside another
     // window's loop (nor in one of its own still unwinding). A window already shown is only
     // brought to the front.
     void ShowModalNoWait();
+    // Shows the window without blocking anything, above the window it belongs to (its parent: the
+    // window manager keeps a window above the one it is transient for), and gives it the keyboard.
+    // Both windows stay usable. A window already shown is only brought to the front.
+    void ShowBeside();
 
 protected:
     // Puts the window's texts on its controls; runs every time the window is shown.

@@ -2,7 +2,10 @@
 // open beneath it.
 #include "windowbase/DialogWindow.h"
 
+#include "windowbase/CaptionRoom.h"
+
 #include <QApplication>
+#include <QMessageBox>
 
 #include <gtest/gtest.h>
 
@@ -23,11 +26,11 @@ TEST(DialogWindow, AWindowOpenedFromAStaysOnTopWindowStaysOnTopForThatShowing) {
     DialogWindow shown;
     shown.Show();
     EXPECT_TRUE(OnTop(shown));
-    DialogWindow windowModal(&opener);
-    windowModal.ShowWindowModal();
-    EXPECT_TRUE(OnTop(windowModal));
+    DialogWindow beside(&opener);
+    beside.ShowBeside();
+    EXPECT_TRUE(OnTop(beside));
     shown.hide();
-    windowModal.hide();
+    beside.hide();
     opener.hide();
 
     // Shown again with no such window up, it is an ordinary window again.
@@ -44,6 +47,32 @@ TEST(DialogWindow, AWindowThatStaysOnTopByItselfKeepsIt) {
     window.Show();
     EXPECT_TRUE(OnTop(window));
     window.hide();
+}
+
+// A one-line message under a long caption: the box is as wide as the caption needs in the window
+// manager's title bar, so the caption is not cut; a box wider already stays as it is.
+TEST(CaptionRoom, AMessageBoxMakesRoomForItsCaption) {
+    const struct {
+        const char* caption;
+        const char* message;
+    } cases[] = {
+        {"UnLock Setting", "Password Error!!"},
+        {"解锁设定", "Password Error!!"},
+        {"A caption far longer than any message a box of this kind shows", "Check Time Out!"},
+        {"Lock", "A message that is longer than its caption by a good many characters"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        QMessageBox plain(QMessageBox::Information, QString::fromUtf8(c.caption),
+                          QString::fromUtf8(c.message), QMessageBox::Ok);
+        plain.show();
+        QMessageBox box(QMessageBox::Information, QString::fromUtf8(c.caption), QString::fromUtf8(c.message),
+                        QMessageBox::Ok);
+        MakeRoomForCaption(box);
+        box.show();
+        EXPECT_GE(box.width(), CaptionRoomWidth(box));
+        EXPECT_GE(box.width(), plain.width());
+    }
 }
 
 } // namespace

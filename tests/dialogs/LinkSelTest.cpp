@@ -3,6 +3,7 @@
 #include "controls/BitmapButton.h"
 #include "dialogs/channels/TfmLinkSel.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QPushButton>
 #include <QTest>
@@ -204,6 +205,54 @@ TEST(LinkSelDialog, ImageMasksSetTheGridAndCaptionTheMembers) {
                           "SetLinkCaption(2,4)", "SetLinkCaption(3,3)", "SetLinkCaption(5,5)",
                           "SetLinkCaption(6,6)", "SetLinkCaption(7,7)"};
     EXPECT_EQ(g.host.log, expected);
+}
+
+// The grid by keys: the arrow keys move across it (past disabled buttons, between the sides),
+// Space presses the button with the focus as a click would, Enter applies the grid.
+TEST(LinkSelDialog, TheGridIsUsedByKeys) {
+    struct Move {
+        int row, column; // the button with the focus
+        Qt::Key key;
+        int toRow, toColumn; // where the focus goes; the same button at the grid's edge
+    };
+    const Move moves[] = {
+        {Out3, Out1, Qt::Key_Right, Out3, Out2}, {Out3, Out3, Qt::Key_Right, Out3, Out3},
+        {Out3, Out2, Qt::Key_Left, Out3, Out1},  {Out3, Out1, Qt::Key_Left, Out3, Out1},
+        {Out3, Out3, Qt::Key_Down, Out4, Out3},  {Out3, Out3, Qt::Key_Up, Out2, Out2},
+        {Out1, Out1, Qt::Key_Up, InB, InA},      {InB, InB, Qt::Key_Down, Out1, Out1},
+        {InA, InA, Qt::Key_Up, InA, InA},        {Out6, Out4, Qt::Key_Down, Out6, Out4},
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(std::to_string(m.row) + "," + std::to_string(m.column) + " key " +
+                     std::to_string(m.key));
+        Grid g;
+        RunModal(g.dialog, [&] {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&g.dialog));
+            g.At(m.row, m.column).setFocus(Qt::TabFocusReason);
+            QTest::keyClick(&g.At(m.row, m.column), m.key);
+            EXPECT_EQ(QApplication::focusWidget(), &g.At(m.toRow, m.toColumn));
+            g.dialog.done(QDialog::Rejected);
+        });
+    }
+
+    // Out4 follows Out3; Space on Out3's first column makes Out3 follow Out1, which disables
+    // column Out3 below it: Down from there skips to the nearest enabled button. Enter applies.
+    Grid g;
+    const int result = RunModal(g.dialog, [&] {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&g.dialog));
+        g.UserClick(Out4, Out3);
+        g.At(Out3, Out1).setFocus(Qt::TabFocusReason);
+        QTest::keyClick(&g.At(Out3, Out1), Qt::Key_Space);
+        EXPECT_EQ(g.DownColumn(Out3), Out1);
+        EXPECT_EQ(g.DownColumn(Out4), Out4);
+        EXPECT_FALSE(g.At(Out4, Out3).isEnabled());
+        g.At(Out3, Out3).setFocus(Qt::TabFocusReason);
+        QTest::keyClick(&g.At(Out3, Out3), Qt::Key_Down);
+        EXPECT_EQ(QApplication::focusWidget(), &g.At(Out4, Out2));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_EQ(g.host.masks[Out1], 1 | 4); // Out1 leads Out1 and Out3
 }
 
 } // namespace

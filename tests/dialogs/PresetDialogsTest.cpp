@@ -174,8 +174,9 @@ TEST(PresetNameBox, ARowOpensTheBoxOverTheListForThatPreset) {
         RunModal(list, [&] {
             PresetWindows::ClickRow(list, c.gridRow);
             ASSERT_TRUE(w.nameBox->isVisible());
-            // Modal to the list, so that the window manager keeps it above the list.
-            EXPECT_EQ(w.nameBox->windowModality(), Qt::WindowModal);
+            // Transient for the list, so that the window manager keeps it above the list, and
+            // blocking nothing.
+            EXPECT_EQ(w.nameBox->windowModality(), Qt::NonModal);
             EXPECT_EQ(w.nameBox->parentWidget(), &list);
             EXPECT_TRUE(list.isVisible());
             EXPECT_EQ(w.KeyLabel(), QLatin1StringView(c.label));
@@ -187,6 +188,27 @@ TEST(PresetNameBox, ARowOpensTheBoxOverTheListForThatPreset) {
             if (c.store) {
                 EXPECT_EQ(w.Edit()->selectedText(), QStringLiteral("Abc"));
             }
+            list.done(QDialog::Rejected);
+        });
+    }
+}
+
+// The list stays usable beside its open name box: a click on another row there (a click on a
+// window that a modal one blocks would not arrive) fills the same box with that row.
+TEST(PresetNameBox, AnotherRowClickedWhileTheBoxIsOpenFillsTheBoxAnew) {
+    for (const bool store : {true, false}) {
+        SCOPED_TRACE(store ? "store" : "recall");
+        PresetWindows w;
+        PresetListDialog& list = store ? static_cast<PresetListDialog&>(*w.store) : *w.recall;
+        list.SetPresetName(store ? 4 : 5, Name("Fifth"));
+        RunModal(list, [&] {
+            PresetWindows::ClickRow(list, 2);
+            ASSERT_TRUE(w.nameBox->isVisible());
+            PresetWindows::ClickRow(list, store ? 5 : 6);
+            EXPECT_TRUE(w.nameBox->isVisible());
+            EXPECT_EQ(w.nameBox->PresetIndex(), store ? 4 : 5);
+            EXPECT_EQ(w.KeyLabel(), QStringLiteral("U05 : "));
+            EXPECT_EQ(w.Edit()->text(), QStringLiteral("Fifth"));
             list.done(QDialog::Rejected);
         });
     }

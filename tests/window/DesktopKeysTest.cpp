@@ -90,7 +90,7 @@ void WithModal(const std::function<void()>& open, const std::function<void(QWidg
     EXPECT_TRUE(ran);
 }
 
-// A row chosen with the arrow keys and Enter opens its name box over the list, modal to it, with
+// A row chosen with the arrow keys and Enter opens its name box over the list, transient for it, with
 // the keyboard in it: the name to type over in a store, OK in a recall. Escape closes the box and
 // then the list.
 TEST(DesktopKeys, EnterOnAListRowOpensItsNameBoxWithTheKeyboard) {
@@ -99,39 +99,45 @@ TEST(DesktopKeys, EnterOnAListRowOpensItsNameBoxWithTheKeyboard) {
         Editor e;
         AppWindows& w = e.main->Windows();
         PresetListDialog* list = store ? static_cast<PresetListDialog*>(w.fmStorePreset) : w.fmRecallPreset;
-        auto* button =
-            e.main->findChild<QWidget*>(store ? QStringLiteral("bStore") : QStringLiteral("bRecall"));
+        auto* button = e.main->findChild<QWidget*>(QStringLiteral("bRecall"));
         ASSERT_NE(button, nullptr);
-        WithModal([&] { QTest::mouseClick(button, Qt::LeftButton); },
-                  [&](QWidget& modal) {
-                      ASSERT_EQ(&modal, list);
-                      ASSERT_TRUE(QTest::qWaitForWindowActive(list));
-                      auto* grid = list->findChild<QTableWidget*>(QStringLiteral("vledPresetName"));
-                      // The focus follows the activation; on a busy machine a moment later.
-                      ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == grid; }, 5000));
-                      for (int i = 0; i < 3; ++i) {
-                          QTest::keyClick(grid, Qt::Key_Down);
-                      }
-                      EXPECT_FALSE(w.fmStoreName->isVisible()); // moving the highlight opens nothing
-                      QTest::keyClick(grid, Qt::Key_Return);
-                      ASSERT_TRUE(w.fmStoreName->isVisible());
-                      EXPECT_EQ(w.fmStoreName->windowModality(), Qt::WindowModal);
-                      EXPECT_EQ(w.fmStoreName->parentWidget(), list);
-                      // Three rows down from the first.
-                      EXPECT_EQ(grid->currentRow(), 3);
-                      EXPECT_EQ(w.fmStoreName->PresetIndex(), 3);
-                      EXPECT_EQ(w.fmStoreName->StoreMode(), store);
-                      // The window manager makes the box the active window (the whole-program
-                      // test under one sees to that); in it the keyboard goes here.
-                      QWidget* focus = w.fmStoreName->focusWidget();
-                      ASSERT_NE(focus, nullptr);
-                      EXPECT_EQ(focus->objectName(),
-                                store ? QStringLiteral("edName") : QStringLiteral("btnOK"));
-                      QTest::keyClick(focus, Qt::Key_Escape);
-                      EXPECT_FALSE(w.fmStoreName->isVisible());
-                      EXPECT_TRUE(list->isVisible());
-                      QTest::keyClick(grid, Qt::Key_Escape);
-                  });
+        // Offline the Store button only says to connect first: the store list is opened directly.
+        WithModal(
+            [&] {
+                if (store) {
+                    list->ShowModal();
+                } else {
+                    QTest::mouseClick(button, Qt::LeftButton);
+                }
+            },
+            [&](QWidget& modal) {
+                ASSERT_EQ(&modal, list);
+                ASSERT_TRUE(QTest::qWaitForWindowActive(list));
+                auto* grid = list->findChild<QTableWidget*>(QStringLiteral("vledPresetName"));
+                // The focus follows the activation; on a busy machine a moment later.
+                ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == grid; }, 5000));
+                for (int i = 0; i < 3; ++i) {
+                    QTest::keyClick(grid, Qt::Key_Down);
+                }
+                EXPECT_FALSE(w.fmStoreName->isVisible()); // moving the highlight opens nothing
+                QTest::keyClick(grid, Qt::Key_Return);
+                ASSERT_TRUE(w.fmStoreName->isVisible());
+                EXPECT_EQ(w.fmStoreName->windowModality(), Qt::NonModal);
+                EXPECT_EQ(w.fmStoreName->parentWidget(), list);
+                // Three rows down from the first.
+                EXPECT_EQ(grid->currentRow(), 3);
+                EXPECT_EQ(w.fmStoreName->PresetIndex(), 3);
+                EXPECT_EQ(w.fmStoreName->StoreMode(), store);
+                // The window manager makes the box the active window (the whole-program
+                // test under one sees to that); in it the keyboard goes here.
+                QWidget* focus = w.fmStoreName->focusWidget();
+                ASSERT_NE(focus, nullptr);
+                EXPECT_EQ(focus->objectName(), store ? QStringLiteral("edName") : QStringLiteral("btnOK"));
+                QTest::keyClick(focus, Qt::Key_Escape);
+                EXPECT_FALSE(w.fmStoreName->isVisible());
+                EXPECT_TRUE(list->isVisible());
+                QTest::keyClick(grid, Qt::Key_Escape);
+            });
         EXPECT_FALSE(list->isVisible());
     }
 }

@@ -197,7 +197,7 @@ TEST(FrameButtons, EveryItemAndButtonHasItsEffect) {
         {"BlockDiagram", Via::Menu, {}, {}, nullptr},
         {"ConnectHelp", Via::Menu, {}, {}, nullptr},
         {"About", Via::Menu, {QStringLiteral("fmAbout")}, {}, nullptr},
-        {"bStore", Via::Button, {QStringLiteral("fmStorePreset")}, {}, nullptr},
+        {"bStore", Via::Button, {connectFirst}, {}, nullptr},
         {"bRecall", Via::Button, {QStringLiteral("fmRecallPreset")}, {}, nullptr},
         // Offline the link button opens the connect window; after "Demo" it does so again, and the
         // Connected item clicks it.
@@ -205,6 +205,7 @@ TEST(FrameButtons, EveryItemAndButtonHasItsEffect) {
         {"rzbMenuLink", Via::Button, {QStringLiteral("fmNetwork")}, {}, linkButtonBack},
         {"Connected", Via::Menu, {QStringLiteral("fmNetwork")}, {}, linkButtonBack},
         {"ChineseSimplified", Via::Menu, {}, {}, language("ChineseGB")},
+        {"bStore", Via::Button, {QStringLiteral("fmInformation: 请先连接机台 !!")}, {}, nullptr},
         {"Rs232Code", Via::Menu, {QStringLiteral("fmRs232Code")}, {}, nullptr},
         {"English", Via::Menu, {}, {}, language("English")},
     };

@@ -10,7 +10,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -18,6 +17,7 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
 
 namespace {
 
@@ -51,6 +51,7 @@ BitmapButton* MakeButton(QWidget* parent, const char* name, int x) {
     button->setObjectName(QString::fromLatin1(name));
     button->SetFontColor(QColor(look::kText));
     button->setGeometry(x, kHeight - kMargin - kButtonHeight, kButtonWidth, kButtonHeight);
+    button->SetKeyboardReachable(true);
     return button;
 }
 
@@ -61,7 +62,8 @@ TfmNetwork::TfmNetwork(ConnectWindowHost& host, std::unique_ptr<ConnectScanLink>
     : DialogWindow(parent), m_host(host), m_link(std::move(link)),
       m_scan(std::make_unique<ConnectScan>(*m_link, std::move(ports), this)) {
     setObjectName(QStringLiteral("fmNetwork"));
-    // A dialog border without border icons, above every other window.
+    // A dialog border without border icons, above every other window. Minimising it would hide the
+    // whole editor behind it (a window manager minimises a modal window's owner with it).
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(kWidth, kHeight);
@@ -149,22 +151,41 @@ void TfmNetwork::showEvent(QShowEvent* event) {
     }
 }
 
-void TfmNetwork::keyPressEvent(QKeyEvent* event) {
-    // Escape would close the window as a dialog's cancel; only "Demo" leaves it.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
+bool TfmNetwork::CanLeave() const {
+    return m_btnExit->isEnabled();
+}
+
+void TfmNetwork::reject() {
+    // Escape: "Demo" when it could be clicked; during a scan the window stays.
+    if (CanLeave()) {
+        btnExitClick();
     }
-    DialogWindow::keyPressEvent(event);
 }
 
 void TfmNetwork::closeEvent(QCloseEvent* event) {
-    // There is no close box; a close from the window system is refused as well.
-    if (event->spontaneous()) {
-        event->ignore();
-        return;
+    // Closed by the window manager (Alt+F4): the same as Escape. "Demo" has closed the window then,
+    // so the close itself is not needed.
+    event->ignore();
+    reject();
+}
+
+void TfmNetwork::changeEvent(QEvent* event) {
+    DialogWindow::changeEvent(event);
+    // The window asks for no minimise box, but a window manager may offer one anyway (openbox
+    // does), and minimising this modal window minimises the editor with it: both come back at once.
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+        QTimer::singleShot(0, this, [this] {
+            if (QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+                owner != nullptr && owner->isMinimized()) {
+                owner->showNormal();
+            }
+            if (isVisible() && isMinimized()) {
+                showNormal();
+                raise();
+                activateWindow();
+            }
+        });
     }
-    DialogWindow::closeEvent(event);
 }
 
 // --- ConnectScanView ---
@@ -214,6 +235,10 @@ void TfmNetwork::SetButtonsEnabled(bool enabled) {
     m_btnOK->setEnabled(enabled);
     m_btnId->setEnabled(enabled);
     m_btnExit->setEnabled(enabled);
+    // The keyboard went nowhere while the buttons were disabled: it starts on the first again.
+    if (enabled && (focusWidget() == nullptr || !focusWidget()->hasFocus())) {
+        m_btnOK->setFocus(Qt::TabFocusReason);
+    }
 }
 
 void TfmNetwork::CloseWindow() {

@@ -16,14 +16,15 @@ class ConnectWindowHost;
 class Label;
 class QCloseEvent;
 class QComboBox;
-class QKeyEvent;
 class QLabel;
 class QProgressBar;
 class QShowEvent;
 
 // The connect window fmNetwork: it finds a processor (ConnectScan does the work) and is the first
-// thing the user sees after start-up. It is modal, always on top, has no close box and does not
-// close on Escape: it closes when a processor answered, or with "Demo" for work without one.
+// thing the user sees after start-up. It is modal, always on top, has no close box and cannot be
+// minimised: it closes when a processor answered, or with "Demo" for work without one. Escape and
+// the window manager's close (Alt+F4) are "Demo" while the buttons are enabled, and are refused
+// during a scan. Tab reaches the three buttons; Space or Enter presses the one with the focus.
 // It opens again, in the broken-link state, when a connected processor is lost.
 //
 // The conversation reaches it through its ConnectWindowPart: ConnectResult, EnterLinkBroken,
@@ -67,8 +68,9 @@ public:
 protected:
     void ApplyTexts() override;
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void reject() override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // ConnectScanView
@@ -80,6 +82,8 @@ private:
     void CloseWindow() override;
 
     QString Text(const char16_t* key) const;
+    // The window may be left ("Demo" is enabled): not during a scan.
+    bool CanLeave() const;
 
     ConnectWindowHost& m_host;
     std::unique_ptr<ConnectScanLink> m_link;

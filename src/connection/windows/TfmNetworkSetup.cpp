@@ -1,6 +1,9 @@
 #include "connection/windows/TfmNetworkSetup.h"
 
 #include "connection/windows/NetworkSetupHost.h"
+#include "windowbase/EnterKey.h"
+
+#include <initializer_list>
 
 #include <QApplication>
 #include <QColor>
@@ -118,6 +121,9 @@ TfmNetworkSetup::TfmNetworkSetup(NetworkSetupHost& host, QWidget* parent) : QDia
     m_edId->installEventFilter(this);
     connect(m_bnSet, &QPushButton::clicked, this, &TfmNetworkSetup::bnSetClick);
     connect(m_bnExit, &QPushButton::clicked, this, &TfmNetworkSetup::bnExitClick);
+    // On a button the keyboard reached, Enter presses it (in a box Enter only limits the value).
+    ClickOnEnter(*m_bnSet, *m_bnSet);
+    ClickOnEnter(*m_bnExit, *m_bnExit);
 }
 
 int TfmNetworkSetup::ShowModal() {
@@ -208,6 +214,15 @@ void TfmNetworkSetup::showEvent(QShowEvent* event) {
         move(s->availableGeometry().center() - rect().center());
     }
     QDialog::showEvent(event);
+    // Every showing starts in the first box, ready to be typed over, not on the button the
+    // last showing ended with. Online, with the boxes disabled, Set has the keyboard.
+    for (QWidget* first : std::initializer_list<QWidget*>{m_edIp[0], m_edId, m_bnSet}) {
+        if (first->isEnabled()) {
+            first->setFocus(Qt::OtherFocusReason);
+            break;
+        }
+    }
+    m_edIp[0]->selectAll();
 }
 
 void TfmNetworkSetup::FormShow() {

@@ -4,6 +4,7 @@
 #include "dialogs/channels/ChannelLabels.h"
 #include "dialogs/channels/ChannelNameHost.h"
 #include "model/Channels.h"
+#include "windowbase/EnterKey.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -44,6 +45,9 @@ TfmChNameList::TfmChNameList(ChannelNameHost& host, QWidget* parent) : DialogWin
     buttons->addWidget(m_cancel);
     buttons->addStretch();
     grid->addLayout(buttons, kOutputCount + 1, 0, 1, 4);
+    grid->setSizeConstraint(QLayout::SetFixedSize); // no resize or maximise
+    // Enter in any name box sets the names, as OK does.
+    ClickOnEnter(*this, *m_ok);
 }
 
 QLineEdit* TfmChNameList::NameBox(int ch) const {

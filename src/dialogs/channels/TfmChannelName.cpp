@@ -5,8 +5,8 @@
 #include "dialogs/channels/ChannelLabels.h"
 #include "dialogs/channels/ChannelNameHost.h"
 #include "model/Channels.h"
+#include "windowbase/EnterKey.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,7 +23,6 @@ TfmChannelName::TfmChannelName(ChannelNameHost& host, QWidget* parent) : DialogW
     m_edName->setObjectName(QStringLiteral("edName"));
     m_edName->setMaxLength(static_cast<int>(kChannelNameSize));
     m_edName->setMinimumWidth(140);
-    m_edName->installEventFilter(this);
     m_lbRefused = MakeNameRefusedLabel(this);
     connect(m_edName, &QLineEdit::textEdited, m_lbRefused, &QLabel::hide);
 
@@ -33,6 +32,7 @@ TfmChannelName::TfmChannelName(ChannelNameHost& host, QWidget* parent) : DialogW
     m_cancel = buttons.cancel;
     connect(m_ok, &QPushButton::clicked, this, &TfmChannelName::btnOKClick);
     connect(m_cancel, &QPushButton::clicked, this, &TfmChannelName::bnCancelClick);
+    ClickOnEnter(*this, *m_ok);
 }
 
 namespace {
@@ -103,16 +103,4 @@ void TfmChannelName::showEvent(QShowEvent* event) {
     m_edName->setEnabled(true);
     m_edName->setFocus();
     m_edName->selectAll();
-}
-
-bool TfmChannelName::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_edName && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        // The keypad's Enter and the main Enter key both confirm.
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            m_ok->click();
-            return true;
-        }
-    }
-    return DialogWindow::eventFilter(watched, event);
 }

@@ -37,7 +37,6 @@ public:
 protected:
     void ApplyTexts() override;
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     ChannelNameHost& m_host;

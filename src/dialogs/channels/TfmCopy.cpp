@@ -5,6 +5,7 @@
 #include "dialogs/channels/ChannelCopyHost.h"
 #include "dialogs/channels/ChannelLabels.h"
 #include "model/Channels.h"
+#include "windowbase/EnterKey.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -78,6 +79,11 @@ TfmCopy::TfmCopy(ChannelCopyHost& host, QWidget* parent) : DialogWindow(parent),
     buttons->addWidget(m_exit);
     buttons->addStretch();
     column->addLayout(buttons);
+    column->setSizeConstraint(QLayout::SetFixedSize); // no resize or maximise
+    // Enter copies the pair whose lists have the keyboard; elsewhere it leaves, as Exit does.
+    ClickOnEnter(*m_inGroup, *m_inCopy);
+    ClickOnEnter(*m_outGroup, *m_outCopy);
+    ClickOnEnter(*this, *m_exit);
 }
 
 Selector* TfmCopy::List(const char* name) const {

@@ -7,7 +7,11 @@
 #include "dialogs/channels/ChannelLabels.h"
 #include "dialogs/channels/LinkSelectionHost.h"
 #include "model/Channels.h"
+#include "windowbase/EnterKey.h"
 
+#include <algorithm>
+
+#include <QKeyEvent>
 #include <QPushButton>
 
 namespace {
@@ -49,11 +53,21 @@ TfmLinkSel::TfmLinkSel(LinkSelectionHost& host, QWidget* parent) : DialogWindow(
     m_set->setGeometry(width / 2 - 110, bottom, 100, 28);
     m_exit->setGeometry(width / 2 + 10, bottom, 100, 28);
     setFixedSize(width, bottom + 28 + 12);
-    // Set and Exit act only when clicked; Enter in the grid does not apply it.
     m_set->setAutoDefault(false);
     m_exit->setAutoDefault(false);
     connect(m_set, &QPushButton::clicked, this, &TfmLinkSel::bnSetClick);
     connect(m_exit, &QPushButton::clicked, this, &TfmLinkSel::bnExitClick);
+    // Enter applies the grid, as Set does: also on a button of the grid, which would press itself.
+    ClickOnEnter(*this, *m_set);
+    for (int row = 0; row < kChannelCount; ++row) {
+        for (int column = FirstOfSide(row); column <= row; ++column) {
+            if (BitmapButton* button = GridButton(row, column)) {
+                button->SetKeyboardReachable(true);
+                button->installEventFilter(this);
+                ClickOnEnter(*button, *m_set);
+            }
+        }
+    }
 }
 
 void TfmLinkSel::BuildSide(int first, int last, int top) {
@@ -68,6 +82,7 @@ void TfmLinkSel::BuildSide(int first, int last, int top) {
         auto* box = new GroupBox(this);
         box->setObjectName(QStringLiteral("rzgLinkSel") + ChannelSuffixText(row));
         box->setGeometry(kGridLeft, top + 20 + (row - first) * kRowHeight, boxWidth, kRowHeight - 2);
+        box->setProperty("LinkRow", row);
         for (int column = first; column <= row; ++column) {
             auto* button = new BitmapButton(box);
             button->setObjectName(ButtonName(row, column));
@@ -83,6 +98,62 @@ void TfmLinkSel::BuildSide(int first, int last, int top) {
             }
         }
     }
+}
+
+bool TfmLinkSel::eventFilter(QObject* watched, QEvent* event) {
+    auto* button = qobject_cast<BitmapButton*>(watched);
+    if (button == nullptr || event->type() != QEvent::KeyPress) {
+        return DialogWindow::eventFilter(watched, event);
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    switch (key->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        // A button's row is its group box's channel; its Tag is the column on its side.
+        const int row =
+            button->parentWidget() != nullptr ? button->parentWidget()->property("LinkRow").toInt() : -1;
+        if (BitmapButton* next = Neighbour(row, FirstOfSide(row) + button->GetTag(), key->key())) {
+            next->setFocus(Qt::TabFocusReason);
+        }
+        return true;
+    }
+    default:
+        return DialogWindow::eventFilter(watched, event);
+    }
+}
+
+BitmapButton* TfmLinkSel::Neighbour(int row, int column, int key) const {
+    if (!IsChannel(row)) {
+        return nullptr;
+    }
+    const auto enabled = [this](int r, int c) {
+        BitmapButton* b = GridButton(r, c);
+        return b != nullptr && b->isEnabled() ? b : nullptr;
+    };
+    if (key == Qt::Key_Left || key == Qt::Key_Right) {
+        // Along the row, past disabled buttons.
+        const int step = key == Qt::Key_Left ? -1 : 1;
+        for (int c = column + step; c >= FirstOfSide(row) && c <= row; c += step) {
+            if (BitmapButton* b = enabled(row, c)) {
+                return b;
+            }
+        }
+        return nullptr;
+    }
+    // Up and down the rows of both sides: the same column where the row has it, else the row's
+    // last button, or the nearest enabled one before it.
+    const int step = key == Qt::Key_Up ? -1 : 1;
+    for (int r = row + step; IsChannel(r); r += step) {
+        const int place = std::min(column - FirstOfSide(row), r - FirstOfSide(r));
+        for (int c = FirstOfSide(r) + place; c >= FirstOfSide(r); --c) {
+            if (BitmapButton* b = enabled(r, c)) {
+                return b;
+            }
+        }
+    }
+    return nullptr;
 }
 
 BitmapButton* TfmLinkSel::GridButton(int row, int column) const {

@@ -11,6 +11,8 @@ class QPushButton;
 // of its own (rzgLinkSelInB, rzgLinkSelOut3) where exactly one is down: the diagonal makes the
 // row's channel the first of a group, an earlier column makes it a member of that column's group.
 // The grid outlives the window's showings and is the rest of the program's picture of the groups.
+// By keys: Tab reaches every button of the grid, the arrow keys move across it, Space presses the
+// button with the focus, Enter applies the grid (Set).
 class TfmLinkSel : public DialogWindow {
     Q_OBJECT
 
@@ -38,11 +40,14 @@ public:
 
 protected:
     void ApplyTexts() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildSide(int first, int last, int top);
     // The row rule: the handler of a click on a row button.
     void RowClick(BitmapButton& sender, int row);
+    // The enabled button an arrow key leads to from the one at row, column; null at the grid's edge.
+    BitmapButton* Neighbour(int row, int column, int key) const;
 
     LinkSelectionHost& m_host;
     int m_gridChanged = 0;

@@ -5,6 +5,7 @@
 #include "controls/Selector.h"
 #include "dialogs/channels/TestSignalHost.h"
 #include "model/LCmd.h"
+#include "windowbase/EnterKey.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -71,6 +72,9 @@ TfmTest::TfmTest(TestSignalHost& host, QWidget* parent) : DialogWindow(parent), 
     buttons->addWidget(m_exit);
     buttons->addStretch();
     column->addLayout(buttons);
+    column->setSizeConstraint(QLayout::SetFixedSize); // no resize or maximise
+    // Every choice is sent as it is made: Enter only leaves, as Exit does.
+    ClickOnEnter(*this, *m_exit);
 }
 
 RadioButton* TfmTest::ModeButton(int mode) const {

@@ -2,10 +2,10 @@
 
 #include "dialogs/lock/LockDialogHost.h"
 #include "dialogs/lock/LockPassword.h"
+#include "windowbase/EnterKey.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,7 +17,6 @@ PasswordDialog::PasswordDialog(LockDialogHost& host, const QString& cancelName, 
     m_edName = new QLineEdit(this);
     m_edName->setObjectName(QStringLiteral("edName"));
     SetUpPasswordEdit(*m_edName);
-    m_edName->installEventFilter(this);
 
     m_ok = new QPushButton(this);
     m_ok->setObjectName(QStringLiteral("btnOK"));
@@ -37,6 +36,8 @@ PasswordDialog::PasswordDialog(LockDialogHost& host, const QString& cancelName, 
     buttons->addWidget(m_cancel);
     buttons->addStretch();
     grid->addLayout(buttons, 1, 0, 1, 2);
+    grid->setSizeConstraint(QLayout::SetFixedSize); // no resize or maximise
+    ClickOnEnter(*this, *m_ok);
 }
 
 void PasswordDialog::ApplyDialogTexts(QStringView captionKey, QStringView labelKey) {
@@ -50,16 +51,4 @@ void PasswordDialog::ResetEdit(const QString& text) {
     m_edName->setText(text);
     m_edName->setFocus();
     m_edName->selectAll();
-}
-
-bool PasswordDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_edName && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        // The keypad's Enter and the main Enter key both confirm.
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            m_ok->click();
-            return true;
-        }
-    }
-    return DialogWindow::eventFilter(watched, event);
 }

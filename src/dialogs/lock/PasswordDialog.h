@@ -25,8 +25,6 @@ protected:
     // The box shows text, takes the focus and has it all selected.
     void ResetEdit(const QString& text);
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     LockDialogHost& m_host;
     QLabel* m_label = nullptr;

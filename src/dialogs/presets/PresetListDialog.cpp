@@ -110,28 +110,19 @@ void PresetListDialog::vledPresetNameSelectCell(int gridRow) {
     m_nameBox->SetPresetIndex(row);
     m_nameBox->SetKeyLabel(preset_list::PresetKey(PresetOfRow(row)) + QStringLiteral(" : "));
     m_nameBox->SetStoreMode(m_store);
-    // The list stays modal; the name box must belong to it to be usable at all, and must be modal
-    // to it so that the window manager keeps it above the list instead of under it.
+    // The list stays modal. The name box belongs to it, which makes it usable beside the list and
+    // has the window manager keep it above the list (a window transient for it); the list stays
+    // usable too: another row chosen there fills the open box anew.
     if (m_nameBox->parentWidget() != this) {
         m_nameBox->setParent(this, m_nameBox->windowFlags());
     }
-    m_nameBox->ShowWindowModal();
+    m_nameBox->ShowBeside();
 }
 
 void PresetListDialog::showEvent(QShowEvent* event) {
     DialogWindow::showEvent(event);
     // The arrow keys choose a row at once.
     m_grid->setFocus();
-}
-
-bool PresetListDialog::event(QEvent* event) {
-    // While its name box is open the list takes no input, yet a click on it (the second click of
-    // a double click) makes the window manager give it the keyboard: hand that on to the box.
-    if (event->type() == QEvent::WindowActivate && m_nameBox != nullptr && m_nameBox->isVisible() &&
-        m_nameBox->parentWidget() == this && m_nameBox->isModal()) {
-        m_nameBox->activateWindow();
-    }
-    return DialogWindow::event(event);
 }
 
 bool PresetListDialog::eventFilter(QObject* watched, QEvent* event) {

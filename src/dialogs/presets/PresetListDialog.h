@@ -14,8 +14,9 @@ class QTableWidget;
 class TfmStoreName;
 
 // A list of the processor's presets, shown modally by the main window: a click on a row, or Enter
-// on the row chosen with the keys, opens the name box for that preset over the list. The rows are kept as the
-// processor's bytes; the grid `vledPresetName` only shows them (its title row counts as grid row 0).
+// on the row chosen with the keys, opens the name box for that preset over the list, which stays
+// usable beside it. The rows are kept as the processor's bytes; the grid `vledPresetName` only shows them
+// (its title row counts as grid row 0).
 class PresetListDialog : public DialogWindow {
     Q_OBJECT
 
@@ -43,7 +44,6 @@ protected:
     PresetListDialog(PresetDialogHost& host, bool store, QWidget* parent);
     void ApplyTexts() override;
     void showEvent(QShowEvent* event) override;
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

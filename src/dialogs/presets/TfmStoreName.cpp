@@ -6,10 +6,10 @@
 #include "dialogs/presets/PresetListText.h"
 #include "dialogs/presets/TfmRecallPreset.h"
 #include "dialogs/presets/TfmStorePreset.h"
+#include "windowbase/EnterKey.h"
 
 #include <string_view>
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,7 +34,6 @@ TfmStoreName::TfmStoreName(PresetDialogHost& host, TfmStorePreset& storeList, Tf
     m_edName->setObjectName(QStringLiteral("edName"));
     m_edName->setMaxLength(kNameChars);
     m_edName->setMinimumWidth(180);
-    m_edName->installEventFilter(this);
     m_lbRefused = MakeNameRefusedLabel(this);
     connect(m_edName, &QLineEdit::textEdited, m_lbRefused, &QLabel::hide);
 
@@ -42,10 +41,11 @@ TfmStoreName::TfmStoreName(PresetDialogHost& host, TfmStorePreset& storeList, Tf
         LayOutNameDialog(*this, m_lblPresetName, m_lTitle, m_edName, m_lbRefused);
     m_ok = buttons.ok;
     m_cancel = buttons.cancel;
-    m_ok->installEventFilter(this);
     SetName(preset_list::DefaultName());
     connect(m_ok, &QPushButton::clicked, this, &TfmStoreName::btnOKClick);
     connect(m_cancel, &QPushButton::clicked, this, &TfmStoreName::bnCancelClick);
+    // Enter confirms, in the name and (a recall's box, whose name cannot be changed) on OK.
+    ClickOnEnter(*this, *m_ok);
 }
 
 void TfmStoreName::SetName(const PresetNameBytes& name) {
@@ -136,17 +136,4 @@ void TfmStoreName::ApplyMode() {
         // Enter or Space then recalls, as OK does.
         m_ok->setFocus();
     }
-}
-
-bool TfmStoreName::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == m_edName || watched == m_ok) && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        // The keypad's Enter and the main Enter key both confirm, in the name and (a recall's
-        // box, whose name cannot be changed) on OK.
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            m_ok->click();
-            return true;
-        }
-    }
-    return DialogWindow::eventFilter(watched, event);
 }

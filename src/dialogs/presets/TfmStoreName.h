@@ -42,7 +42,6 @@ public:
 protected:
     void ApplyTexts() override;
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ApplyMode();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -469,6 +470,59 @@ TEST_F(NetworkSetupTest, ShowModalFollowsTheOnlineStateAndIgnoresASecondShow) {
     });
     EXPECT_EQ(window.ShowModal(), QDialog::Rejected);
     EXPECT_TRUE(enabledInside);
+}
+
+// Every opening starts in the first address box with its whole text selected, ready to be typed
+// over: also after the last one ended on Set (clicked) or on Exit (reached with Tab, pressed with
+// Enter). Online, with every box disabled, Set has the keyboard.
+TEST_F(NetworkSetupTest, EveryOpeningStartsInTheFirstBoxWithItsTextSelected) {
+    const auto opened = [&](const std::function<void()>& inside) {
+        QTimer::singleShot(0, &window, [&] {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+            inside();
+        });
+        QTimer::singleShot(5000, &window, [&] { window.done(-1); }); // guard against a hang
+        return window.ShowModal();
+    };
+    const auto startsInFirstBox = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(QApplication::focusWidget(), Box("edIp1"));
+        EXPECT_EQ(Box("edIp1")->selectedText(), Box("edIp1")->text());
+        EXPECT_FALSE(Box("edIp1")->text().isEmpty());
+    };
+    // The first opening; Set clicked with the mouse.
+    EXPECT_EQ(opened([&] {
+                  startsInFirstBox("first opening");
+                  QTest::mouseClick(window.findChild<QPushButton*>("bnSet"), Qt::LeftButton);
+              }),
+              QDialog::Accepted);
+    // The next; Tab to Exit past the other boxes and Set, and Enter presses it.
+    EXPECT_EQ(opened([&] {
+                  startsInFirstBox("after Set");
+                  for (int i = 0; i < 6; ++i) {
+                      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                  }
+                  ASSERT_EQ(QApplication::focusWidget(), window.findChild<QPushButton*>("bnExit"));
+                  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+              }),
+              QDialog::Rejected);
+    EXPECT_EQ(opened([&] {
+                  startsInFirstBox("after Exit");
+                  // Enter on Set, reached with Tab, presses it too.
+                  for (int i = 0; i < 5; ++i) {
+                      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                  }
+                  ASSERT_EQ(QApplication::focusWidget(), window.findChild<QPushButton*>("bnSet"));
+                  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+              }),
+              QDialog::Accepted);
+    host.online = true;
+    host.linkUp = true;
+    EXPECT_EQ(opened([&] {
+                  EXPECT_EQ(QApplication::focusWidget(), window.findChild<QPushButton*>("bnSet"));
+                  window.bnExitClick();
+              }),
+              QDialog::Rejected);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "controls/OneShotTimer.h"
 #include "lang/LanguageTables.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -33,7 +34,11 @@ public:
 
 class TfmNetworkTest : public ::testing::Test {
 protected:
-    TfmNetworkTest() {
+    TfmNetworkTest() { MakeWindow(); }
+
+    // A new window on a new fake link, with short timings.
+    void MakeWindow() {
+        window.reset();
         auto fake = std::make_unique<FakeScanLink>();
         link = fake.get();
         window = std::make_unique<TfmNetwork>(host, std::move(fake), [this] { return ports; });
@@ -200,13 +205,98 @@ TEST_F(TfmNetworkTest, DemoEnablesTheLinkButtonClosesTheWindowAndEndsTheScan) {
     EXPECT_EQ(link->Attempts(), std::vector<std::string>{"/dev/ttyUSB0"});
 }
 
-TEST_F(TfmNetworkTest, SetOpensTheNetworkSetupAndEscapeDoesNotClose) {
+// The keys of the connect window: Tab reaches its three buttons, Space or Enter presses the one
+// with the focus; Escape and the window manager's close are "Demo" when the buttons are enabled,
+// and are refused while a scan runs.
+TEST_F(TfmNetworkTest, TheKeysReachAndPressItsButtonsAndLeaveItOnlyWhenIdle) {
+    enum class Key { Tab, Space, Enter, Escape, Close };
+    struct KeyCase {
+        const char* what;
+        bool scanning; // a scan runs (the buttons are disabled)
+        std::vector<Key> keys;
+        bool stays;      // the window is still shown afterwards
+        int setupClicks; // btnId pressed
+        int scans;       // btnOK pressed (a scan started)
+    };
+    const KeyCase cases[] = {
+        {"Enter on the first button scans again", false, {Key::Enter}, true, 0, 1},
+        {"Tab, Space presses Set", false, {Key::Tab, Key::Space}, true, 1, 0},
+        {"Tab, Tab, Enter presses Demo", false, {Key::Tab, Key::Tab, Key::Enter}, false, 0, 0},
+        {"Tab round the three buttons", false, {Key::Tab, Key::Tab, Key::Tab, Key::Enter}, true, 0, 1},
+        {"Escape is Demo", false, {Key::Escape}, false, 0, 0},
+        {"the window manager's close is Demo", false, {Key::Close}, false, 0, 0},
+        {"Escape during a scan is refused", true, {Key::Escape}, true, 0, 0},
+        {"a close during a scan is refused", true, {Key::Close}, true, 0, 0},
+        {"Enter during a scan presses nothing", true, {Key::Enter, Key::Space}, true, 0, 0},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeWindow();
+        ConnectScanTimings t = window->Scan().Timings();
+        t.serialWatchdogMs = 60000; // a scan runs until the case is over
+        window->Scan().SetTimings(t);
+        ports = c.scanning ? std::vector<std::string>{"/dev/ttyUSB0"} : std::vector<std::string>{};
+        int scans = 0;
+        link->onCall = [&](const std::string& what) { scans += what == "StartNetworkLink" ? 1 : 0; };
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        window->btnOKClick();
+        if (!c.scanning) {
+            ASSERT_TRUE(WaitUntil([this] { return ButtonsEnabled(); }));
+            // The keyboard starts on the first button.
+            ASSERT_TRUE(WaitUntil([this] {
+                return QApplication::focusWidget() == Child<BitmapButton>("btnOK");
+            })) << (QApplication::focusWidget() != nullptr
+                        ? QApplication::focusWidget()->objectName().toStdString()
+                        : std::string("no focus"));
+        }
+        scans = 0;
+        host.networkSetupClicks = 0;
+        host.linkControlsEnabled.clear();
+        for (const Key key : c.keys) {
+            QWidget* focus =
+                QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : window.get();
+            switch (key) {
+            case Key::Tab:
+                QTest::keyClick(focus, Qt::Key_Tab);
+                break;
+            case Key::Space:
+                QTest::keyClick(focus, Qt::Key_Space);
+                break;
+            case Key::Enter:
+                QTest::keyClick(focus, Qt::Key_Return);
+                break;
+            case Key::Escape:
+                QTest::keyClick(focus, Qt::Key_Escape);
+                break;
+            case Key::Close:
+                window->close();
+                break;
+            }
+        }
+        EXPECT_EQ(window->isVisible(), c.stays);
+        EXPECT_EQ(host.networkSetupClicks, c.setupClicks);
+        EXPECT_EQ(scans, c.scans);
+        EXPECT_EQ(host.linkControlsEnabled, c.stays ? std::vector<bool>{} : std::vector<bool>{true});
+        window->Scan().Stop();
+        window->hide();
+    }
+}
+
+// Minimised by a window manager that offers the box anyway, the window and the editor it belongs
+// to come back at once: the editor is never hidden behind a minimised connect window.
+TEST_F(TfmNetworkTest, AMinimisedWindowComesBackWithTheEditor) {
+    QWidget editor;
+    editor.resize(300, 200);
+    editor.show();
+    window->setParent(&editor, window->windowFlags());
     window->show();
-    ASSERT_TRUE(WaitUntil([this] { return ButtonsEnabled(); }));
-    Click(Child<BitmapButton>("btnId"));
-    EXPECT_EQ(host.networkSetupClicks, 1);
-    QTest::keyClick(window.get(), Qt::Key_Escape);
-    EXPECT_TRUE(window->isVisible());
+    editor.showMinimized();
+    window->showMinimized();
+    EXPECT_TRUE(
+        WaitUntil([&] { return !window->isMinimized() && !editor.isMinimized() && window->isVisible(); }));
+    window->hide();
+    window->setParent(nullptr, window->windowFlags());
 }
 
 } // namespace
