@@ -436,10 +436,10 @@ TEST_F(SettingsFilesTest, ReadOnlyFileIsRefusedAndLeftAsItIs) {
         const SaveResult result = WritePresetFile(m_disk, m_model, path);
         EXPECT_EQ(result.status, SaveStatus::ReadOnly) << std::oct << mode;
         EXPECT_EQ(result.path, path);
-        EXPECT_EQ(Get(path), old);
         EXPECT_EQ(ModeOf(path), mode);
         EXPECT_EQ(Names(), std::set<std::string>{"setup.prs"});
-        ::chmod(path.c_str(), 0600);
+        ::chmod(path.c_str(), 0600); // readable again, for an ordinary user too
+        EXPECT_EQ(Get(path), old);
     }
 }
 
