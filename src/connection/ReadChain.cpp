@@ -3,9 +3,12 @@
 #include "connection/ConversationHosts.h"
 #include "connection/ConversationTimings.h"
 #include "connection/ExchangeHost.h"
+#include "connection/RangeNotice.h"
 #include "connection/windows/TfmProcess.h"
 #include "model/LCmd.h"
 #include "model/LUnitControl.h"
+
+#include <QtGlobal>
 
 namespace {
 
@@ -219,4 +222,13 @@ void ReadChain::FinishImageRead() {
     hosts.view.SetLinkControlsEnabled(true);
     hosts.view.SetLinkButtonDown(false);
     hosts.view.SetLinkButtonDown(true);
+    // The controls show the values in range, and an edit sends them: the user is told that the
+    // processor held others.
+    const LUnitControl* model = m_conversation.UnitControl();
+    if (model != nullptr && !model->MendedOnArrival().empty()) {
+        for (const ImageRangeFault& fault : model->MendedOnArrival()) {
+            qWarning("Processor image: brought into range: %s", fault.Describe().c_str());
+        }
+        hosts.windows.ShowInformation(RangeNotice::PresetFileText(hosts.state, model->MendedOnArrival()));
+    }
 }

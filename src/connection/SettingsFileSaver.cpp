@@ -32,25 +32,38 @@ bool SettingsFileSaver::Save(SettingsFileKind kind, std::span<const uint8_t> byt
 }
 
 QString SettingsFileSaver::FailureText(const SaveResult& result) {
-    // Through a link, both the name the user gave and what it leads to are named.
-    const bool throughLink = !result.named.empty() && result.named != result.path;
-    QString text = QStringLiteral("SAVE ERROR: ");
-    if (throughLink) {
-        text += QString::fromStdString(result.named) + QStringLiteral(" -> ");
-    }
-    text += QString::fromStdString(result.path);
-    if (result.status == SaveStatus::ReadOnly) {
+    // The name the user chose, whatever it leads to.
+    const QString text = QStringLiteral("SAVE ERROR: ") + QString::fromStdString(result.path);
+    switch (result.status) {
+    case SaveStatus::ReadOnly:
         // Not an error of the system: the file was made read-only on purpose and stays so.
         return text + QStringLiteral(" is read-only");
-    }
-    if (result.status == SaveStatus::NotAFile) {
+    case SaveStatus::NotAFile:
         // A pipe, device, socket or folder: writing there would replace it, so it was left alone.
         return text + QStringLiteral(" is not a regular file");
+    case SaveStatus::NotOnDisk:
+        return text + QStringLiteral(" is not a file on disk");
+    case SaveStatus::DanglingLink:
+        return text + QStringLiteral(" is a link to a file that does not exist");
+    default:
+        break;
     }
+    QString reason;
     if (result.error != 0) {
-        text += QStringLiteral(": ") + QString::fromStdString(std::system_category().message(result.error));
+        reason = QStringLiteral(": ") + QString::fromStdString(std::system_category().message(result.error));
     }
-    return text;
+    if (result.status == SaveStatus::CreateFailed) {
+        // The content is only ever written to a new file beside the target; without one the
+        // target is not touched.
+        const std::string& target = result.target.empty() ? result.path : result.target;
+        const size_t slash = target.rfind('/');
+        const std::string folder = slash == std::string::npos ? "."
+                                   : slash == 0               ? "/"
+                                                              : target.substr(0, slash);
+        return text + reason + QStringLiteral("\nNo new file can be made in ") +
+               QString::fromStdString(folder) + QStringLiteral(": nothing was written.");
+    }
+    return text + reason;
 }
 
 QString SettingsFileSaver::FileMessage(const QString& text, const std::string& path) {

@@ -43,8 +43,26 @@ CodePageMiss FirstCharOutsideCodePage(const QString& text) {
     return {};
 }
 
-bool CheckNameFitsCodePage(QLineEdit& box, QLabel& message, const QString& refusedText) {
-    const CodePageMiss miss = FirstCharOutsideCodePage(box.text());
+CodePageMiss FirstCharNotKept(const QString& text, size_t maxBytes) {
+    const std::u16string wide = text.toStdU16String();
+    size_t bytes = 0;
+    for (size_t i = 0; i < wide.size();) {
+        const bool pair =
+            QChar::isHighSurrogate(wide[i]) && i + 1 < wide.size() && QChar::isLowSurrogate(wide[i + 1]);
+        const size_t units = pair ? 2 : 1;
+        const std::optional<std::string> one = WideToAnsiExact(std::u16string_view(wide).substr(i, units));
+        bytes += one ? one->size() : 0;
+        if (!one || bytes > maxBytes) {
+            return {static_cast<qsizetype>(i),
+                    text.mid(static_cast<qsizetype>(i), static_cast<qsizetype>(units))};
+        }
+        i += units;
+    }
+    return {};
+}
+
+bool CheckNameFitsCodePage(QLineEdit& box, QLabel& message, const QString& refusedText, size_t maxBytes) {
+    const CodePageMiss miss = FirstCharNotKept(box.text(), maxBytes);
     if (miss.at < 0) {
         message.clear();
         message.hide();

@@ -27,10 +27,14 @@ struct CodePageMiss {
     QString character;
 };
 CodePageMiss FirstCharOutsideCodePage(const QString& text);
+// The first character that the current code page cannot keep, or that no longer fits whole in a
+// field of maxBytes (a double-byte character after maxBytes - 1 bytes).
+CodePageMiss FirstCharNotKept(const QString& text, size_t maxBytes);
 
 // A typed name must be kept whole or not at all. When the box holds a character the current code
-// page cannot keep, the message (`refusedText` with %1 the character) shows on `message`, the
-// character is selected in the box and false comes back; otherwise the message hides.
-bool CheckNameFitsCodePage(QLineEdit& box, QLabel& message, const QString& refusedText);
+// page cannot keep, or one that does not fit whole in the name's maxBytes, the message
+// (`refusedText` with %1 the character) shows on `message`, the character is selected in the box
+// and false comes back; otherwise the message hides.
+bool CheckNameFitsCodePage(QLineEdit& box, QLabel& message, const QString& refusedText, size_t maxBytes);
 // The hidden label a name dialog shows that message on ("lbNameRefused").
 QLabel* MakeNameRefusedLabel(QWidget* parent);

@@ -7,12 +7,18 @@
 #include <string>
 #include <vector>
 
-// What saving needs to know about an existing path (symbolic links followed).
+// What saving needs to know about a name and the file it leads to. The kernel follows any
+// symbolic link, with its own protections (a link in a shared sticky folder that belongs to
+// someone else is not followed for us); the editor never follows one by hand.
 struct FileFacts {
-    bool exists = false;
-    bool regular = false;
-    uint32_t mode = 0;     // permission bits (07777)
+    bool exists = false;   // the name leads to a file (through its links)
+    bool link = false;     // the name itself is a symbolic link
+    bool regular = false;  // a regular file
+    bool onDisk = false;   // on a file system that keeps files (not /proc, /sys or the like)
+    uint32_t mode = 0;     // permission bits (0777, never setuid, setgid or sticky)
     bool writable = false; // a write bit is set and the user may write it
+    std::string path;      // the file the name leads to, as the kernel found it; the name when no link
+    int error = 0;         // why the name could not be looked at (0: it was, or it is free)
 };
 
 // The file operations that saving and opening the preset and unit files need. Saving goes
@@ -24,8 +30,6 @@ public:
 
     // Creates path, which must not exist yet, and opens it for writing.
     virtual bool Create(const std::string& path) = 0;
-    // Opens an existing regular file for writing in place, emptied.
-    virtual bool OpenExisting(const std::string& path) = 0;
     // Sets the permission bits of the open file, whatever the user's umask.
     virtual bool SetMode(uint32_t mode) = 0;
     // Writes every byte to the open file; false when any of them could not be written.
@@ -38,12 +42,7 @@ public:
     virtual bool Rename(const std::string& from, const std::string& to) = 0;
     virtual bool Remove(const std::string& path) = 0;
     virtual bool Exists(const std::string& path) const = 0;
-    // The file that path names once every symbolic link is followed; it need not exist (a link
-    // may name a file still to be made). Nothing for a loop of links.
-    virtual std::optional<std::string> ResolveLinks(const std::string& path) const = 0;
     virtual FileFacts Inspect(const std::string& path) const = 0;
-    // True when new files can be made in folder (a write bit is set and the user may write it).
-    virtual bool FolderWritable(const std::string& folder) const = 0;
     // Up to limit bytes from the start of a regular file; nothing when it cannot be read.
     virtual std::optional<std::vector<uint8_t>> ReadHead(const std::string& path, size_t limit) const = 0;
     // The system's error number of the last failed operation (0 when there is none).

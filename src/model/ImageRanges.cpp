@@ -30,6 +30,34 @@ void AddFilters(std::vector<ImageField>& fields, const std::string& channel, int
     fields.push_back({channel + " low-pass slope", at + 5, 1, Max(kCrossoverSlopeMax)});
 }
 
+void AddGate(std::vector<ImageField>& fields, const std::string& channel, int ch) {
+    const size_t at = layout::GateOffset(ch);
+    const std::string name = channel + " gate ";
+    fields.push_back({name + "attack", at, 2, Max(kAttackCodeMax)});
+    fields.push_back({name + "release", at + 2, 2, Max(kReleaseCodeMax), false, Max(kReleaseCodeMin)});
+    fields.push_back({name + "hold", at + 4, 2, Max(kHoldCodeMax), false, Max(kHoldCodeMin)});
+    fields.push_back({name + "threshold", at + 6, 2, Max(kGateThresholdCodeMax)});
+}
+
+void AddCompressor(std::vector<ImageField>& fields, const std::string& channel, int ch) {
+    const size_t at = layout::CompOffset(ch);
+    const std::string name = channel + " compressor ";
+    fields.push_back({name + "ratio", at, 2, Max(kCompRatioMax)});
+    fields.push_back({name + "attack", at + 2, 2, Max(kAttackCodeMax)});
+    fields.push_back({name + "release", at + 4, 2, Max(kReleaseCodeMax), false, Max(kReleaseCodeMin)});
+    fields.push_back({name + "knee", at + 6, 2, Max(kKneeMax)});
+    fields.push_back({name + "threshold", at + 8, 2, Max(kThresholdCodeMax)});
+}
+
+void AddLimiter(std::vector<ImageField>& fields, const std::string& channel, int ch) {
+    const size_t at = layout::LimitOffset(ch);
+    const std::string name = channel + " limiter ";
+    fields.push_back({name + "attack", at, 2, Max(kAttackCodeMax)});
+    fields.push_back({name + "release", at + 2, 2, Max(kReleaseCodeMax), false, Max(kReleaseCodeMin)});
+    fields.push_back({name + "knee", at + 4, 2, Max(kKneeMax)});
+    fields.push_back({name + "threshold", at + 6, 2, Max(kThresholdCodeMax)});
+}
+
 void AddTail(std::vector<ImageField>& fields, const std::string& channel, int ch) {
     fields.push_back({channel + " gain", layout::GainOffset(ch), 2, Max(kChannelGainCodeMax)});
     fields.push_back({channel + " delay", layout::DelayOffset(ch), 2, Max(kDelaySamplesMax)});
@@ -43,6 +71,7 @@ std::vector<ImageField> BuildFields() {
     for (int ch = 0; ch < kChannelCount; ++ch) {
         const std::string channel(ChannelSuffix[static_cast<size_t>(ch)]);
         if (IsInput(ch)) {
+            AddGate(fields, channel, ch);
             for (int band = 0; band < kGeqBands; ++band) {
                 fields.push_back({channel + " GEQ band " + std::to_string(band + 1),
                                   layout::GeqOffset(ch, band), 2, Max(kEqGainCodeMax)});
@@ -59,7 +88,8 @@ std::vector<ImageField> BuildFields() {
             for (int band = 0; band < kOutputPeqBands; ++band) {
                 AddPeq(fields, channel, ch, band);
             }
-            fields.push_back({channel + " compressor ratio", layout::CompOffset(ch), 2, Max(kCompRatioMax)});
+            AddCompressor(fields, channel, ch);
+            AddLimiter(fields, channel, ch);
         }
         AddTail(fields, channel, ch);
     }
@@ -100,14 +130,15 @@ const std::vector<ImageField>& ImageFields() {
 }
 
 std::string ImageRangeFault::Describe() const {
-    return field + " = " + std::to_string(value) + " (0 to " + std::to_string(max) + ")";
+    return field + " = " + std::to_string(value) + " (" + std::to_string(min) + " to " + std::to_string(max) +
+           ")";
 }
 
 std::optional<ImageRangeFault> FindOutOfRange(std::span<const uint8_t> bytes, size_t first) {
     for (const ImageField& f : ImageFields()) {
         const std::optional<unsigned> value = FieldValue(bytes, first, f);
-        if (value && *value > f.max) {
-            return ImageRangeFault{f.name, f.offset, *value, f.max};
+        if (value && (*value > f.max || *value < f.min)) {
+            return ImageRangeFault{f.name, f.offset, *value, f.max, f.min};
         }
     }
     return std::nullopt;
@@ -117,11 +148,11 @@ std::vector<ImageRangeFault> BringIntoRange(std::span<uint8_t> bytes, size_t fir
     std::vector<ImageRangeFault> mended;
     for (const ImageField& f : ImageFields()) {
         const std::optional<unsigned> value = FieldValue(bytes, first, f);
-        if (!value || *value <= f.max) {
+        if (!value || (*value <= f.max && *value >= f.min)) {
             continue;
         }
-        mended.push_back(ImageRangeFault{f.name, f.offset, *value, f.max});
-        const unsigned inRange = f.bits ? (*value & f.max) : f.max;
+        mended.push_back(ImageRangeFault{f.name, f.offset, *value, f.max, f.min});
+        const unsigned inRange = f.bits ? (*value & f.max) : (*value > f.max ? f.max : f.min);
         bytes[f.offset - first] = static_cast<uint8_t>(inRange & 0xFF);
         if (f.width == 2 && f.offset + 1 < first + bytes.size()) {
             bytes[f.offset + 1 - first] = static_cast<uint8_t>(inRange >> 8);

@@ -422,6 +422,7 @@ ReplyStatus LUnitControl::ReceiveCurrentChunk(std::span<const uint8_t> data) {
     if (complete) {
         // The leading word is the model's own: the processor's value there is not taken.
         CopyBytes(m_chunkBuffer, 2, m_image, 2, kImageSize - 2);
+        m_mendedOnArrival = BringIntoRange(std::span(m_image).subspan(2), 2);
     }
     return status;
 }

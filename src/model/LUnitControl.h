@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ImageLayout.h"
+#include "ImageRanges.h"
 #include "LinkGroup.h"
 #include "Records.h"
 #include "UnitHost.h"
@@ -102,7 +103,12 @@ public:
     bool CopyChannel(int source, int destination);
 
     // Reply receivers; data is the reply's data bytes.
+    // The last chunk completes the image, which is brought into range (see BringIntoRange) as it
+    // is taken: the controls can show nothing else, and an edit sends its whole record.
     ReplyStatus ReceiveCurrentChunk(std::span<const uint8_t> data);
+    // The values the image last read from the processor held out of their ranges, as it held
+    // them; empty when all were in range.
+    const std::vector<ImageRangeFault>& MendedOnArrival() const { return m_mendedOnArrival; }
     ReplyStatus ReceivePresetChunk(int preset, std::span<const uint8_t> data);
     ReplyStatus StoreDeviceInfo(std::span<const uint8_t> data);
     ReplyStatus ApplyPresetFlagsReply(std::span<const uint8_t> data);
@@ -136,5 +142,6 @@ private:
     std::array<uint8_t, kPresetCount> m_presetUsed{};
     DeviceInfoBytes m_deviceInfo{};
     std::array<uint8_t, kChunkCount * kChunkBytes> m_chunkBuffer{};
+    std::vector<ImageRangeFault> m_mendedOnArrival;
     std::array<StoredPreset, kPresetCount> m_storedPresets{};
 };

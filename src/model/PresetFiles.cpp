@@ -110,8 +110,7 @@ UnitFileRead ParseUnitFile(std::span<const uint8_t> file) {
     CopyBytes(file, kDeviceInfoOffset, read.deviceInfo, 0, read.deviceInfo.size());
     for (size_t k = 0; k < read.records.size(); ++k) {
         const size_t at = RecordOffset(k);
-        const size_t held = std::min(kRecordBytes, file.size() - at);
-        CopyBytes(file, at, read.records[k], 0, held);
+        CopyBytes(file, at, read.records[k], 0, std::min(kRecordBytes, file.size() - at));
 
         PresetRecord& record = read.records[k];
         if (!IsStoredRecord(record)) {
@@ -121,10 +120,8 @@ UnitFileRead ParseUnitFile(std::span<const uint8_t> file) {
         if (record[0] != number) {
             return Refused(UnitFileStatus::BadPresetNumber, number);
         }
-        // The image bytes must all be there; a missing CR LF is harmless.
-        if (held < kRecordContentBytes) {
-            return Refused(UnitFileStatus::IncompleteRecord, number);
-        }
+        // A file shorter than written ends inside record 20: the bytes it lacks read as zero,
+        // whether that record is stored or not, and are then brought into range below.
         // Record byte 1 on is image byte 0 on.
         for (ImageRangeFault& fault : BringIntoRange(std::span(record).subspan(1, kRecordImageBytes), 0)) {
             read.mended.push_back({number, std::move(fault)});

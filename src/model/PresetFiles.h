@@ -81,11 +81,10 @@ std::vector<uint8_t> BuildUnitFile(const LUnitControl& model);
 
 enum class UnitFileStatus {
     Ok,
-    TooShort,         // fewer than 18554 bytes
-    WrongIdentity,    // does not open with FileIdentity
-    BadPresetNumber,  // a stored record whose number is not its place in the file (1 to 20)
-    IncompleteRecord, // a stored record whose image bytes the file does not hold in full
-    Unreadable,       // missing, or could not be read
+    TooShort,        // fewer than 18554 bytes (a longer one lacking bytes of record 20 reads them as zero)
+    WrongIdentity,   // does not open with FileIdentity
+    BadPresetNumber, // a stored record whose number is not its place in the file (1 to 20)
+    Unreadable,      // missing, or could not be read
 };
 
 // A value of a stored record that was out of its range when the file was read.
@@ -96,7 +95,7 @@ struct RecordRangeFault {
 
 struct UnitFileRead {
     UnitFileStatus status = UnitFileStatus::Unreadable;
-    int badRecord = 0; // the record (1 to 20) that BadPresetNumber or IncompleteRecord names
+    int badRecord = 0; // the record (1 to 20) that BadPresetNumber names
     LUnitControl::DeviceInfoBytes deviceInfo{};
     // Record k at index k - 1; bytes the file does not hold are zero. Stored records hold every
     // value in its range.

@@ -7,86 +7,64 @@
 namespace {
 
 constexpr int kNameAttempts = 100;
+constexpr size_t kMaxNameBytes = 255; // the longest name a folder entry may have
+constexpr uint32_t kPermissionBits = 0777;
 
-// A hidden name beside the target, unique to this process and this attempt.
-std::string TemporaryName(const std::string& path) {
-    static std::atomic<unsigned> counter{0};
-    const size_t slash = path.rfind('/');
-    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    return path.substr(0, nameStart) + "." + path.substr(nameStart) + "." + std::to_string(::getpid()) + "-" +
-           std::to_string(counter++) + ".tmp";
+SaveResult Failed(FileDevice& device, SaveStatus status, const std::string& path, const std::string& target) {
+    return SaveResult{status, device.LastError(), path, target};
 }
 
-std::string FolderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-SaveResult Failed(FileDevice& device, SaveStatus status, const std::string& path) {
-    return SaveResult{status, device.LastError(), path, false, {}};
-}
-
-SaveResult WriteInPlace(FileDevice& device, const std::string& path, std::span<const uint8_t> bytes) {
-    if (!device.OpenExisting(path)) {
-        return Failed(device, SaveStatus::OpenFailed, path);
-    }
-    SaveStatus failure = SaveStatus::Saved;
-    if (!device.Write(bytes)) {
-        failure = SaveStatus::WriteFailed;
-    } else if (!device.Sync()) {
-        failure = SaveStatus::SyncFailed;
-    }
-    if (failure != SaveStatus::Saved) {
-        SaveResult result = Failed(device, failure, path);
-        device.Close();
-        result.inPlace = true;
-        return result;
-    }
-    SaveResult result = device.Close() ? SaveResult{} : Failed(device, SaveStatus::CloseFailed, path);
-    result.path = path;
-    result.inPlace = true;
-    return result;
-}
-
-SaveResult NotAFile(const std::string& named, const std::string& path) {
-    return SaveResult{SaveStatus::NotAFile, 0, path, false, named};
+SaveResult Refused(SaveStatus status, int error, const std::string& path, const std::string& target) {
+    return SaveResult{status, error, path, target};
 }
 
 } // namespace
 
-SaveResult SaveFileSafely(FileDevice& device, const std::string& chosen, std::span<const uint8_t> bytes) {
-    const std::optional<std::string> resolved = device.ResolveLinks(chosen);
-    if (!resolved) {
-        return Failed(device, SaveStatus::LinkFailed, chosen);
-    }
-    const std::string& path = *resolved;
-    const FileFacts old = device.Inspect(path);
-    if (old.exists && !old.regular) {
-        return NotAFile(chosen, path);
-    }
-    if (old.exists) {
-        if (!old.writable) {
-            SaveResult result{SaveStatus::ReadOnly, EACCES, path, false, {}};
-            return result;
+std::string TemporaryNameBeside(const std::string& target, unsigned attempt) {
+    const size_t slash = target.rfind('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::string suffix = "." + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
+    std::string name = target.substr(nameStart);
+    const size_t room = kMaxNameBytes - 1 - suffix.size(); // 1 for the leading point
+    if (name.size() > room) {
+        size_t cut = room;
+        // Never inside a UTF-8 character: back off over its continuation bytes.
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) {
+            --cut;
         }
-        if (!device.FolderWritable(FolderOf(path))) {
-            return WriteInPlace(device, path, bytes);
-        }
+        name.resize(cut);
     }
+    return target.substr(0, nameStart) + "." + name + suffix;
+}
 
-    std::string temporary = TemporaryName(path);
+SaveResult SaveFileSafely(FileDevice& device, const std::string& chosen, std::span<const uint8_t> bytes) {
+    const FileFacts old = device.Inspect(chosen);
+    if (old.error != 0) {
+        return Refused(old.link && old.error == ENOENT ? SaveStatus::DanglingLink : SaveStatus::LookFailed,
+                       old.error, chosen, old.path);
+    }
+    if (old.exists && !old.regular) {
+        return Refused(SaveStatus::NotAFile, 0, chosen, old.path);
+    }
+    if (old.exists && !old.onDisk) {
+        return Refused(SaveStatus::NotOnDisk, 0, chosen, old.path);
+    }
+    if (old.exists && !old.writable) {
+        return Refused(SaveStatus::ReadOnly, EACCES, chosen, old.path);
+    }
+    const std::string& target = old.path;
+
+    static std::atomic<unsigned> counter{0};
+    std::string temporary = TemporaryNameBeside(target, counter++);
     for (int attempt = 1; attempt < kNameAttempts && device.Exists(temporary); ++attempt) {
-        temporary = TemporaryName(path);
+        temporary = TemporaryNameBeside(target, counter++);
     }
     if (!device.Create(temporary)) {
-        return Failed(device, SaveStatus::CreateFailed, path);
+        return Failed(device, SaveStatus::CreateFailed, chosen, target);
     }
 
     SaveStatus failure = SaveStatus::Saved;
-    if (old.exists && !device.SetMode(old.mode)) {
+    if (old.exists && !device.SetMode(old.mode & kPermissionBits)) {
         failure = SaveStatus::ModeFailed;
     } else if (!device.Write(bytes)) {
         failure = SaveStatus::WriteFailed;
@@ -94,28 +72,26 @@ SaveResult SaveFileSafely(FileDevice& device, const std::string& chosen, std::sp
         failure = SaveStatus::SyncFailed;
     }
     if (failure != SaveStatus::Saved) {
-        const SaveResult result = Failed(device, failure, path);
+        const SaveResult result = Failed(device, failure, chosen, target);
         device.Close();
         device.Remove(temporary);
         return result;
     }
     if (!device.Close()) {
-        const SaveResult result = Failed(device, SaveStatus::CloseFailed, path);
+        const SaveResult result = Failed(device, SaveStatus::CloseFailed, chosen, target);
         device.Remove(temporary);
         return result;
     }
     // Looked at again: the rename replaces whatever the name holds by now.
-    const FileFacts now = device.Inspect(path);
-    if (now.exists && !now.regular) {
+    const FileFacts now = device.Inspect(target);
+    if (now.exists && (!now.regular || !now.onDisk)) {
         device.Remove(temporary);
-        return NotAFile(chosen, path);
+        return Refused(now.regular ? SaveStatus::NotOnDisk : SaveStatus::NotAFile, 0, chosen, target);
     }
-    if (!device.Rename(temporary, path)) {
-        const SaveResult result = Failed(device, SaveStatus::RenameFailed, path);
+    if (!device.Rename(temporary, target)) {
+        const SaveResult result = Failed(device, SaveStatus::RenameFailed, chosen, target);
         device.Remove(temporary);
         return result;
     }
-    SaveResult saved;
-    saved.path = path;
-    return saved;
+    return SaveResult{SaveStatus::Saved, 0, chosen, target};
 }

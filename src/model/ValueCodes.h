@@ -29,6 +29,15 @@ inline constexpr int kPeqTypeMax = 8;
 inline constexpr int kCrossoverSlopeMax = 20;
 inline constexpr int kCompRatioMax = 15;
 inline constexpr int kDelayUnitMax = 2;
+// Dynamics: thresholds are half-decibel steps from -90 dB (code 0); times are code + 1 ms.
+inline constexpr int kThresholdCodeMax = 220;     // compressor and limiter, up to +20 dB
+inline constexpr int kGateThresholdCodeMax = 180; // the gate, up to 0 dB
+inline constexpr int kAttackCodeMax = 998;        // 999 ms
+inline constexpr int kReleaseCodeMin = 9;         // 10 ms
+inline constexpr int kReleaseCodeMax = 2999;      // 3000 ms
+inline constexpr int kHoldCodeMin = 9;            // 10 ms
+inline constexpr int kHoldCodeMax = 998;          // 999 ms
+inline constexpr int kKneeMax = 12;               // dB
 
 extern const std::array<float, 101> QFactorTable;
 extern const std::array<std::string_view, 16> CompRatioNames;

@@ -3,7 +3,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <optional>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace {
@@ -26,7 +29,43 @@ void SyncFolder(const std::string& folder) {
     }
 }
 
-constexpr int kMaxLinks = 40; // as the kernel's own limit
+// False for the file systems that show the kernel's own state as files: writing there changes
+// the running system, not a file.
+bool KeepsFiles(const struct statfs& fs) {
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC:
+    case CGROUP_SUPER_MAGIC:
+    case CGROUP2_SUPER_MAGIC:
+    case BPF_FS_MAGIC:
+    case PSTOREFS_MAGIC:
+    case EFIVARFS_MAGIC:
+    case SELINUX_MAGIC:
+    case SMACK_MAGIC:
+    case DEVPTS_SUPER_MAGIC:
+    case BINFMTFS_MAGIC:
+    case 0x62656570: // configfs
+    case 0x65735543: // fusectl
+        return false;
+    default:
+        return true;
+    }
+}
+
+// The path of an open file as the kernel knows it.
+std::optional<std::string> OpenedPath(int fd) {
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    std::string path(4096, '\0');
+    const ssize_t n = ::readlink(link.c_str(), path.data(), path.size());
+    if (n <= 0 || static_cast<size_t>(n) >= path.size() || path[0] != '/') {
+        return std::nullopt;
+    }
+    path.resize(static_cast<size_t>(n));
+    return path;
+}
 
 // Writable for this user: root may write anything, so a file or folder without any write bit is
 // taken as meant to be read-only for root too.
@@ -55,26 +94,6 @@ bool PosixFileDevice::Create(const std::string& path) {
     // 0666 lets the user's umask decide the permissions, as for any new file.
     m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     return m_fd >= 0 || Fail();
-}
-
-bool PosixFileDevice::OpenExisting(const std::string& path) {
-    if (m_fd >= 0) {
-        m_lastError = EBUSY;
-        return false;
-    }
-    m_fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (m_fd < 0) {
-        return Fail();
-    }
-    struct stat st {};
-    const bool statted = ::fstat(m_fd, &st) == 0;
-    if (!statted || !S_ISREG(st.st_mode)) {
-        m_lastError = statted ? EINVAL : errno;
-        ::close(m_fd);
-        m_fd = -1;
-        return false;
-    }
-    return true;
 }
 
 bool PosixFileDevice::SetMode(uint32_t mode) {
@@ -144,49 +163,56 @@ bool PosixFileDevice::Exists(const std::string& path) const {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-std::optional<std::string> PosixFileDevice::ResolveLinks(const std::string& path) const {
-    std::string current = path;
-    for (int hop = 0; hop <= kMaxLinks; ++hop) {
-        struct stat st {};
-        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-            return current; // the file itself, or a name still free
-        }
-        std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
-        const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
-        if (n < 0) {
-            Fail();
-            return std::nullopt;
-        }
-        target.resize(static_cast<size_t>(n));
-        if (target.empty() || target[0] != '/') {
-            target = FolderOf(current) + "/" + target; // relative to the link's own folder
-        }
-        current = std::move(target);
-    }
-    m_lastError = ELOOP;
-    return std::nullopt;
-}
-
 FileFacts PosixFileDevice::Inspect(const std::string& path) const {
     FileFacts facts;
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
+    facts.path = path;
+    struct stat own {};
+    if (::lstat(path.c_str(), &own) != 0) {
+        if (errno != ENOENT) {
+            facts.error = errno; // a name still free is no fault
+        }
         Fail();
         return facts;
     }
+    facts.link = S_ISLNK(own.st_mode);
+    // Opened only to be looked at (O_PATH opens nothing: no device or pipe notices it); the
+    // kernel follows a link here with every protection it applies.
+    const int fd = ::open(path.c_str(), O_PATH | O_CLOEXEC);
+    if (fd < 0) {
+        facts.error = errno;
+        Fail();
+        return facts;
+    }
+    struct stat st {};
+    struct statfs fsInfo {};
+    if (::fstat(fd, &st) != 0 || ::fstatfs(fd, &fsInfo) != 0) {
+        facts.error = errno;
+        Fail();
+        ::close(fd);
+        return facts;
+    }
+    if (facts.link) {
+        // Where the kernel's walk ended; checked against what was opened, so a name swapped
+        // meanwhile is not taken for it.
+        std::optional<std::string> end = OpenedPath(fd);
+        struct stat there {};
+        const bool same = end && ::stat(end->c_str(), &there) == 0 && there.st_dev == st.st_dev &&
+                          there.st_ino == st.st_ino;
+        if (!same) {
+            // Not ENOENT, which would read as a link to nothing.
+            facts.error = m_lastError = end ? EAGAIN : EOPNOTSUPP;
+            ::close(fd);
+            return facts;
+        }
+        facts.path = std::move(*end);
+    }
+    ::close(fd);
     facts.exists = true;
     facts.regular = S_ISREG(st.st_mode);
-    facts.mode = static_cast<uint32_t>(st.st_mode & 07777);
-    facts.writable = MayWrite(path, st);
+    facts.onDisk = KeepsFiles(fsInfo);
+    facts.mode = static_cast<uint32_t>(st.st_mode & 0777);
+    facts.writable = MayWrite(facts.path, st);
     return facts;
-}
-
-bool PosixFileDevice::FolderWritable(const std::string& folder) const {
-    struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0) {
-        return Fail();
-    }
-    return S_ISDIR(st.st_mode) && MayWrite(folder, st) && ::access(folder.c_str(), X_OK) == 0;
 }
 
 std::optional<std::vector<uint8_t>> PosixFileDevice::ReadHead(const std::string& path, size_t limit) const {

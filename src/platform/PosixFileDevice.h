@@ -11,7 +11,6 @@ public:
     ~PosixFileDevice() override;
 
     bool Create(const std::string& path) override;
-    bool OpenExisting(const std::string& path) override;
     bool SetMode(uint32_t mode) override;
     bool Write(std::span<const uint8_t> bytes) override;
     bool Sync() override;
@@ -19,9 +18,7 @@ public:
     bool Rename(const std::string& from, const std::string& to) override;
     bool Remove(const std::string& path) override;
     bool Exists(const std::string& path) const override;
-    std::optional<std::string> ResolveLinks(const std::string& path) const override;
     FileFacts Inspect(const std::string& path) const override;
-    bool FolderWritable(const std::string& folder) const override;
     std::optional<std::vector<uint8_t>> ReadHead(const std::string& path, size_t limit) const override;
     int LastError() const override { return m_lastError; }
 

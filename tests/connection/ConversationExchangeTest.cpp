@@ -201,7 +201,9 @@ TEST_F(ConversationExchangeTest, ReadDoneBeforeTheProgressTimerLeavesNoWindowOpe
     EXPECT_EQ(host.unitImageShows, 1);
     const UnitImage& image = host.model.GetImage();
     EXPECT_EQ(image[2], 1);
-    EXPECT_EQ(image[927], 19);
+    // The last chunk's graphic-equaliser bypass mask 0x1313, brought into range (bits 0 and 1).
+    EXPECT_EQ(image[926], 3);
+    EXPECT_EQ(image[927], 0);
 }
 
 TEST_F(ConversationExchangeTest, ProgressWindowOpensAfterItsTimerWhileTheReadRuns) {

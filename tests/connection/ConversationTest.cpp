@@ -4,6 +4,7 @@
 #include "connection/UsbDeviceController.h"
 #include "link/LinkTypes.h"
 #include "model/ImageLayout.h"
+#include "support/InRangeImage.h"
 
 #include <algorithm>
 
@@ -18,7 +19,8 @@ UnitImage DistinctImage(const UnitImage& base) {
     for (size_t i = 2; i < image.size(); i += 7) {
         image[i] = static_cast<uint8_t>(i * 13 + 5);
     }
-    return image;
+    // In range: an image the editor takes as it is.
+    return FoldIntoRanges(image);
 }
 
 std::vector<Request> Prefix(const std::vector<Request>& all, size_t n) {

@@ -140,7 +140,7 @@ TEST_F(PresetFileCommandsTest, SaveOntoANodeThatIsNotAFileIsRefusedAndNamesIt) {
     const struct {
         std::string chosen;
         std::string named;
-    } cases[] = {{pipe, pipe}, {PathOf("null.prs"), PathOf("null.prs") + " -> /dev/null"}};
+    } cases[] = {{pipe, pipe}, {PathOf("null.prs"), PathOf("null.prs")}}; // the name chosen, link or not
     for (const auto& c : cases) {
         host.information.clear();
         commandsHost.saveAnswer = c.chosen;
@@ -170,15 +170,20 @@ TEST_P(PresetSaveFailureTest, KeepsTheFileThereAndSaysWhy) {
 
     EXPECT_EQ(ReadAll(path), kOldContent);
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"live.prs"});
-    EXPECT_EQ(host.information,
-              QStringList{QStringLiteral("SAVE ERROR: ") + QString::fromStdString(path) +
-                          QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(ENOSPC))});
+    QString expected = QStringLiteral("SAVE ERROR: ") + QString::fromStdString(path) + QStringLiteral(": ") +
+                       QString::fromLocal8Bit(std::strerror(ENOSPC));
+    if (GetParam() == FailingFile::Step::Create) {
+        expected += QStringLiteral("\nNo new file can be made in ") +
+                    QString::fromStdString(folder.path().toStdString()) +
+                    QStringLiteral(": nothing was written.");
+    }
+    EXPECT_EQ(host.information, QStringList{expected});
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, PresetSaveFailureTest,
-                         ::testing::Values(FailingFile::Step::Create, FailingFile::Step::Write,
-                                           FailingFile::Step::Sync, FailingFile::Step::Close,
-                                           FailingFile::Step::Rename));
+                         ::testing::Values(FailingFile::Step::Create, FailingFile::Step::SetMode,
+                                           FailingFile::Step::Write, FailingFile::Step::Sync,
+                                           FailingFile::Step::Close, FailingFile::Step::Rename));
 
 // --- opening ---
 

@@ -46,31 +46,39 @@ unsigned InRange(const ImageField& f) {
 }
 
 QString Line(const ImageField& f) {
-    return QStringLiteral("%1 = %2 (0 to %3)").arg(QString::fromStdString(f.name)).arg(f.max + 1u).arg(f.max);
+    return QStringLiteral("%1 = %2 (%3 to %4)")
+        .arg(QString::fromStdString(f.name))
+        .arg(f.max + 1u)
+        .arg(f.min)
+        .arg(f.max);
 }
 
 const QString kHeading = QStringLiteral("Values out of range were brought into range:");
 
 class RangeRoundTripTest : public PresetCommandsFixture, public ::testing::WithParamInterface<RangedField> {};
 
-TEST_P(RangeRoundTripTest, SavedPresetFileOpensAndSendsTheFieldInRange) {
+// The image read from the processor is brought into range as it arrives, with the notice: the
+// controls show the value in range, an edit sends it, and a preset file saved from it holds it.
+TEST_P(RangeRoundTripTest, ProcessorImageIsTakenInRangeAndSavedSo) {
     const ImageField& f = Field(GetParam().name);
     sim.LoadImage(OutOfRangeImage(f));
     ConnectAndSettle();
-    ASSERT_EQ(FieldOf(host.model.GetImage(), f), f.max + 1u) << "the editor shows what the processor holds";
+    EXPECT_EQ(host.information, QStringList{kHeading + QLatin1Char('\n') + Line(f)});
+    EXPECT_EQ(FieldOf(host.model.GetImage(), f), InRange(f)) << "the editor holds what it shows";
+    EXPECT_FALSE(FindOutOfRange(host.model.GetImage(), 0));
 
+    host.information.clear();
     commandsHost.saveAnswer = PathOf("held.prs");
     files.SavePresetFile();
-    ASSERT_EQ(ReadAll(PathOf("held.prs")).size(), 932u);
-    EXPECT_TRUE(host.information.isEmpty());
+    const std::vector<uint8_t> saved = ReadAll(PathOf("held.prs"));
+    ASSERT_EQ(saved.size(), 932u);
+    EXPECT_TRUE(ParsePresetFile(saved).mended.empty());
 
     commandsHost.openAnswer = PathOf("held.prs");
     files.OpenCommand();
     ASSERT_TRUE(WaitUntil([this] { return conversation.GetCloseOnLevelReply() == 0; }));
     ASSERT_TRUE(WaitProgressClosed());
-
-    EXPECT_EQ(host.information, QStringList{kHeading + QLatin1Char('\n') + Line(f)});
-    EXPECT_EQ(FieldOf(host.model.GetImage(), f), InRange(f));
+    EXPECT_TRUE(host.information.isEmpty());
     EXPECT_EQ(FieldOf(sim.Image(), f), InRange(f)) << "the processor was sent the value in range";
     EXPECT_TRUE(conversation.IsOnline());
 }
@@ -116,6 +124,9 @@ INSTANTIATE_TEST_SUITE_P(Fields, RangeRoundTripTest,
                                            RangedField{"Out5 routing", "Out5Routing"},
                                            RangedField{"Out6 mix InB", "Out6MixInB"},
                                            RangedField{"Out1 compressor ratio", "Out1CompressorRatio"},
+                                           RangedField{"InB gate release", "InBGateRelease"},
+                                           RangedField{"Out3 compressor attack", "Out3CompressorAttack"},
+                                           RangedField{"Out6 limiter threshold", "Out6LimiterThreshold"},
                                            RangedField{"Out2 link mask", "Out2LinkMask"}),
                          [](const auto& info) { return std::string(info.param.test); });
 
@@ -139,7 +150,7 @@ TEST_F(RangeNoticeTest, ALongListIsCutShortAndCounted) {
     const QStringList lines = host.information[0].split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 1 + RangeNotice::kListedValues + 1);
     EXPECT_EQ(lines.front(), kHeading);
-    EXPECT_EQ(lines[1], QStringLiteral("InA GEQ band 1 = 65535 (0 to 240)"));
+    EXPECT_EQ(lines[1], QStringLiteral("InA gate attack = 65535 (0 to 998)"));
     EXPECT_EQ(lines.back(), QStringLiteral("... and %1 more").arg(mended - RangeNotice::kListedValues));
     EXPECT_FALSE(FindOutOfRange(host.model.GetImage(), 0));
 }

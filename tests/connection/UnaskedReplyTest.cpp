@@ -1,6 +1,7 @@
 // Replies that answer no request under way: a processor that answers twice, sends frames of its
 // own, or answers another chunk or name than the one asked. None of them may move an exchange on.
 #include "ConversationFixture.h"
+#include "support/InRangeImage.h"
 #include "support/SimReplyFrame.h"
 
 #include <algorithm>
@@ -15,7 +16,8 @@ UnitImage DistinctImage(const UnitImage& base) {
     for (size_t i = 2; i < image.size(); ++i) {
         image[i] = static_cast<uint8_t>(i * 7 + 3);
     }
-    return image;
+    // In range: an image the editor takes as it is.
+    return FoldIntoRanges(image);
 }
 
 std::map<uint8_t, size_t> CountByCode(const std::vector<Request>& requests) {

@@ -394,10 +394,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DownloadRefusal{"OtherIdentity", [](std::vector<uint8_t>& f) { f[0] = '#'; }},
                       // Record 2 (preset 2, stored) claims to be preset 3.
                       DownloadRefusal{"WrongPresetNumber", [](std::vector<uint8_t>& f) { f[34 + 928] = 3; }},
-                      DownloadRefusal{"PresetNumberZero", [](std::vector<uint8_t>& f) { f[34 + 928] = 0; }},
-                      // Stored preset 20 cut short: the shortest length a file may have otherwise.
-                      DownloadRefusal{"TruncatedStoredRecord",
-                                      [](std::vector<uint8_t>& f) { f.resize(18554); }}),
+                      DownloadRefusal{"PresetNumberZero", [](std::vector<uint8_t>& f) { f[34 + 928] = 0; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UnitTransferTest, DownloadNeedsALinkAndAFile) {

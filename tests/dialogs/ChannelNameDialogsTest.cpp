@@ -45,8 +45,8 @@ const NameCase kNames[] = {
     {"WINDOWS-1252", QStringLiteral("%s%n 100%"), "%s%n 100", QStringLiteral("%s%n 100")},
     {"WINDOWS-1252", QStringLiteral("Höhe"), "H\xF6he", QStringLiteral("Höhe")},
     {"GBK", QStringLiteral("低音低音"), "\xB5\xCD\xD2\xF4\xB5\xCD\xD2\xF4", QStringLiteral("低音低音")},
-    {"GBK", QStringLiteral("A低音低音"), "A\xB5\xCD\xD2\xF4\xB5\xCD", QStringLiteral("A低音低")},
-    {"GBK", QStringLiteral("ABC低音低"), "ABC\xB5\xCD\xD2\xF4", QStringLiteral("ABC低音")},
+    {"GBK", QStringLiteral("ABC低音"), "ABC\xB5\xCD\xD2\xF4", QStringLiteral("ABC低音")},
+    {"GBK", QStringLiteral("ABCDEF中"), "ABCDEF\xD6\xD0", QStringLiteral("ABCDEF中")},
     {"GBK", QStringLiteral("左L"), "\xD7\xF3L", QStringLiteral("左L")},
 };
 
@@ -150,6 +150,39 @@ TEST(ChannelNameBox, RefusesACharacterTheCodePageCannotKeep) {
         QTest::keyClick(edit, Qt::Key_Return);
     });
     EXPECT_EQ(host.renamed, (Renames{{2, Bytes("Hi")}}));
+}
+
+// A double-byte character that no longer fits whole in the 8 bytes is refused as one the code
+// page lacks, never dropped without a word.
+TEST(ChannelNameBox, RefusesACharacterThatDoesNotFitWhole) {
+    CodePage page("GBK");
+    const struct {
+        QString typed;
+        int at; // the refused character
+    } cases[] = {
+        {QStringLiteral("ABCDEFG中"), 7},
+        {QStringLiteral("A低音低音"), 4},
+        {QStringLiteral("ABC低音低"), 5},
+    };
+    for (const auto& c : cases) {
+        FakeChannelHost host;
+        host.names[0] = Bytes("InA");
+        TfmChannelName box(host);
+        box.SetChannel(0);
+        auto* edit = box.findChild<QLineEdit*>(QStringLiteral("edName"));
+        auto* message = box.findChild<QLabel*>(QStringLiteral("lbNameRefused"));
+        RunModal(box, [&] {
+            edit->setText(c.typed);
+            QTest::keyClick(edit, Qt::Key_Return);
+            EXPECT_TRUE(box.isVisible()) << c.typed.toStdString();
+            EXPECT_TRUE(message->isVisible()) << c.typed.toStdString();
+            EXPECT_EQ(message->text(), QStringLiteral("SID_NAME_CHAR_REFUSED").arg(c.typed.mid(c.at, 1)));
+            EXPECT_EQ(edit->selectionStart(), c.at) << c.typed.toStdString();
+            EXPECT_EQ(edit->selectedText(), c.typed.mid(c.at, 1));
+            ClickButton(box, QStringLiteral("bnCancel"));
+        });
+        EXPECT_TRUE(host.renamed.empty()) << c.typed.toStdString();
+    }
 }
 
 TEST(ChannelNameBox, CancelRenamesNothing) {

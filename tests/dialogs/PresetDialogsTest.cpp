@@ -260,15 +260,15 @@ struct CutCase {
 };
 
 const CutCase kCutCases[] = {
-    {"GBK", QStringLiteral("低音低音低音低音"), "\xB5\xCD\xD2\xF4\xB5\xCD\xD2\xF4\xB5\xCD\xD2\xF4\xB5\xCD"},
-    // A 14th byte would be a lone lead byte: the character is left out and a blank pads.
-    {"GBK", QStringLiteral("A低音低音低音低音"), "A\xB5\xCD\xD2\xF4\xB5\xCD\xD2\xF4\xB5\xCD\xD2\xF4"},
+    {"GBK", QStringLiteral("低音低音低音低"), "\xB5\xCD\xD2\xF4\xB5\xCD\xD2\xF4\xB5\xCD\xD2\xF4\xB5\xCD"},
+    // 13 bytes: a blank pads the 14th.
+    {"GBK", QStringLiteral("A低音低音低音"), "A\xB5\xCD\xD2\xF4\xB5\xCD\xD2\xF4\xB5\xCD\xD2\xF4"},
     {"GBK", QStringLiteral("主音箱 Main"), "\xD6\xF7\xD2\xF4\xCF\xE4 Main"},
     {"WINDOWS-1252", QStringLiteral("Höhenlautsprecher"), "H\xF6henlautsprec"},
     {"WINDOWS-1252", QString(), ""},
 };
 
-TEST(PresetNameBox, NamesAreCutAtACharacterBoundaryThenPadded) {
+TEST(PresetNameBox, NamesGoOutInTheCodePageThenPadded) {
     for (const CutCase& c : kCutCases) {
         SCOPED_TRACE(c.typed.toStdString());
         CodePage page(c.codePage);

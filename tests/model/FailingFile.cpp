@@ -30,15 +30,10 @@ bool FailingFile::Create(const std::string& path) {
     return created;
 }
 
-bool FailingFile::OpenExisting(const std::string& path) {
-    if (m_failAt == Step::OpenExisting) {
+bool FailingFile::SetMode(uint32_t mode) {
+    if (m_failAt == Step::SetMode) {
         return Injected();
     }
-    m_injected = false;
-    return m_disk.OpenExisting(path);
-}
-
-bool FailingFile::SetMode(uint32_t mode) {
     m_injected = false;
     return m_disk.SetMode(mode);
 }
@@ -91,16 +86,8 @@ bool FailingFile::Exists(const std::string& path) const {
     return m_disk.Exists(path);
 }
 
-std::optional<std::string> FailingFile::ResolveLinks(const std::string& path) const {
-    return m_disk.ResolveLinks(path);
-}
-
 FileFacts FailingFile::Inspect(const std::string& path) const {
     return m_disk.Inspect(path);
-}
-
-bool FailingFile::FolderWritable(const std::string& folder) const {
-    return m_disk.FolderWritable(folder);
 }
 
 std::optional<std::vector<uint8_t>> FailingFile::ReadHead(const std::string& path, size_t limit) const {

@@ -10,7 +10,7 @@
 // a test can look at what a failed save left behind.
 class FailingFile : public FileDevice {
 public:
-    enum class Step { None, Create, OpenExisting, Write, Sync, Close, Rename };
+    enum class Step { None, Create, SetMode, Write, Sync, Close, Rename };
 
     // Fails step from now on. For Write, bytesBeforeFailure bytes still reach the file first.
     void FailAt(Step step, size_t bytesBeforeFailure = 0);
@@ -18,7 +18,6 @@ public:
     const std::vector<std::string>& CreatedFiles() const { return m_created; }
 
     bool Create(const std::string& path) override;
-    bool OpenExisting(const std::string& path) override;
     bool SetMode(uint32_t mode) override;
     bool Write(std::span<const uint8_t> bytes) override;
     bool Sync() override;
@@ -26,9 +25,7 @@ public:
     bool Rename(const std::string& from, const std::string& to) override;
     bool Remove(const std::string& path) override;
     bool Exists(const std::string& path) const override;
-    std::optional<std::string> ResolveLinks(const std::string& path) const override;
     FileFacts Inspect(const std::string& path) const override;
-    bool FolderWritable(const std::string& folder) const override;
     std::optional<std::vector<uint8_t>> ReadHead(const std::string& path, size_t limit) const override;
     int LastError() const override;
 

@@ -3,6 +3,8 @@
 #include "model/DefaultImage.h"
 #include "model/LUnitControl.h"
 
+#include <algorithm>
+#include <span>
 #include <string_view>
 
 #include <gtest/gtest.h>
@@ -21,8 +23,23 @@ class Replies : public ::testing::Test {
 protected:
     RecordingHost host;
     LUnitControl model{host};
-    UnitImage image = PatternImage();
+    // Every value in range: the layout is what these tests look at.
+    UnitImage image = InRangePattern();
 };
+
+// Values out of range are brought into range as the image is taken, and the model says which.
+TEST_F(Replies, LastChunkBringsTheImageIntoRange) {
+    UnitImage sent = PatternImage();
+    FeedImage(model, sent);
+    EXPECT_FALSE(FindOutOfRange(model.GetImage(), 0));
+    EXPECT_FALSE(model.MendedOnArrival().empty());
+    BringIntoRange(std::span(sent).subspan(2), 2);
+    EXPECT_TRUE(std::equal(sent.begin() + 2, sent.end(), model.GetImage().begin() + 2));
+
+    FeedImage(model, InRangePattern(4));
+    EXPECT_TRUE(model.MendedOnArrival().empty());
+    EXPECT_EQ(model.GetImage()[900], InRangePattern(4)[900]);
+}
 
 TEST_F(Replies, LastChunkCommitsAllButTheLeadingWord) {
     ASSERT_NE(image[0], 0);
@@ -59,10 +76,13 @@ TEST_F(Replies, ShortChunkKeepsTheBytesItBrought) {
         }
         model.ReceiveCurrentChunk(ChunkReply(image, c));
     }
-    // Chunk 5 arrived whole before the short one: its first ten bytes are replaced.
+    // Chunk 5 arrived whole before the short one: its first ten bytes are replaced (and then
+    // brought into range, as every image is).
+    UnitImage expected = image;
+    std::fill_n(expected.begin() + 250, 10, 0xEE);
+    EXPECT_FALSE(BringIntoRange(std::span(expected).subspan(2), 2).empty());
     for (size_t i = 2; i < image.size(); ++i) {
-        const uint8_t want = (i >= 250 && i < 260) ? 0xEE : image[i];
-        ASSERT_EQ(model.GetImage()[i], want) << i;
+        ASSERT_EQ(model.GetImage()[i], expected[i]) << i;
     }
 }
 

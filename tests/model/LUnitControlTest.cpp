@@ -309,7 +309,7 @@ TEST(Setters, CodesOutsideTheirTablesAreStoredAndSentAsGiven) {
 TEST(Getters, ReadTheirFieldsAtTheLayoutsOffsets) {
     RecordingHost host;
     LUnitControl model(host);
-    const UnitImage img = PatternImage();
+    const UnitImage img = InRangePattern();
     FeedImage(model, img);
     struct WordCase {
         const char* what;

@@ -3,8 +3,10 @@
 #include "model/DefaultImage.h"
 #include "model/ImageLayout.h"
 #include "model/ImageRanges.h"
+#include "model/LCmd.h"
 #include "model/LUnitControl.h"
 #include "model/PresetFiles.h"
+#include "model/ValueCodes.h"
 
 #include <algorithm>
 #include <span>
@@ -123,12 +125,6 @@ unsigned FieldAt(std::span<const uint8_t> bytes, size_t at, size_t width) {
     return width == 2 ? bytes[at] | (bytes[at + 1] << 8) : bytes[at];
 }
 
-// What reading makes of a field one past its maximum: a number its maximum, a mask without the
-// bit it may not have.
-unsigned InRange(const ImageField& f) {
-    return f.bits ? 0 : f.max;
-}
-
 // The commands that loading a preset file's body sends, in order.
 std::vector<std::pair<uint8_t, Bytes>> SentByLoading(std::span<const uint8_t> body) {
     RecordingHost host;
@@ -141,38 +137,146 @@ std::vector<std::pair<uint8_t, Bytes>> SentByLoading(std::span<const uint8_t> bo
     return sent;
 }
 
-// Every ranged field a preset file carries, one past its maximum in the processor's image: the
-// saved file opens, names the field with the value it held, and sends what a file holding the
-// field's in-range value sends.
-TEST(PresetFile, WhatWasSavedOutOfRangeOpensInRangeAndIsNamed) {
+// What reading makes of a value outside a field's range: a mask loses the bits it may not have,
+// a number becomes the end of the range it lies past.
+unsigned InRange(const ImageField& f, unsigned value) {
+    if (f.bits) {
+        return value & f.max;
+    }
+    return value > f.max ? f.max : f.min;
+}
+
+// The values just outside a field's range: one past each end, and all bits set.
+std::vector<unsigned> Outside(const ImageField& f) {
+    std::vector<unsigned> values{f.max + 1u};
+    if (f.min > 0) {
+        values.push_back(f.min - 1u);
+    }
+    values.push_back(f.width == 2 ? 0xFFFFu : 0xFFu);
+    return values;
+}
+
+// Every ranged field a preset file carries, just outside its range: the file opens, names the
+// field with the value it held; the model (which the controls show) holds the value in range,
+// loading sends what a file holding that value sends, and saving again writes it.
+TEST(PresetFile, EveryFieldOutsideItsRangeIsShownSentAndSavedAgainInRange) {
     int fields = 0;
     for (const ImageField& f : ImageFields()) {
         if (f.offset < layout::kBodyFirst || f.offset >= layout::kBodyFirst + layout::kBodyBytes) {
             continue;
         }
         ++fields;
-        RecordingHost host;
-        LUnitControl processorImage(host);
-        UnitImage image = DefaultImage();
-        SetField(image, f, f.max + 1u);
-        FeedImage(processorImage, image);
-        const Bytes saved = BuildPresetFile(processorImage);
-        ASSERT_EQ(saved.size(), 932u);
+        for (const unsigned outside : Outside(f)) {
+            const std::string label = f.name + " = " + std::to_string(outside);
+            UnitImage image = DefaultImage();
+            SetField(image, f, outside);
+            const PresetFileRead read = ParsePresetFile(BuildPresetFileOf(image));
+            ASSERT_EQ(read.status, PresetFileStatus::Ok) << label;
+            ASSERT_EQ(read.mended.size(), 1u) << label;
+            EXPECT_EQ(read.mended[0].field, f.name);
+            EXPECT_EQ(read.mended[0].value, outside) << label;
+            EXPECT_EQ(read.mended[0].max, f.max) << label;
+            EXPECT_EQ(read.mended[0].min, f.min) << label;
 
-        const PresetFileRead read = ParsePresetFile(saved);
-        ASSERT_EQ(read.status, PresetFileStatus::Ok) << f.name;
-        ASSERT_EQ(read.mended.size(), 1u) << f.name;
-        EXPECT_EQ(read.mended[0].field, f.name);
-        EXPECT_EQ(read.mended[0].value, f.max + 1u) << f.name;
-        EXPECT_EQ(read.mended[0].max, f.max) << f.name;
+            const unsigned expected = InRange(f, outside);
+            RecordingHost host;
+            LUnitControl model(host);
+            ASSERT_TRUE(model.LoadImageAndSend(read.body)) << label;
+            EXPECT_EQ(FieldAt(model.GetImage(), f.offset, f.width), expected) << label << ": shown";
 
-        UnitImage expected = image;
-        SetField(expected, f, InRange(f));
-        EXPECT_EQ(FieldAt(read.body, f.offset - layout::kBodyFirst, f.width), InRange(f)) << f.name;
-        const Bytes inRangeFile = BuildPresetFileOf(expected);
-        EXPECT_EQ(SentByLoading(read.body), SentByLoading(std::span(inRangeFile).subspan(16))) << f.name;
+            UnitImage inRange = image;
+            SetField(inRange, f, expected);
+            const Bytes inRangeFile = BuildPresetFileOf(inRange);
+            EXPECT_EQ(SentByLoading(read.body), SentByLoading(std::span(inRangeFile).subspan(16))) << label;
+
+            const Bytes savedAgain = BuildPresetFile(model);
+            EXPECT_EQ(FieldAt(savedAgain, 16 + f.offset - layout::kBodyFirst, f.width), expected) << label;
+            EXPECT_TRUE(ParsePresetFile(savedAgain).mended.empty()) << label;
+        }
     }
-    EXPECT_GT(fields, 300); // every channel's fields, not a few of them
+    EXPECT_GT(fields, 400); // every channel's fields, dynamics too, not a few of them
+}
+
+// A body of nothing but 0xFF: every value shown, sent and saved again lies in its range, and what
+// is sent is what the model holds.
+TEST(PresetFile, AFileOfAllOnesIsShownSentAndSavedAgainInRange) {
+    Bytes file(FileIdentity.begin(), FileIdentity.end());
+    file.resize(930, 0xFF);
+    file.push_back(0x0D);
+    file.push_back(0x0A);
+    const PresetFileRead read = ParsePresetFile(file);
+    ASSERT_EQ(read.status, PresetFileStatus::Ok);
+    const size_t inBody = static_cast<size_t>(
+        std::count_if(ImageFields().begin(), ImageFields().end(), [](const ImageField& f) {
+            return f.offset >= layout::kBodyFirst && f.offset < layout::kBodyEnd;
+        }));
+    EXPECT_EQ(read.mended.size(), inBody) << "every ranged field of the body, each named";
+
+    RecordingHost host;
+    LUnitControl model(host);
+    ASSERT_TRUE(model.LoadImageAndSend(read.body));
+    const auto fault = FindOutOfRange(model.GetImage(), 0);
+    EXPECT_FALSE(fault) << fault->Describe();
+    const Bytes savedAgain = BuildPresetFile(model);
+    EXPECT_TRUE(ParsePresetFile(savedAgain).mended.empty());
+    EXPECT_EQ(SentByLoading(read.body), SentByLoading(std::span(savedAgain).subspan(16)));
+    // Nothing of 0xFFFF reaches the processor but the names and polarity words, which take any value.
+    for (const RecordingHost::Sent& sent : host.sent) {
+        const uint8_t code = sent.command.GetCommand();
+        const Bytes& data = sent.command.GetData();
+        if (code == cmd::kGate || code == cmd::kComp || code == cmd::kLimit) {
+            for (size_t i = 1; i + 1 < data.size(); i += 2) {
+                EXPECT_LE(data[i] | (data[i + 1] << 8), kReleaseCodeMax) << "command " << int(code);
+            }
+        }
+    }
+}
+
+// The ranges as the editor's controls take them, written out on their own: each dynamics field
+// of every channel is in the range table with exactly this range.
+TEST(ImageRanges, DynamicsFieldsTakeTheRangesOfTheirControls) {
+    struct Expected {
+        std::string name;
+        size_t offset;
+        unsigned min;
+        unsigned max;
+    };
+    std::vector<Expected> expected;
+    const char* inputs[] = {"InA", "InB"};
+    for (size_t ch = 0; ch < 2; ++ch) {
+        const size_t gate = 16 + 140 * ch + 8;
+        const std::string in = inputs[ch];
+        expected.push_back({in + " gate attack", gate, 0, 998});
+        expected.push_back({in + " gate release", gate + 2, 9, 2999});
+        expected.push_back({in + " gate hold", gate + 4, 9, 998});
+        expected.push_back({in + " gate threshold", gate + 6, 0, 180});
+    }
+    for (size_t n = 1; n <= 6; ++n) {
+        const size_t comp = 296 + 100 * (n - 1) + 74;
+        const size_t limit = comp + 10;
+        const std::string out = "Out" + std::to_string(n);
+        expected.push_back({out + " compressor ratio", comp, 0, 15});
+        expected.push_back({out + " compressor attack", comp + 2, 0, 998});
+        expected.push_back({out + " compressor release", comp + 4, 9, 2999});
+        expected.push_back({out + " compressor knee", comp + 6, 0, 12});
+        expected.push_back({out + " compressor threshold", comp + 8, 0, 220});
+        expected.push_back({out + " limiter attack", limit, 0, 998});
+        expected.push_back({out + " limiter release", limit + 2, 9, 2999});
+        expected.push_back({out + " limiter knee", limit + 4, 0, 12});
+        expected.push_back({out + " limiter threshold", limit + 6, 0, 220});
+    }
+    for (const Expected& e : expected) {
+        const auto it = std::find_if(ImageFields().begin(), ImageFields().end(),
+                                     [&](const ImageField& f) { return f.offset == e.offset; });
+        ASSERT_NE(it, ImageFields().end()) << e.name;
+        EXPECT_EQ(it->name, e.name);
+        EXPECT_EQ(it->width, 2u) << e.name;
+        EXPECT_EQ(it->min, e.min) << e.name;
+        EXPECT_EQ(it->max, e.max) << e.name;
+        EXPECT_FALSE(it->bits) << e.name;
+    }
+    // The defaults lie inside them.
+    EXPECT_FALSE(FindOutOfRange(DefaultImage(), 0));
 }
 
 // The message's line for a field, and masks keep the bits they may have.
@@ -229,7 +333,15 @@ TEST(PresetFile, MendedValuesKeepWhatTheyCanAndSayWhatTheyWere) {
           {layout::BandBypassOffset(7), 0x1FF}},
          {},
          {}},
-        {"unranged fields", {{layout::PolarityOffset(0), 0xFFFF}, {layout::GateOffset(1), 0xFFFF}}, {}, {}},
+        {"release below its minimum",
+         {{layout::GateOffset(1) + 2, 3}},
+         {"InB gate release = 3 (9 to 2999)"},
+         {{layout::GateOffset(1) + 2, 9}}},
+        {"dynamics all ones",
+         {{layout::CompOffset(3) + 8, 0xFFFF}, {layout::LimitOffset(7) + 2, 0xFFFF}},
+         {"Out2 compressor threshold = 65535 (0 to 220)", "Out6 limiter release = 65535 (9 to 2999)"},
+         {{layout::CompOffset(3) + 8, 220}, {layout::LimitOffset(7) + 2, 2999}}},
+        {"unranged fields", {{layout::PolarityOffset(0), 0xFFFF}, {layout::NameOffset(1), 0xFFFF}}, {}, {}},
     };
     for (const auto& c : cases) {
         Bytes file = good;

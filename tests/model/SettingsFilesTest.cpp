@@ -121,7 +121,7 @@ TEST_F(SettingsFilesTest, FailedSaveKeepsTheOldFileAndLeavesNothingBehind) {
         {Step::Create, 0, SaveStatus::CreateFailed}, {Step::Write, 0, SaveStatus::WriteFailed},
         {Step::Write, 100, SaveStatus::WriteFailed}, {Step::Write, 931, SaveStatus::WriteFailed},
         {Step::Sync, 0, SaveStatus::SyncFailed},     {Step::Close, 0, SaveStatus::CloseFailed},
-        {Step::Rename, 0, SaveStatus::RenameFailed},
+        {Step::Rename, 0, SaveStatus::RenameFailed}, {Step::SetMode, 0, SaveStatus::ModeFailed},
     };
     for (const auto& c : cases) {
         Put(path, old);
@@ -157,6 +157,41 @@ TEST_F(SettingsFilesTest, SaveIntoAMissingFolderFails) {
     const SaveResult result = WritePresetFile(m_disk, m_model, PathOf("gone/setup.prs"));
     EXPECT_EQ(result.status, SaveStatus::CreateFailed);
     EXPECT_EQ(result.error, ENOENT);
+}
+
+// A name of 250 bytes (the longest the new file's name leaves room for is less): the new file's
+// name is cut to the 255 bytes a folder entry may have, the save succeeds and nothing is left.
+TEST_F(SettingsFilesTest, LongNamesSaveAndTheNewFileNameFitsAFolderEntry) {
+    for (const std::string& name :
+         {std::string(246, 'a') + ".prs",
+          std::string(82, 'x') + std::string(55, 'y') + "\xE4\xB8\xAD\xE4\xB8\xAD.prs"}) {
+        ASSERT_LE(name.size(), 255u);
+        const std::string path = PathOf(name);
+        Put(path, Bytes{'o', 'l', 'd'});
+        FailingFile device;
+        const SaveResult result = WritePresetFile(device, m_model, path);
+        EXPECT_TRUE(result.Ok()) << static_cast<int>(result.status) << " " << result.error;
+        EXPECT_EQ(Get(path), BuildPresetFile(m_model));
+        EXPECT_EQ(Names(), std::set<std::string>{name});
+        ASSERT_EQ(device.CreatedFiles().size(), 1u);
+        EXPECT_LE(fs::path(device.CreatedFiles()[0]).filename().string().size(), 255u);
+        fs::remove(path);
+    }
+    // Cut at a character boundary: never inside a multi-byte character.
+    const std::string chinese = PathOf(std::string(240, 'a') + "\xE4\xB8\xAD\xE4\xB8\xAD");
+    for (unsigned attempt : {0u, 7u, 4000000000u}) {
+        const std::string temporary = fs::path(TemporaryNameBeside(chinese, attempt)).filename().string();
+        EXPECT_LE(temporary.size(), 255u);
+        EXPECT_EQ(temporary.front(), '.');
+        EXPECT_TRUE(fs::path(temporary).extension() == ".tmp");
+        for (size_t i = 0; i + 1 < temporary.size(); ++i) {
+            // A lead byte of the three-byte character is followed by its two continuation bytes.
+            if (static_cast<unsigned char>(temporary[i]) == 0xE4) {
+                ASSERT_LT(i + 2, temporary.size());
+                EXPECT_EQ(static_cast<unsigned char>(temporary[i + 2]) & 0xC0, 0x80);
+            }
+        }
+    }
 }
 
 mode_t ModeOf(const std::string& path) {
@@ -246,7 +281,8 @@ TEST_F(SettingsFilesTest, SaveWritesOnlyRegularFilesAndLeavesEveryOtherNodeAlone
         if (!c.linkTo.empty()) {
             EXPECT_EQ(NodeOf(c.saveTo), link) << c.name << ": the link stays";
         }
-        EXPECT_EQ(result.path, c.endsAt) << c.name;
+        EXPECT_EQ(result.path, c.saveTo) << c.name << ": the name chosen";
+        EXPECT_EQ(result.target, c.endsAt) << c.name;
         if (c.written) {
             EXPECT_TRUE(result.Ok()) << c.name << ": " << static_cast<int>(result.status);
             EXPECT_EQ(Get(c.endsAt), BuildPresetFile(m_model)) << c.name;
@@ -273,33 +309,119 @@ TEST_F(SettingsFilesTest, SaveThroughASymbolicLinkWritesItsTarget) {
         {"relative", PathOf("rel.prs"), "real/setup.prs", target},
         {"absolute", PathOf("abs.prs"), target, target},
         {"link to a link", PathOf("chain.prs"), "rel.prs", target},
-        {"dangling: the target is made", PathOf("new.prs"), "real/new.prs", PathOf("real/new.prs")},
+        {"link through a linked folder", PathOf("folder.prs"), "linked/setup.prs", target},
     };
+    fs::create_directory_symlink("real", PathOf("linked"));
     for (const auto& c : cases) {
         fs::create_symlink(c.pointsTo, c.link);
         const SaveResult result = WritePresetFile(m_disk, m_model, c.link);
         ASSERT_TRUE(result.Ok()) << c.name << ": " << static_cast<int>(result.status);
-        EXPECT_EQ(result.path, c.written) << c.name;
+        EXPECT_EQ(result.path, c.link) << c.name;
+        EXPECT_EQ(result.target, c.written) << c.name;
         EXPECT_TRUE(fs::is_symlink(c.link)) << c.name << ": the link stays a link";
         EXPECT_EQ(Get(c.written), BuildPresetFile(m_model)) << c.name;
         Put(target, Bytes{'o', 'l', 'd'});
     }
-    EXPECT_EQ(Names(), (std::set<std::string>{"abs.prs", "chain.prs", "new.prs", "real", "rel.prs"}));
+    EXPECT_EQ(Names(),
+              (std::set<std::string>{"abs.prs", "chain.prs", "folder.prs", "linked", "real", "rel.prs"}));
+    EXPECT_EQ(fs::directory_iterator(PathOf("real"))->path().filename(), "setup.prs")
+        << "nothing left beside it";
 
     fs::create_symlink("loop-b.prs", PathOf("loop-a.prs"));
     fs::create_symlink("loop-a.prs", PathOf("loop-b.prs"));
     const SaveResult loop = WritePresetFile(m_disk, m_model, PathOf("loop-a.prs"));
-    EXPECT_EQ(loop.status, SaveStatus::LinkFailed);
+    EXPECT_EQ(loop.status, SaveStatus::LookFailed);
     EXPECT_EQ(loop.error, ELOOP);
+    EXPECT_EQ(loop.path, PathOf("loop-a.prs"));
+}
+
+// A link to nothing is refused and named as chosen: no file appears where it points.
+TEST_F(SettingsFilesTest, SaveThroughADanglingLinkIsRefusedAndNamesTheLink) {
+    fs::create_directory(PathOf("real"));
+    for (const std::string& pointsTo : {std::string("real/new.prs"), PathOf("gone/new.prs")}) {
+        const std::string link = PathOf("new.prs");
+        fs::create_symlink(pointsTo, link);
+        const SaveResult result = WritePresetFile(m_disk, m_model, link);
+        EXPECT_EQ(result.status, SaveStatus::DanglingLink) << pointsTo;
+        EXPECT_EQ(result.error, ENOENT);
+        EXPECT_EQ(result.path, link);
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_FALSE(fs::exists(PathOf("real/new.prs")));
+        EXPECT_EQ(Names(), (std::set<std::string>{"new.prs", "real"}));
+        fs::remove(link);
+    }
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The kernel's own files are no settings files: a link into /proc is refused and nothing is
+// written there (this process keeps its name).
+TEST_F(SettingsFilesTest, SaveThroughALinkIntoProcIsRefused) {
+    const std::string comm = "/proc/" + std::to_string(::getpid()) + "/comm";
+    const std::string name = ReadText(comm);
+    ASSERT_FALSE(name.empty());
+    for (const std::string& into : {std::string("/proc/self/comm"), comm}) {
+        const std::string link = PathOf("comm.prs");
+        fs::create_symlink(into, link);
+        const SaveResult result = WritePresetFile(m_disk, m_model, link);
+        EXPECT_EQ(result.status, SaveStatus::NotOnDisk) << into;
+        EXPECT_EQ(result.path, link);
+        EXPECT_EQ(ReadText(comm), name) << into;
+        EXPECT_EQ(Names(), std::set<std::string>{"comm.prs"});
+        fs::remove(link);
+    }
+    EXPECT_EQ(WritePresetFile(m_disk, m_model, comm).status, SaveStatus::NotOnDisk);
+    EXPECT_EQ(ReadText(comm), name);
+}
+
+int Sysctl(const char* path) {
+    std::ifstream in(path);
+    int value = -1;
+    in >> value;
+    return value;
+}
+
+// In a shared sticky folder the kernel does not follow a link that belongs to someone else (when
+// fs.protected_symlinks is on): the save is refused and the other user's file stays as it was.
+TEST_F(SettingsFilesTest, AnotherUsersLinkInASharedStickyFolderIsNotFollowed) {
+    if (Sysctl("/proc/sys/fs/protected_symlinks") != 1) {
+        GTEST_SKIP() << "fs.protected_symlinks is not 1 on this machine: the kernel follows every link";
+    }
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to give the link to a second user";
+    }
+    const uid_t other = 1000 + (::geteuid() == 1000 ? 1 : 0);
+    const std::string share = PathOf("share");
+    fs::create_directory(share);
+    ASSERT_EQ(::chmod(share.c_str(), 01777), 0);
+    const std::string victim = PathOf("victim.prs");
+    Put(victim, Bytes{'m', 'i', 'n', 'e'});
+    const std::string link = share + "/x.prs";
+    fs::create_symlink(victim, link);
+    if (::lchown(link.c_str(), other, other) != 0) {
+        GTEST_SKIP() << "user " << other << " cannot own the link here (uids not mapped)";
+    }
+
+    const SaveResult result = WritePresetFile(m_disk, m_model, link);
+    EXPECT_EQ(result.status, SaveStatus::LookFailed);
+    EXPECT_EQ(result.error, EACCES);
+    EXPECT_EQ(result.path, link);
+    EXPECT_EQ(Get(victim), (Bytes{'m', 'i', 'n', 'e'}));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(std::distance(fs::directory_iterator(share), fs::directory_iterator()), 1);
 }
 
 TEST_F(SettingsFilesTest, SaveKeepsThePermissionBitsOfTheOldFile) {
     const std::string path = PathOf("setup.prs");
-    for (const mode_t mode : {0600, 0640, 0604, 0660, 0755}) {
+    // Never setuid, setgid or sticky: a save is no program.
+    for (const mode_t mode : {0600, 0640, 0604, 0660, 0755, 04755, 02775, 06777, 01644}) {
         Put(path, Bytes{'o', 'l', 'd'});
         ASSERT_EQ(::chmod(path.c_str(), mode), 0);
         ASSERT_TRUE(WritePresetFile(m_disk, m_model, path).Ok());
-        EXPECT_EQ(ModeOf(path), mode) << std::oct << mode;
+        EXPECT_EQ(ModeOf(path), mode & 0777) << std::oct << mode;
         EXPECT_EQ(Get(path), BuildPresetFile(m_model));
     }
 }
@@ -314,45 +436,48 @@ TEST_F(SettingsFilesTest, ReadOnlyFileIsRefusedAndLeftAsItIs) {
         const SaveResult result = WritePresetFile(m_disk, m_model, path);
         EXPECT_EQ(result.status, SaveStatus::ReadOnly) << std::oct << mode;
         EXPECT_EQ(result.path, path);
-        EXPECT_EQ(Get(path), old);
         EXPECT_EQ(ModeOf(path), mode);
         EXPECT_EQ(Names(), std::set<std::string>{"setup.prs"});
-        ::chmod(path.c_str(), 0600);
+        ::chmod(path.c_str(), 0600); // readable again, for an ordinary user too
+        EXPECT_EQ(Get(path), old);
     }
 }
 
-// The folder takes no new file (no write bit, so as root too), the file itself is writable: it is
-// written in place, through the same inode, and nothing is left beside it.
-TEST_F(SettingsFilesTest, WritableFileInAReadOnlyFolderIsWrittenInPlace) {
+// Where no new file can be made beside it (a full disk, a read-only folder), a file is never
+// written in place: the save is refused and the file keeps every byte.
+TEST_F(SettingsFilesTest, NoNewFileBesideTheTargetLeavesItUntouched) {
     const std::string path = PathOf("setup.prs");
-    Put(path, Bytes(2000, 'o')); // longer than the new content: emptied first
-    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    const Bytes old(14, 'o');
+    Put(path, old);
     const ino_t inode = InodeOf(path);
-    ASSERT_EQ(::chmod(m_folder.c_str(), 0555), 0);
-
-    const SaveResult result = WritePresetFile(m_disk, m_model, path);
-    EXPECT_TRUE(result.Ok()) << static_cast<int>(result.status);
-    EXPECT_TRUE(result.inPlace);
-    EXPECT_EQ(Get(path), BuildPresetFile(m_model));
+    FailingFile full;
+    full.FailAt(FailingFile::Step::Create);
+    const SaveResult result = WritePresetFile(full, m_model, path);
+    EXPECT_EQ(result.status, SaveStatus::CreateFailed);
+    EXPECT_EQ(result.error, ENOSPC);
+    EXPECT_EQ(Get(path), old);
     EXPECT_EQ(InodeOf(path), inode);
-    EXPECT_EQ(ModeOf(path), 0640u);
     EXPECT_EQ(Names(), std::set<std::string>{"setup.prs"});
+}
 
-    // A failed write is reported; in place there is no old content left to keep.
-    using Step = FailingFile::Step;
-    for (const auto& [step, expected] :
-         {std::pair{Step::OpenExisting, SaveStatus::OpenFailed},
-          std::pair{Step::Write, SaveStatus::WriteFailed}, std::pair{Step::Sync, SaveStatus::SyncFailed},
-          std::pair{Step::Close, SaveStatus::CloseFailed}}) {
-        FailingFile device;
-        device.FailAt(step, 100);
-        const SaveResult failed = WritePresetFile(device, m_model, path);
-        EXPECT_EQ(failed.status, expected) << static_cast<int>(step);
-        EXPECT_EQ(failed.error, ENOSPC);
-        EXPECT_TRUE(device.CreatedFiles().empty());
-        EXPECT_EQ(Names(), std::set<std::string>{"setup.prs"});
+// The same with a folder that really takes no new file. Root may write into any folder, so this
+// holds for an ordinary user (root's own save there simply succeeds).
+TEST_F(SettingsFilesTest, WritableFileInAReadOnlyFolderIsRefusedAndLeftAsItIs) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root writes into a read-only folder; run as an ordinary user";
     }
+    const std::string path = PathOf("setup.prs");
+    const Bytes old(14, 'o');
+    Put(path, old);
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    ASSERT_EQ(::chmod(m_folder.c_str(), 0555), 0);
+    const SaveResult result = WritePresetFile(m_disk, m_model, path);
     ::chmod(m_folder.c_str(), 0700);
+    EXPECT_EQ(result.status, SaveStatus::CreateFailed);
+    EXPECT_EQ(result.error, EACCES);
+    EXPECT_EQ(result.path, path);
+    EXPECT_EQ(Get(path), old);
+    EXPECT_EQ(Names(), std::set<std::string>{"setup.prs"});
 }
 
 // Opening looks before it opens: a named pipe (or any node that is not a regular file) is

@@ -113,6 +113,29 @@ TEST_F(UnitFileTest, ShortestFileReadsItsMissingTailAsZero) {
     }
 }
 
+// The same holds when record 20 is stored: its missing image bytes (887 to 924: the end of
+// Out6's record, the mute masks and band-bypass words, all in range at zero) read as zero and
+// the record is downloaded, as an empty record 20 would be skipped.
+TEST_F(UnitFileTest, ShortestFileWithPresetTwentyStoredReadsItsMissingTailAsZero) {
+    Upload({2, 20});
+    const Bytes whole = BuildUnitFile(m_model);
+    Bytes file = whole;
+    file.resize(18554);
+    const UnitFileRead read = ParseUnitFile(file);
+
+    ASSERT_EQ(read.status, UnitFileStatus::Ok);
+    EXPECT_EQ(StoredRecordCount(read.records), 2);
+    const PresetRecord& last = read.records[19];
+    ASSERT_TRUE(IsStoredRecord(last));
+    for (size_t i = 0; i < kRecord; ++i) {
+        const uint8_t expected = i < 888 ? whole[RecordAt(19) + i] : 0;
+        // The limiter threshold's low byte is held, its high byte is not.
+        EXPECT_EQ(last[i], expected) << "record 20 byte " << i;
+    }
+    EXPECT_TRUE(read.mended.empty());
+    EXPECT_FALSE(FindOutOfRange(std::span<const uint8_t>(last).subspan(1, 925), 0));
+}
+
 TEST_F(UnitFileTest, LongerFileUsesOnlyItsTwentyRecords) {
     Upload({20});
     Bytes file = BuildUnitFile(m_model);
@@ -160,9 +183,9 @@ TEST_F(UnitFileTest, RefusesFilesThatCouldHarmTheProcessor) {
         {"record 5 numbered 21", withByte(RecordAt(4), 21), UnitFileStatus::BadPresetNumber, 5},
         {"record 5 numbered 0x64", withByte(RecordAt(4), 0x64), UnitFileStatus::BadPresetNumber, 5},
         {"unused record with any number", withByte(RecordAt(6), 99), UnitFileStatus::Ok, 0},
-        {"stored record 20 in 18554 bytes", storedLastCutAt(18554), UnitFileStatus::IncompleteRecord, 20},
-        {"stored record 20 lacking image byte 924", storedLastCutAt(18591), UnitFileStatus::IncompleteRecord,
-         20},
+        // What a short file lacks reads as zero, stored or not (see below).
+        {"stored record 20 in 18554 bytes", storedLastCutAt(18554), UnitFileStatus::Ok, 0},
+        {"stored record 20 lacking image byte 924", storedLastCutAt(18591), UnitFileStatus::Ok, 0},
         {"stored record 20 lacking its CR LF", storedLastCutAt(18592), UnitFileStatus::Ok, 0},
         {"stored record 20 whole", storedLastCutAt(18594), UnitFileStatus::Ok, 0},
     };

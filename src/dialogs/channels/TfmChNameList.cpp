@@ -59,7 +59,8 @@ void TfmChNameList::btnOKClick() {
     for (int ch = 0; ch < kChannelCount; ++ch) {
         QLineEdit* box = m_boxes[static_cast<size_t>(ch)];
         if (box->text() != m_shown[static_cast<size_t>(ch)] &&
-            !CheckNameFitsCodePage(*box, *m_lbRefused, m_host.GetLangText(u"SID_NAME_CHAR_REFUSED"))) {
+            !CheckNameFitsCodePage(*box, *m_lbRefused, m_host.GetLangText(u"SID_NAME_CHAR_REFUSED"),
+                                   kChannelNameSize)) {
             return;
         }
     }

@@ -72,7 +72,8 @@ void TfmChannelName::btnOKClick() {
         done(QDialog::Accepted);
         return;
     }
-    if (!CheckNameFitsCodePage(*m_edName, *m_lbRefused, m_host.GetLangText(u"SID_NAME_CHAR_REFUSED"))) {
+    if (!CheckNameFitsCodePage(*m_edName, *m_lbRefused, m_host.GetLangText(u"SID_NAME_CHAR_REFUSED"),
+                               kChannelNameSize)) {
         return; // the box stays open with the character marked
     }
     const std::string bytes = ChannelNameFromText(m_edName->text());

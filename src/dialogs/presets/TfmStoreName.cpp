@@ -78,7 +78,8 @@ void TfmStoreName::btnOKClick() {
     // A name left as shown is stored with exactly its bytes; a typed one must fit the code page.
     const bool unchanged = m_edName->text() == m_shown;
     if (m_storeMode && !unchanged &&
-        !CheckNameFitsCodePage(*m_edName, *m_lbRefused, m_host.GetLangText(u"SID_NAME_CHAR_REFUSED"))) {
+        !CheckNameFitsCodePage(*m_edName, *m_lbRefused, m_host.GetLangText(u"SID_NAME_CHAR_REFUSED"),
+                               static_cast<size_t>(kNameChars))) {
         return; // the box stays open with the character marked; nothing is stored
     }
     const PresetNameBytes name = unchanged ? m_stored : PresetNameFromText(m_edName->text());

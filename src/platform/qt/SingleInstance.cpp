@@ -24,8 +24,11 @@ constexpr int kConnectTimeoutMs = 1000;
 // is taken over once it is this old.
 constexpr int kLockWaitMs = 3000;
 constexpr int kStaleLockMs = 10000;
-// A socket path must fit in 108 bytes; a longer display name is replaced by a digest of it.
+// A display name longer than this is replaced by a digest of it.
 constexpr qsizetype kMaxSessionChars = 40;
+// The socket's own name: "narvo-" and 16 hex digits of a digest.
+constexpr qsizetype kDigestChars = 16;
+constexpr qsizetype kSocketNameChars = 6 + kDigestChars;
 
 // "Narvo DSP Processor Editor" -> "narvo-dsp-processor-editor".
 QString SocketStem() {
@@ -48,6 +51,10 @@ bool IsPrivateFolder(const QString& folder) {
         return false;
     }
     return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 07777) == 0700;
+}
+// Room in folder for the socket's name within a socket address.
+bool LeavesRoomForTheSocket(const QString& folder) {
+    return QFile::encodeName(folder).size() + 1 + kSocketNameChars <= SingleInstance::kMaxSocketPathBytes;
 }
 } // namespace
 
@@ -72,8 +79,14 @@ QString SingleInstance::DefaultServerName() {
     }
     const QString session = DisplaySession(QGuiApplication::platformName(), qEnvironmentVariable("DISPLAY"),
                                            qEnvironmentVariable("WAYLAND_DISPLAY"));
-    return folder + QLatin1Char('/') + SocketStem() + QLatin1Char('-') + QString::number(::getuid()) +
-           QLatin1Char('-') + session;
+    return SocketNameIn(folder, session);
+}
+
+QString SingleInstance::SocketNameIn(const QString& folder, const QString& session) {
+    const QString whose =
+        SocketStem() + QLatin1Char('-') + QString::number(::getuid()) + QLatin1Char('-') + session;
+    const QByteArray digest = QCryptographicHash::hash(whose.toUtf8(), QCryptographicHash::Sha256).toHex();
+    return folder + QStringLiteral("/narvo-") + QString::fromLatin1(digest.left(kDigestChars));
 }
 
 QString SingleInstance::DisplaySession(const QString& platform, const QString& x11Display,
@@ -114,7 +127,7 @@ QString SingleInstance::DisplaySession(const QString& platform, const QString& x
 }
 
 QString SingleInstance::SocketFolder(const QString& runtimeFolder, const QString& tempFolder) {
-    if (!runtimeFolder.isEmpty() && IsPrivateFolder(runtimeFolder)) {
+    if (!runtimeFolder.isEmpty() && IsPrivateFolder(runtimeFolder) && LeavesRoomForTheSocket(runtimeFolder)) {
         return runtimeFolder;
     }
     if (tempFolder.isEmpty()) {
@@ -126,7 +139,7 @@ QString SingleInstance::SocketFolder(const QString& runtimeFolder, const QString
     if (::mkdir(path.constData(), 0700) == 0) {
         ::chmod(path.constData(), 0700); // whatever the umask took away
     }
-    return IsPrivateFolder(own) ? own : QString();
+    return IsPrivateFolder(own) && LeavesRoomForTheSocket(own) ? own : QString();
 }
 
 bool SingleInstance::TryBecomePrimary() {
@@ -143,6 +156,17 @@ bool SingleInstance::TryBecomePrimary() {
         return false;
     }
     // Nobody answers: no socket, or the stale one of an editor that crashed. Clear it and listen.
+    // Anything else under the name is not ours to delete: it stays, and this editor starts
+    // unchecked.
+    struct stat st {};
+    const QByteArray path = QFile::encodeName(SocketPath(m_serverName));
+    if (::lstat(path.constData(), &st) == 0 && !S_ISSOCK(st.st_mode)) {
+        qWarning(
+            "Single-instance socket %s: something that is not a socket has that name; it is left as it is "
+            "and this editor starts without the check",
+            path.constData());
+        return true;
+    }
     QLocalServer::removeServer(m_serverName);
     Listen();
     return true;

@@ -22,10 +22,15 @@ public:
     explicit SingleInstance(QString serverName, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // The socket path of this user's editor on this display, named after the title text, the user
-    // id and DisplaySession(), in SocketFolder(); empty when there is no safe folder (the editor
-    // then starts unchecked).
+    // The socket path of this user's editor on this display: SocketNameIn(SocketFolder(), the
+    // DisplaySession()); empty when there is no safe folder (the editor then starts unchecked).
     static QString DefaultServerName();
+    // The socket in folder for a display session: a short name digested from the title text, the
+    // user id and the session, so that the path fits a socket address (kMaxSocketPathBytes).
+    static QString SocketNameIn(const QString& folder, const QString& session);
+    // The longest socket path that can be listened on: a socket address holds 107 bytes, and a
+    // socket only its user may open is first made in a folder beside the name, 9 bytes longer.
+    static constexpr qsizetype kMaxSocketPathBytes = 107 - 9;
     // The display session as a part of a file name. platform is the Qt platform plugin's name;
     // x11Display and waylandDisplay are $DISPLAY and $WAYLAND_DISPLAY. An X display is named
     // without its screen number and a local host, so ":1", ":1.0" and "unix:1" are one session.
@@ -35,13 +40,14 @@ public:
     // this user's own under tempFolder, made with mode 0700 when missing. Either is taken only
     // when it is a directory (not a link) owned by the user with mode 0700: in a folder that
     // another user can write, that user could put the socket there first and every start would
-    // end silently. Empty when neither qualifies.
+    // end silently. A folder whose path leaves no room for the socket's name is passed over too.
+    // Empty when neither qualifies.
     static QString SocketFolder(const QString& runtimeFolder, const QString& tempFolder);
 
-    // True: no other editor runs and this one now listens (also when listening fails or there is
-    // no server name, so that a broken or unsafe socket folder never keeps the editor from
-    // starting). False: another editor runs and
-    // has been asked to show itself; this one should end without showing a window.
+    // True: no other editor runs and this one now listens (also when listening fails, when there
+    // is no server name, or when something other than a socket holds the name, which is left as
+    // it is: a broken or unsafe socket folder never keeps the editor from starting). False: another editor
+    // runs and has been asked to show itself; this one should end without showing a window.
     bool TryBecomePrimary();
 
     // Whether this instance listens for later starts.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocalSocket>
 #include <QProcess>
@@ -114,6 +115,28 @@ TEST_F(SingleInstanceTest, StaleSocketOfACrashedEditorIsReplaced) {
     EXPECT_TRUE(asked.wait(5000));
 }
 
+// Only a socket is cleared: a file (or folder) of the same name is left as it was, and the
+// editor starts without the check.
+TEST_F(SingleInstanceTest, WhatIsNotASocketIsLeftAlone) {
+    QFile file(Name());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("keep");
+    file.close();
+    SingleInstance start(Name());
+    EXPECT_TRUE(start.TryBecomePrimary());
+    EXPECT_FALSE(start.IsListening());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("keep"));
+    file.close();
+
+    const QString folder = m_dir.filePath(QStringLiteral("folder"));
+    ASSERT_EQ(::mkdir(QFile::encodeName(folder).constData(), 0700), 0);
+    SingleInstance atFolder(folder);
+    EXPECT_TRUE(atFolder.TryBecomePrimary());
+    EXPECT_FALSE(atFolder.IsListening());
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
 // A running editor in another process: a start in this one ends and that editor shows itself.
 TEST_F(SingleInstanceTest, RunningEditorInAnotherProcessIsAsked) {
     QProcess running;
@@ -134,10 +157,43 @@ TEST(SingleInstanceName, DefaultNameIsPerUserAndDisplaySession) {
         SingleInstance::DisplaySession(QGuiApplication::platformName(), qEnvironmentVariable("DISPLAY"),
                                        qEnvironmentVariable("WAYLAND_DISPLAY"));
     EXPECT_TRUE(name.startsWith(QLatin1Char('/'))) << name.toStdString();
-    EXPECT_TRUE(
-        name.endsWith(QStringLiteral("/narvo-dsp-processor-editor-%1-%2").arg(::getuid()).arg(session)))
-        << name.toStdString();
+    const QString folder = name.left(name.lastIndexOf(QLatin1Char('/')));
+    EXPECT_EQ(name, SingleInstance::SocketNameIn(folder, session));
+    EXPECT_LE(QFile::encodeName(name).size(), SingleInstance::kMaxSocketPathBytes);
     EXPECT_EQ(SingleInstance().ServerName(), name);
+
+    // One name per session, a short one.
+    const QString other = SingleInstance::SocketNameIn(folder, session + QLatin1Char('x'));
+    EXPECT_NE(other, name);
+    EXPECT_EQ(other.size(), name.size());
+    EXPECT_TRUE(name.mid(folder.size()).startsWith(QStringLiteral("/narvo-")));
+    EXPECT_EQ(name.size() - folder.size(), 23);
+}
+
+// A long runtime folder (70 characters and more) still holds the socket: two editors started
+// there find each other. One too long for any socket name is passed over for the fallback.
+TEST(SingleInstanceName, ALongRuntimeFolderStillKeepsOneEditor) {
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const auto makeFolder = [&](qsizetype length) {
+        QString folder = temp.path() + QLatin1Char('/');
+        folder += QString(length - folder.size(), u'r');
+        EXPECT_EQ(::mkdir(QFile::encodeName(folder).constData(), 0700), 0);
+        return folder;
+    };
+    for (const qsizetype length : {70, 75}) {
+        const QString runtime = makeFolder(length);
+        ASSERT_EQ(SingleInstance::SocketFolder(runtime, temp.path()), runtime) << length;
+        const QString name = SingleInstance::SocketNameIn(runtime, QStringLiteral("x11-_38"));
+        EXPECT_LE(QFile::encodeName(name).size(), SingleInstance::kMaxSocketPathBytes);
+        SingleInstance first(name);
+        SingleInstance second(name);
+        ASSERT_TRUE(first.TryBecomePrimary());
+        EXPECT_TRUE(first.IsListening()) << length;
+        EXPECT_FALSE(second.TryBecomePrimary()) << length;
+    }
+    const QString tooLong = makeFolder(76);
+    EXPECT_NE(SingleInstance::SocketFolder(tooLong, temp.path()), tooLong);
 }
 
 // A user logged in on two displays gets an editor on each; the spellings of one display are one.
