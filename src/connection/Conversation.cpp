@@ -150,8 +150,11 @@ void Conversation::LinkLost() {
     m_windows.CloseUnlockDialog();
     m_view.SetMainWindowEnabled(true);
     // Shown without a modal loop of its own, so it appears whatever loops run now (a window
-    // closing, another opening, a message box): it is on top, and the user can scan again.
-    m_connect->ShowConnectWindowModal();
+    // closing, another opening, a message box): it is on top, and the user can scan again. A
+    // window already shown is left as it is.
+    if (!m_connect->IsConnectWindowVisible()) {
+        m_connect->ShowConnectWindowModal();
+    }
     if (cutShort != nullptr) {
         // "Link Broken" alone would not tell the user that the processor now holds only part of
         // what was being sent (or that nothing was saved).
@@ -252,6 +255,7 @@ void Conversation::ResetConnectionState() {
     m_fileTaken = false;
     m_lastSequence = 0;
     m_ackRequestSequence = 0;
+    m_unanswered.reset();
     m_readChain.Stop();
     m_chainWatchdog.SetEnabled(false);
 }
@@ -341,7 +345,9 @@ void Conversation::rzbMenuLinkClick() {
     }
     m_connect->StartConnectScan();
     m_view.SetConnectMenuCaption(Text(u"SID_DISCONNECT"));
-    m_connect->ShowConnectWindowModal();
+    if (!m_connect->IsConnectWindowVisible()) {
+        m_connect->ShowConnectWindowModal();
+    }
 }
 
 void Conversation::StartDisconnectTimer() {
@@ -365,7 +371,9 @@ void Conversation::tmLinkBrokenTimer() {
     Disconnect();
     m_connect->SetScanPosition(0);
     EnterLinkBroken();
-    m_connect->ShowConnectWindowModal();
+    if (!m_connect->IsConnectWindowVisible()) {
+        m_connect->ShowConnectWindowModal();
+    }
 }
 
 void Conversation::tmComScanTimer() {

@@ -272,6 +272,14 @@ private:
     uint64_t m_lastSequence = 0;
     // The number of the request that entered the acknowledge state under way (0: not sent yet).
     uint64_t m_ackRequestSequence = 0;
+    // The request the reply being handled answers (0: none, or not known).
+    uint64_t m_replySequence = 0;
+    // A request the link took a reply for that could not be its answer: it still waits for one.
+    struct UnansweredRequest {
+        int code = -1;
+        uint64_t sequence = 0;
+    };
+    std::optional<UnansweredRequest> m_unanswered;
     size_t m_requestCount = 0;
     int m_progressMaximum = 0;
     int m_progressPosition = 0;

@@ -33,6 +33,13 @@ bool AnswersExchange(int request, uint8_t reply) {
            (request == cmd::kReadImageChunk && reply == cmd::kImageChunkReply);
 }
 
+// Whether a reply of this code can be the answer to a request of that code: its acknowledge, an
+// echo or its data under the same code, or an image chunk for its request.
+bool CouldAnswer(int request, uint8_t reply) {
+    return reply == cmd::kAck || reply == request ||
+           (request == cmd::kReadImageChunk && reply == cmd::kImageChunkReply);
+}
+
 // What may go to the processor before its image has been read on the link: the handshake, the
 // lock check and its password, the read itself, the keep-alive, the farewell and the levels.
 bool BelongsToTheRead(uint8_t code) {
@@ -92,10 +99,25 @@ void Conversation::OnDeviceReply(std::span<const uint8_t> frame, int answers) {
         m_tmComScan.SetEnabled(true);
         return;
     }
+    // The link takes a reply for the answer to the request it wrote last. One that cannot be its
+    // answer (a processor that answers twice, a frame of its own) leaves that request waiting, and
+    // the next reply that comes while the link waits for nothing may be the answer it waits for.
+    uint64_t answered = AnsweredSequence();
+    if (answers >= 0 && !CouldAnswer(answers, reply.GetCommand())) {
+        m_unanswered = UnansweredRequest{answers, answered};
+        answers = -1;
+        answered = 0;
+    } else if (answers < 0 && m_unanswered && CouldAnswer(m_unanswered->code, reply.GetCommand())) {
+        answers = m_unanswered->code;
+        answered = m_unanswered->sequence;
+        m_unanswered.reset();
+    } else if (answers >= 0) {
+        m_unanswered.reset();
+    }
+    m_replySequence = answered;
     if (AnswersExchange(answers, reply.GetCommand())) {
         NoteProgress();
     }
-    const uint64_t answered = AnsweredSequence();
     if (m_fileLoad && !m_fileTaken && answered >= m_fileFirstSequence) {
         // The link writes in order: the answer to one of the file's commands (or to a later
         // request) means the processor has taken every command before it.
@@ -222,8 +244,7 @@ bool Conversation::AcknowledgesStateRequest(int answers) const {
         return false;
     }
     // Without the link's number (a reply handed over directly) the request's code must do.
-    const uint64_t answered = AnsweredSequence();
-    return answered == 0 || answered == m_ackRequestSequence;
+    return m_replySequence == 0 || m_replySequence == m_ackRequestSequence;
 }
 
 void Conversation::RestoreImageBeforeRead() {
@@ -376,7 +397,7 @@ void Conversation::OnLevelReply(const LCmd& reply, int answers) {
     }
     // A file under way ends only with the answer to a poll sent after its last command: the
     // answer to an earlier poll, or a level reply nobody waited for, says nothing of the file.
-    if (m_fileLoad && !(answers == cmd::kLevels && AnsweredSequence() > m_fileLastSequence)) {
+    if (m_fileLoad && !(answers == cmd::kLevels && m_replySequence > m_fileLastSequence)) {
         return;
     }
     m_closeOnLevelReply = 0;

@@ -300,11 +300,13 @@ TEST_P(LockAnswerTest, ALateOrRepeatedLockAnswerStillLeadsToTheUnlockBoxOrTheIma
         Pump(100);
         EXPECT_EQ(conversation.GetAckState(), Conversation::kLockedAckState);
         EXPECT_EQ(CountRequests(cmd::kPresetFlags), 0u);
-        EXPECT_EQ(host.unitImageShows, 0);
+        // Each withheld mute put the image the editor holds back on the controls; no image was read.
+        EXPECT_EQ(host.unitImageShows, 2);
     } else {
         ASSERT_TRUE(WaitOnline(8000));
         EXPECT_EQ(host.unlockDialogShows, 0);
-        EXPECT_EQ(host.unitImageShows, 1);
+        // The withheld mute's, then the image read.
+        EXPECT_EQ(host.unitImageShows, 2);
         EXPECT_EQ(CountRequests(cmd::kReadImageChunk), 19u);
     }
     EXPECT_TRUE(conversation.HasLink());
