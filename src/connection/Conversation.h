@@ -115,6 +115,7 @@ public:
     OneShotTimer& ProcessShowTimer() { return m_tmProcessShow; }
     OneShotTimer& LockPromptTimer() { return m_tmLockPrompt; }
     void PromptUnlockLater() override { m_tmLockPrompt.SetEnabled(true); }
+    void ShowInformationLater(const QString& text) override;
 
     // --- level meters ---
     void StartLevelPoll() override { m_levels.Start(); }
