@@ -393,6 +393,11 @@ void Conversation::tmProcessShowTimer() {
     }
 }
 
+void Conversation::ShowInformationLater(const QString& text) {
+    QMetaObject::invokeMethod(
+        this, [this, text] { m_windows.ShowInformation(text); }, Qt::QueuedConnection);
+}
+
 void Conversation::tmLockPromptTimer() {
     m_tmLockPrompt.SetEnabled(false);
     if (m_ackState == kLockedAckState) {

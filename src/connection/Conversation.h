@@ -116,6 +116,7 @@ public:
     OneShotTimer& ProcessShowTimer() { return m_tmProcessShow; }
     OneShotTimer& LockPromptTimer() { return m_tmLockPrompt; }
     void PromptUnlockLater() override { m_tmLockPrompt.SetEnabled(true); }
+    void ShowInformationLater(const QString& text) override;
 
     // --- level meters ---
     // While the poll runs it keeps the link busy, so the link's own keep-alive stands aside: a

@@ -3,6 +3,8 @@
 #include "connection/ExchangeLink.h"
 #include "connection/ExchangeProgress.h"
 
+#include <QString>
+
 class UnitDownload;
 class UnitUpload;
 
@@ -34,6 +36,9 @@ public:
     virtual void BeginFileLoad() = 0;
     virtual void FileCommandsSent() = 0;
     virtual void SetCloseOnLevelReply(int value) = 0;
+    // Shows the message once the reply being handled has been dealt with: a modal window opened
+    // inside a reply's handler would hold the link until it closed.
+    virtual void ShowInformationLater(const QString& text) = 0;
 
     // --- the exchanges that carry the unit transfer on ---
     virtual UnitUpload& Upload() = 0;

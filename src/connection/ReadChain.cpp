@@ -229,6 +229,7 @@ void ReadChain::FinishImageRead() {
         for (const ImageRangeFault& fault : model->MendedOnArrival()) {
             qWarning("Processor image: brought into range: %s", fault.Describe().c_str());
         }
-        hosts.windows.ShowInformation(RangeNotice::PresetFileText(hosts.state, model->MendedOnArrival()));
+        m_conversation.ShowInformationLater(
+            RangeNotice::PresetFileText(hosts.state, model->MendedOnArrival()));
     }
 }

@@ -79,6 +79,23 @@ PosixFileDevice::~PosixFileDevice() {
     if (m_fd >= 0) {
         ::close(m_fd);
     }
+    ForgetFolder();
+}
+
+void PosixFileDevice::ForgetFolder() {
+    if (m_folderFd >= 0) {
+        ::close(m_folderFd);
+    }
+    m_folderFd = -1;
+    m_folder.clear();
+}
+
+std::optional<std::string> PosixFileDevice::InCreatedFolder(const std::string& path) const {
+    if (m_folderFd < 0 || FolderOf(path) != m_folder) {
+        return std::nullopt;
+    }
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 bool PosixFileDevice::Fail() const {
@@ -91,9 +108,26 @@ bool PosixFileDevice::Create(const std::string& path) {
         m_lastError = EBUSY;
         return false;
     }
+    // The folder is held open: renaming the new file and removing it act in the folder it was
+    // made in, even when a name on the way there is swapped meanwhile.
+    ForgetFolder();
+    const std::string folder = FolderOf(path);
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) {
+        return Fail();
+    }
+    const size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     // 0666 lets the user's umask decide the permissions, as for any new file.
-    m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    return m_fd >= 0 || Fail();
+    m_fd = ::openat(folderFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (m_fd < 0) {
+        Fail();
+        ::close(folderFd);
+        return false;
+    }
+    m_folderFd = folderFd;
+    m_folder = folder;
+    return true;
 }
 
 bool PosixFileDevice::SetMode(uint32_t mode) {
@@ -147,6 +181,18 @@ bool PosixFileDevice::Close() {
 }
 
 bool PosixFileDevice::Rename(const std::string& from, const std::string& to) {
+    const std::optional<std::string> fromName = InCreatedFolder(from);
+    const std::optional<std::string> toName = InCreatedFolder(to);
+    if (fromName && toName) {
+        if (::renameat(m_folderFd, fromName->c_str(), m_folderFd, toName->c_str()) != 0) {
+            return Fail();
+        }
+        // Makes the rename durable. Best effort: it has already taken effect, and some file
+        // systems cannot sync a folder.
+        ::fsync(m_folderFd);
+        ForgetFolder();
+        return true;
+    }
     if (std::rename(from.c_str(), to.c_str()) != 0) {
         return Fail();
     }
@@ -155,6 +201,11 @@ bool PosixFileDevice::Rename(const std::string& from, const std::string& to) {
 }
 
 bool PosixFileDevice::Remove(const std::string& path) {
+    if (const std::optional<std::string> name = InCreatedFolder(path)) {
+        const bool removed = ::unlinkat(m_folderFd, name->c_str(), 0) == 0 || Fail();
+        ForgetFolder();
+        return removed;
+    }
     return ::unlink(path.c_str()) == 0 || Fail();
 }
 

@@ -2,6 +2,9 @@
 
 #include "model/FileDevice.h"
 
+#include <optional>
+#include <string>
+
 // The file device on the real file system.
 class PosixFileDevice : public FileDevice {
 public:
@@ -24,7 +27,13 @@ public:
 
 private:
     bool Fail() const;
+    void ForgetFolder();
+    // The name of path inside the folder the last Create made a file in; nothing for a path
+    // elsewhere.
+    std::optional<std::string> InCreatedFolder(const std::string& path) const;
 
     int m_fd = -1;
+    int m_folderFd = -1; // the folder of the file Create made, until it is renamed or removed
+    std::string m_folder;
     mutable int m_lastError = 0;
 };

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The whole editor beside a processor that holds values outside their ranges (the InA and InB
-# delays one step past their maximum): File > Save writes them as they are, File > Open of that
-# file loads it, names both delays in a message and sends them in range; a save onto a named pipe
+# delays one step past their maximum): the editor takes them in range and names both in a message,
+# File > Save writes them as shown, File > Open of that file sends them in range; a save onto a named pipe
 # is refused and the pipe left alone; a unit file written by Upload is taken by Download, which
 # names the preset's delays and sends them in range.
 #
@@ -117,33 +117,32 @@ close_information() {
 
 # ---- File > Save: the processor's values, as they are --------------------------------------
 
+# The image arrives with both delays out of range: the editor takes them in range and says so.
+wait_for $kWaitSeconds information_shown || fail "the out-of-range image showed no message"
+shot shown-message
+grep -q 'Processor image: brought into range: InA delay = 65281 (0 to 65280)' "$work/editor.log" ||
+    fail "the editor did not name InA's delay"
+grep -q 'Processor image: brought into range: InB delay = 65281 (0 to 65280)' "$work/editor.log" ||
+    fail "the editor did not name InB's delay"
+close_information
 shot shown
 file_menu 2
 choose_file '^Save As$' "$work/held.prs"
 whole() { [ "$(stat -c %s "$2" 2>/dev/null)" = "$1" ]; }
 wait_for $kWaitSeconds whole 932 "$work/held.prs" || fail "no 932-byte preset file was saved"
-# File offset = image offset + 14 (16 identity bytes in place of image bytes 0 and 1).
-[ "$(word_at "$work/held.prs" $((kInADelay + 14)))" = "01 FF" ] || fail "the saved file does not hold InA's delay as the processor does"
+[ "$(word_at "$work/held.prs" $((kInADelay + 14)))" = "00 FF" ] || fail "the saved file does not hold InA's delay as shown"
 information_shown && fail "saving showed a message"
 
-# ---- File > Open of the same file: loaded, both delays named, sent in range ------------------
 
 file_menu 1
 choose_file '^Open$' "$work/held.prs"
-wait_for $kWaitSeconds information_shown || fail "opening the file showed no message"
-shot opened-message
-grep -q 'brought into range: InA delay = 65281 (0 to 65280)' "$work/editor.log" ||
-    fail "the editor did not name InA's delay"
-grep -q 'brought into range: InB delay = 65281 (0 to 65280)' "$work/editor.log" ||
-    fail "the editor did not name InB's delay"
-grep -q 'Open File Error' "$work/editor.log" && fail "the file was refused"
-close_information
 in_range() { [ "$(word_at "$work/now.bin" $kInADelay)" = "00 FF" ] && [ "$(word_at "$work/now.bin" $kInBDelay)" = "00 FF" ]; }
 wait_for $kWaitSeconds in_range ||
     fail "the processor's delays are $(word_at "$work/now.bin" $kInADelay) and $(word_at "$work/now.bin" $kInBDelay), expected 00 FF"
+grep -q 'Open File Error' "$work/editor.log" && fail "the file was refused"
+information_shown && fail "opening a file in range showed a message"
 shot opened
 
-# ---- File > Save onto a named pipe: refused, the pipe stays -----------------------------------
 
 mkfifo "$work/pipe.prs"
 file_menu 2
@@ -184,5 +183,5 @@ chunk_word() { # chunk image-offset
 [ "$(chunk_word 5 $kInBDelay)" = "00 FF" ] || fail "the download sent InB's delay as $(chunk_word 5 $kInBDelay)"
 shot downloaded
 
-echo "range e2e: a preset file saved from out-of-range values opened in range with a message, a save onto a pipe was refused, and a unit file went up and down in range"
+echo "range e2e: an out-of-range image was taken in range with a message, saved and opened in range, a save onto a pipe was refused, and a unit file went up and down in range"
 echo "screenshots and logs: $work"

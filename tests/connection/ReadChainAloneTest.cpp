@@ -41,6 +41,7 @@ public:
     int ProgressPosition() const override { return 0; }
     void ShowProgressLater() override {}
     void CancelProgressShow() override {}
+    void ShowInformationLater(const QString& text) override { information.push_back(text); }
     void CloseProgress() override {}
     void StartLevelPoll() override { levelPoll = true; }
     void StopLevelPoll() override { levelPoll = false; }
@@ -65,6 +66,7 @@ public:
     UnitDownload download{*this};
 
     std::vector<uint8_t> requests;
+    std::vector<QString> information;
     AckState ackState = AckState::Idle;
     bool watchdogArmed = false;
     int arms = 0;

@@ -159,6 +159,31 @@ TEST_F(SettingsFilesTest, SaveIntoAMissingFolderFails) {
     EXPECT_EQ(result.error, ENOENT);
 }
 
+// The new file is renamed and removed in the folder it was made in, even when the folder's name
+// is taken by another folder meanwhile: no new file is left behind, nothing lands elsewhere.
+TEST_F(SettingsFilesTest, TheNewFileStaysInTheFolderItWasMadeIn) {
+    for (const bool rename : {false, true}) {
+        fs::create_directory(PathOf("live"));
+        const std::string made = PathOf("live/.setup.prs.tmp");
+        PosixFileDevice device;
+        ASSERT_TRUE(device.Create(made));
+        ASSERT_TRUE(device.Write(Bytes{'n', 'e', 'w'}));
+        ASSERT_TRUE(device.Close());
+        fs::rename(PathOf("live"), PathOf("moved"));
+        fs::create_directory(PathOf("live"));
+        if (rename) {
+            EXPECT_TRUE(device.Rename(made, PathOf("live/setup.prs")));
+            EXPECT_EQ(Get(PathOf("moved/setup.prs")), (Bytes{'n', 'e', 'w'}));
+            EXPECT_TRUE(fs::is_empty(PathOf("live")));
+        } else {
+            EXPECT_TRUE(device.Remove(made));
+            EXPECT_TRUE(fs::is_empty(PathOf("moved")));
+        }
+        fs::remove_all(PathOf("live"));
+        fs::remove_all(PathOf("moved"));
+    }
+}
+
 // A name of 250 bytes (the longest the new file's name leaves room for is less): the new file's
 // name is cut to the 255 bytes a folder entry may have, the save succeeds and nothing is left.
 TEST_F(SettingsFilesTest, LongNamesSaveAndTheNewFileNameFitsAFolderEntry) {
