@@ -52,8 +52,16 @@ public:
     template <class T> T* Find(const QString& name) const { return FindControl<T>(&m_form, name); }
 
     // UiUpdating: while set, the change handlers do nothing and the model's setters send nothing.
-    bool IsUiUpdating() const { return m_uiUpdating; }
-    void SetUiUpdating(bool on) { m_uiUpdating = on; }
+    // The guards nest: SetUiUpdating(true) opens one, SetUiUpdating(false) closes the one opened
+    // last (none open: nothing), and UiUpdating stays set until every open guard is closed.
+    bool IsUiUpdating() const { return m_uiUpdatingDepth > 0; }
+    void SetUiUpdating(bool on) {
+        if (on) {
+            ++m_uiUpdatingDepth;
+        } else if (m_uiUpdatingDepth > 0) {
+            --m_uiUpdatingDepth;
+        }
+    }
 
     // Starting: set while the main window shows its first image.
     bool IsStarting() const { return m_starting; }
@@ -92,7 +100,7 @@ private:
     QWidget& m_form;
     EditorHost& m_host;
     LUnitControl* m_model = nullptr;
-    bool m_uiUpdating = false;
+    int m_uiUpdatingDepth = 0; // the UiUpdating guards open
     bool m_starting = false;
     std::array<std::unique_ptr<Plot>, Plot::kPanelCount> m_plots;
     std::array<int, 10> m_overlayDirtyMask{};
@@ -101,8 +109,8 @@ private:
     OneShotTimer* m_tmMouseEqCurve = nullptr;
 };
 
-// Sets UiUpdating for a scope and clears it on every way out, as the handlers that move controls
-// themselves must.
+// Opens a UiUpdating guard for a scope and closes it on every way out, as the handlers that move
+// controls themselves must. A guard already open stays open after it.
 class UiUpdatingScope {
 public:
     explicit UiUpdatingScope(EditorContext& context) : m_context(context) { m_context.SetUiUpdating(true); }

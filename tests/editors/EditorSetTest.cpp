@@ -15,12 +15,15 @@
 
 namespace {
 
-TEST(EditorSet, ShowUnitImageShowsThePresetAndLeavesUiUpdatingClear) {
+TEST(EditorSet, ShowUnitImageShowsThePresetAndLeavesUiUpdatingAsItWas) {
     EditorFixture e;
     e.host.presetNumber = 7;
-    e.editors.Context().SetUiUpdating(true);
     e.editors.ShowUnitImage();
     EXPECT_FALSE(e.editors.Context().IsUiUpdating());
+    e.editors.Context().SetUiUpdating(true);
+    e.editors.ShowUnitImage();
+    EXPECT_TRUE(e.editors.Context().IsUiUpdating());
+    e.editors.Context().SetUiUpdating(false);
     EXPECT_EQ(e.Find<Label>(QStringLiteral("lbPstNum"))->GetCaption(), QStringLiteral("U07"));
     EXPECT_EQ(e.Find<Label>(QStringLiteral("lbPstName"))->GetCaption(), QStringLiteral("Default Preset"));
     EXPECT_TRUE(e.host.sent.empty());
