@@ -1,6 +1,6 @@
 #include "controls/Slider.h"
 #include "editors/EditorHost.h"
-#include "editors/EditorSet.h"
+#include "editors/set/EditorSet.h"
 #include "form/MainForm.h"
 #include "link/RequestQueue.h"
 #include "model/LCmd.h"
