@@ -219,7 +219,7 @@ void ParametricEditor::peqPeqInAEditMouseDown(TMyPEQType8& table) {
         return;
     }
     button->SetDown(true);
-    ShowBand(ch, b);
+    ShowBand(ch, b, false);
 }
 
 void ParametricEditor::rzbEq1InAClick(BitmapButton& button) {
