@@ -33,7 +33,6 @@ public:
     void ConfirmEqReset(int) override {}
     void MarkCurveChanged(int ch) override { marks += ch; }
     void SetPresetName(PresetList, int, const PresetNameBytes&) override {}
-    std::optional<std::string> ChooseUnitFileName() override { return std::nullopt; }
     EditorSet* editors = nullptr;
     int sent = 0;
     int marks = 0;

@@ -58,7 +58,7 @@ void ConnectChannelDialogs(TfmMain& main) {
         test->ShowImageSignal(model.GetTestMode(), model.GetSineIndex());
     });
     TfmChannelName* nameBox = w.fmChannelName;
-    editors.Names().SetOnNameLabelClick([nameBox](int ch, const QString& /*caption*/) {
+    editors.Names().SetOnNameLabelClick([nameBox](int ch) {
         nameBox->SetChannel(ch);
         nameBox->ShowModal();
     });

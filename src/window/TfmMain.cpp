@@ -343,10 +343,6 @@ void TfmMain::SetPresetName(PresetList list, int row, const PresetNameBytes& nam
     }
 }
 
-std::optional<std::string> TfmMain::ChooseUnitFileName() {
-    return m_presetCommands->ChooseSaveFile(SettingsFileKind::Unit);
-}
-
 void TfmMain::ChooseCodePage() {
     if (m_options.chooseCodePage) {
         m_options.chooseCodePage(m_language);

@@ -41,7 +41,6 @@ public:
         }
     }
     void SetPresetName(PresetList, int, const PresetNameBytes&) override {}
-    std::optional<std::string> ChooseUnitFileName() override { return std::nullopt; }
 
     EditorSet* editors = nullptr;
     int currentPage = 10; // the gain page, as at start-up

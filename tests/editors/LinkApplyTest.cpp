@@ -33,7 +33,6 @@ public:
     void ConfirmEqReset(int) override {}
     void MarkCurveChanged(int) override {}
     void SetPresetName(PresetList, int, const PresetNameBytes&) override {}
-    std::optional<std::string> ChooseUnitFileName() override { return std::nullopt; }
 
     bool linkUp = false;
     int rereads = 0;

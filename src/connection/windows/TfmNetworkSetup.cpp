@@ -192,7 +192,6 @@ void TfmNetworkSetup::bnSetClick() {
     }
 
     if (applied) {
-        m_host.SetAutoIp(0);
         accept();
     }
 }
