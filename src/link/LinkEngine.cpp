@@ -10,10 +10,6 @@ namespace {
 
 std::atomic<uint32_t> g_nextGeneration{1};
 
-constexpr size_t kSourceOffset = 2;
-constexpr size_t kDestinationOffset = 3;
-constexpr size_t kCommandOffset = 5;
-
 std::chrono::milliseconds Ms(uint32_t ms) {
     return std::chrono::milliseconds(ms);
 }
@@ -209,7 +205,7 @@ void LinkEngine::WorkerThread() {
     while (!m_stop) {
         if (m_transportFailed) {
             lock.unlock();
-            PostEvent(LinkEventCode::PortFailed, TransmitByte(kSourceOffset));
+            PostEvent(LinkEventCode::PortFailed, TransmitByte(frame::kSourceOffset));
             lock.lock();
             break;
         }
@@ -283,7 +279,8 @@ void LinkEngine::DeliverReply(const BSTM& frame) {
         }
         m_awaitingOwner = true;
     }
-    const int answers = m_outstanding && m_transmit.size() > kCommandOffset ? m_transmit[kCommandOffset] : -1;
+    const int answers =
+        m_outstanding && m_transmit.size() > frame::kCommandOffset ? m_transmit[frame::kCommandOffset] : -1;
     m_outstanding = false;
     Trace(LinkTraceDir::Read, frame, false);
     const bool posted = PostReply(frame, elapsed, answers);
@@ -353,7 +350,7 @@ void LinkEngine::OnTimeout(std::unique_lock<std::mutex>& lock) {
     if (write) {
         WriteTransmitBuffer(true);
     } else {
-        PostEvent(LinkEventCode::Silent, TransmitByte(kDestinationOffset));
+        PostEvent(LinkEventCode::Silent, TransmitByte(frame::kDestinationOffset));
     }
     lock.lock();
     m_lastActivity = Clock::now();

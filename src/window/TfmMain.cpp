@@ -38,6 +38,7 @@
 #include "form/PageNavigator.h"
 #include "lang/LanguageTables.h"
 #include "model/Channels.h"
+#include "model/Ipv4.h"
 #include "model/LCmd.h"
 #include "model/LUnitControl.h"
 #include "model/ValueCodes.h"
@@ -66,37 +67,6 @@ namespace {
 
 constexpr int kGainPage = 10;
 constexpr int kStartConnectMs = 300;
-
-// "a.b.c.d" as the 32-bit DeviceIp, first octet in the highest byte; 0 when it is no address.
-uint32_t ParseIpv4(std::string_view text) {
-    uint32_t value = 0;
-    int octets = 0;
-    size_t pos = 0;
-    while (octets < 4) {
-        size_t end = text.find('.', pos);
-        const std::string_view part = text.substr(pos, end == std::string_view::npos ? text.npos : end - pos);
-        if (part.empty() || part.size() > 3) {
-            return 0;
-        }
-        int octet = 0;
-        for (char c : part) {
-            if (c < '0' || c > '9') {
-                return 0;
-            }
-            octet = octet * 10 + (c - '0');
-        }
-        if (octet > 255) {
-            return 0;
-        }
-        value = (value << 8) | static_cast<uint32_t>(octet);
-        ++octets;
-        if (end == std::string_view::npos) {
-            break;
-        }
-        pos = end + 1;
-    }
-    return octets == 4 ? value : 0;
-}
 
 } // namespace
 

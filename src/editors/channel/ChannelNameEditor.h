@@ -5,7 +5,6 @@
 
 #include <functional>
 
-
 // Channel names: the routing page's name labels and the page buttons' hints.
 class ChannelNameEditor : public Editor {
 public:
