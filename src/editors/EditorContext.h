@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include <QString>
@@ -48,8 +49,18 @@ public:
     LUnitControl& Model() const { return *m_model; }
 
     // The control named `name` of kind T on the form, or null: handlers end where one is missing.
-    template <class T> T* Find(QStringView name) const { return FindControl<T>(&m_form, name); }
-    template <class T> T* Find(const QString& name) const { return FindControl<T>(&m_form, name); }
+    template <class T> T* Find(QStringView name) const {
+        if (m_lookupRecorder) {
+            m_lookupRecorder(name, T::staticMetaObject);
+        }
+        return FindControl<T>(&m_form, name);
+    }
+    template <class T> T* Find(const QString& name) const { return Find<T>(QStringView(name)); }
+
+    // Told every name Find looks up and the kind asked for (the test that the form holds every
+    // control the editors look up collects them so); none by default.
+    using LookupRecorder = std::function<void(QStringView name, const QMetaObject& kind)>;
+    void SetLookupRecorder(LookupRecorder recorder) { m_lookupRecorder = std::move(recorder); }
 
     // UiUpdating: while set, the change handlers do nothing and the model's setters send nothing.
     // The guards nest: SetUiUpdating(true) opens one, SetUiUpdating(false) closes the one opened
@@ -107,6 +118,7 @@ private:
     OneShotTimer* m_tmEqCurve = nullptr;
     OneShotTimer* m_tmHpLpCurve = nullptr;
     OneShotTimer* m_tmMouseEqCurve = nullptr;
+    LookupRecorder m_lookupRecorder;
 };
 
 // Opens a UiUpdating guard for a scope and closes it on every way out, as the handlers that move
