@@ -70,7 +70,8 @@ struct LookupRig {
         }
         for (OneShotTimer* timer : form.root->findChildren<OneShotTimer*>()) {
             if (timer->IsEnabled()) {
-                QTest::qWaitFor([timer] { return !timer->IsRunning(); });
+                EXPECT_TRUE(QTest::qWaitFor([timer] { return !timer->IsRunning(); }))
+                    << timer->objectName().toStdString();
             }
         }
     }
