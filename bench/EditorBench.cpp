@@ -1,6 +1,6 @@
 #include "controls/Slider.h"
 #include "editors/EditorHost.h"
-#include "editors/EditorSet.h"
+#include "editors/set/EditorSet.h"
 #include "form/MainForm.h"
 #include "link/RequestQueue.h"
 #include "model/LCmd.h"
@@ -30,7 +30,6 @@ public:
     bool IsUiUpdating() const override { return context != nullptr && context->IsUiUpdating(); }
     void MarkCurveChanged(int) override {}
     void SetPresetName(PresetList, int, const PresetNameBytes&) override {}
-    std::optional<std::string> ChooseUnitFileName() override { return std::nullopt; }
 
     RequestQueue queue;
     const EditorContext* context = nullptr;

@@ -1,8 +1,8 @@
 #include "controls/Controls.h"
 #include "editors/EditorHost.h"
-#include "editors/EditorSet.h"
 #include "editors/eq/CurveDragEditor.h"
 #include "editors/eq/CurveOverlays.h"
+#include "editors/set/EditorSet.h"
 #include "form/FormLayout.h"
 #include "form/MainForm.h"
 #include "model/LCmd.h"
@@ -36,7 +36,6 @@ public:
     void ConfirmEqReset(int) override {}
     void MarkCurveChanged(int ch) override { marks += ch; }
     void SetPresetName(PresetList, int, const PresetNameBytes&) override {}
-    std::optional<std::string> ChooseUnitFileName() override { return std::nullopt; }
     EditorSet* editors = nullptr;
     int sent = 0;
     int marks = 0;

@@ -13,7 +13,6 @@ public:
     void SendCmd(const LCmd&, bool) override { ++sent; }
     void MarkCurveChanged(int) override {}
     void SetPresetName(PresetList, int, const PresetNameBytes&) override {}
-    std::optional<std::string> ChooseUnitFileName() override { return std::nullopt; }
 
     size_t sent = 0;
 };

@@ -1,6 +1,7 @@
 # The include fence: reads every #include of the sources under SOURCE_DIR and fails, naming each
 # file:line, when an include crosses from one folder to another that the graph in GRAPH does not
-# allow (see tools/layers.txt for its form).
+# allow (see tools/layers.txt for its form). The graph itself must point downwards: a row that
+# names a folder whose row does not stand above it fails, and so does every cycle, each named.
 #
 #   cmake -DSOURCE_DIR=<repo>/src -DGRAPH=<repo>/tools/layers.txt -P tools/CheckLayers.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -32,19 +33,78 @@ foreach(line IN LISTS graph_lines)
     set("allowed:${folder}" "${targets}")
 endforeach()
 
-# --- the sources ---
-file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.hpp"
-     "${SOURCE_DIR}/*.cpp")
-list(SORT sources)
-
 set(problems 0)
-set(folders_without_row "")
 
 function(report text)
     message("${text}")
     math(EXPR n "${problems} + 1")
     set(problems ${n} PARENT_SCOPE)
 endfunction()
+
+# --- the graph points downwards ---
+set(above "")
+foreach(folder IN LISTS rows)
+    foreach(target IN LISTS "allowed:${folder}")
+        if(NOT target STREQUAL "Qt" AND NOT "${target}" IN_LIST above)
+            report("${GRAPH}: the row of ${folder} names ${target}, whose row does not stand above it")
+        endif()
+    endforeach()
+    list(APPEND above "${folder}")
+endforeach()
+
+# Cycles among the rows, whatever their order: peel off the folders that reach no folder still
+# left; the folders that stay lie on a cycle or lead into one. Each knot is named by one cycle.
+macro(peel_off_acyclic)
+    set(peeled TRUE)
+    while(peeled)
+        set(peeled FALSE)
+        foreach(folder IN LISTS left)
+            set(reaches_left FALSE)
+            foreach(target IN LISTS "allowed:${folder}")
+                if("${target}" IN_LIST left)
+                    set(reaches_left TRUE)
+                    break()
+                endif()
+            endforeach()
+            if(NOT reaches_left)
+                list(REMOVE_ITEM left "${folder}")
+                set(peeled TRUE)
+            endif()
+        endforeach()
+    endwhile()
+endmacro()
+set(left ${rows})
+peel_off_acyclic()
+while(left)
+    # Walk from a folder left over until a folder repeats: the walk from there on is a cycle.
+    list(GET left 0 folder)
+    set(walk "")
+    while(NOT "${folder}" IN_LIST walk)
+        list(APPEND walk "${folder}")
+        foreach(target IN LISTS "allowed:${folder}")
+            if("${target}" IN_LIST left)
+                set(folder "${target}")
+                break()
+            endif()
+        endforeach()
+    endwhile()
+    list(FIND walk "${folder}" start)
+    list(SUBLIST walk ${start} -1 cycle)
+    list(APPEND cycle "${folder}")
+    list(JOIN cycle " -> " text)
+    report("${GRAPH}: include cycle ${text}")
+    # Once named, its folders leave the search, and with them every folder only they kept.
+    list(POP_BACK cycle)
+    list(REMOVE_ITEM left ${cycle})
+    peel_off_acyclic()
+endwhile()
+
+# --- the sources ---
+file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.hpp"
+     "${SOURCE_DIR}/*.cpp")
+list(SORT sources)
+
+set(folders_without_row "")
 
 foreach(rel IN LISTS sources)
     get_filename_component(folder "${rel}" DIRECTORY)
@@ -104,6 +164,6 @@ endforeach()
 
 list(LENGTH sources count)
 if(problems GREATER 0)
-    message(FATAL_ERROR "${problems} include(s) break the layer graph in ${GRAPH}")
+    message(FATAL_ERROR "${problems} fault(s) against the layer graph in ${GRAPH}")
 endif()
 message("include fence: ${count} sources keep to the layer graph")

@@ -39,7 +39,7 @@ public:
     // --- the main window's views ---
     // The parametric band views back to their plain state (before a preset file is opened).
     virtual void ResetPeqViews() = 0;
-    // UiUpdating := 1 when flag is non-zero, else 0.
+    // A non-zero flag opens a UiUpdating guard, zero closes the one opened last (the guards nest).
     virtual void SetUiUpdating(int flag) = 0;
     // Repaints the eight channel curve panels fftDrawInA to fftDrawOut6; a panel not found ends
     // the repaints.

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include <QString>
@@ -48,12 +49,30 @@ public:
     LUnitControl& Model() const { return *m_model; }
 
     // The control named `name` of kind T on the form, or null: handlers end where one is missing.
-    template <class T> T* Find(QStringView name) const { return FindControl<T>(&m_form, name); }
-    template <class T> T* Find(const QString& name) const { return FindControl<T>(&m_form, name); }
+    template <class T> T* Find(QStringView name) const {
+        if (m_lookupRecorder) {
+            m_lookupRecorder(name, T::staticMetaObject);
+        }
+        return FindControl<T>(&m_form, name);
+    }
+    template <class T> T* Find(const QString& name) const { return Find<T>(QStringView(name)); }
+
+    // Told every name Find looks up and the kind asked for (the test that the form holds every
+    // control the editors look up collects them so); none by default.
+    using LookupRecorder = std::function<void(QStringView name, const QMetaObject& kind)>;
+    void SetLookupRecorder(LookupRecorder recorder) { m_lookupRecorder = std::move(recorder); }
 
     // UiUpdating: while set, the change handlers do nothing and the model's setters send nothing.
-    bool IsUiUpdating() const { return m_uiUpdating; }
-    void SetUiUpdating(bool on) { m_uiUpdating = on; }
+    // The guards nest: SetUiUpdating(true) opens one, SetUiUpdating(false) closes the one opened
+    // last (none open: nothing), and UiUpdating stays set until every open guard is closed.
+    bool IsUiUpdating() const { return m_uiUpdatingDepth > 0; }
+    void SetUiUpdating(bool on) {
+        if (on) {
+            ++m_uiUpdatingDepth;
+        } else if (m_uiUpdatingDepth > 0) {
+            --m_uiUpdatingDepth;
+        }
+    }
 
     // Starting: set while the main window shows its first image.
     bool IsStarting() const { return m_starting; }
@@ -92,17 +111,18 @@ private:
     QWidget& m_form;
     EditorHost& m_host;
     LUnitControl* m_model = nullptr;
-    bool m_uiUpdating = false;
+    int m_uiUpdatingDepth = 0; // the UiUpdating guards open
     bool m_starting = false;
     std::array<std::unique_ptr<Plot>, Plot::kPanelCount> m_plots;
     std::array<int, 10> m_overlayDirtyMask{};
     OneShotTimer* m_tmEqCurve = nullptr;
     OneShotTimer* m_tmHpLpCurve = nullptr;
     OneShotTimer* m_tmMouseEqCurve = nullptr;
+    LookupRecorder m_lookupRecorder;
 };
 
-// Sets UiUpdating for a scope and clears it on every way out, as the handlers that move controls
-// themselves must.
+// Opens a UiUpdating guard for a scope and closes it on every way out, as the handlers that move
+// controls themselves must. A guard already open stays open after it.
 class UiUpdatingScope {
 public:
     explicit UiUpdatingScope(EditorContext& context) : m_context(context) { m_context.SetUiUpdating(true); }

@@ -2,6 +2,7 @@
 
 #include "controls/FontFace.h"
 #include "model/Channels.h"
+#include "plot/widgets/PanelColor.h"
 
 #include <algorithm>
 #include <array>
@@ -61,16 +62,11 @@ void ApplyFormLook(QWidget& root) {
     root.setStyleSheet(QString::fromLatin1(kStyleSheet));
 }
 
-QColor FromTColor(std::uint32_t color) {
-    return QColor(static_cast<int>(color & 0xFFu), static_cast<int>((color >> 8) & 0xFFu),
-                  static_cast<int>((color >> 16) & 0xFFu));
-}
-
 QColor ChannelColor(int ch) {
     if (ch < 0 || ch >= kChannelCount) {
         return QColor(kCaption);
     }
-    return FromTColor(kChannelColors[static_cast<std::size_t>(ch)]);
+    return ToQColor(kChannelColors[static_cast<std::size_t>(ch)]);
 }
 
 QColor ChannelTextColor(int ch) {

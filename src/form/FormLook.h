@@ -24,9 +24,6 @@ inline constexpr QRgb kMatrixBlock = 0xff1f7f86; // signal-flow blocks (rounded 
 // Palette, style sheet and font of the whole form; call once on the form root.
 void ApplyFormLook(QWidget& root);
 
-// A colour value of the form 0xBBGGRR (red in the low byte) as a QColor.
-QColor FromTColor(std::uint32_t color);
-
 // The channel's curve colour (InA purple, InB olive, Out1 red, Out2 lime, Out3 yellow, Out4 blue,
 // Out5 fuchsia, Out6 aqua).
 QColor ChannelColor(int ch);

@@ -10,10 +10,6 @@ namespace {
 
 std::atomic<uint32_t> g_nextGeneration{1};
 
-constexpr size_t kSourceOffset = 2;
-constexpr size_t kDestinationOffset = 3;
-constexpr size_t kCommandOffset = 5;
-
 std::chrono::milliseconds Ms(uint32_t ms) {
     return std::chrono::milliseconds(ms);
 }
@@ -215,7 +211,7 @@ void LinkEngine::WorkerThread() {
     while (!m_stop) {
         if (m_transportFailed) {
             lock.unlock();
-            PostEvent(LinkEventCode::PortFailed, TransmitByte(kSourceOffset));
+            PostEvent(LinkEventCode::PortFailed, TransmitByte(frame::kSourceOffset));
             lock.lock();
             break;
         }
@@ -290,8 +286,8 @@ void LinkEngine::DeliverReply(const BSTM& frame) {
         }
         m_awaitingOwner = true;
     }
-    const bool answering = m_outstanding && m_transmit.size() > kCommandOffset;
-    const int answers = answering ? m_transmit[kCommandOffset] : -1;
+    const bool answering = m_outstanding && m_transmit.size() > frame::kCommandOffset;
+    const int answers = answering ? m_transmit[frame::kCommandOffset] : -1;
     const uint64_t answersSequence = answering ? m_transmitSequence : 0;
     m_outstanding = false;
     Trace(LinkTraceDir::Read, frame, false);
@@ -362,7 +358,7 @@ void LinkEngine::OnTimeout(std::unique_lock<std::mutex>& lock) {
     if (write) {
         WriteTransmitBuffer(true);
     } else {
-        PostEvent(LinkEventCode::Silent, TransmitByte(kDestinationOffset));
+        PostEvent(LinkEventCode::Silent, TransmitByte(frame::kDestinationOffset));
     }
     lock.lock();
     m_lastActivity = Clock::now();

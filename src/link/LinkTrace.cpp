@@ -4,23 +4,18 @@
 
 namespace link_trace {
 
-namespace {
-constexpr size_t kCommandOffset = 5;
-constexpr size_t kDataOffset = 6;
-} // namespace
-
 std::pair<size_t, size_t> SecretRange(std::span<const uint8_t> bytes) {
-    if (bytes.size() <= kCommandOffset || bytes[0] != frame::kDle || bytes[1] != frame::kStx) {
+    if (bytes.size() <= frame::kCommandOffset || bytes[0] != frame::kDle || bytes[1] != frame::kStx) {
         return {0, 0};
     }
-    const uint8_t command = bytes[kCommandOffset];
+    const uint8_t command = bytes[frame::kCommandOffset];
     if (command != cmd::kPassSubmit && command != cmd::kSetLock) {
         return {0, 0};
     }
     // Everything after the command byte but the 0x10 0x03 trailer; a cut frame hides all it has.
     const size_t len = bytes[frame::kLenOffset];
-    const size_t dataEnd = std::min(bytes.size(), kDataOffset + (len > 0 ? len - 1 : 0));
-    return {kDataOffset, dataEnd};
+    const size_t dataEnd = std::min(bytes.size(), frame::kDataOffset + (len > 0 ? len - 1 : 0));
+    return {frame::kDataOffset, dataEnd};
 }
 
 BSTM MaskSecrets(std::span<const uint8_t> bytes) {

@@ -4,20 +4,16 @@
 
 namespace {
 
-constexpr size_t kAddressOffset = 3;
-constexpr size_t kCommandOffset = 5;
-constexpr size_t kDataOffset = 6;
-
 std::optional<uint8_t> DataByte(const BSTM& f, size_t index) {
     // LEN counts the command byte and the data bytes.
     if (f.size() <= frame::kLenOffset) {
         return std::nullopt;
     }
     const size_t dataCount = f[frame::kLenOffset] > 0 ? f[frame::kLenOffset] - 1u : 0u;
-    if (index >= dataCount || kDataOffset + index >= f.size()) {
+    if (index >= dataCount || frame::kDataOffset + index >= f.size()) {
         return std::nullopt;
     }
-    return f[kDataOffset + index];
+    return f[frame::kDataOffset + index];
 }
 
 // The data byte that names the channel, if the command has one. The delay unit's only byte is
@@ -34,11 +30,11 @@ bool HasSubTarget(uint8_t command) {
 } // namespace
 
 bool RequestQueue::SameTarget(const BSTM& a, const BSTM& b) {
-    if (a.size() <= kCommandOffset || b.size() <= kCommandOffset) {
+    if (a.size() <= frame::kCommandOffset || b.size() <= frame::kCommandOffset) {
         return false;
     }
-    const uint8_t command = a[kCommandOffset];
-    if (command != b[kCommandOffset] || a[kAddressOffset] != b[kAddressOffset]) {
+    const uint8_t command = a[frame::kCommandOffset];
+    if (command != b[frame::kCommandOffset] || a[frame::kDestinationOffset] != b[frame::kDestinationOffset]) {
         return false;
     }
     if (HasChannelByte(command) && DataByte(a, 0) != DataByte(b, 0)) {

@@ -16,9 +16,10 @@ LCmd::LCmd(std::span<const uint8_t> f) {
     if (f[0] != frame::kDle || f[1] != frame::kStx || f[n - 3] != frame::kDle || f[n - 2] != frame::kEtx) {
         return;
     }
-    m_address = f[2];
-    m_command = f[5];
-    m_data.assign(f.begin() + 6, f.begin() + 6 + static_cast<std::ptrdiff_t>(len - 1));
+    m_address = f[frame::kSourceOffset];
+    m_command = f[frame::kCommandOffset];
+    const auto data = f.begin() + static_cast<std::ptrdiff_t>(frame::kDataOffset);
+    m_data.assign(data, data + static_cast<std::ptrdiff_t>(len - 1));
     m_framed = true;
 }
 

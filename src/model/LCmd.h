@@ -15,7 +15,12 @@ namespace frame {
 inline constexpr uint8_t kDle = 0x10;
 inline constexpr uint8_t kStx = 0x02;
 inline constexpr uint8_t kEtx = 0x03;
+// A frame's bytes: DLE STX source destination LEN command data.. DLE ETX xor.
+inline constexpr size_t kSourceOffset = 2;
+inline constexpr size_t kDestinationOffset = 3;
 inline constexpr size_t kLenOffset = 4;
+inline constexpr size_t kCommandOffset = 5;
+inline constexpr size_t kDataOffset = 6;
 inline constexpr size_t kOverhead = 8; // a frame is LEN + 8 bytes
 inline constexpr size_t kMinSize = 9;  // LEN 1: a command byte and no data
 inline constexpr size_t kMaxSize = 255 + kOverhead;

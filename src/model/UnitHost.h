@@ -2,8 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
-#include <string>
 
 class LCmd;
 
@@ -30,6 +28,4 @@ public:
     virtual void MarkCurveChanged(int ch) = 0;
     // Replaces the name of one row of a preset list (recall rows 0 to 20, store rows 0 to 19).
     virtual void SetPresetName(PresetList list, int row, const PresetNameBytes& name) = 0;
-    // Asks the user where to save the unit file; nothing when the user cancels.
-    virtual std::optional<std::string> ChooseUnitFileName() = 0;
 };

@@ -23,8 +23,8 @@
 #include "dialogs/presets/TfmStoreName.h"
 #include "dialogs/presets/TfmStorePreset.h"
 #include "dialogs/rs232/ProtocolCodePage.h"
-#include "editors/EditorSet.h"
 #include "editors/channel/ChannelNameEditor.h"
+#include "editors/set/EditorSet.h"
 #include "model/Channels.h"
 #include "model/LUnitControl.h"
 #include "window/ChannelDialogAdapters.h"
@@ -58,7 +58,7 @@ void ConnectChannelDialogs(TfmMain& main) {
         test->ShowImageSignal(model.GetTestMode(), model.GetSineIndex());
     });
     TfmChannelName* nameBox = w.fmChannelName;
-    editors.Names().SetOnNameLabelClick([nameBox](int ch, const QString& /*caption*/) {
+    editors.Names().SetOnNameLabelClick([nameBox](int ch) {
         nameBox->SetChannel(ch);
         nameBox->ShowModal();
     });

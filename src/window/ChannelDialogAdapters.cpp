@@ -2,9 +2,9 @@
 
 #include "connection/Conversation.h"
 #include "controls/BitmapButton.h"
-#include "editors/EditorSet.h"
 #include "editors/channel/ChannelNameEditor.h"
 #include "editors/channel/LinkGroupEditor.h"
+#include "editors/set/EditorSet.h"
 #include "window/TfmMain.h"
 
 #include <algorithm>

@@ -47,10 +47,6 @@ void NetworkSetupAdapter::SetDeviceIp(std::uint32_t address) {
     m_main.SetDeviceIp(address);
 }
 
-void NetworkSetupAdapter::SetAutoIp(int mode) {
-    m_main.SetAutoIp(mode);
-}
-
 bool NetworkSetupAdapter::IsLinkUp() const {
     return m_main.IsLinkUp();
 }

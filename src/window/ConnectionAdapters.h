@@ -34,7 +34,6 @@ public:
     QString GetLangText(QStringView key) const override;
     std::uint32_t GetDeviceIp() const override;
     void SetDeviceIp(std::uint32_t address) override;
-    void SetAutoIp(int mode) override;
     bool IsLinkUp() const override;
     bool IsOnline() const override;
     int GetDeviceId() const override;

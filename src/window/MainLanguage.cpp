@@ -4,7 +4,7 @@
 #include "dialogs/presets/TfmRecallPreset.h"
 #include "dialogs/presets/TfmStoreName.h"
 #include "dialogs/presets/TfmStorePreset.h"
-#include "editors/EditorSet.h"
+#include "editors/set/EditorSet.h"
 #include "form/LanguageBindings.h"
 #include "lang/LanguageTables.h"
 #include "model/ValueCodes.h"

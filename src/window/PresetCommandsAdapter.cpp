@@ -2,7 +2,7 @@
 
 #include "controls/ControlText.h"
 #include "controls/FindControl.h"
-#include "editors/EditorSet.h"
+#include "editors/set/EditorSet.h"
 #include "model/Channels.h"
 #include "platform/CodePage.h"
 #include "window/TfmMain.h"

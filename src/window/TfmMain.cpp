@@ -27,17 +27,18 @@
 #include "dialogs/presets/TfmRecallPreset.h"
 #include "dialogs/presets/TfmStorePreset.h"
 #include "dialogs/rs232/ProtocolCodePage.h"
-#include "editors/EditorSet.h"
 #include "editors/channel/DelayEditor.h"
 #include "editors/channel/DynamicsEditor.h"
 #include "editors/eq/CurveOverlays.h"
 #include "editors/eq/GraphicEqEditor.h"
 #include "editors/eq/ParametricEditor.h"
+#include "editors/set/EditorSet.h"
 #include "form/FormLayout.h"
 #include "form/MainForm.h"
 #include "form/PageNavigator.h"
 #include "lang/LanguageTables.h"
 #include "model/Channels.h"
+#include "model/Ipv4.h"
 #include "model/LCmd.h"
 #include "model/LUnitControl.h"
 #include "model/ValueCodes.h"
@@ -67,37 +68,6 @@ namespace {
 
 constexpr int kGainPage = 10;
 constexpr int kStartConnectMs = 300;
-
-// "a.b.c.d" as the 32-bit DeviceIp, first octet in the highest byte; 0 when it is no address.
-uint32_t ParseIpv4(std::string_view text) {
-    uint32_t value = 0;
-    int octets = 0;
-    size_t pos = 0;
-    while (octets < 4) {
-        size_t end = text.find('.', pos);
-        const std::string_view part = text.substr(pos, end == std::string_view::npos ? text.npos : end - pos);
-        if (part.empty() || part.size() > 3) {
-            return 0;
-        }
-        int octet = 0;
-        for (char c : part) {
-            if (c < '0' || c > '9') {
-                return 0;
-            }
-            octet = octet * 10 + (c - '0');
-        }
-        if (octet > 255) {
-            return 0;
-        }
-        value = (value << 8) | static_cast<uint32_t>(octet);
-        ++octets;
-        if (end == std::string_view::npos) {
-            break;
-        }
-        pos = end + 1;
-    }
-    return octets == 4 ? value : 0;
-}
 
 } // namespace
 
@@ -348,10 +318,6 @@ void TfmMain::SetPresetName(PresetList list, int row, const PresetNameBytes& nam
     if (dialog != nullptr) {
         dialog->SetPresetName(row, name);
     }
-}
-
-std::optional<std::string> TfmMain::ChooseUnitFileName() {
-    return m_presetCommands->ChooseSaveFile(SettingsFileKind::Unit);
 }
 
 void TfmMain::ChooseCodePage() {

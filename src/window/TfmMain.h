@@ -126,7 +126,6 @@ public:
     // DeviceIp: the network candidate's IPv4 address, first octet in the highest byte; 0 for none.
     uint32_t GetDeviceIp() const { return m_deviceIp; }
     void SetDeviceIp(uint32_t address) { m_deviceIp = address; }
-    void SetAutoIp(int mode) { m_autoIp = mode; }
     // The network link to `address` (dotted text) from now on.
     void ReconnectSocket(const QString& address);
     // Caption of the address label lbShowIp.
@@ -149,7 +148,6 @@ public:
     void SendCmd(const LCmd& command, bool append) override;
     void MarkCurveChanged(int ch) override;
     void SetPresetName(PresetList list, int row, const PresetNameBytes& name) override;
-    std::optional<std::string> ChooseUnitFileName() override;
 
     // --- what the page switch and the conversation ask of the editors ---
     void ShowUnitImage();
@@ -246,6 +244,5 @@ private:
     int m_presetNumber = 0;
     int m_extraHeight = 0;
     uint32_t m_deviceIp = 0;
-    int m_autoIp = 0;
     ConnectionSettings m_connection;
 };

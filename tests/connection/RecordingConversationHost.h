@@ -31,7 +31,6 @@ public:
     void SendCmd(const LCmd& command, bool append) override;
     void MarkCurveChanged(int) override {}
     void SetPresetName(PresetList list, int row, const PresetNameBytes& name) override;
-    std::optional<std::string> ChooseUnitFileName() override { return std::nullopt; }
 
     LUnitControl model;
     std::map<int, std::string> recallNames;

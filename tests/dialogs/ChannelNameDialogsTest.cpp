@@ -57,7 +57,6 @@ TEST(ChannelNameBox, OkSendsTheNameAsEightBytesInTheInterfacesCodePage) {
         host.names[4] = Bytes("Old");
         TfmChannelName box(host);
         box.SetChannel(4);
-        box.SetName(c.typed);
         auto* edit = box.findChild<QLineEdit*>(QStringLiteral("edName"));
         // The box holds at most 8 characters, as typing would.
         edit->setText(c.typed);
@@ -79,17 +78,19 @@ TEST(ChannelNameBox, ShowsTheChannelAndOpensReadyToTypeOver) {
         box.SetChannel(l.ch);
         EXPECT_EQ(box.findChild<QLabel*>(QStringLiteral("lbChannel"))->text(), QLatin1StringView(l.text));
     }
+    // The stored name's trailing blanks and carriage returns are not shown.
+    host.names[1] = Bytes("Kick  \r\r");
     box.SetChannel(1);
-    box.SetName(QStringLiteral("Kick  \r\r "));
     auto* edit = box.findChild<QLineEdit*>(QStringLiteral("edName"));
     RunModal(box, [&] {
         EXPECT_EQ(edit->text(), QStringLiteral("Kick"));
         EXPECT_EQ(edit->selectedText(), QStringLiteral("Kick"));
         EXPECT_EQ(box.windowTitle(), QStringLiteral("SID_CH_NAME"));
-        // Enter (either key) confirms.
+        // Typed over, and Enter (either key) confirms.
+        QTest::keyClicks(edit, QStringLiteral("Snare"));
         QTest::keyClick(edit, Qt::Key_Enter);
     });
-    EXPECT_EQ(host.renamed, (Renames{{1, Bytes("Kick")}}));
+    EXPECT_EQ(host.renamed, (Renames{{1, Bytes("Snare")}}));
 }
 
 TEST(ChannelNameBox, OpensOnTheStoredBytesAndOkWithoutAnEditSendsNothing) {
@@ -189,8 +190,13 @@ TEST(ChannelNameBox, CancelRenamesNothing) {
     FakeChannelHost host;
     TfmChannelName box(host);
     box.SetChannel(3);
-    box.SetName(QStringLiteral("Top"));
-    EXPECT_EQ(RunModal(box, [&] { ClickButton(box, QStringLiteral("bnCancel")); }), QDialog::Rejected);
+    auto* edit = box.findChild<QLineEdit*>(QStringLiteral("edName"));
+    EXPECT_EQ(RunModal(box,
+                       [&] {
+                           QTest::keyClicks(edit, QStringLiteral("Top"));
+                           ClickButton(box, QStringLiteral("bnCancel"));
+                       }),
+              QDialog::Rejected);
     EXPECT_TRUE(host.renamed.empty());
 }
 

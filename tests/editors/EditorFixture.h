@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editors/EditorHost.h"
-#include "editors/EditorSet.h"
+#include "editors/set/EditorSet.h"
 #include "form/BuiltForm.h"
 #include "model/LCmd.h"
 #include "model/LUnitControl.h"

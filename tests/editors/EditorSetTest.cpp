@@ -15,12 +15,15 @@
 
 namespace {
 
-TEST(EditorSet, ShowUnitImageShowsThePresetAndLeavesUiUpdatingClear) {
+TEST(EditorSet, ShowUnitImageShowsThePresetAndLeavesUiUpdatingAsItWas) {
     EditorFixture e;
     e.host.presetNumber = 7;
-    e.editors.Context().SetUiUpdating(true);
     e.editors.ShowUnitImage();
     EXPECT_FALSE(e.editors.Context().IsUiUpdating());
+    e.editors.Context().SetUiUpdating(true);
+    e.editors.ShowUnitImage();
+    EXPECT_TRUE(e.editors.Context().IsUiUpdating());
+    e.editors.Context().SetUiUpdating(false);
     EXPECT_EQ(e.Find<Label>(QStringLiteral("lbPstNum"))->GetCaption(), QStringLiteral("U07"));
     EXPECT_EQ(e.Find<Label>(QStringLiteral("lbPstName"))->GetCaption(), QStringLiteral("Default Preset"));
     EXPECT_TRUE(e.host.sent.empty());
@@ -99,8 +102,8 @@ TEST(LinkGroupEditor, OfflineCopyReachesTheWholeDestinationGroup) {
 
 TEST(ChannelNameEditor, AClickOnAnyChannelsNameAsksForItsNewName) {
     EditorFixture e;
-    std::vector<std::pair<int, QString>> asked;
-    e.editors.Names().SetOnNameLabelClick([&](int ch, const QString& name) { asked.emplace_back(ch, name); });
+    std::vector<int> asked;
+    e.editors.Names().SetOnNameLabelClick([&](int ch) { asked.push_back(ch); });
     const std::array<uint8_t, 8> left{'L', 'e', 'f', 't'};
     const std::array<uint8_t, 8> sub{'S', 'u', 'b'};
     e.editors.Names().RenameChannel(0, left);
@@ -108,8 +111,7 @@ TEST(ChannelNameEditor, AClickOnAnyChannelsNameAsksForItsNewName) {
     for (const char* name : {"lbMatrixChNameInA", "lbMatrixChNameOut6"}) {
         QTest::mouseClick(e.Find<Label>(QLatin1StringView(name)), Qt::LeftButton);
     }
-    EXPECT_EQ(asked, (std::vector<std::pair<int, QString>>{{0, QStringLiteral("Left")},
-                                                           {7, QStringLiteral("Sub")}}));
+    EXPECT_EQ(asked, (std::vector<int>{0, 7}));
 }
 
 TEST(LinkGroupEditor, LinkedCopyAsksTheProcessorAndRereads) {

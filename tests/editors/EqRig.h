@@ -1,8 +1,8 @@
 #pragma once
 
 #include "editors/EditorHost.h"
-#include "editors/EditorSet.h"
 #include "editors/eq/CurveOverlays.h"
+#include "editors/set/EditorSet.h"
 #include "form/BuiltForm.h"
 #include "model/LCmd.h"
 #include "model/LUnitControl.h"
@@ -41,7 +41,6 @@ public:
         }
     }
     void SetPresetName(PresetList, int, const PresetNameBytes&) override {}
-    std::optional<std::string> ChooseUnitFileName() override { return std::nullopt; }
 
     EditorSet* editors = nullptr;
     int currentPage = 10; // the gain page, as at start-up

@@ -2,8 +2,8 @@
 #include "dialogs/channels/LinkSelectionHost.h"
 #include "dialogs/channels/TfmLinkSel.h"
 #include "editors/EditorHost.h"
-#include "editors/EditorSet.h"
 #include "editors/channel/LinkGroupEditor.h"
+#include "editors/set/EditorSet.h"
 #include "form/BuiltForm.h"
 #include "model/LCmd.h"
 #include "model/LUnitControl.h"
@@ -33,7 +33,6 @@ public:
     void ConfirmEqReset(int) override {}
     void MarkCurveChanged(int) override {}
     void SetPresetName(PresetList, int, const PresetNameBytes&) override {}
-    std::optional<std::string> ChooseUnitFileName() override { return std::nullopt; }
 
     bool linkUp = false;
     int rereads = 0;

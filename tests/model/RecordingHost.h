@@ -3,8 +3,6 @@
 #include "model/LCmd.h"
 #include "model/UnitHost.h"
 
-#include <optional>
-#include <string>
 #include <vector>
 
 // A host for the parameter model that records what the model asks of it.
@@ -27,7 +25,6 @@ public:
     void SetPresetName(PresetList list, int row, const PresetNameBytes& name) override {
         nameRows.push_back({list, row, name});
     }
-    std::optional<std::string> ChooseUnitFileName() override { return unitFileName; }
 
     void Clear() {
         sent.clear();
@@ -37,7 +34,6 @@ public:
 
     int deviceId = 1;
     bool uiUpdating = false;
-    std::optional<std::string> unitFileName;
     std::vector<Sent> sent;
     std::vector<int> curveMarks;
     std::vector<NameRow> nameRows;

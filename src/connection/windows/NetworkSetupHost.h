@@ -13,8 +13,6 @@ public:
     // DeviceIp: the network candidate's IPv4 address, first octet in the highest byte; 0 for none.
     virtual std::uint32_t GetDeviceIp() const = 0;
     virtual void SetDeviceIp(std::uint32_t address) = 0;
-    // AutoIp: the address mode; the window only ever sets 0 (manual).
-    virtual void SetAutoIp(int mode) = 0;
     // From the hello reply until disconnection.
     virtual bool IsLinkUp() const = 0;
     // While the link button shows the online text.

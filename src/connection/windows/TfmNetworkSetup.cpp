@@ -1,6 +1,7 @@
 #include "connection/windows/TfmNetworkSetup.h"
 
 #include "connection/windows/NetworkSetupHost.h"
+#include "model/Ipv4.h"
 #include "windowbase/EnterKey.h"
 
 #include <initializer_list>
@@ -192,13 +193,12 @@ void TfmNetworkSetup::bnSetClick() {
         const QString address =
             QStringLiteral("%1.%2.%3.%4").arg(octets[0]).arg(octets[1]).arg(octets[2]).arg(octets[3]);
         m_host.ReconnectSocket(address);
-        m_host.SetDeviceIp((octets[0] << 24) | (octets[1] << 16) | (octets[2] << 8) | octets[3]);
+        m_host.SetDeviceIp(PackIpv4(octets));
         m_host.SetShowIpText(QStringLiteral("IP : ") + address);
         applied = true;
     }
 
     if (applied) {
-        m_host.SetAutoIp(0);
         accept();
     }
 }
@@ -228,8 +228,7 @@ void TfmNetworkSetup::showEvent(QShowEvent* event) {
 void TfmNetworkSetup::FormShow() {
     const std::uint32_t address = m_host.GetDeviceIp();
     for (std::size_t i = 0; i < m_edIp.size(); ++i) {
-        const unsigned shift = static_cast<unsigned>(24 - 8 * i);
-        m_edIp[i]->setText(QString::number((address >> shift) & 0xFFU));
+        m_edIp[i]->setText(QString::number(Ipv4Octet(address, i)));
     }
     setWindowTitle(m_host.GetLangText(u"SID_SET_NETWORK"));
     m_rbManualSetting->setText(m_host.GetLangText(u"SID_MANU_NETWORK"));

@@ -61,10 +61,6 @@ void TfmChannelName::SetChannel(int ch) {
     }
 }
 
-void TfmChannelName::SetName(const QString& name) {
-    m_edName->setText(WithoutTrailingBlanks(name));
-}
-
 void TfmChannelName::btnOKClick() {
     // The name left as the box showed it keeps its bytes: nothing is sent, so no code page
     // change between its arrival and now can alter it.

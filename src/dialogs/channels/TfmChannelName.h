@@ -23,8 +23,6 @@ public:
     // Stores the channel (a ChannelIndex), shows "InA :" ... "Out6 :" beside the box and puts the
     // channel's stored name into the box, decoded in the current code page.
     void SetChannel(int ch);
-    // Replaces the text in the box, without its trailing blanks and carriage returns.
-    void SetName(const QString& name);
     int Channel() const { return m_channel; }
 
     // OK: the stored name left as shown closes the window and sends nothing. An edited text the

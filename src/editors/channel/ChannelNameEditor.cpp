@@ -28,7 +28,7 @@ void ChannelNameEditor::Attach() {
         }
         label->SetOnClick([this](Label& sender) {
             if (m_onNameLabelClick) {
-                m_onNameLabelClick(sender.GetTag(), sender.GetCaption());
+                m_onNameLabelClick(sender.GetTag());
             }
         });
     }

@@ -5,14 +5,11 @@
 
 #include <functional>
 
-#include <QString>
-
 // Channel names: the routing page's name labels and the page buttons' hints.
 class ChannelNameEditor : public Editor {
 public:
-    // What a click on a routing-page name label opens: the channel name box for that channel,
-    // given the label's caption.
-    using NameLabelClick = std::function<void(int ch, const QString& caption)>;
+    // What a click on a routing-page name label opens: the channel name box for that channel.
+    using NameLabelClick = std::function<void(int ch)>;
 
     using Editor::Editor;
 

@@ -16,6 +16,7 @@
 #include "model/LUnitControl.h"
 #include "model/ValueCodes.h"
 
+#include <array>
 #include <functional>
 #include <utility>
 
@@ -26,6 +27,50 @@
 namespace {
 
 constexpr int kThresholdOffset = 180; // ThresholdCode = slider position + 180
+
+// A family's record in the model: whose channels have one, how it is read and stored, and its
+// fields by field number (CompField, GateField, LimitField; the threshold is field 0 in each).
+template <class Record, size_t N> struct RecordFields {
+    bool (*hasRecord)(int ch);
+    Record (LUnitControl::*get)(int ch) const;
+    void (LUnitControl::*set)(int ch, const Record& record);
+    std::array<uint16_t Record::*, N> fields;
+};
+static_assert(DynamicsEditor::kCompThreshold == 0 && DynamicsEditor::kGateThreshold == 0 &&
+              DynamicsEditor::kLimitThreshold == 0);
+
+constexpr RecordFields<CompParams, 5> kCompRecord{IsOutput,
+                                                  &LUnitControl::GetComp,
+                                                  &LUnitControl::SetComp,
+                                                  {&CompParams::threshold, &CompParams::attack,
+                                                   &CompParams::release, &CompParams::ratio,
+                                                   &CompParams::knee}};
+constexpr RecordFields<GateParams, 4> kGateRecord{
+    IsInput,
+    &LUnitControl::GetGate,
+    &LUnitControl::SetGate,
+    {&GateParams::threshold, &GateParams::attack, &GateParams::release, &GateParams::hold}};
+constexpr RecordFields<LimitParams, 4> kLimitRecord{
+    IsOutput,
+    &LUnitControl::GetLimit,
+    &LUnitControl::SetLimit,
+    {&LimitParams::threshold, &LimitParams::attack, &LimitParams::release, &LimitParams::knee}};
+
+// One field of a channel's record: read from the model, replaced (a threshold as position + 180)
+// and, unless UiUpdating is set, stored for the channel's link mask and sent. A channel without
+// such a record or a field number the family lacks changes nothing.
+template <class Record, size_t N>
+void SetParam(EditorContext& c, const RecordFields<Record, N>& family, int ch, int field, int value) {
+    if (!family.hasRecord(ch) || field < 0 || static_cast<size_t>(field) >= N) {
+        return;
+    }
+    Record record = (c.Model().*family.get)(ch);
+    record.*family.fields[static_cast<size_t>(field)] =
+        static_cast<uint16_t>(field == 0 ? value + kThresholdOffset : value);
+    if (!c.IsUiUpdating()) {
+        (c.Model().*family.set)(ch, record);
+    }
+}
 
 QString HalfDb(int position) {
     return QString::asprintf("%+1.1fdB", position * 0.5);
@@ -271,95 +316,6 @@ void DynamicsEditor::PutStartTransferCurves() {
     }
 }
 
-// --- the records ---
-
-void DynamicsEditor::SetCompParam(int ch, int field, int value) {
-    EditorContext& c = Context();
-    if (!IsOutput(ch)) {
-        return;
-    }
-    CompParams comp = c.Model().GetComp(ch);
-    const auto v = static_cast<uint16_t>(value);
-    switch (field) {
-    case kCompThreshold:
-        comp.threshold = static_cast<uint16_t>(value + kThresholdOffset);
-        break;
-    case kCompAttack:
-        comp.attack = v;
-        break;
-    case kCompRelease:
-        comp.release = v;
-        break;
-    case kCompRatio:
-        comp.ratio = v;
-        break;
-    case kCompKnee:
-        comp.knee = v;
-        break;
-    default:
-        return;
-    }
-    if (!c.IsUiUpdating()) {
-        c.Model().SetComp(ch, comp);
-    }
-}
-
-void DynamicsEditor::SetGateParam(int ch, int field, int value) {
-    EditorContext& c = Context();
-    if (!IsInput(ch)) {
-        return;
-    }
-    GateParams gate = c.Model().GetGate(ch);
-    const auto v = static_cast<uint16_t>(value);
-    switch (field) {
-    case kGateThreshold:
-        gate.threshold = static_cast<uint16_t>(value + kThresholdOffset);
-        break;
-    case kGateAttack:
-        gate.attack = v;
-        break;
-    case kGateRelease:
-        gate.release = v;
-        break;
-    case kGateHold:
-        gate.hold = v;
-        break;
-    default:
-        return;
-    }
-    if (!c.IsUiUpdating()) {
-        c.Model().SetGate(ch, gate);
-    }
-}
-
-void DynamicsEditor::SetLimitParam(int ch, int field, int value) {
-    EditorContext& c = Context();
-    if (!IsOutput(ch)) {
-        return;
-    }
-    LimitParams limit = c.Model().GetLimit(ch);
-    const auto v = static_cast<uint16_t>(value);
-    switch (field) {
-    case kLimitThreshold:
-        limit.threshold = static_cast<uint16_t>(value + kThresholdOffset);
-        break;
-    case kLimitAttack:
-        limit.attack = v;
-        break;
-    case kLimitRelease:
-        limit.release = v;
-        break;
-    case kLimitKnee:
-        limit.knee = v;
-        break;
-    default:
-        return;
-    }
-    if (!c.IsUiUpdating()) {
-        c.Model().SetLimit(ch, limit);
-    }
-}
-
 // --- the curves ---
 
 void DynamicsEditor::ShowCompCurve(int ch) {
@@ -445,7 +401,7 @@ void DynamicsEditor::CompSliderChange(Slider& sender, int field) {
     m_tmCompDisp->SetEnabled(true);
     m_compRedrawChannel = ch;
     c.compChannel = ch;
-    SetCompParam(ch, field, sender.GetPosition());
+    SetParam(c, kCompRecord, ch, field, sender.GetPosition());
     // The edited output's own box is written here too: its group holds it.
     m_sync.SyncLinkedComp(ch, field, sender.GetPosition());
 }
@@ -468,7 +424,7 @@ void DynamicsEditor::CompUpDownChanging(UpDown& sender, int field, int newValue)
     m_tmCompDisp->SetEnabled(true);
     m_compRedrawChannel = ch;
     c.compChannel = ch;
-    SetCompParam(ch, field, newValue);
+    SetParam(c, kCompRecord, ch, field, newValue);
     m_sync.SyncLinkedComp(ch, field, newValue);
 }
 
@@ -494,7 +450,7 @@ void DynamicsEditor::LimitSliderChange(Slider& sender, int field) {
     box->SetText(field == kLimitThreshold ? HalfDb(position) : PaddedMs(position));
     m_tmLimitDisp->SetEnabled(true);
     m_limitRedrawChannel = ch;
-    SetLimitParam(ch, field, position);
+    SetParam(c, kLimitRecord, ch, field, position);
     m_sync.SyncLinkedLimit(ch, field, position);
 }
 
@@ -515,7 +471,7 @@ void DynamicsEditor::LimitKneeChanging(UpDown& sender, int newValue) {
     box->SetText(KneeText(newValue));
     m_tmLimitDisp->SetEnabled(true);
     m_limitRedrawChannel = ch;
-    SetLimitParam(ch, kLimitKnee, newValue);
+    SetParam(c, kLimitRecord, ch, kLimitKnee, newValue);
     m_sync.SyncLinkedLimit(ch, kLimitKnee, newValue);
 }
 
@@ -540,6 +496,6 @@ void DynamicsEditor::GateSliderChange(Slider& sender, int field) {
         return;
     }
     DrawGate(ch, threshold->GetPosition());
-    SetGateParam(ch, field, position);
+    SetParam(c, kGateRecord, ch, field, position);
     m_sync.SyncLinkedGate(ch, field, position);
 }

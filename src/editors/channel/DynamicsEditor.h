@@ -32,12 +32,6 @@ public:
     // The transfer charts' curves before any image is shown.
     void PutStartTransferCurves();
 
-    // One field of a channel's record: read from the model, replaced (a threshold as position +
-    // 180) and, unless UiUpdating is set, stored for the channel's link mask and sent.
-    void SetCompParam(int ch, int field, int value);
-    void SetGateParam(int ch, int field, int value);
-    void SetLimitParam(int ch, int field, int value);
-
     // Draw a channel's curve and marker from its controls, caption the curve area and make the
     // channel the one the page shows. A missing control ends them before anything changes.
     void ShowCompCurve(int ch);

@@ -78,6 +78,9 @@ void CurveOverlays::Attach() {
     EditorContext& c = Context();
     for (int panel = 0; panel <= kOutputOverview; ++panel) {
         for (int k = SideFirst(panel); k < SideEnd(panel); ++k) {
+            if (k == panel) {
+                continue; // a channel panel has no button for its own channel
+            }
             if (auto* button = c.Find<LampButton>(ShowButtonName(panel, k))) {
                 button->SetOnClick([this, panel](LampButton& sender) { ShowButtonClick(sender, panel); });
             }

@@ -219,7 +219,7 @@ void ParametricEditor::peqPeqInAEditMouseDown(TMyPEQType8& table) {
         return;
     }
     button->SetDown(true);
-    ShowBand(ch, b);
+    ShowBand(ch, b, false);
 }
 
 void ParametricEditor::rzbEq1InAClick(BitmapButton& button) {
@@ -230,11 +230,11 @@ void ParametricEditor::rzbEq1InAClick(BitmapButton& button) {
         c.Find<QWidget>(ChannelName(u"lbFftParam", ch)) == nullptr) {
         return;
     }
-    ShowBand(ch, b);
+    ShowBand(ch, b, false);
     FocusPeqFreqBox(ch);
 }
 
-void ParametricEditor::ShowBand(int ch, int b) {
+void ParametricEditor::ShowBand(int ch, int b, bool evenWhileUpdating) {
     EditorContext& c = Context();
     auto* table = c.Find<TMyPEQType8>(ChannelName(u"peqPeq", ch));
     if (table == nullptr) {
@@ -245,7 +245,11 @@ void ParametricEditor::ShowBand(int ch, int b) {
     const double q = table->GetQValue(b);
     const int t = table->GetTypeValue(b);
     table->SetNowIndex(b);
-    SyncPeqControls(ch, true, q, g, f);
+    if (evenWhileUpdating) {
+        MovePeqControls(ch, true, q, g, f);
+    } else {
+        SyncPeqControls(ch, true, q, g, f);
+    }
     if (Plot* plot = c.Plots(ch)) {
         plot->DrawSectionBlock(b, static_cast<float>(g), BlockCircle);
         plot->ShowSectionParameter(t, b, static_cast<float>(g), static_cast<float>(q), true);
@@ -378,10 +382,14 @@ void ParametricEditor::cvdEqFreqInAKeyDown(ValueBox& box, int key, Qt::KeyboardM
 }
 
 void ParametricEditor::SyncPeqControls(int ch, bool enabled, double q, double gainDb, double freqHz) {
-    EditorContext& c = Context();
-    if (c.IsUiUpdating()) {
+    if (Context().IsUiUpdating()) {
         return;
     }
+    MovePeqControls(ch, enabled, q, gainDb, freqHz);
+}
+
+void ParametricEditor::MovePeqControls(int ch, bool enabled, double q, double gainDb, double freqHz) {
+    EditorContext& c = Context();
     auto* freq = c.Find<Slider>(ChannelName(u"isEqFreq", ch));
     auto* gain = c.Find<Slider>(ChannelName(u"isEqGain", ch));
     auto* bw = c.Find<Slider>(ChannelName(u"isEqBw", ch));
@@ -449,7 +457,9 @@ void ParametricEditor::RefreshPeqViews() {
             return;
         }
         button->SetDown(true);
-        ShowBand(ch, 0);
+        // The band's sliders follow the image just shown, also inside a caller's guard (a
+        // preset file's load holds one around the whole load).
+        ShowBand(ch, 0, true);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "plot/widgets/LProgressBar.h"
 
+#include "plot/widgets/PanelColor.h"
+
 #include <cmath>
 
 #include <QColor>
@@ -14,11 +16,6 @@ constexpr int kDefaultWidth = 14;
 constexpr int kDefaultHeight = 132;
 constexpr TColor kBevelShadow = 0x808080;
 constexpr TColor kBevelLight = 0xFFFFFF;
-
-QColor ToQColor(TColor c) {
-    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                  static_cast<int>((c >> 16) & 0xFF));
-}
 
 // A lowered bevel: shadow on the top and left edges, light on the bottom and right.
 void DrawLoweredBevel(QPainter& p, const QRect& r) {

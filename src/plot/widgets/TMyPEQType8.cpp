@@ -10,6 +10,7 @@
 #include "plot/BandValues.h"
 #include "plot/FilterTables.h"
 #include "plot/widgets/BandBypassButton.h"
+#include "plot/widgets/PanelColor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,11 +43,6 @@ constexpr int kHiddenTop = 10000;
 constexpr int kStepMin[3] = {-kFreqCodeKHz, 0, -kEqGainCodeZero};
 constexpr int kStepMax[3] = {kFreqCodeMax - kFreqCodeKHz, kQIndexMax, kEqGainCodeZero};
 constexpr int kStepStart[3] = {0, 20, 0};
-
-QColor ToQColor(TColor c) {
-    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                  static_cast<int>((c >> 16) & 0xFF));
-}
 
 QString Css(TColor c) {
     return ToQColor(c).name(QColor::HexRgb);

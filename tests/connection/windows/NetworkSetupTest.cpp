@@ -41,7 +41,6 @@ public:
         deviceIp = address;
         deviceIpSet = true;
     }
-    void SetAutoIp(int mode) override { autoIp = mode; }
     bool IsLinkUp() const override { return linkUp; }
     bool IsOnline() const override { return online; }
     int GetDeviceId() const override { return deviceId; }
@@ -59,7 +58,6 @@ public:
     bool online = false;
     bool deviceIpSet = false;
     bool idSet = false;
-    std::optional<int> autoIp;
     std::vector<std::string> reconnected;
     std::string showIpText;
     std::vector<std::string> messages;
@@ -308,9 +306,7 @@ TEST_F(NetworkSetupTest, SetAppliesByTheLinkState) {
         }
         EXPECT_EQ(w.findChild<QLineEdit*>("edId")->text().toStdString(), c.idBoxAfter) << c.name;
         EXPECT_EQ(!w.isVisible(), c.closes) << c.name;
-        EXPECT_EQ(h.autoIp.has_value(), c.closes) << c.name;
         if (c.closes) {
-            EXPECT_EQ(*h.autoIp, 0) << c.name;
             EXPECT_EQ(w.result(), QDialog::Accepted) << c.name;
         }
     }
@@ -362,7 +358,6 @@ TEST_F(NetworkSetupTest, ExitRestoresTheIdAndAppliesNothing) {
     EXPECT_FALSE(host.idSet);
     EXPECT_FALSE(host.deviceIpSet);
     EXPECT_TRUE(host.reconnected.empty());
-    EXPECT_FALSE(host.autoIp);
 }
 
 TEST_F(NetworkSetupTest, OnlineDisablesTheBoxesInSilver) {

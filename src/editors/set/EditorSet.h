@@ -36,7 +36,8 @@ public:
 
     // Puts every editor's handlers on the form's controls; once.
     void Attach();
-    // Puts the model's image into every control, sending nothing; UiUpdating is clear afterwards.
+    // Puts the model's image into every control, sending nothing; UiUpdating is afterwards as it
+    // was before (a guard the caller holds stays open).
     // The channel and graphic-equaliser curves are then computed from what the controls show, and
     // band 1 is selected on every channel page.
     void ShowUnitImage();

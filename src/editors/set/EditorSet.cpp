@@ -1,4 +1,4 @@
-#include "editors/EditorSet.h"
+#include "editors/set/EditorSet.h"
 
 #include "editors/EditorHost.h"
 #include "editors/PresetBarView.h"
