@@ -14,6 +14,7 @@
 #include "lang/LanguageTables.h"
 #include "model/Channels.h"
 #include "plot/FilterTables.h"
+#include "plot/widgets/PanelColor.h"
 #include "plot/widgets/TMyPEQType8.h"
 
 #include <algorithm>
@@ -107,7 +108,7 @@ bool NamesAChannel(const QString& text) {
 
 bool IsBandColor(const QColor& color) {
     return std::any_of(BandColors.begin(), BandColors.end(),
-                       [&](TColor c) { return formlook::FromTColor(c).rgb() == color.rgb(); });
+                       [&](TColor c) { return ToQColor(c).rgb() == color.rgb(); });
 }
 
 // The line of text as wide as the text, centred in `area` by `alignment` (vertically always
