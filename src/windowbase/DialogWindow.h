@@ -24,9 +24,10 @@ public:
     int ShowModal();
     // Shows the window without blocking; a window already shown is only brought to the front.
     void Show();
-    // Shows the window without blocking anything, above the window it belongs to (its parent: the
-    // window manager keeps a window above the one it is transient for), and gives it the keyboard.
-    // Both windows stay usable. A window already shown is only brought to the front.
+    // Shows the window without blocking anything, above the window it belongs to (its parent, which
+    // it is transient for; it stays on top while shown, as a modal parent would cover it), and
+    // gives it the keyboard. Both windows stay usable. A window already shown is only brought to
+    // the front.
     void ShowBeside();
 
 protected:
