@@ -30,6 +30,9 @@ void DialogWindow::ShowBeside() {
         return;
     }
     setWindowModality(Qt::NonModal);
+    // A window manager keeps a modal window above the windows that belong to it (openbox does), so
+    // the window it is transient for would cover it: it stays on top while it is shown.
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
     m_openerOnTop.Follow(*this);
     show();
     raise();

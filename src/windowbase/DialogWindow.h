@@ -29,9 +29,10 @@ public:
     // window's loop (nor in one of its own still unwinding). A window already shown is only
     // brought to the front.
     void ShowModalNoWait();
-    // Shows the window without blocking anything, above the window it belongs to (its parent: the
-    // window manager keeps a window above the one it is transient for), and gives it the keyboard.
-    // Both windows stay usable. A window already shown is only brought to the front.
+    // Shows the window without blocking anything, above the window it belongs to (its parent, which
+    // it is transient for; it stays on top while shown, as a modal parent would cover it), and
+    // gives it the keyboard. Both windows stay usable. A window already shown is only brought to
+    // the front.
     void ShowBeside();
 
 protected:

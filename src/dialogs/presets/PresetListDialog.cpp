@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <string_view>
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -117,6 +119,17 @@ void PresetListDialog::vledPresetNameSelectCell(int gridRow) {
         m_nameBox->setParent(this, m_nameBox->windowFlags());
     }
     m_nameBox->ShowBeside();
+    m_boxJustOpened = true;
+    QTimer::singleShot(QApplication::doubleClickInterval(), this, [this] { m_boxJustOpened = false; });
+}
+
+bool PresetListDialog::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && m_boxJustOpened && m_nameBox != nullptr &&
+        m_nameBox->isVisible()) {
+        m_boxJustOpened = false;
+        m_nameBox->activateWindow();
+    }
+    return DialogWindow::event(event);
 }
 
 void PresetListDialog::showEvent(QShowEvent* event) {

@@ -44,6 +44,7 @@ protected:
     PresetListDialog(PresetDialogHost& host, bool store, QWidget* parent);
     void ApplyTexts() override;
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -55,6 +56,9 @@ private:
     const int m_rows;
     std::string m_text;
     TfmStoreName* m_nameBox = nullptr;
+    // The name box was just opened: the second click of a double click, which activates the list,
+    // still leaves the keyboard in the box.
+    bool m_boxJustOpened = false;
     QLabel* m_lPresetSelect = nullptr;
     QTableWidget* m_grid = nullptr;
     QPushButton* m_cancel = nullptr;
