@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,12 @@ std::vector<HeldMessage>& Held() {
     return held;
 }
 
+// Qt may log from a thread of its own while the application starts.
+std::mutex& HeldMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
 void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtFatalMsg) {
         const QByteArray display = Env("DISPLAY");
@@ -39,6 +46,7 @@ void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text
         std::fflush(stderr);
         std::_Exit(1);
     }
+    const std::lock_guard lock(HeldMutex());
     Held().push_back({type, context.category != nullptr ? context.category : "", text});
 }
 
@@ -59,7 +67,10 @@ DisplayGuard::DisplayGuard() {
 DisplayGuard::~DisplayGuard() {
     qInstallMessageHandler(g_previous);
     std::vector<HeldMessage> held;
-    held.swap(Held());
+    {
+        const std::lock_guard lock(HeldMutex());
+        held.swap(Held());
+    }
     for (const HeldMessage& m : held) {
         const QMessageLogContext context(nullptr, 0, nullptr,
                                          m.category.empty() ? nullptr : m.category.c_str());

@@ -48,6 +48,8 @@ key() { sed -n "s/^$1=//p" "$desktop"; }
 [ "$(key Exec)" = narvo-editor ] || fail "the desktop entry runs '$(key Exec)', not narvo-editor"
 [ "$(key Icon)" = "$id" ] || fail "the desktop entry's icon is '$(key Icon)', not $id"
 [ "$(key Type)" = Application ] || fail "the desktop entry is no application"
+# The editor's window class (its application name), the same in every version.
+[ "$(key StartupWMClass)" = narvo-editor ] || fail "the desktop entry's window class is '$(key StartupWMClass)'"
 if command -v desktop-file-validate >/dev/null; then
     report=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $report"
     ! grep -qiE '(error|warning):' <<<"$report" || fail "desktop-file-validate: $report"
