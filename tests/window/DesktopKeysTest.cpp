@@ -183,25 +183,41 @@ struct LinkedEditor {
 
     // Waits until every frame the editor has handed to its link so far has reached the processor:
     // a mute frame that changes nothing goes last (no key on a page sends one) and is awaited.
-    // Returns the frames up to it, from `from` on, without it.
+    // Returns the frames from `from` on, without that marker.
     std::vector<LCmd> SettledSince(size_t from) {
         const int ch = kInA;
-        const auto mutes = [&] {
-            size_t n = 0;
-            for (const LCmd& c : SentSince(0)) {
-                n += c.GetCommand() == cmd::kMute ? 1 : 0;
+        const size_t markerFrom = sim.ReceivedFrames().size();
+        const auto markerAt = [&]() -> size_t {
+            const auto received = sim.ReceivedFrames();
+            for (size_t i = markerFrom; i < received.size(); ++i) {
+                const LCmd c(received[i]);
+                if (c.GetCommand() == cmd::kMute && !c.GetData().empty() && c.GetData()[0] == ch) {
+                    return i;
+                }
             }
-            return n;
+            return received.size();
         };
-        const size_t before = mutes();
         main->SendCmd(CM_MCS_MUTE(static_cast<uint8_t>(main->GetDeviceId()), ch,
                                   main->UnitControl().IsMuted(ch) ? 1 : 0),
                       true);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return mutes() > before; }, 20000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return markerAt() < sim.ReceivedFrames().size(); }, 20000))
             << "the processor got no marker";
-        std::vector<LCmd> sent = SentSince(from);
-        while (!sent.empty() && sent.back().GetCommand() == cmd::kMute) {
-            sent.pop_back();
+        // A few sends leave on a timer after the edit that caused them: wait until the frames stop.
+        for (int quiet = 0; quiet < 40; ++quiet) {
+            const size_t seen = sim.ReceivedFrames().size();
+            QTest::qWait(250);
+            if (sim.ReceivedFrames().size() == seen) {
+                break;
+            }
+        }
+        const size_t marker = markerAt();
+        const auto received = sim.ReceivedFrames();
+        std::vector<LCmd> sent;
+        for (size_t i = from; i < received.size(); ++i) {
+            const LCmd c(received[i]);
+            if (i != marker && c.GetCommand() != cmd::kLevels && c.GetCommand() != cmd::kKeepAlive) {
+                sent.push_back(c);
+            }
         }
         return sent;
     }
