@@ -77,15 +77,12 @@ wait_for $kWaitSeconds find_form_top || true
 shot english
 menu_open() { (($(x search --onlyvisible --classname . 2>/dev/null | wc -l) > before_menu)); }
 before_menu=$(x search --onlyvisible --classname . 2>/dev/null | wc -l)
-x mousemove $((win_x + 20)) $((win_y + (form_top - win_y) / 2)) click 1
-wait_for $kWaitSeconds menu_open || fail "the File menu did not open"
-# Seven to the right is the language menu, opened on its first shown item, 中文. Each step opens a
-# menu of its own; under a sanitizer on a busy machine that takes a while, and a step pressed
-# before its menu is up is lost, so the steps are slow.
-for ((step = 0; step < 7; step++)); do
-    x key Right
-    sleep 0.6
-done
+# The language menu's title, "语言(G)", sits after Channel Name; it opens on its first item, 中文.
+x mousemove $((win_x + 454)) $((win_y + (form_top - win_y) / 2)) click 1
+wait_for $kWaitSeconds menu_open || fail "the language menu did not open"
+sleep 0.6
+x key Down
+sleep 0.6
 shot language_menu
 x key Return
 sleep 1
