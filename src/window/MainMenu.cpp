@@ -113,15 +113,12 @@ void TfmMain::BuildMenu() {
         }
     }
 
-    // F10 opens the first menu shown, as on other desktops; the arrow keys go on from there. The
-    // bar takes the keyboard first, so that the arrows still step along it past a title without a
-    // menu of its own (Link, About), whose highlight closes the open menu.
+    // F10 opens the first menu shown, as on other desktops; the arrow keys go on from there.
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
     f10->setContext(Qt::WindowShortcut);
     connect(f10, &QShortcut::activated, this, [bar] {
         for (QAction* action : bar->actions()) {
             if (action->isVisible() && action->isEnabled() && !action->isSeparator()) {
-                bar->setFocus(Qt::MenuBarFocusReason);
                 bar->setActiveAction(action);
                 return;
             }

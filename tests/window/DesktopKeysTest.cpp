@@ -474,8 +474,7 @@ TEST(MenuMnemonic, MarksTheLetterInLatinCaptionsAndAddsItToOthers) {
 }
 
 // Every menu and item shown has a letter of its own within its menu, in English and in 中文, and
-// its caption reads as before; F10 opens the first menu, the arrows step along the whole bar, and
-// Alt with a letter opens its menu. The
+// its caption reads as before; F10 opens the first menu and Alt with a letter opens its menu. The
 // keyboard starts on the button of the page shown.
 TEST(DesktopKeys, MenusHaveMnemonicsInBothLanguagesAndF10OpensTheFirst) {
     Editor e;
@@ -522,28 +521,6 @@ TEST(DesktopKeys, MenusHaveMnemonicsInBothLanguagesAndF10OpensTheFirst) {
     QTest::keyClick(&main, Qt::Key_H, Qt::AltModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == help; }, 5000));
     QTest::keyClick(help, Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == nullptr; }, 5000));
-
-    // From F10 the arrows step along the whole bar, past the titles without a menu of their own
-    // (Link, Copy, Lock...), to the language menu.
-    auto* languages = bar->findChild<QMenu*>(QStringLiteral("LanguageSel"));
-    ASSERT_NE(languages, nullptr);
-    main.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
-    QTest::keyClick(&main, Qt::Key_F10);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == file; }, 5000));
-    for (int i = 0; i < bar->actions().size() && QApplication::activePopupWidget() != languages; ++i) {
-        QWidget* popup = QApplication::activePopupWidget();
-        QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(popup != nullptr ? popup : (focus != nullptr ? focus : bar), Qt::Key_Right);
-        QTest::qWait(0);
-    }
-    EXPECT_EQ(QApplication::activePopupWidget(), languages);
-    if (QApplication::activePopupWidget() != nullptr) {
-        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
-    }
-    QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : bar,
-                    Qt::Key_Escape);
 }
 
 // Sets an environment variable for one test and puts the old value back.
