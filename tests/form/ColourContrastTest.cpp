@@ -3,6 +3,7 @@
 // measured from a picture of the form, as it is painted behind the middle of the letters.
 
 #include "BuiltForm.h"
+#include "UnlinkedPageHost.h"
 #include "controls/ControlText.h"
 #include "controls/Controls.h"
 #include "form/FormLayout.h"
@@ -48,20 +49,7 @@ double Ratio(QRgb a, QRgb b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-// Stands in for the main window: unlinked channels, nothing to redraw.
-class Host : public PageHost {
-public:
-    int GetCurrentPage() const override { return m_page; }
-    void SetCurrentPage(int page) override { m_page = page; }
-    int GetChannelLinkMask(int ch) const override { return ch < 2 ? 1 << ch : 1 << (ch - 2); }
-    void SetSerialExtraResends() override {}
-    void RedrawTotalCurve(int, int) override {}
-    void RefreshGainOverview() override {}
-    void RefreshCurveOverlays(int) override {}
-
-private:
-    int m_page = menupage::kGain;
-};
+using Host = UnlinkedPageHost;
 
 // The main window's texts of a language, as the language menu puts them on the form.
 void ApplyTexts(QWidget& root, QStringView language) {

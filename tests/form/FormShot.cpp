@@ -3,6 +3,7 @@
 //   form_shot <width> <height> <page> <file.png>
 // <page> is a MenuPage number or a page name (Gain, InA, Out1, Comp, Delay, Matrix, Gate, Limit, Geq).
 
+#include "UnlinkedPageHost.h"
 #include "controls/Controls.h"
 #include "form/FormLayout.h"
 #include "form/FormNames.h"
@@ -21,20 +22,7 @@
 
 namespace {
 
-// Stands in for the main window: unlinked channels, nothing to redraw.
-class ShotHost : public PageHost {
-public:
-    int GetCurrentPage() const override { return m_page; }
-    void SetCurrentPage(int page) override { m_page = page; }
-    int GetChannelLinkMask(int ch) const override { return ch < 2 ? 1 << ch : 1 << (ch - 2); }
-    void SetSerialExtraResends() override {}
-    void RedrawTotalCurve(int, int) override {}
-    void RefreshGainOverview() override {}
-    void RefreshCurveOverlays(int) override {}
-
-private:
-    int m_page = menupage::kGain;
-};
+using ShotHost = UnlinkedPageHost;
 
 int PageOf(const QString& text) {
     bool number = false;
