@@ -1,3 +1,4 @@
+#include "window/MenuBarKeys.h"
 #include "window/MenuMnemonic.h"
 #include "window/TfmMain.h"
 
@@ -113,15 +114,9 @@ void TfmMain::BuildMenu() {
         }
     }
 
-    // F10 opens the first menu shown, as on other desktops; the arrow keys go on from there.
+    // F10 gives the menu bar the keyboard, as on other desktops; the arrow keys go on from there.
+    auto* keys = new MenuBarKeys(*bar);
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
     f10->setContext(Qt::WindowShortcut);
-    connect(f10, &QShortcut::activated, this, [bar] {
-        for (QAction* action : bar->actions()) {
-            if (action->isVisible() && action->isEnabled() && !action->isSeparator()) {
-                bar->setActiveAction(action);
-                return;
-            }
-        }
-    });
+    connect(f10, &QShortcut::activated, keys, &MenuBarKeys::Open);
 }

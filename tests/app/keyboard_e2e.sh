@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The whole editor under a window manager (openbox) beside a simulated processor, used with the
 # keyboard only: F10 and a letter save a preset file, Ctrl+PageDown brings the GEQ page, Tab and Up
-# move InA's first band, Tab and Space open Store (a name typed, stored) and Recall, Alt with a
-# letter opens Link Selection and Setting ID/IP. The processor receives exactly the frames of those
-# commands.
+# move InA's first band, Tab and Space open Store (a name typed, stored) and Recall, F10 and the
+# arrows reach Link Selection and give the keyboard back to Recall, Alt with a letter opens Link
+# Selection and Setting ID/IP. The processor receives exactly the frames of those commands.
 #
 # Everything runs in a network namespace of its own in which the default address sits on the
 # loopback interface, on an Xvfb of its own with openbox on it. Screenshots are left beside the logs.
@@ -160,9 +160,23 @@ shot recalled
 
 # ---- Link Selection and Setting ID/IP by their letters ------------------------------------------
 
+# F10 opens File; Right steps to Link, a title without a menu, and Enter chooses it.
+x key F10
+x key --delay 150 Right Return
+wait_for $kWaitSeconds has_window "Link Selection" || fail "F10, Right and Enter opened no Link Selection"
+shot link-selection
+x key Escape
+wait_for 10 no_window "Link Selection" || fail "Escape did not close Link Selection"
+wait_for 10 is_active "$main" || fail "the main window did not get the keyboard back after Link Selection"
+# The keyboard is back on Recall, where it was before F10: Space opens its list again.
+x key space
+wait_for $kWaitSeconds has_window "Recall Preset" || fail "after the menu bar the keyboard was not back on Recall"
+x key Escape
+wait_for 10 no_window "Recall Preset" || fail "Escape did not close the recall list"
+wait_for 10 is_active "$main" || fail "the main window did not get the keyboard back after the recall list"
+
 x key alt+l
 wait_for $kWaitSeconds has_window "Link Selection" || fail "Alt+L opened no Link Selection"
-shot link-selection
 x key Escape
 wait_for 10 no_window "Link Selection" || fail "Escape did not close Link Selection"
 wait_for 10 is_active "$main" || fail "the main window did not get the keyboard back after Link Selection"

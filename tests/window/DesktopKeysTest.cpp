@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +44,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUuid>
+#include <QWindow>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -521,6 +523,81 @@ TEST(DesktopKeys, MenusHaveMnemonicsInBothLanguagesAndF10OpensTheFirst) {
     QTest::keyClick(&main, Qt::Key_H, Qt::AltModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == help; }, 5000));
     QTest::keyClick(help, Qt::Key_Escape);
+}
+
+// F10 gives the menu bar the keyboard: the arrows step along every title shown, those without a
+// menu of their own too, Enter chooses one of those, and the keyboard goes back to the control
+// that had it, after Escape as after a command.
+TEST(DesktopKeys, F10GivesTheBarTheKeyboardAndItComesBackAfterwards) {
+    Editor e;
+    TfmMain& main = *e.main;
+    QMenuBar* bar = main.menuBar();
+    QWidget* start = QApplication::focusWidget();
+    ASSERT_NE(start, nullptr);
+    // A key goes where the keyboard is: to the open menu, else to the focus.
+    const auto press = [](Qt::Key key) {
+        QWidget* target = QApplication::activePopupWidget();
+        if (target == nullptr) {
+            target = QApplication::focusWidget();
+        }
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, key);
+    };
+    // The offscreen platform leaves the keyboard with the last menu closed; a desktop gives it back
+    // to the main window.
+    const auto f10 = [&] {
+        main.activateWindow();
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == main.windowHandle(); }, 5000));
+        QTest::keyClick(&main, Qt::Key_F10);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return QApplication::activePopupWidget() == bar->actions()[0]->menu(); }, 5000));
+    };
+    const auto backAtStart = [&] {
+        return QTest::qWaitFor(
+            [&] {
+                return QApplication::activePopupWidget() == nullptr && main.focusWidget() == start &&
+                       bar->activeAction() == nullptr;
+            },
+            5000);
+    };
+    std::vector<QAction*> titles;
+    for (QAction* action : bar->actions()) {
+        if (action->isVisible() && !action->isSeparator()) {
+            titles.push_back(action);
+        }
+    }
+    ASSERT_GE(titles.size(), 3U);
+    ASSERT_NE(titles[0]->menu(), nullptr);
+    ASSERT_EQ(titles[1]->menu(), nullptr); // the first title without a menu of its own
+    ASSERT_EQ(titles[1]->objectName(), QStringLiteral("Link"));
+
+    f10();
+    for (size_t i = 1; i < titles.size(); ++i) {
+        SCOPED_TRACE(titles[i]->objectName().toStdString());
+        press(Qt::Key_Right);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bar->activeAction() == titles[i]; }, 5000));
+        QWidget* menu = titles[i]->menu();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == menu; }, 5000));
+    }
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(backAtStart()) << "Escape on the last title";
+
+    // F10, Right to Link, Enter: Link Selection; closed, the keyboard is back where it was.
+    f10();
+    press(Qt::Key_Right);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->activeAction() == titles[1]; }, 5000));
+    WithModal([&] { press(Qt::Key_Return); },
+              [&](QWidget& modal) {
+                  EXPECT_EQ(modal.objectName(), QStringLiteral("fmLinkSel"));
+                  modal.close();
+              });
+    EXPECT_TRUE(backAtStart()) << "after Link Selection";
+
+    // A command of a menu: File > Save, its dialog cancelled.
+    f10();
+    WithModal([&] { press(Qt::Key_S); }, [](QWidget& modal) { modal.close(); });
+    EXPECT_TRUE(backAtStart()) << "after File > Save";
 }
 
 // Sets an environment variable for one test and puts the old value back.

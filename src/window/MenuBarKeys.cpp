@@ -1,0 +1,83 @@
+#include "window/MenuBarKeys.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+
+MenuBarKeys::MenuBarKeys(QMenuBar& bar) : QObject(&bar), m_bar(bar) {
+    m_bar.installEventFilter(this);
+    // A menu closing may end the bar's turn (a command chosen, Escape twice) or only step to the
+    // next title; which one shows once the events of the step have run.
+    for (QMenu* menu : m_bar.findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
+        connect(menu, &QMenu::aboutToHide, this, &MenuBarKeys::CheckLetGoLater);
+    }
+    // A title without a menu chosen by Enter stays lit on the bar; choosing it ends the bar's turn.
+    connect(&m_bar, &QMenuBar::triggered, this, [this](QAction* action) {
+        if (action->menu() == nullptr && m_bar.actions().contains(action)) {
+            m_titleChosen = true;
+        }
+        CheckLetGoLater();
+    });
+}
+
+void MenuBarKeys::Open() {
+    QAction* first = nullptr;
+    for (QAction* action : m_bar.actions()) {
+        if (action->isVisible() && action->isEnabled() && !action->isSeparator()) {
+            first = action;
+            break;
+        }
+    }
+    if (first == nullptr) {
+        return;
+    }
+    if (!m_holding) {
+        QWidget* had = m_bar.window()->focusWidget();
+        m_returnTo = had != &m_bar ? had : nullptr;
+        m_holding = true;
+    }
+    m_titleChosen = false;
+    // With the keyboard on the bar, the arrow keys reach it also while a title without a menu is
+    // the current one.
+    m_bar.setFocus(Qt::MenuBarFocusReason);
+    m_bar.setActiveAction(first);
+}
+
+bool MenuBarKeys::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &m_bar && event->type() == QEvent::FocusOut) {
+        CheckLetGoLater();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void MenuBarKeys::CheckLetGoLater() {
+    if (m_holding) {
+        QTimer::singleShot(0, this, &MenuBarKeys::CheckLetGo);
+    }
+}
+
+void MenuBarKeys::CheckLetGo() {
+    if (!m_holding || QApplication::activePopupWidget() != nullptr) {
+        return; // a menu of the bar is open
+    }
+    const bool onBar = m_bar.window()->focusWidget() == &m_bar;
+    if (onBar && m_bar.activeAction() != nullptr && !m_titleChosen) {
+        return; // stepping along the titles
+    }
+    m_holding = false;
+    QWidget* now = m_bar.window()->focusWidget();
+    if (now == nullptr || now == &m_bar) {
+        if (m_returnTo != nullptr && m_returnTo->isVisible() && m_returnTo->isEnabled()) {
+            m_returnTo->setFocus(Qt::MenuBarFocusReason);
+        } else if (onBar) {
+            m_bar.clearFocus();
+        }
+    }
+    if (m_bar.activeAction() != nullptr && QApplication::activePopupWidget() == nullptr) {
+        m_bar.setActiveAction(nullptr); // no title left lit
+    }
+    m_returnTo = nullptr;
+}

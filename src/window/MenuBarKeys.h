@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QMenuBar;
+class QWidget;
+
+// F10 hands the keyboard to the menu bar as desktops do: the first title opens, Left and Right
+// step along every title, those without a menu of their own as well (Enter chooses one of them),
+// and once the bar lets go - Escape, a command chosen, a click elsewhere - the keyboard goes back
+// to the control that had it.
+class MenuBarKeys : public QObject {
+public:
+    // Lives as long as `bar`, as its child.
+    explicit MenuBarKeys(QMenuBar& bar);
+
+    // What F10 does.
+    void Open();
+    // From Open until the bar lets go.
+    bool IsHolding() const { return m_holding; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // After the bar or one of its menus may have let go: once neither a menu nor a title holds the
+    // keyboard, it goes back.
+    void CheckLetGoLater();
+    void CheckLetGo();
+
+    QMenuBar& m_bar;
+    QPointer<QWidget> m_returnTo;
+    bool m_holding = false;
+    bool m_titleChosen = false;
+};
