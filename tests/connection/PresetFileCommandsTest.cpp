@@ -223,7 +223,7 @@ TEST_P(PresetOpenRefusedTest, SaysOpenFileErrorAndChangesNothing) {
     sim.ClearReceived();
 
     files.OpenCommand();
-    Pump(100);
+    ASSERT_TRUE(WaitNextPoll()); // anything the refused file asked would have come first
 
     // The message names the file.
     EXPECT_EQ(host.information,
@@ -297,7 +297,7 @@ TEST_P(PresetOpenLinkedTest, SendsEveryParameterAndClosesTheProgressAfterThem) {
     ConnectAndSettle();
     if (!pollRunning) {
         conversation.StopLevelPoll();
-        Pump(400);
+        ASSERT_TRUE(WaitLinkIdle()); // a level request already under way
     }
     const std::vector<uint8_t> file = PresetFileOf(EditedImage());
     const std::string path = PathOf("setting.prs");
@@ -309,7 +309,8 @@ TEST_P(PresetOpenLinkedTest, SendsEveryParameterAndClosesTheProgressAfterThem) {
     EXPECT_TRUE(host.process.IsShowPending());
     ASSERT_TRUE(WaitUntil([this] { return conversation.GetCloseOnLevelReply() == 0; }));
     ASSERT_TRUE(WaitProgressClosed());
-    Pump(100);
+    // The keep-alive sent as the window closed, and anything after it.
+    ASSERT_TRUE(pollRunning ? WaitNextPoll() : WaitLinkIdle());
 
     const std::vector<Request> expected = RequestsOfLoading(file);
     std::vector<Request> got = RequestsWithout(cmd::kLevels);
@@ -369,7 +370,7 @@ TEST_P(SlowFileTest, EveryCommandOfTheFileReachesASlowProcessorThatAnswersEach) 
     ASSERT_EQ(host.linkBrokenCount, 0);
     const auto took = Clock::now() - started;
     EXPECT_TRUE(WaitProgressClosed());
-    Pump(100);
+    ASSERT_TRUE(WaitLinkIdle()); // the keep-alive that closed the window
 
     // The whole file, then the level request behind it and the keep-alive that closed the window.
     std::vector<Request> expected = RequestsOfLoading(file);
