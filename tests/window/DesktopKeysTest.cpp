@@ -3,6 +3,7 @@
 #include "OfflineWindow.h"
 #include "connection/Conversation.h"
 #include "controls/Controls.h"
+#include "controls/OneShotTimer.h"
 #include "dialogs/presets/TfmRecallPreset.h"
 #include "dialogs/presets/TfmStoreName.h"
 #include "dialogs/presets/TfmStorePreset.h"
@@ -202,14 +203,18 @@ struct LinkedEditor {
                       true);
         EXPECT_TRUE(QTest::qWaitFor([&] { return markerAt() < sim.ReceivedFrames().size(); }, 20000))
             << "the processor got no marker";
-        // A few sends leave on a timer after the edit that caused them: wait until the frames stop.
-        for (int quiet = 0; quiet < 40; ++quiet) {
-            const size_t seen = sim.ReceivedFrames().size();
-            QTest::qWait(250);
-            if (sim.ReceivedFrames().size() == seen) {
-                break;
+        // A few sends leave on the 1 ms timers an edit starts (their redraws): wait until none of
+        // those is pending and the link has sent, and heard the answer to, everything it holds.
+        const auto settled = [&] {
+            for (const OneShotTimer* timer : main->findChildren<OneShotTimer*>()) {
+                if (timer->IsEnabled() && !timer->IsRepeating() && timer->GetInterval() <= 1) {
+                    return false;
+                }
             }
-        }
+            const Link* link = main->GetConversation().OpenLink();
+            return link == nullptr || (!link->IsBusy() && link->QueuedCount() == 0);
+        };
+        EXPECT_TRUE(QTest::qWaitFor(settled, 20000)) << "the sends did not settle";
         const size_t marker = markerAt();
         const auto received = sim.ReceivedFrames();
         std::vector<LCmd> sent;

@@ -108,7 +108,11 @@ Outcome Observe(TfmMain& main, const std::function<void()>& click) {
     });
     closer.start();
     click();
-    QTest::qWait(20); // a window shown from a zero timer comes up here
+    // A window shown from a zero timer comes up before this marker: due timers fire in the order
+    // of their deadlines, however busy the machine.
+    bool passed = false;
+    QTimer::singleShot(20, Qt::PreciseTimer, [&passed] { passed = true; });
+    EXPECT_TRUE(WaitUntil([&passed] { return passed; }));
     closer.stop();
     for (const QString& name : VisibleWindows(main)) {
         if (!before.contains(name)) {
