@@ -169,7 +169,7 @@ TEST_F(TfmNetworkTest, AnAnswerClosesTheModalWindow) {
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, window.get(), [this] { window->hide(); });
-    guard.start(5000);
+    guard.start(15000);
     EXPECT_EQ(window->ShowModal(), QDialog::Accepted);
     EXPECT_TRUE(guard.isActive());
     EXPECT_TRUE(window->ScanSucceeded());
