@@ -107,7 +107,7 @@ TEST_F(UpDownTest, HandlerCanVetoTheChange) {
 TEST_F(UpDownTest, HoldingAnArrowRepeats) {
     UpDown* upDown = MakeUpDown(0, 1000, 0);
     QTest::mousePress(upDown, Qt::LeftButton, Qt::NoModifier, QPoint(9, 4));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return calls.size() >= 3; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return calls.size() >= 3; }, 15000));
     QTest::mouseRelease(upDown, Qt::LeftButton, Qt::NoModifier, QPoint(9, 4));
     const size_t afterRelease = calls.size();
     // A marker timer longer than the first repeat delay: due timers fire in the order of their

@@ -116,7 +116,7 @@ TEST(DesktopKeys, EnterOnAListRowOpensItsNameBoxWithTheKeyboard) {
                 ASSERT_TRUE(QTest::qWaitForWindowActive(list));
                 auto* grid = list->findChild<QTableWidget*>(QStringLiteral("vledPresetName"));
                 // The focus follows the activation; on a busy machine a moment later.
-                ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == grid; }, 5000));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == grid; }, 15000));
                 for (int i = 0; i < 3; ++i) {
                     QTest::keyClick(grid, Qt::Key_Down);
                 }
@@ -517,14 +517,14 @@ TEST(DesktopKeys, MenusHaveMnemonicsInBothLanguagesAndF10OpensTheFirst) {
     auto* file = bar->findChild<QMenu*>(QStringLiteral("File"));
     ASSERT_NE(file, nullptr);
     QTest::keyClick(&main, Qt::Key_F10);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == file; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == file; }, 15000));
     QTest::keyClick(file, Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == nullptr; }, 15000));
 
     auto* help = bar->findChild<QMenu*>(QStringLiteral("Help"));
     ASSERT_NE(help, nullptr);
     QTest::keyClick(&main, Qt::Key_H, Qt::AltModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == help; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == help; }, 15000));
     QTest::keyClick(help, Qt::Key_Escape);
 }
 

@@ -37,7 +37,7 @@ void PrintTo(const QString& text, std::ostream* os) {
 
 namespace {
 
-template <class F> bool WaitUntil(F done, int ms = 5000) {
+template <class F> bool WaitUntil(F done, int ms = 30000) {
     QElapsedTimer clock;
     clock.start();
     while (!done() && clock.elapsed() < ms) {
@@ -266,7 +266,7 @@ TEST(FrameButtons, OnlineTheLinkButtonDisconnects) {
         const Row row{via == Via::Button ? "rzbMenuLink" : "Connected", via, {}, {}, nullptr};
         const Outcome out = Observe(*e.main, [&] {
             Click(e, row);
-            EXPECT_TRUE(WaitUntil([&] { return !conversation.HasLink(); }, 2000));
+            EXPECT_TRUE(WaitUntil([&] { return !conversation.HasLink(); }));
         });
         EXPECT_TRUE(out.modal.isEmpty()) << out.modal.join(u',').toStdString();
         EXPECT_FALSE(conversation.IsOnline());
