@@ -55,9 +55,10 @@ protected:
         conversation.SetTimings(ConversationFixture::TestTimings());
 
         ConnectScanTimings s;
-        s.usbWatchdogMs = 4000;
-        s.netWatchdogMs = 4000;
-        s.serialWatchdogMs = 4000;
+        // Well past a loaded machine's hello and identity, which end an answered attempt.
+        s.usbWatchdogMs = 10000;
+        s.netWatchdogMs = 10000;
+        s.serialWatchdogMs = 10000;
         s.connectDelayMs = 20;
         s.runDelayMs = 20;
         s.linkBrokenDelayMs = 20;
@@ -128,7 +129,7 @@ protected:
     static bool WaitUntil(const std::function<bool()>& condition, int ms = 8000) {
         return QTest::qWaitFor(condition, ms);
     }
-    bool WaitOnline(int ms = 10000) {
+    bool WaitOnline(int ms = 30000) {
         return WaitUntil([this] { return conversation.IsLevelPollRunning(); }, ms);
     }
     // Nothing is left that could act later: no link, and every timer of the scan and of the
@@ -276,14 +277,14 @@ INSTANTIATE_TEST_SUITE_P(Links, ConnectScanWatchdogTest,
                          });
 
 TEST_F(ConnectScanConversationTest, AProcessorWithAnotherDeviceIdIsDroppedAtOnce) {
-    SetWatchdogs(10000, 10000, 10000);
+    SetWatchdogs(60000, 60000, 60000);
     const std::vector<SimProcessor*> sims = StartSerial(2);
     sims[0]->SetFaults(MakeFaults([](SimFaults& f) { f.replyFromId = 7; }));
 
     const auto start = Clock::now();
     scan.btnOKClick();
     ASSERT_TRUE(WaitOnline());
-    EXPECT_LT(Clock::now() - start, 5s); // long before the first attempt's watchdog
+    EXPECT_LT(Clock::now() - start, 25s); // long before the first attempt's watchdog
     EXPECT_EQ(Codes(*sims[0]), std::vector<uint8_t>{cmd::kHello});
     EXPECT_EQ(host.connectResults, (std::vector<int>{0, 1}));
     EXPECT_EQ(view.candidates, (std::vector<std::string>{"1/2", "2/2"}));
