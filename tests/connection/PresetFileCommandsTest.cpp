@@ -4,6 +4,7 @@
 #include "model/PresetFiles.h"
 #include "model/RecordingHost.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -377,7 +378,11 @@ TEST_P(SlowFileTest, EveryCommandOfTheFileReachesASlowProcessorThatAnswersEach) 
     ASSERT_EQ(expected.size(), 229u);
     expected.push_back({cmd::kLevels, {}});
     expected.push_back({cmd::kKeepAlive, {}});
-    const std::vector<Request> got = Requests();
+    // On a busy machine an answer may come after the short time-out: the link then resends the
+    // request, and the processor gets the same frame twice in a row (the file has no such pair).
+    ASSERT_EQ(std::adjacent_find(expected.begin(), expected.end()), expected.end());
+    std::vector<Request> got = Requests();
+    got.erase(std::unique(got.begin(), got.end()), got.end());
     ASSERT_GE(got.size(), expected.size());
     EXPECT_EQ(std::vector<Request>(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(expected.size())),
               expected);
