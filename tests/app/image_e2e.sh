@@ -150,7 +150,9 @@ readonly kMuteMask=896
 x mousemove $(($(mute_left 0) + 24)) $((mute_top + 12)) click 1
 changed() { [ -n "$(differences "$work/start.bin" "$work/now.bin")" ]; }
 wait_for $kWaitSeconds changed || fail "the click on InA's mute button did not reach the processor"
-sleep 0.5 # anything else the click sends would arrive now
+# Anything else the click sends arrives before the second level poll from here.
+mark=$(wc -l <"$work/sim.log")
+wait_for $kWaitSeconds polls_after "$mark" 2 || fail "the level poll stopped after the click"
 got=$(differences "$work/start.bin" "$work/now.bin" | tr '\n' ';')
 [ "$got" = "$kMuteMask 00 03;" ] || fail "the processor's image changed at (offset old new): $got"
 wait_for $kWaitSeconds is_red $(($(mute_left 0) + 5)) $((mute_top + 5)) || fail "InA's mute button is not shown pressed"

@@ -80,6 +80,8 @@ before_menu=$(x search --onlyvisible --classname . 2>/dev/null | wc -l)
 # The language menu's title, "语言(G)", sits after Channel Name; it opens on its first item, 中文.
 x mousemove $((win_x + 454)) $((win_y + (form_top - win_y) / 2)) click 1
 wait_for $kWaitSeconds menu_open || fail "the language menu did not open"
+# The pauses below are for the screenshots only: the editor takes the X events in order, so each
+# key and click acts on what the one before it left.
 sleep 0.6
 x key Down
 sleep 0.6
@@ -93,7 +95,7 @@ shot chinese
 # The page buttons run along the form's top; Matrix is the sixth, Out1's name label sits at the
 # right end of the first output row.
 x mousemove $((win_x + 316)) $((form_top + 21)) click 1
-sleep 0.5
+sleep 0.5 # for the screenshot
 shot matrix
 mark=$(wc -l <"$work/sim.log")
 x mousemove $((win_x + 1006)) $((form_top + 94)) click 1
@@ -106,7 +108,9 @@ shot namebox
 x key Return
 no_box() { ! has_box; }
 wait_for $kWaitSeconds no_box || fail "Enter did not close the name box"
-sleep 1 # a name request would arrive now
+# A name request would arrive before the second level poll from here.
+closed=$(wc -l <"$work/sim.log")
+wait_for $kWaitSeconds polls_after "$closed" 2 || fail "the level poll stopped after Enter"
 shot confirmed
 
 got=$(requests_after "$mark" | awk '$6 == "3D"')

@@ -55,9 +55,10 @@ protected:
         conversation.SetTimings(ConversationFixture::TestTimings());
 
         ConnectScanTimings s;
-        s.usbWatchdogMs = 4000;
-        s.netWatchdogMs = 4000;
-        s.serialWatchdogMs = 4000;
+        // Well past a loaded machine's hello and identity, which end an answered attempt.
+        s.usbWatchdogMs = 10000;
+        s.netWatchdogMs = 10000;
+        s.serialWatchdogMs = 10000;
         s.connectDelayMs = 20;
         s.runDelayMs = 20;
         s.linkBrokenDelayMs = 20;
@@ -128,8 +129,21 @@ protected:
     static bool WaitUntil(const std::function<bool()>& condition, int ms = 8000) {
         return QTest::qWaitFor(condition, ms);
     }
-    bool WaitOnline(int ms = 10000) {
+    bool WaitOnline(int ms = 30000) {
         return WaitUntil([this] { return conversation.IsLevelPollRunning(); }, ms);
+    }
+    // Nothing is left that could act later: no link, and every timer of the scan and of the
+    // conversation idle.
+    bool IsQuiet() {
+        for (OneShotTimer* timer : {&scan.ConnectTimer(), &scan.WatchDogTimer(), &scan.RunUsbConnectTimer(),
+                                    &scan.RunNetConnectTimer(), &scan.RunComConnectTimer(),
+                                    &scan.LinkBrokenTimer(), &conversation.DisconnectTimer(),
+                                    &conversation.LinkBrokenTimer(), &conversation.ComScanTimer()}) {
+            if (timer->IsEnabled()) {
+                return false;
+            }
+        }
+        return !conversation.HasLink();
     }
 
     RecordingConversationHost recorder;
@@ -207,7 +221,7 @@ TEST_P(ConnectScanWatchdogTest, ASilentProcessorEndsAtItsWatchdogAndNoDeviceIsFo
     constexpr int kSerialMs = 500;
     SetWatchdogs(kUsbMs, kNetMs, kSerialMs);
     ConversationTimings ct = conversation.Timings();
-    ct.helloSerialMs = ct.helloUsbMs = ct.helloNetMs = 5000;
+    ct.helloSerialMs = ct.helloUsbMs = ct.helloNetMs = 10000;
     conversation.SetTimings(ct);
     const auto silent = MakeFaults([](SimFaults& f) { f.silent = true; });
 
@@ -240,7 +254,7 @@ TEST_P(ConnectScanWatchdogTest, ASilentProcessorEndsAtItsWatchdogAndNoDeviceIsFo
 
     const auto start = Clock::now();
     scan.btnOKClick();
-    ASSERT_TRUE(WaitUntil([this] { return view.status == ScanStatus::NoDevice; }, 4000));
+    ASSERT_TRUE(WaitUntil([this] { return view.status == ScanStatus::NoDevice; }));
     const auto elapsed = Clock::now() - start;
     EXPECT_GE(elapsed, std::chrono::milliseconds(watchdogMs));
     EXPECT_LT(elapsed, std::chrono::milliseconds(ct.helloSerialMs));
@@ -251,7 +265,7 @@ TEST_P(ConnectScanWatchdogTest, ASilentProcessorEndsAtItsWatchdogAndNoDeviceIsFo
     EXPECT_TRUE(host.connectResults.empty()); // the watchdog, not a failure report, ended it
     EXPECT_FALSE(conversation.HasLink());
     EXPECT_FALSE(scan.WatchDogTimer().IsEnabled());
-    QTest::qWait(watchdogMs + 200);
+    ASSERT_TRUE(WaitUntil([this] { return IsQuiet(); })); // nothing can try the processor again
     EXPECT_EQ(Codes(*sim), std::vector<uint8_t>{cmd::kHello});
     EXPECT_FALSE(conversation.HasLink());
 }
@@ -263,14 +277,14 @@ INSTANTIATE_TEST_SUITE_P(Links, ConnectScanWatchdogTest,
                          });
 
 TEST_F(ConnectScanConversationTest, AProcessorWithAnotherDeviceIdIsDroppedAtOnce) {
-    SetWatchdogs(10000, 10000, 10000);
+    SetWatchdogs(60000, 60000, 60000);
     const std::vector<SimProcessor*> sims = StartSerial(2);
     sims[0]->SetFaults(MakeFaults([](SimFaults& f) { f.replyFromId = 7; }));
 
     const auto start = Clock::now();
     scan.btnOKClick();
     ASSERT_TRUE(WaitOnline());
-    EXPECT_LT(Clock::now() - start, 5s); // long before the first attempt's watchdog
+    EXPECT_LT(Clock::now() - start, 25s); // long before the first attempt's watchdog
     EXPECT_EQ(Codes(*sims[0]), std::vector<uint8_t>{cmd::kHello});
     EXPECT_EQ(host.connectResults, (std::vector<int>{0, 1}));
     EXPECT_EQ(view.candidates, (std::vector<std::string>{"1/2", "2/2"}));
@@ -289,7 +303,8 @@ TEST_F(ConnectScanConversationTest, DemoMidScanLeavesNoAttemptThatCouldConnectLa
     scan.Stop();
     EXPECT_FALSE(conversation.HasLink());
 
-    QTest::qWait(1500); // past the delayed reply and the watchdog
+    ASSERT_TRUE(WaitUntil([this] { return IsQuiet(); }));
+    QTest::qWait(600); // lets the delayed reply (400 ms) come: no link is left to take it
     EXPECT_FALSE(conversation.IsLinkUp());
     EXPECT_FALSE(conversation.IsOnline());
     EXPECT_FALSE(conversation.HasLink());
@@ -308,7 +323,8 @@ TEST_F(ConnectScanConversationTest, ARefusedIdentityEndsTheScanAndTriesNoOtherPo
 
     scan.btnOKClick();
     ASSERT_TRUE(WaitUntil([this] { return view.status == ScanStatus::LinkBroken; }));
-    QTest::qWait(1200); // past every watchdog
+    // The farewell reached the processor, and nothing is left to try the next port.
+    ASSERT_TRUE(WaitUntil([&] { return IsQuiet() && sims[0]->ReceivedCount() >= 3; }));
     EXPECT_EQ(recorder.information, QStringList{QStringLiteral("Unit's Type Error !!")});
     EXPECT_EQ(host.connectWindowHides, 1);
     EXPECT_EQ(view.closes, 1);

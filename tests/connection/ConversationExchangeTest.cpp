@@ -2,6 +2,7 @@
 #include "ConversationFixture.h"
 #include "support/SimReplyFrame.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
 
@@ -70,8 +71,17 @@ TEST_P(AckStateTest, AcknowledgeTakesTheNextStep) {
     conversation.SetAckState(state);
     SendStateRequest(conversation, state);
     const std::vector<Request>& want = GetParam().requests;
-    ASSERT_TRUE(WaitUntil([&] { return RequestsWithout(cmd::kLevels).size() >= 1 + want.size(); }, 4000));
-    Pump(200);
+    ASSERT_TRUE(WaitUntil([&] { return RequestsWithout(cmd::kLevels).size() >= 1 + want.size(); }));
+    const auto settled = static_cast<AckState>(GetParam().settled);
+    ASSERT_TRUE(WaitUntil([&] { return conversation.GetAckState() == settled; }));
+    if (want.empty()) {
+        ASSERT_TRUE(WaitNextPoll()); // anything the acknowledge asked would have come first
+    }
+    if (GetParam().state == 10) {
+        // The acknowledge of the DeviceInfo write, in state 5, went on to the file's presets: with
+        // none stored, straight to the restart.
+        ASSERT_TRUE(WaitUntil([this] { return CountRequests(cmd::kMcuReset) >= 1; }));
+    }
     const std::vector<Request> got = RequestsWithout(cmd::kLevels);
     ASSERT_GE(got.size(), 1 + want.size());
     EXPECT_EQ(
@@ -80,14 +90,12 @@ TEST_P(AckStateTest, AcknowledgeTakesTheNextStep) {
     if (want.empty()) {
         EXPECT_EQ(got.size(), 1u);
     }
-    EXPECT_EQ(conversation.GetAckState(), static_cast<AckState>(GetParam().settled));
+    EXPECT_EQ(conversation.GetAckState(), settled);
     if (GetParam().state == 10) {
-        // The acknowledge of the DeviceInfo write, in state 5, went on to the file's presets: with
-        // none stored, straight to the restart.
         EXPECT_EQ(CountRequests(cmd::kMcuReset), 1u);
     }
     if (GetParam().state == 2) {
-        EXPECT_TRUE(conversation.IsLevelPollRunning());
+        ASSERT_TRUE(WaitUntil([this] { return conversation.IsLevelPollRunning(); }));
         EXPECT_EQ(conversation.OpenLink()->Timeout(), conversation.Timings().exchangeMs);
     }
     if (GetParam().state == 4) {
@@ -138,8 +146,7 @@ TEST_F(ConversationExchangeTest, NoExchangeOutlivesItsLink) {
     sim.ClearFaults();
     sim.ClearReceived();
     Connect(Transport::Serial);
-    ASSERT_TRUE(WaitOnline());
-    Pump(300); // the acknowledge of the closing keep-alive
+    ASSERT_TRUE(WaitSettled()); // a recall acting on its acknowledge would have read on by now
     EXPECT_EQ(CountRequests(cmd::kStore), 0u);
     EXPECT_EQ(CountRequests(cmd::kReadImageChunk), 19u);
 }
@@ -195,7 +202,7 @@ TEST_F(ConversationExchangeTest, ReadDoneBeforeTheProgressTimerLeavesNoWindowOpe
         conversation.OnDeviceReply(reply);
     }
     EXPECT_FALSE(host.process.IsShowPending());
-    Pump(300);
+    ASSERT_TRUE(WaitUntil([this] { return !conversation.ProcessShowTimer().IsEnabled(); }));
     EXPECT_EQ(counter.shows, 0);
     EXPECT_FALSE(host.process.isVisible());
     EXPECT_EQ(host.unitImageShows, 1);
@@ -219,7 +226,7 @@ TEST_F(ConversationExchangeTest, ProgressWindowOpensAfterItsTimerWhileTheReadRun
             conversation.OnDeviceReply(replies[i]);
         }
     });
-    ASSERT_TRUE(WaitUntil([this] { return host.unitImageShows == 1; }, 3000));
+    ASSERT_TRUE(WaitUntil([this] { return host.unitImageShows == 1; }));
     EXPECT_EQ(counter.shows, 1);
     EXPECT_FALSE(host.process.isVisible());
 }
@@ -244,7 +251,7 @@ TEST_P(FaultyReplyTest, IsTreatedAsALostLink) {
     }));
     Connect(Transport::Serial);
     ASSERT_TRUE(WaitUntil([this] { return host.linkBrokenCount > 0; }, 5000));
-    Pump(150); // past the progress window's timer
+    ASSERT_TRUE(WaitUntil([this] { return !conversation.ProcessShowTimer().IsEnabled(); }));
     EXPECT_FALSE(conversation.HasLink());
     EXPECT_FALSE(conversation.IsLinkUp());
     EXPECT_FALSE(host.process.isVisible());
@@ -297,7 +304,8 @@ TEST_F(ConversationExchangeTest, SlowButMovingChainIsNoStall) {
     sim.SetFaults(MakeFaults([](SimFaults& f) { f.delay = 15ms; }));
     Connect(Transport::Serial);
     ASSERT_TRUE(WaitOnline(8000));
-    Pump(400);
+    EXPECT_FALSE(conversation.IsChainWatchdogArmed()); // the read is over: nothing left to stall
+    ASSERT_TRUE(WaitNextPoll());
     EXPECT_TRUE(conversation.HasLink());
     EXPECT_EQ(host.linkBrokenCount, 0);
 }
@@ -313,7 +321,7 @@ TEST_F(ConversationExchangeTest, EventsOfALinkThatIsGoneAreDropped) {
     stale.frame = MakeReplyFrame(1, cmd::kIdentity, std::vector<uint8_t>{'x'});
     conversation.PostLinkReply(stale);
     conversation.PostLinkEvent(LinkEvent{current + 1000, LinkEventCode::Silent, 1});
-    Pump(100);
+    QCoreApplication::sendPostedEvents(&conversation); // handled here, in order
     EXPECT_EQ(host.connectResults, std::vector<int>{1});
     EXPECT_TRUE(host.information.isEmpty());
     EXPECT_TRUE(conversation.IsOnline());
@@ -321,7 +329,7 @@ TEST_F(ConversationExchangeTest, EventsOfALinkThatIsGoneAreDropped) {
     conversation.Disconnect();
     conversation.PostLinkReply(LinkReply{current, WM_LINK_REPLY, stale.frame, 0});
     conversation.PostLinkEvent(LinkEvent{current, LinkEventCode::Silent, 1});
-    Pump(100);
+    QCoreApplication::sendPostedEvents(&conversation);
     EXPECT_EQ(host.connectResults, std::vector<int>{1});
     EXPECT_EQ(host.connectWindowShows, 0);
 }
@@ -343,8 +351,9 @@ TEST_F(ConversationExchangeTest, ClosingTheLinkFromInsideAReplyHandlerDoesNotWai
     Connect(Transport::Serial);
     ASSERT_TRUE(WaitUntil([&] { return !host.information.isEmpty(); }));
     EXPECT_TRUE(closed);
-    EXPECT_LT(took.count(), 1000);
-    Pump(400); // tmDisconnect finds no link
+    // Far below the link's stop limit (5000 ms), which a wait for the worker would take.
+    EXPECT_LT(took.count(), 3000);
+    ASSERT_TRUE(WaitUntil([this] { return !conversation.DisconnectTimer().IsEnabled(); })); // finds no link
     EXPECT_EQ(host.linkBrokenCount, 0);
 }
 
@@ -364,7 +373,7 @@ TEST_F(ConversationExchangeTest, LinkButtonScansWhenOfflineAndDisconnectsWhenOnl
     conversation.rzbMenuLinkClick();
     EXPECT_EQ(host.connectMenuCaption, "Connect");
     EXPECT_TRUE(conversation.HasLink()); // 300 ms later
-    ASSERT_TRUE(WaitUntil([this] { return !conversation.HasLink(); }, 2000));
+    ASSERT_TRUE(WaitUntil([this] { return !conversation.HasLink(); }));
     EXPECT_EQ(host.linkBrokenCount, 1);
     EXPECT_FALSE(conversation.IsOnline());
     EXPECT_EQ(host.linkButtonText, "OffLine");
@@ -393,7 +402,8 @@ TEST_F(ConversationExchangeTest, ClosingAtExitSendsNothingAndLeavesTheWindowAlon
     conversation.CloseAllLinks();
     EXPECT_FALSE(conversation.HasLink());
     EXPECT_FALSE(conversation.NetworkClient().IsActive());
-    Pump(100);
+    QCoreApplication::sendPostedEvents(&conversation); // what the closed link's worker left
+    LetTimePass(100); // lets a frame written at the close reach the processor
     EXPECT_EQ(sim.ReceivedCount(), requests);
     EXPECT_EQ(host.captionResets, resets);
     EXPECT_EQ(host.linkBrokenCount, 0);

@@ -134,11 +134,27 @@ bool ConversationFixture::WaitSettled() {
     if (!WaitOnline() || !WaitUntil([this] { return CountRequests(cmd::kKeepAlive) >= 1; })) {
         return false;
     }
-    Pump(50); // its acknowledge
-    return true;
+    return WaitLinkIdle();
 }
 
-void ConversationFixture::Pump(int ms) {
+bool ConversationFixture::WaitLinkIdle(int ms) {
+    return WaitUntil(
+        [this] {
+            const Link* link = conversation.OpenLink();
+            return link == nullptr || (!link->IsBusy() && link->QueuedCount() == 0);
+        },
+        ms);
+}
+
+bool ConversationFixture::WaitNextPoll(int ms) {
+    if (!WaitLinkIdle(ms)) {
+        return false;
+    }
+    const size_t polls = CountRequests(cmd::kLevels);
+    return WaitUntil([&] { return CountRequests(cmd::kLevels) > polls; }, ms);
+}
+
+void ConversationFixture::LetTimePass(int ms) {
     QTest::qWait(ms);
 }
 

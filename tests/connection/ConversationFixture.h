@@ -67,10 +67,21 @@ protected:
     static bool WaitUntil(const std::function<bool()>& condition, int ms = 8000);
     // Until the image has been read and the level poll runs.
     bool WaitOnline(int ms = 8000);
-    // Online, and the keep-alive that closes the image read has reached the processor.
+    // Online, and the keep-alive that closes the image read has been answered and its
+    // acknowledge handled.
     bool WaitSettled();
-    // Runs the event loop for this long.
-    static void Pump(int ms);
+    // Until the open link has nothing in flight: every request handed to it has been answered
+    // (or given up) and the reply handled, so whatever those replies asked for has gone out and
+    // been answered too. True at once without a link.
+    bool WaitLinkIdle(int ms = 8000);
+    // Until the link has been idle and the level poll's next request has then reached the
+    // processor: everything asked before it has arrived, and the events posted meanwhile have
+    // run. The mark after which a check may say that something was NOT sent. Needs the poll.
+    bool WaitNextPoll(int ms = 8000);
+    // Runs the event loop for this long. Only for checks that something does NOT happen where no
+    // later event marks the moment it would have: a busy machine can make the pause too short to
+    // see the unwanted thing, never make the check fail falsely.
+    static void LetTimePass(int ms);
 
     std::vector<Request> Requests() const;
     std::vector<Request> RequestsWithout(uint8_t code) const;

@@ -53,7 +53,7 @@ TEST_P(ConversationTransportTest, HandshakeReadsTheWholeProcessorInOrderThenPoll
     EXPECT_TRUE(conversation.IsHelloPending());
 
     ASSERT_TRUE(WaitOnline());
-    ASSERT_TRUE(WaitUntil([this] { return CountRequests(cmd::kLevels) >= 4; }, 4000));
+    ASSERT_TRUE(WaitUntil([this] { return CountRequests(cmd::kLevels) >= 4; }));
 
     const std::vector<Request> expected = HandshakeRequests();
     const std::vector<Request> got = Requests();
@@ -66,7 +66,7 @@ TEST_P(ConversationTransportTest, HandshakeReadsTheWholeProcessorInOrderThenPoll
     const auto span = std::chrono::duration_cast<std::chrono::milliseconds>(polls.back() - polls.front());
     const auto mean = span.count() / static_cast<long>(polls.size() - 1);
     EXPECT_GE(mean, 250);
-    EXPECT_LE(mean, 600);
+    EXPECT_LE(mean, 900); // a busy machine holds timers up; a wrong interval (1000 ms) still shows
 
     // The processor's image, flags, current preset and names are the editor's now.
     const UnitImage& read = host.model.GetImage();
@@ -235,9 +235,10 @@ TEST_F(ConversationTest, LockedProcessorWaitsForTheUnlockDialogThenReadsOn) {
     Connect(Transport::Serial);
     ASSERT_TRUE(WaitUntil([this] { return conversation.GetAckState() == Conversation::kLockedAckState; }));
     EXPECT_EQ(host.unlockDialogShows, 0);
-    ASSERT_TRUE(WaitUntil([this] { return host.unlockDialogShows == 1; }, 3000));
+    ASSERT_TRUE(WaitUntil([this] { return host.unlockDialogShows == 1; }));
     EXPECT_EQ(Requests(), (std::vector<Request>{{0x10, {}}, {0x13, {}}, {0x2C, {}}}));
-    Pump(400);
+    EXPECT_FALSE(conversation.IsChainWatchdogArmed()); // the user's time at the dialog is no stall
+    LetTimePass(400);                                  // lets any other cause drop the link
     EXPECT_TRUE(conversation.HasLink());
 
     // The dialog's part: the password, then the preset flags once the processor took it.
@@ -296,11 +297,13 @@ TEST_P(LockAnswerTest, ALateOrRepeatedLockAnswerStillLeadsToTheUnlockBoxOrTheIma
         ASSERT_TRUE(WaitUntil([this] { return host.unlockDialogShows == 1; }, 8000));
         // The box stays the processor's only way on, whatever the keep-alives bring meanwhile.
         conversation.SendCmd(CM_MCS_MUTE(1, 0, 1), false);
-        ASSERT_TRUE(WaitUntil([this] { return CountRequests(cmd::kKeepAlive) >= 3; }, 4000));
-        Pump(100);
+        ASSERT_TRUE(WaitUntil([this] { return CountRequests(cmd::kKeepAlive) >= 3; }));
+        ASSERT_TRUE(WaitLinkIdle()); // the last keep-alive's acknowledge handled
         EXPECT_EQ(conversation.GetAckState(), Conversation::kLockedAckState);
         EXPECT_EQ(CountRequests(cmd::kPresetFlags), 0u);
-        // Each withheld mute put the image the editor holds back on the controls; no image was read.
+        // Each withheld mute put the image the editor holds back on the controls (once its handler
+        // has returned); no image was read.
+        ASSERT_TRUE(WaitUntil([this] { return host.unitImageShows >= 2; }));
         EXPECT_EQ(host.unitImageShows, 2);
     } else {
         ASSERT_TRUE(WaitOnline(8000));
@@ -357,11 +360,10 @@ TEST_F(ConversationTest, ReplyFromAnotherDeviceIdIsIgnoredOutsideAScan) {
         f.times = 2;
     }));
     ASSERT_TRUE(WaitUntil([&] { return CountRequests(cmd::kLevels) >= polls + 3; }));
-    Pump(50);
+    ASSERT_TRUE(WaitUntil([&] { return host.meterWrites.size() > shows; })); // the later polls came through
     EXPECT_TRUE(conversation.HasLink());
     EXPECT_TRUE(conversation.IsOnline());
     EXPECT_TRUE(host.connectResults == std::vector<int>{1});
-    EXPECT_GT(host.meterWrites.size(), shows); // the later polls came through
 }
 
 TEST_F(ConversationTest, HelloWithoutReplyReportsTheAttemptFailed) {
@@ -427,7 +429,7 @@ TEST_F(ConversationTest, TraceWindowShowsTheOpenLinksTrafficWhileShown) {
     EXPECT_EQ(list->currentRow(), list->count() - 1);
     host.trace.hide();
     const int lines = list->count();
-    Pump(400);
+    ASSERT_TRUE(WaitNextPoll());     // its traffic would be listed by now
     EXPECT_EQ(list->count(), lines); // nothing while hidden
 }
 
@@ -456,7 +458,8 @@ TEST_F(ConversationTest, NetworkClientReportsItsProgressToTheConnectWindow) {
     EXPECT_EQ(host.scanTexts, (QStringList{"Network Connecting", "Connecting IP:127.0.0.1"}));
     // Started again before the next scan, an active client stays as it is.
     conversation.StartNetworkLink();
-    Pump(50);
+    EXPECT_EQ(host.scanTexts.size(), 2); // not restarted
+    LetTimePass(100);                    // lets a second connection reach the processor
     EXPECT_EQ(tcp.ClientCount(), 1);
 }
 

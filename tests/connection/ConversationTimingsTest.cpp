@@ -129,7 +129,7 @@ TEST_F(ConversationTimingsTest, EveryPhaseWaitsWithItsOwnTiming) {
     // acknowledges carry nothing to tell them apart.
     const auto waitPhaseEnd = [this](size_t keepAlives) {
         ASSERT_TRUE(WaitUntil([&] { return CountRequests(cmd::kKeepAlive) > keepAlives; }));
-        Pump(100);
+        ASSERT_TRUE(WaitLinkIdle());
     };
     PresetNameBytes name;
     name.fill('s');

@@ -229,7 +229,7 @@ TEST_F(StoreAfterFileTest, ValueAcknowledgesDoNotMoveAStoreOn) {
         return conversation.GetAckState() == AckState::Idle && CountRequests(cmd::kStore) > 0;
     }));
     EXPECT_FALSE(movedEarly);
-    Pump(200);
+    ASSERT_TRUE(WaitNextPoll()); // a second store would have come first
 
     const std::vector<Request> got = RequestsWithout(cmd::kLevels);
     // The file begins with a name of its own; the store's is the last.

@@ -27,6 +27,16 @@ bool PresetCommandsFixture::WaitProgressClosed(int ms) {
     return WaitUntil([this] { return !host.process.isVisible() && !host.process.IsShowPending(); }, ms);
 }
 
+bool PresetCommandsFixture::WaitUploadSaved(int ms) {
+    return WaitUntil(
+               [this] {
+                   return !commandsHost.saveDialogs.empty() && !transfer.UploadTimer().IsEnabled() &&
+                          !transfer.SavePauseTimer().IsEnabled();
+               },
+               ms) &&
+           WaitNextPoll(ms);
+}
+
 std::string PresetCommandsFixture::PathOf(const std::string& name) const {
     return folder.filePath(QString::fromStdString(name)).toStdString();
 }

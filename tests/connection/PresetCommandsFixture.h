@@ -24,6 +24,9 @@ protected:
     void ConnectAndSettle();
     // Until the progress window is neither shown nor about to be.
     bool WaitProgressClosed(int ms = 8000);
+    // Until an upload's save dialog has come, the pause after the save is over and everything the
+    // upload sent (its closing keep-alive last) has reached the processor.
+    bool WaitUploadSaved(int ms = 8000);
 
     std::string PathOf(const std::string& name) const;
     static std::vector<uint8_t> ReadAll(const std::string& path);

@@ -46,7 +46,7 @@ TEST_F(PresetExchangeTest, StoreIntoU20TakesTwoAcknowledges) {
         return conversation.GetAckState() == AckState::Idle && conversation.IsLevelPollRunning();
     }));
     ASSERT_TRUE(WaitProgressClosed());
-    Pump(100);
+    ASSERT_TRUE(WaitNextPoll()); // the closing keep-alive, and nothing after it
     const std::vector<uint8_t> nameData(name.begin(), name.end());
     EXPECT_EQ(
         RequestsWithout(cmd::kLevels),
@@ -119,7 +119,7 @@ TEST_P(RecallTest, RecallReadsTheRecalledImageBack) {
     EXPECT_EQ(host.process.GetStatusText(), QStringLiteral("Load preset now , please wait..."));
     ASSERT_TRUE(WaitUntil([&] { return host.unitImageShows > shows && conversation.IsLevelPollRunning(); }));
     ASSERT_TRUE(WaitProgressClosed());
-    Pump(100);
+    ASSERT_TRUE(WaitNextPoll()); // the closing keep-alive, and nothing after it
 
     std::vector<Request> expected{{cmd::kRecall, {static_cast<uint8_t>(n)}}};
     for (const Request& r : ImageRead()) {
@@ -152,7 +152,7 @@ TEST_F(PresetExchangeTest, FactoryDefaultReadsEverythingAgain) {
     EXPECT_EQ(conversation.OpenLink()->Timeout(), conversation.Timings().exchangeMs);
     ASSERT_TRUE(WaitUntil([&] { return host.unitImageShows > shows && conversation.IsLevelPollRunning(); }));
     ASSERT_TRUE(WaitProgressClosed());
-    Pump(100);
+    ASSERT_TRUE(WaitNextPoll()); // the closing keep-alive, and nothing after it
 
     std::vector<Request> expected{
         {cmd::kFactoryDefault, {}}, {cmd::kPresetFlags, {}}, {cmd::kCurrentPreset, {}}};

@@ -4,6 +4,7 @@
 #include "model/PresetFiles.h"
 #include "model/RecordingHost.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -223,7 +224,7 @@ TEST_P(PresetOpenRefusedTest, SaysOpenFileErrorAndChangesNothing) {
     sim.ClearReceived();
 
     files.OpenCommand();
-    Pump(100);
+    ASSERT_TRUE(WaitNextPoll()); // anything the refused file asked would have come first
 
     // The message names the file.
     EXPECT_EQ(host.information,
@@ -297,7 +298,7 @@ TEST_P(PresetOpenLinkedTest, SendsEveryParameterAndClosesTheProgressAfterThem) {
     ConnectAndSettle();
     if (!pollRunning) {
         conversation.StopLevelPoll();
-        Pump(400);
+        ASSERT_TRUE(WaitLinkIdle()); // a level request already under way
     }
     const std::vector<uint8_t> file = PresetFileOf(EditedImage());
     const std::string path = PathOf("setting.prs");
@@ -309,7 +310,8 @@ TEST_P(PresetOpenLinkedTest, SendsEveryParameterAndClosesTheProgressAfterThem) {
     EXPECT_TRUE(host.process.IsShowPending());
     ASSERT_TRUE(WaitUntil([this] { return conversation.GetCloseOnLevelReply() == 0; }));
     ASSERT_TRUE(WaitProgressClosed());
-    Pump(100);
+    // The keep-alive sent as the window closed, and anything after it.
+    ASSERT_TRUE(pollRunning ? WaitNextPoll() : WaitLinkIdle());
 
     const std::vector<Request> expected = RequestsOfLoading(file);
     std::vector<Request> got = RequestsWithout(cmd::kLevels);
@@ -369,14 +371,18 @@ TEST_P(SlowFileTest, EveryCommandOfTheFileReachesASlowProcessorThatAnswersEach) 
     ASSERT_EQ(host.linkBrokenCount, 0);
     const auto took = Clock::now() - started;
     EXPECT_TRUE(WaitProgressClosed());
-    Pump(100);
+    ASSERT_TRUE(WaitLinkIdle()); // the keep-alive that closed the window
 
     // The whole file, then the level request behind it and the keep-alive that closed the window.
     std::vector<Request> expected = RequestsOfLoading(file);
     ASSERT_EQ(expected.size(), 229u);
     expected.push_back({cmd::kLevels, {}});
     expected.push_back({cmd::kKeepAlive, {}});
-    const std::vector<Request> got = Requests();
+    // On a busy machine an answer may come after the short time-out: the link then resends the
+    // request, and the processor gets the same frame twice in a row (the file has no such pair).
+    ASSERT_EQ(std::adjacent_find(expected.begin(), expected.end()), expected.end());
+    std::vector<Request> got = Requests();
+    got.erase(std::unique(got.begin(), got.end()), got.end());
     ASSERT_GE(got.size(), expected.size());
     EXPECT_EQ(std::vector<Request>(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(expected.size())),
               expected);

@@ -128,7 +128,7 @@ TEST_F(PresetLockDialogsTest, StoreIntoU20WithANewName) {
         return conversation.GetAckState() == AckState::Idle && conversation.IsLevelPollRunning();
     }));
     ASSERT_TRUE(WaitProgressClosed());
-    Pump(100);
+    ASSERT_TRUE(WaitNextPoll()); // the closing keep-alive, and nothing after it
     const PresetNameBytes name = NameBytes("Stage Left");
     EXPECT_EQ(RequestsWithout(cmd::kLevels),
               (std::vector<Request>{{cmd::kPresetName, {name.begin(), name.end()}},

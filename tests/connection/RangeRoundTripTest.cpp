@@ -91,8 +91,7 @@ TEST_P(RangeRoundTripTest, UploadedUnitFileDownloadsTheFieldInRange) {
 
     commandsHost.saveAnswer = PathOf("unit.unt");
     transfer.UploadUnit();
-    ASSERT_TRUE(WaitUntil([this] { return !commandsHost.saveDialogs.empty(); }));
-    Pump(50);
+    ASSERT_TRUE(WaitUploadSaved());
     ASSERT_EQ(ReadAll(PathOf("unit.unt")).size(), 18594u);
     EXPECT_TRUE(host.information.isEmpty());
 

@@ -83,7 +83,13 @@ TEST_P(MisbehavingProcessorTest, OneConnectAsksWhatAnHonestProcessorIsAsked) {
     ASSERT_TRUE(WaitSettled());
     const size_t meterWrites = host.meterWrites.size();
     const size_t polls = CountRequests(cmd::kLevels);
-    Pump(1500);
+    const auto from = Clock::now();
+    // Several polls, each answered twice or followed by frames nobody asked for.
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(WaitNextPoll());
+    }
+    ASSERT_TRUE(WaitUntil([&] { return host.meterWrites.size() > meterWrites; }));
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - from);
 
     const std::vector<Request> honest = HandshakeRequests();
     std::vector<Request> got = RequestsWithout(cmd::kLevels);
@@ -99,9 +105,8 @@ TEST_P(MisbehavingProcessorTest, OneConnectAsksWhatAnHonestProcessorIsAsked) {
     EXPECT_EQ(counts.at(cmd::kIdentity), 1u);
     EXPECT_EQ(counts.at(cmd::kReadPresetName), 20u);
     EXPECT_EQ(counts.at(cmd::kReadImageChunk), 19u);
-    // The level poll keeps its pace (300 ms) and its replies still reach the meters.
-    EXPECT_LE(CountRequests(cmd::kLevels) - polls, 1500u / 300u + 2u);
-    EXPECT_GT(host.meterWrites.size(), meterWrites);
+    // The level poll keeps its pace (300 ms): no reply asks for one of its own.
+    EXPECT_LE(CountRequests(cmd::kLevels) - polls, static_cast<size_t>(took.count() / 300 + 2));
 
     EXPECT_GT(conversation.DroppedReplyCount(), 0u);
     EXPECT_TRUE(conversation.IsOnline());
@@ -147,7 +152,7 @@ TEST_P(WrongNumberTest, DoesNotMoveTheReadOn) {
     }));
     Connect(Transport::Serial);
     ASSERT_TRUE(WaitUntil([this] { return host.linkBrokenCount > 0; }, 6000));
-    Pump(150);
+    ASSERT_TRUE(WaitUntil([this] { return !conversation.ProcessShowTimer().IsEnabled(); }));
 
     EXPECT_EQ(host.unitImageShows, 0);
     EXPECT_EQ(CountRequests(c.request), 1u) << "asked once, never again";
@@ -198,7 +203,7 @@ TEST_F(UnaskedReplyTest, FramesNobodyAskedForAreDroppedWhileOnline) {
     for (const BSTM& frame : frames) {
         conversation.OnDeviceReply(frame);
     }
-    Pump(200);
+    ASSERT_TRUE(WaitNextPoll()); // anything they asked would have come first
     EXPECT_EQ(conversation.DroppedReplyCount() - dropped, frames.size());
     const std::vector<Request> got = RequestsWithout(cmd::kLevels);
     EXPECT_TRUE(
@@ -219,7 +224,7 @@ TEST_F(UnaskedReplyTest, OneVerdictPerPasswordSent) {
     conversation.SendCmd(CM_MCS_PASS_SUBMIT(1, password), true);
     ASSERT_TRUE(WaitUntil([this] { return host.unlockResults.size() == 1; }));
     conversation.OnDeviceReply(Reply(cmd::kPassSubmit, {0, 0}));
-    Pump(100);
+    ASSERT_TRUE(WaitNextPoll()); // a second verdict shown later would be shown by now
     EXPECT_EQ(host.unlockResults, std::vector<int>{1});
 }
 

@@ -74,8 +74,7 @@ protected:
     void Upload() {
         commandsHost.saveAnswer = PathOf("unit.old");
         transfer.UploadUnit();
-        ASSERT_TRUE(WaitUntil([this] { return !commandsHost.saveDialogs.empty(); }));
-        Pump(50);
+        ASSERT_TRUE(WaitUploadSaved());
     }
 };
 
@@ -102,8 +101,7 @@ TEST_F(UnitTransferFlow, UploadReadsTheStoredPresetsIntoAUnitFile) {
     EXPECT_FALSE(host.process.isVisible());
     EXPECT_FALSE(host.process.IsShowPending());
     EXPECT_TRUE(commandsHost.saveDialogs.empty());
-    ASSERT_TRUE(WaitUntil([this] { return !commandsHost.saveDialogs.empty(); }));
-    Pump(100);
+    ASSERT_TRUE(WaitUploadSaved());
 
     std::vector<Request> expected{{cmd::kReadEeprom, {0, 0, 18}}};
     for (uint8_t p : {2, 5}) {
@@ -170,8 +168,7 @@ TEST_F(UnitTransferFlow, UploadOfPreset20AloneThenACancelledSave) {
     commandsHost.saveAnswer.reset();
 
     transfer.UploadUnit();
-    ASSERT_TRUE(WaitUntil([this] { return !commandsHost.saveDialogs.empty(); }));
-    Pump(100);
+    ASSERT_TRUE(WaitUploadSaved());
 
     std::vector<Request> expected{{cmd::kReadEeprom, {0, 0, 18}}};
     const std::vector<Request> read = PresetRead(20);
@@ -200,7 +197,8 @@ TEST_F(UnitTransferTest, ShortPresetChunkEndsTheConnection) {
               QStringList{"The link was lost part-way through the upload: no unit file was saved."});
     EXPECT_FALSE(transfer.IsUploading());
     EXPECT_FALSE(host.process.IsShowPending());
-    Pump(500);
+    // The save comes only from tmUpload: idle, it brings no dialog later.
+    EXPECT_FALSE(transfer.UploadTimer().IsEnabled());
     EXPECT_TRUE(commandsHost.saveDialogs.empty());
     EXPECT_TRUE(FolderEntries().empty());
 }
@@ -220,7 +218,8 @@ TEST_P(ShortPresetChunkTest, EndsTheUploadWithoutAFile) {
     EXPECT_FALSE(conversation.HasLink());
     EXPECT_FALSE(transfer.IsUploading());
     EXPECT_EQ(host.model.GetStoredPreset(4)[0], 0) << "nothing stored for the preset";
-    Pump(500);
+    // The save comes only from tmUpload: idle, it brings no dialog later.
+    EXPECT_FALSE(transfer.UploadTimer().IsEnabled());
     EXPECT_TRUE(commandsHost.saveDialogs.empty());
     EXPECT_TRUE(FolderEntries().empty());
 }
@@ -242,7 +241,9 @@ TEST_P(UploadRefusedTest, SaysWhyAndSendsNothing) {
         sim.ClearReceived();
     }
     transfer.UploadUnit();
-    Pump(200);
+    if (GetParam().linked) {
+        ASSERT_TRUE(WaitNextPoll()); // anything the refused upload asked would have come first
+    }                                // without a link nothing can be sent
     EXPECT_EQ(host.information, QStringList{QString::fromLatin1(GetParam().message)});
     EXPECT_TRUE(RequestsWithout(cmd::kLevels).empty());
     EXPECT_FALSE(transfer.IsUploading());
@@ -372,7 +373,7 @@ TEST_P(DownloadRefusedTest, SaysDownloadFileErrorAndSendsNothing) {
     sim.ClearReceived();
 
     transfer.DownloadUnitFile();
-    Pump(300);
+    ASSERT_TRUE(WaitNextPoll());
 
     // The message names the file.
     EXPECT_EQ(host.information,
@@ -406,7 +407,7 @@ TEST_F(UnitTransferTest, DownloadNeedsALinkAndAFile) {
     sim.ClearReceived();
     commandsHost.openAnswer.reset();
     transfer.DownloadUnitFile();
-    Pump(200);
+    ASSERT_TRUE(WaitNextPoll());
     EXPECT_EQ(commandsHost.openDialogs.size(), 1u);
     EXPECT_EQ(host.information.size(), 1);
     EXPECT_TRUE(RequestsWithout(cmd::kLevels).empty());
@@ -421,7 +422,7 @@ TEST_F(UnitTransferTest, TransferRepliesOutsideATransferAskForNothing) {
     conversation.OnDeviceReply(Reply(cmd::kReadPresetChunk, chunk));
     conversation.OnDeviceReply(Reply(cmd::kDownload, {0}));
     conversation.Download().OnAcknowledge(AckState::DownloadPresets);
-    Pump(200);
+    ASSERT_TRUE(WaitNextPoll());
     EXPECT_TRUE(RequestsWithout(cmd::kLevels).empty());
     EXPECT_EQ(conversation.GetAckState(), AckState::Idle);
     EXPECT_TRUE(conversation.HasLink());

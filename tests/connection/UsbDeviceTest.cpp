@@ -71,7 +71,7 @@ TEST_F(UsbControllerTest, InputReportsArriveWholeOnTheUserInterfaceThread) {
     ASSERT_TRUE(controller.Enumerate());
     device->PushInputReport({0x10, 0x02, 0x01});
     device->PushInputReport(std::vector<uint8_t>(64, 0x55));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return reports.size() == 2; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return reports.size() == 2; }, 8000));
     EXPECT_EQ(reports[0], (std::vector<uint8_t>{0x10, 0x02, 0x01}));
     EXPECT_EQ(reports[1].size(), 64u);
 }
@@ -81,7 +81,7 @@ TEST_F(UsbControllerTest, ReadErrorOrAMissingDeviceIsAnUnplug) {
     backend->Plug("/dev/hidraw5", hid::kNarvoVendorId, hid::kNarvoProductId, device);
     ASSERT_TRUE(controller.Enumerate());
     device->SetReadFailure(true);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return unplugs == 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return unplugs == 1; }, 8000));
     EXPECT_FALSE(controller.HasDevice());
     EXPECT_TRUE(device->IsClosed());
     EXPECT_FALSE(controller.Writer()->Send(LCmd(1, cmd::kHello).ToBytes()));
@@ -91,10 +91,10 @@ TEST_F(UsbControllerTest, ReadErrorOrAMissingDeviceIsAnUnplug) {
     backend->Unplug("/dev/hidraw5");
     backend->Plug("/dev/hidraw6", hid::kNarvoVendorId, hid::kNarvoProductId, again);
     controller.StartMonitor(20);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return controller.HasDevice(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return controller.HasDevice(); }, 8000));
     EXPECT_EQ(held, 2);
     backend->Unplug("/dev/hidraw6");
-    ASSERT_TRUE(QTest::qWaitFor([this] { return unplugs == 2; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return unplugs == 2; }, 8000));
     EXPECT_FALSE(controller.HasDevice());
     controller.StartMonitor(0);
 }
@@ -121,12 +121,12 @@ TEST_F(ConversationUsbTest, UnpluggedProcessorIsWrittenToNoMoreAndTheLinkBreaks)
     ASSERT_TRUE(WaitOnline());
     EXPECT_EQ(host.statusText, "Detect HID");
     usbDevice->SetReadFailure(true);
-    ASSERT_TRUE(WaitUntil([this] { return host.statusText == "OffLine"; }, 3000));
+    ASSERT_TRUE(WaitUntil([this] { return host.statusText == "OffLine"; }));
     EXPECT_FALSE(conversation.HasHidDevice());
     EXPECT_TRUE(conversation.HasLink()); // until the link-broken timer
     const size_t written = usbDevice->OutputReports().size();
     conversation.SendCmd(CM_MCS_GAIN(1, 0, 280), false);
-    ASSERT_TRUE(WaitUntil([this] { return host.linkBrokenCount > 0; }, 3000));
+    ASSERT_TRUE(WaitUntil([this] { return host.linkBrokenCount > 0; }));
     EXPECT_EQ(usbDevice->OutputReports().size(), written);
     EXPECT_FALSE(conversation.HasLink());
     EXPECT_FALSE(conversation.IsOnline());
@@ -141,8 +141,11 @@ TEST_F(ConversationUsbTest, UnplugWithoutAUsbLinkOnlyShowsOffLine) {
     ASSERT_TRUE(conversation.UsbController().Enumerate());
     EXPECT_EQ(host.statusText, "Detect HID");
     usbDevice->SetReadFailure(true);
-    ASSERT_TRUE(WaitUntil([this] { return host.statusText == "OffLine"; }, 3000));
-    Pump(400);
+    ASSERT_TRUE(WaitUntil([this] { return host.statusText == "OffLine"; }));
+    // Only the link-broken timer would end the serial link: it was never started, and the poll
+    // goes on.
+    EXPECT_FALSE(conversation.LinkBrokenTimer().IsEnabled());
+    ASSERT_TRUE(WaitNextPoll());
     EXPECT_TRUE(conversation.IsOnline());
     EXPECT_EQ(host.linkBrokenCount, 0);
 }
@@ -151,11 +154,11 @@ TEST_F(ConversationUsbTest, UnplugDuringTheUsbAttemptSparesTheNextCandidate) {
     Connect(Transport::Usb);
     ASSERT_TRUE(WaitOnline());
     usbDevice->SetReadFailure(true);
-    ASSERT_TRUE(WaitUntil([this] { return host.statusText == "OffLine"; }, 3000));
+    ASSERT_TRUE(WaitUntil([this] { return host.statusText == "OffLine"; }));
     // Before the link-broken timer fires, the scan moves on to a serial candidate.
     Connect(Transport::Serial);
     ASSERT_TRUE(WaitOnline());
-    Pump(400);
+    ASSERT_TRUE(WaitUntil([this] { return !conversation.LinkBrokenTimer().IsEnabled(); }));
     EXPECT_TRUE(conversation.HasLink());
     EXPECT_TRUE(conversation.IsOnline());
     EXPECT_EQ(host.linkBrokenCount, 0);

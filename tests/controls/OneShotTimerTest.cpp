@@ -1,12 +1,22 @@
 #include "controls/OneShotTimer.h"
 
+#include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 namespace {
 
 constexpr int kWaitMs = 5000;
+
+// Runs the event loop until a timer of `ms`, started now, has fired. Due timers fire in the order of
+// their deadlines, so every expiry due before it has run by then, however busy the machine.
+void RunPast(int ms) {
+    bool passed = false;
+    QTimer::singleShot(ms, Qt::PreciseTimer, [&passed] { passed = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&passed] { return passed; }, kWaitMs + ms));
+}
 
 TEST(OneShotTimerTest, ExpiresOnceAndIsDisabledWhenTheHandlerRuns) {
     OneShotTimer timer;
@@ -20,7 +30,7 @@ TEST(OneShotTimerTest, ExpiresOnceAndIsDisabledWhenTheHandlerRuns) {
     EXPECT_FALSE(timer.IsEnabled()) << "timers start disabled";
     timer.SetEnabled(true);
     EXPECT_TRUE(QTest::qWaitFor([&] { return fired > 0; }, kWaitMs));
-    QTest::qWait(30);
+    RunPast(30);
     EXPECT_EQ(fired, 1);
     EXPECT_FALSE(timer.IsRunning());
 }
@@ -36,7 +46,7 @@ TEST(OneShotTimerTest, HandlerMayEnableItAgain) {
     });
     timer.SetEnabled(true);
     EXPECT_TRUE(QTest::qWaitFor([&] { return fired >= 3; }, kWaitMs));
-    QTest::qWait(30);
+    RunPast(30);
     EXPECT_EQ(fired, 3);
 }
 
@@ -53,7 +63,7 @@ TEST(OneShotTimerTest, RepeatingRunsUntilDisabled) {
     });
     timer.SetEnabled(true);
     EXPECT_TRUE(QTest::qWaitFor([&] { return fired >= 4; }, kWaitMs));
-    QTest::qWait(30);
+    RunPast(30);
     EXPECT_EQ(fired, 4);
 }
 
@@ -68,12 +78,17 @@ TEST(OneShotTimerTest, EnablingARunningTimerDoesNotRestartIt) {
     // Disable and enable: the keep-alive's restart.
     timer.SetEnabled(false);
     EXPECT_FALSE(timer.IsRunning());
+    // A restarted interval has lost no more than the time since the restart, however long a busy
+    // machine makes that; the one that ran on has lost the 300 ms slept.
+    QElapsedTimer sinceRestart;
+    sinceRestart.start();
     timer.SetEnabled(true);
-    EXPECT_GT(timer.GetRemainingTime(), 19900);
+    EXPECT_GE(timer.GetRemainingTime(), 20000 - sinceRestart.elapsed() - 1);
     // A new interval restarts it too.
     QTest::qSleep(300);
+    sinceRestart.restart();
     timer.SetInterval(30000);
-    EXPECT_GT(timer.GetRemainingTime(), 29900);
+    EXPECT_GE(timer.GetRemainingTime(), 30000 - sinceRestart.elapsed() - 1);
 }
 
 TEST(OneShotTimerTest, NoRunWithoutAPositiveInterval) {
@@ -84,7 +99,7 @@ TEST(OneShotTimerTest, NoRunWithoutAPositiveInterval) {
     timer.SetEnabled(true);
     EXPECT_TRUE(timer.IsEnabled());
     EXPECT_FALSE(timer.IsRunning());
-    QTest::qWait(20);
+    RunPast(20);
     EXPECT_EQ(fired, 0);
     timer.SetInterval(1); // now it runs
     EXPECT_TRUE(QTest::qWaitFor([&] { return fired == 1; }, kWaitMs));
@@ -97,7 +112,7 @@ TEST(OneShotTimerTest, DisabledTimerNeverFires) {
     timer.SetOnTimer([&](OneShotTimer&) { ++fired; });
     timer.SetEnabled(true);
     timer.SetEnabled(false);
-    QTest::qWait(30);
+    RunPast(30);
     EXPECT_EQ(fired, 0);
 }
 

@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -106,10 +107,14 @@ TEST_F(UpDownTest, HandlerCanVetoTheChange) {
 TEST_F(UpDownTest, HoldingAnArrowRepeats) {
     UpDown* upDown = MakeUpDown(0, 1000, 0);
     QTest::mousePress(upDown, Qt::LeftButton, Qt::NoModifier, QPoint(9, 4));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return calls.size() >= 3; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return calls.size() >= 3; }, 15000));
     QTest::mouseRelease(upDown, Qt::LeftButton, Qt::NoModifier, QPoint(9, 4));
     const size_t afterRelease = calls.size();
-    QTest::qWait(600);
+    // A marker timer longer than the first repeat delay: due timers fire in the order of their
+    // deadlines, so a repeat left running would have come before it, however busy the machine.
+    bool passed = false;
+    QTimer::singleShot(600, Qt::PreciseTimer, [&passed] { passed = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&passed] { return passed; }, 10000));
     EXPECT_EQ(calls.size(), afterRelease);
     EXPECT_EQ(upDown->GetPosition(), static_cast<int>(afterRelease));
 }

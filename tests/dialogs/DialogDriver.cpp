@@ -20,7 +20,7 @@ int RunModal(DialogWindow& dialog, const std::function<void()>& whileShown) {
         ADD_FAILURE() << "dialog " << dialog.objectName().toStdString() << " still open";
         dialog.reject();
     });
-    guard.start(5000);
+    guard.start(15000); // a bound for a hung loop only: a busy machine may take its time
     const int result = dialog.ShowModal();
     EXPECT_TRUE(ran);
     return result;

@@ -90,7 +90,7 @@ TEST(DialogShowing, ShowModalOfAShownWindowReturnsAtOnce) {
         guardFired = true;
         exit.reject();
     });
-    guard.start(3000);
+    guard.start(15000);
     EXPECT_EQ(exit.ShowModal(), QDialog::Rejected);
     guard.stop();
     EXPECT_FALSE(guardFired);

@@ -25,7 +25,10 @@ public:
 
     int GetDeviceId() const override { return 7; }
     void SendCmd(const LCmd& command, bool append) override { sent.push_back({command, append}); }
-    bool IsLinkIdle() const override { return linkIdle; }
+    bool IsLinkIdle() const override {
+        ++linkIdleChecks;
+        return linkIdle;
+    }
     void Disconnect() override { ++disconnects; }
     void ShowInformation(const QString& text) override { information << text; }
     void ShowMessage(const QString& text) override {
@@ -48,6 +51,7 @@ public:
     QString language = QStringLiteral("English");
     bool linkUp = true;
     bool linkIdle = true;
+    mutable int linkIdleChecks = 0;
     std::vector<Store> stores;
     std::vector<int> recalls;
     std::vector<Sent> sent;

@@ -96,7 +96,7 @@ TEST(LockSetup, OkLocksThenDisconnectsOnceTheLockHasGoneOut) {
         EXPECT_TRUE(host.sent[0].append);
         EXPECT_EQ(setup.CloseTimer().GetInterval(), 100);
         // While the link has not written it, each tick waits another round.
-        QTest::qWait(350);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return host.linkIdleChecks >= 3; }, 10000));
         EXPECT_EQ(host.disconnects, 0);
         EXPECT_TRUE(setup.isVisible());
         EXPECT_TRUE(setup.CloseTimer().IsEnabled());

@@ -1,4 +1,5 @@
 // The engine's own guarantees, over an in-memory transport: teardown, bounds and hand-over.
+#include "PollUntil.h"
 #include "RecordingOwner.h"
 #include "ScriptedPeer.h"
 #include "link/LCommProc.h"
@@ -47,7 +48,7 @@ public:
     }
     bool WaitForSent(size_t n) const {
         std::unique_lock lock(m_mutex);
-        return m_changed.wait_for(lock, 3s, [&] { return m_sent.size() >= n; });
+        return m_changed.wait_for(lock, 30s, [&] { return m_sent.size() >= n; });
     }
 
 private:
@@ -85,10 +86,8 @@ TEST(LinkEngine, WorkerStuckInTheDeviceGivesEventFiveAndOutlivesItsLinkSafely) {
     link.reset(); // the worker still runs: it must keep what it uses
 
     transport->BlockSends(false);
-    for (int i = 0; i < 400 && transport.use_count() > 1; ++i) {
-        std::this_thread::sleep_for(5ms);
-    }
-    EXPECT_EQ(transport.use_count(), 1); // the late worker ended and let go of everything
+    EXPECT_TRUE(PollUntil(
+        [&] { return transport.use_count() == 1; })); // the late worker ended and let go of everything
     EXPECT_EQ(owner.Events().size(), 1u);
     EXPECT_TRUE(owner.Replies().empty());
 }
@@ -107,10 +106,7 @@ TEST(LinkEngine, OwnerMayCloseTheLinkWhileHandlingAReply) {
     ASSERT_TRUE(link.Submit(Gain(0, 1), false));
     ASSERT_TRUE(link.Submit(Gain(1, 1), false));
     link.Feed(Ack(Gain(0, 1)));
-    for (int i = 0; i < 400 && !closed; ++i) {
-        std::this_thread::sleep_for(5ms);
-    }
-    EXPECT_TRUE(closed);
+    EXPECT_TRUE(PollUntil([&] { return closed.load(); }));
     EXPECT_FALSE(link.IsOpen());
     EXPECT_EQ(transport->Sent().size(), 1u);
     EXPECT_TRUE(owner.Events().empty());

@@ -1,6 +1,7 @@
 // The behaviour every kind of link shares, run over a pseudo-terminal (serial), the in-process HID
 // device (USB) and a loopback TCP connection (network).
 #include "LinkRig.h"
+#include "PollUntil.h"
 #include "link/LinkTrace.h"
 
 #include <atomic>
@@ -76,10 +77,7 @@ TEST_P(LinkKinds, IdleLinkWritesAtOnceAndGoesIdleAfterTheReply) {
     EXPECT_EQ(reply.generation, link().Generation());
     EXPECT_EQ(reply.frame, ScriptedPeer::Acknowledge(LCmd(1, cmd::kHello).ToBytes()));
     EXPECT_LT(reply.elapsedMs, static_cast<uint32_t>(kLateMs));
-    for (int i = 0; i < 200 && link().IsBusy(); ++i) {
-        std::this_thread::sleep_for(5ms);
-    }
-    EXPECT_FALSE(link().IsBusy());
+    EXPECT_TRUE(PollUntil([&] { return !link().IsBusy(); }));
     ASSERT_EQ(peer().Requests().size(), 1u);
     EXPECT_EQ(peer().Requests()[0].frame, LCmd(1, cmd::kHello).ToBytes());
 }
@@ -137,7 +135,7 @@ TEST_P(LinkKinds, RepliesAreFramedByLengthFromGarbageSplitAndJoinedInput) {
     BSTM tail(first.begin() + 4, first.end());
     tail.insert(tail.end(), second.begin(), second.end());
     m_rig->SendStream(head);
-    std::this_thread::sleep_for(30ms);
+    std::this_thread::sleep_for(30ms); // lets a frame taken too early show; nothing marks the read
     EXPECT_TRUE(m_owner.Replies().empty());
     m_rig->SendStream(tail);
     ASSERT_TRUE(m_owner.WaitForReplies(2, kWait));
@@ -209,8 +207,12 @@ TEST_P(LinkKinds, AnsweredRequestIsNeverResent) {
     link().SetTimeout(60);
     ASSERT_TRUE(link().Submit(Gain(0, 1), false));
     ASSERT_TRUE(m_owner.WaitForReplies(1, kWait));
-    std::this_thread::sleep_for(400ms);
-    EXPECT_EQ(peer().Requests().size(), 1u);
+    // The idle link's keep-alive marks the time: the worker looks at a resend that is due before
+    // it looks at the keep-alive, so a resend would have been written first.
+    link().SetKeepAliveInterval(300);
+    link().SetKeepAliveSuspended(false);
+    ASSERT_TRUE(peer().WaitForRequests(2, kWait));
+    EXPECT_EQ(peer().Requests()[1].frame[frame::kCommandOffset], cmd::kKeepAlive);
     EXPECT_TRUE(m_owner.Events().empty());
 }
 
@@ -280,14 +282,14 @@ TEST_P(LinkKinds, KeepAliveGoesToTheDeviceIdOfAnIdleLink) {
 
 TEST_P(LinkKinds, NoKeepAliveWhileSuspendedOrBusy) {
     link().SetKeepAliveInterval(80);
-    std::this_thread::sleep_for(300ms); // suspended from the start
+    std::this_thread::sleep_for(300ms); // suspended from the start; nothing marks a keep-alive not sent
     EXPECT_TRUE(peer().Requests().empty());
 
     peer().SetSilent();
     link().SetTimeout(5000);
     link().SetKeepAliveSuspended(false);
     ASSERT_TRUE(link().Submit(Gain(0, 1), false));
-    std::this_thread::sleep_for(300ms);
+    std::this_thread::sleep_for(300ms); // busy: nothing marks a keep-alive not sent
     EXPECT_EQ(peer().Requests().size(), 1u);
     EXPECT_EQ(link().Timeout(), 5000u);
 }

@@ -1,6 +1,7 @@
 #include "LinkRig.h"
 
 #include "FdPeer.h"
+#include "PollUntil.h"
 #include "link/LCommProc.h"
 #include "link/LNetProc.h"
 #include "link/LUsbProc.h"
@@ -124,12 +125,12 @@ public:
             throw std::runtime_error("connect refused");
         }
         pollfd in{m_listener, POLLIN, 0};
-        if (::poll(&in, 1, 5000) != 1 ||
+        if (::poll(&in, 1, 30000) != 1 ||
             (m_accepted = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC)) < 0) {
             throw std::runtime_error("no connection");
         }
-        for (int i = 0; i < 500 && m_client->GetState() != TcpClient::State::Connected; ++i) {
-            std::this_thread::sleep_for(10ms);
+        if (!PollUntil([this] { return m_client->GetState() == TcpClient::State::Connected; })) {
+            throw std::runtime_error("not connected");
         }
         m_wire = std::make_unique<FdPeer>(m_accepted, m_peer);
         if (!Start(std::make_unique<LNetProc>(owner, m_client, deviceId))) {

@@ -1,6 +1,7 @@
 // The network link writes through a client that outlives it: the main window keeps one
 // connection for every link it opens over it.
 #include "FdPeer.h"
+#include "PollUntil.h"
 #include "RecordingOwner.h"
 #include "ScriptedPeer.h"
 #include "link/LNetProc.h"
@@ -32,12 +33,10 @@ TEST(NetLink, LinksOneAfterAnotherShareTheConnection) {
     auto client = std::make_shared<TcpClient>();
     ASSERT_TRUE(client->Connect("127.0.0.1", ntohs(address.sin_port)));
     pollfd in{listener, POLLIN, 0};
-    ASSERT_EQ(::poll(&in, 1, 3000), 1);
+    ASSERT_EQ(::poll(&in, 1, 30000), 1);
     const int accepted = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
     ASSERT_GE(accepted, 0);
-    for (int i = 0; i < 300 && client->GetState() != TcpClient::State::Connected; ++i) {
-        std::this_thread::sleep_for(10ms);
-    }
+    ASSERT_TRUE(PollUntil([&] { return client->GetState() == TcpClient::State::Connected; }));
     ScriptedPeer script;
     {
         FdPeer peer(accepted, script);

@@ -1,11 +1,13 @@
 // What only the serial link does: its port, its rate, its failure report and the extra resends.
 #include "LinkRig.h"
+#include "PollUntil.h"
 #include "RecordingOwner.h"
 #include "ScriptedPeer.h"
 #include "link/LCommProc.h"
 #include "platform/SerialPort.h"
 
 #include <chrono>
+#include <poll.h>
 #include <pty.h>
 #include <termios.h>
 #include <thread>
@@ -69,15 +71,13 @@ TEST(SerialLink, PortThatHangsUpEndsTheWorkerWithEventOne) {
     LCommProc link(owner, std::make_shared<SerialPort>(pty.path), 1);
     ASSERT_TRUE(link.Open());
     ASSERT_TRUE(link.Submit(LCmd(5, cmd::kHello).ToBytes(), true));
-    std::this_thread::sleep_for(50ms);
+    pollfd written{pty.master, POLLIN, 0}; // the hello has gone out
+    ASSERT_EQ(::poll(&written, 1, 30000), 1);
     pty.CloseMaster();
     ASSERT_TRUE(owner.WaitForEvents(1, 30s));
     EXPECT_EQ(owner.Events()[0].item.code, LinkEventCode::PortFailed);
     EXPECT_EQ(owner.Events()[0].item.value, 0u); // the source byte of the last frame
-    for (int i = 0; i < 200 && link.IsOpen(); ++i) {
-        std::this_thread::sleep_for(5ms);
-    }
-    EXPECT_FALSE(link.IsOpen());
+    EXPECT_TRUE(PollUntil([&] { return !link.IsOpen(); }));
     EXPECT_FALSE(link.Submit(LCmd(5, cmd::kHello).ToBytes(), true));
     link.Close();
     EXPECT_EQ(owner.Events().size(), 1u);
@@ -135,7 +135,7 @@ TEST(SerialLink, EachLinkCountsItsOwnResends) {
         rig->link().SetTimeout(60);
     }
     ASSERT_TRUE(a->link().Submit(CM_MCS_GAIN(1, 0, 1).ToBytes(), false));
-    std::this_thread::sleep_for(30ms);
+    std::this_thread::sleep_for(30ms); // staggers the two links' time-outs; only the counts matter
     ASSERT_TRUE(b->link().Submit(CM_MCS_GAIN(1, 0, 1).ToBytes(), false));
     ASSERT_TRUE(ownerA.WaitForEvents(1, 30s));
     ASSERT_TRUE(ownerB.WaitForEvents(1, 30s));

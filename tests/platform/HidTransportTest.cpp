@@ -146,7 +146,8 @@ TEST(HidReportReader, FailedDeviceEndsTheReaderQuietly) {
     }
     ASSERT_EQ(rig.failures, 1);
     rig.device->PushInputReport({0x10, 0x02, 0, 0, 1, 0x10, 0x10, 0x03, 0});
-    std::this_thread::sleep_for(60ms); // a report after the failure is not read
+    // A report after the failure is not read: nothing marks a read that does not happen.
+    std::this_thread::sleep_for(60ms);
     EXPECT_TRUE(rig.sink.Bytes().empty());
     EXPECT_EQ(rig.sink.Failures(), 0); // silence to the link: it resends and then reports it
     EXPECT_EQ(rig.failures, 1);        // the controller hears of it once, as an unplug

@@ -4,6 +4,7 @@
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <chrono>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -61,14 +62,21 @@ private:
     int m_listener = -1;
 };
 
-bool WaitForState(const TcpClient& c, TcpClient::State state) {
-    for (int i = 0; i < 300; ++i) {
-        if (c.GetState() == state) {
-            return true;
+// Looks at the condition every few milliseconds until it holds or a limit far beyond any busy
+// machine's delay has passed (then false).
+template <typename Condition> bool WaitFor(Condition condition) {
+    const auto until = std::chrono::steady_clock::now() + 30s;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= until) {
+            return false;
         }
-        std::this_thread::sleep_for(10ms);
+        std::this_thread::sleep_for(5ms);
     }
-    return false;
+    return true;
+}
+
+bool WaitForState(const TcpClient& c, TcpClient::State state) {
+    return WaitFor([&] { return c.GetState() == state; });
 }
 
 TEST(TcpClient, ConnectsSendsAndFeedsTheAttachedLinkInBlocksOfAtMost100) {
@@ -104,7 +112,17 @@ TEST(TcpClient, ConnectsSendsAndFeedsTheAttachedLinkInBlocksOfAtMost100) {
     // Detached, the link hears nothing more; the connection stays.
     client.Detach();
     ASSERT_EQ(::send(server.client, block.data(), 10, 0), 10);
-    std::this_thread::sleep_for(50ms);
+    // A later link marks the moment: once the byte sent after them reaches it, the reader has
+    // passed the 10 bytes.
+    RecordingSink later;
+    ASSERT_TRUE(client.Open(later));
+    const uint8_t marker = 0xA5;
+    ASSERT_EQ(::send(server.client, &marker, 1, 0), 1);
+    ASSERT_TRUE(WaitFor([&] {
+        const std::vector<uint8_t> bytes = later.Bytes();
+        return !bytes.empty() && bytes.back() == marker;
+    }));
+    client.Detach();
     EXPECT_EQ(sink.Bytes().size(), 250u);
     EXPECT_EQ(client.GetState(), TcpClient::State::Connected);
 }

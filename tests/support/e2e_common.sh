@@ -24,6 +24,13 @@ wait_for() {
     return 1
 }
 
+# True once the processor's log ($work/sim.log) holds at least $2 level polls after its line $1.
+# The link sends one request at a time, in order, so by the second poll after a mark everything
+# the editor sent before that mark, or as it was taken, has arrived.
+polls_after() { # line count
+    (($(tail -n +$(($1 + 1)) "$work/sim.log" 2>/dev/null | awk '$6 == "40"' | wc -l) >= $2))
+}
+
 # A screenshot of the whole display (the test's own, or the one named) beside the logs.
 shot() { # name [display]
     local on=${2:-$display}

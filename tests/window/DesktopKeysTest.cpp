@@ -3,6 +3,7 @@
 #include "OfflineWindow.h"
 #include "connection/Conversation.h"
 #include "controls/Controls.h"
+#include "controls/OneShotTimer.h"
 #include "dialogs/presets/TfmRecallPreset.h"
 #include "dialogs/presets/TfmStoreName.h"
 #include "dialogs/presets/TfmStorePreset.h"
@@ -117,7 +118,7 @@ TEST(DesktopKeys, EnterOnAListRowOpensItsNameBoxWithTheKeyboard) {
                 ASSERT_TRUE(QTest::qWaitForWindowActive(list));
                 auto* grid = list->findChild<QTableWidget*>(QStringLiteral("vledPresetName"));
                 // The focus follows the activation; on a busy machine a moment later.
-                ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == grid; }, 5000));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == grid; }, 15000));
                 for (int i = 0; i < 3; ++i) {
                     QTest::keyClick(grid, Qt::Key_Down);
                 }
@@ -204,14 +205,18 @@ struct LinkedEditor {
                       true);
         EXPECT_TRUE(QTest::qWaitFor([&] { return markerAt() < sim.ReceivedFrames().size(); }, 20000))
             << "the processor got no marker";
-        // A few sends leave on a timer after the edit that caused them: wait until the frames stop.
-        for (int quiet = 0; quiet < 40; ++quiet) {
-            const size_t seen = sim.ReceivedFrames().size();
-            QTest::qWait(250);
-            if (sim.ReceivedFrames().size() == seen) {
-                break;
+        // A few sends leave on the 1 ms timers an edit starts (their redraws): wait until none of
+        // those is pending and the link has sent, and heard the answer to, everything it holds.
+        const auto settled = [&] {
+            for (const OneShotTimer* timer : main->findChildren<OneShotTimer*>()) {
+                if (timer->IsEnabled() && !timer->IsRepeating() && timer->GetInterval() <= 1) {
+                    return false;
+                }
             }
-        }
+            const Link* link = main->GetConversation().OpenLink();
+            return link == nullptr || (!link->IsBusy() && link->QueuedCount() == 0);
+        };
+        EXPECT_TRUE(QTest::qWaitFor(settled, 20000)) << "the sends did not settle";
         const size_t marker = markerAt();
         const auto received = sim.ReceivedFrames();
         std::vector<LCmd> sent;
@@ -514,14 +519,14 @@ TEST(DesktopKeys, MenusHaveMnemonicsInBothLanguagesAndF10OpensTheFirst) {
     auto* file = bar->findChild<QMenu*>(QStringLiteral("File"));
     ASSERT_NE(file, nullptr);
     QTest::keyClick(&main, Qt::Key_F10);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == file; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == file; }, 15000));
     QTest::keyClick(file, Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == nullptr; }, 15000));
 
     auto* help = bar->findChild<QMenu*>(QStringLiteral("Help"));
     ASSERT_NE(help, nullptr);
     QTest::keyClick(&main, Qt::Key_H, Qt::AltModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == help; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == help; }, 15000));
     QTest::keyClick(help, Qt::Key_Escape);
 }
 

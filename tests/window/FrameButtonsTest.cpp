@@ -37,7 +37,7 @@ void PrintTo(const QString& text, std::ostream* os) {
 
 namespace {
 
-template <class F> bool WaitUntil(F done, int ms = 5000) {
+template <class F> bool WaitUntil(F done, int ms = 30000) {
     QElapsedTimer clock;
     clock.start();
     while (!done() && clock.elapsed() < ms) {
@@ -108,7 +108,11 @@ Outcome Observe(TfmMain& main, const std::function<void()>& click) {
     });
     closer.start();
     click();
-    QTest::qWait(20); // a window shown from a zero timer comes up here
+    // A window shown from a zero timer comes up before this marker: due timers fire in the order
+    // of their deadlines, however busy the machine.
+    bool passed = false;
+    QTimer::singleShot(20, Qt::PreciseTimer, [&passed] { passed = true; });
+    EXPECT_TRUE(WaitUntil([&passed] { return passed; }));
     closer.stop();
     for (const QString& name : VisibleWindows(main)) {
         if (!before.contains(name)) {
@@ -262,7 +266,7 @@ TEST(FrameButtons, OnlineTheLinkButtonDisconnects) {
         const Row row{via == Via::Button ? "rzbMenuLink" : "Connected", via, {}, {}, nullptr};
         const Outcome out = Observe(*e.main, [&] {
             Click(e, row);
-            EXPECT_TRUE(WaitUntil([&] { return !conversation.HasLink(); }, 2000));
+            EXPECT_TRUE(WaitUntil([&] { return !conversation.HasLink(); }));
         });
         EXPECT_TRUE(out.modal.isEmpty()) << out.modal.join(u',').toStdString();
         EXPECT_FALSE(conversation.IsOnline());

@@ -275,7 +275,8 @@ TEST(MainWindow, OkClosesEveryLinkAndTheWindow) {
     EXPECT_EQ(e.main->GetQuitFlag(), 1);
     EXPECT_FALSE(e.main->isVisible());
     EXPECT_FALSE(e.main->GetConversation().HasLink());
-    // No farewell or anything else goes out at exit.
+    // No farewell or anything else goes out at exit. With the link closed nothing can be sent;
+    // the pause lets a frame written at the close reach the processor.
     QTest::qWait(50);
     for (size_t i = framesBefore; i < e.sim.ReceivedFrames().size(); ++i) {
         EXPECT_NE(LCmd(e.sim.ReceivedFrames()[i]).GetCommand(), cmd::kFarewell);

@@ -95,6 +95,27 @@ struct NamedEditor {
         return sent;
     }
 
+    // Until the link has sent, and heard the answer to, everything it holds and the level poll's
+    // next request has then reached the processor: a frame the editor sent before it has arrived.
+    bool WaitNextPoll() {
+        const auto idle = [&] {
+            const Link* link = main->GetConversation().OpenLink();
+            return link != nullptr && !link->IsBusy() && link->QueuedCount() == 0;
+        };
+        const auto polls = [&] {
+            size_t n = 0;
+            for (const BSTM& frame : sim.ReceivedFrames()) {
+                n += LCmd(frame).GetCommand() == cmd::kLevels ? 1 : 0;
+            }
+            return n;
+        };
+        if (!QTest::qWaitFor(idle, 15000)) {
+            return false;
+        }
+        const size_t before = polls();
+        return QTest::qWaitFor([&] { return polls() > before; }, 15000);
+    }
+
     QString MatrixLabel() const {
         return main->findChild<Label*>(QStringLiteral("lbMatrixChNameOut1"))->GetCaption();
     }
@@ -181,7 +202,7 @@ TEST(NameBytesWindow, AnUnchangedNameKeepsItsBytesAcrossLanguages) {
                 }
                 size_t from = e.sim.ReceivedFrames().size();
                 EXPECT_EQ(e.ConfirmChannelNameUnchanged(), e.MatrixLabel());
-                QTest::qWait(50);
+                ASSERT_TRUE(e.WaitNextPoll());
                 for (const LCmd& sent : e.SentSince(from)) {
                     EXPECT_NE(sent.GetCommand(), cmd::kChannelName);
                 }
@@ -220,12 +241,12 @@ TEST(NameBytesWindow, ANameTypedInChineseSurvivesOkUnderEnglish) {
             const auto at = image.begin() + static_cast<std::ptrdiff_t>(layout::NameOffset(kOut1));
             return std::string(at, at + 4) == gbk;
         },
-        3000));
+        15000));
     e.Select(Lang::English);
     EXPECT_EQ(e.MatrixLabel(), QStringLiteral("µÍÒô"));
     const size_t from = e.sim.ReceivedFrames().size();
     EXPECT_EQ(e.ConfirmChannelNameUnchanged(), QStringLiteral("µÍÒô"));
-    QTest::qWait(50);
+    ASSERT_TRUE(e.WaitNextPoll());
     for (const LCmd& sent : e.SentSince(from)) {
         EXPECT_NE(sent.GetCommand(), cmd::kChannelName);
     }
@@ -257,7 +278,7 @@ TEST(NameBytesWindow, ACharacterTheCodePageLacksIsRefusedAndNothingIsSent) {
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(message, e.main->GetLangText(u"SID_NAME_CHAR_REFUSED").arg(QStringLiteral("低")));
     EXPECT_TRUE(message.startsWith(QStringLiteral("“低” cannot be kept")));
-    QTest::qWait(50);
+    ASSERT_TRUE(e.WaitNextPoll());
     for (const LCmd& sent : e.SentSince(from)) {
         EXPECT_NE(sent.GetCommand(), cmd::kChannelName);
     }

@@ -35,7 +35,7 @@ protected:
         scan.SetTimings(ShortTimings());
     }
 
-    bool WaitUntil(const std::function<bool()>& condition, int ms = 3000) {
+    bool WaitUntil(const std::function<bool()>& condition, int ms = 8000) {
         return QTest::qWaitFor(condition, ms);
     }
     bool WaitScanOver() {
@@ -109,6 +109,7 @@ TEST_P(ConnectScanOrderTest, TriesEveryCandidateInOrderEachUnderItsWatchdogThenR
     EXPECT_TRUE(AllTimersOff());
     const size_t calls = link.calls.size();
     const size_t statuses = view.statuses.size();
+    // With every timer off nothing can act; this only lets a stray queued call show.
     QTest::qWait(300);
     EXPECT_EQ(link.calls.size(), calls);
     EXPECT_EQ(view.statuses.size(), statuses);
@@ -153,7 +154,7 @@ TEST_F(ConnectScanTest, WithoutAnyCandidateReportsNoDeviceAtOnceAndOpensNothing)
 
 TEST_F(ConnectScanTest, AFailedAttemptMovesOnWithoutWaitingForItsWatchdog) {
     ConnectScanTimings t = ShortTimings();
-    t.serialWatchdogMs = 10000;
+    t.serialWatchdogMs = 60000;
     scan.SetTimings(t);
     ports = {"/dev/ttyUSB0", "/dev/ttyUSB1"};
     link.onCall = [&](const std::string& what) {
@@ -164,7 +165,7 @@ TEST_F(ConnectScanTest, AFailedAttemptMovesOnWithoutWaitingForItsWatchdog) {
     const auto start = Clock::now();
     scan.btnOKClick();
     ASSERT_TRUE(WaitScanOver());
-    EXPECT_LT(Clock::now() - start, 2s);
+    EXPECT_LT(Clock::now() - start, 20s); // far below the watchdog
     EXPECT_EQ(link.Attempts(), (std::vector<std::string>{"/dev/ttyUSB0", "/dev/ttyUSB1"}));
     EXPECT_EQ(view.status, ScanStatus::NoDevice);
 }
@@ -202,7 +203,7 @@ TEST_F(ConnectScanTest, AnAnswerEndsTheScanForGoodAndClosesTheWindow) {
     EXPECT_TRUE(scan.ScanSucceeded());
     EXPECT_TRUE(AllTimersOff());
     const size_t calls = link.calls.size();
-    QTest::qWait(400); // past every watchdog
+    QTest::qWait(400); // with every timer off nothing can act; lets a stray queued call show
     EXPECT_EQ(link.calls.size(), calls);
     EXPECT_EQ(link.Attempts(), (std::vector<std::string>{"/dev/ttyUSB0", "/dev/ttyUSB1"}));
     EXPECT_EQ(link.Count("Disconnect"), 1); // only the first attempt's link was ended
@@ -215,7 +216,8 @@ TEST_F(ConnectScanTest, AnAnswerEndsTheScanForGoodAndClosesTheWindow) {
     EXPECT_FALSE(scan.ScanSucceeded());
     EXPECT_TRUE(view.buttonsEnabled);
     EXPECT_EQ(view.candidates.back(), "");
-    QTest::qWait(400);
+    ASSERT_TRUE(WaitUntil([this] { return AllTimersOff() && !scan.LinkBrokenTimer().IsEnabled(); }));
+    QTest::qWait(400); // lets a stray queued call show
     EXPECT_EQ(link.calls.size(), calls);
 }
 
@@ -251,7 +253,7 @@ TEST_P(ConnectScanDemoTest, DemoEndsTheScanAndTheAttemptUnderWay) {
     EXPECT_TRUE(AllTimersOff());
 
     const size_t calls = link.calls.size();
-    QTest::qWait(500); // past the run delay and both watchdogs
+    QTest::qWait(500); // with every timer off nothing can act; lets a stray queued call show
     EXPECT_EQ(link.calls.size(), calls);
     EXPECT_EQ(static_cast<int>(link.Attempts().size()), GetParam().attempts);
     EXPECT_EQ(view.closes, 0);

@@ -446,7 +446,7 @@ TEST_F(NetworkSetupTest, ShowModalFollowsTheOnlineStateAndIgnoresASecondShow) {
         nested = window.ShowModal(); // already shown: returns at once
         window.bnSetClick();
     });
-    QTimer::singleShot(5000, &window, [&] { window.done(-1); }); // guard against a hang
+    QTimer::singleShot(15000, &window, [&] { window.done(-1); }); // guard against a hang
     const int result = window.ShowModal();
     EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_EQ(nested, QDialog::Rejected);
@@ -476,7 +476,7 @@ TEST_F(NetworkSetupTest, EveryOpeningStartsInTheFirstBoxWithItsTextSelected) {
             EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
             inside();
         });
-        QTimer::singleShot(5000, &window, [&] { window.done(-1); }); // guard against a hang
+        QTimer::singleShot(15000, &window, [&] { window.done(-1); }); // guard against a hang
         return window.ShowModal();
     };
     const auto startsInFirstBox = [&](const char* when) {

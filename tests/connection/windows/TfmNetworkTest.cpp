@@ -61,7 +61,7 @@ protected:
         return Child<BitmapButton>("btnOK")->isEnabled() && Child<BitmapButton>("btnId")->isEnabled() &&
                Child<BitmapButton>("btnExit")->isEnabled();
     }
-    static bool WaitUntil(const std::function<bool()>& condition, int ms = 3000) {
+    static bool WaitUntil(const std::function<bool()>& condition, int ms = 8000) {
         return QTest::qWaitFor(condition, ms);
     }
     static void Click(BitmapButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
@@ -169,7 +169,7 @@ TEST_F(TfmNetworkTest, AnAnswerClosesTheModalWindow) {
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, window.get(), [this] { window->hide(); });
-    guard.start(5000);
+    guard.start(15000);
     EXPECT_EQ(window->ShowModal(), QDialog::Accepted);
     EXPECT_TRUE(guard.isActive());
     EXPECT_TRUE(window->ScanSucceeded());
@@ -200,7 +200,12 @@ TEST_F(TfmNetworkTest, DemoEnablesTheLinkButtonClosesTheWindowAndEndsTheScan) {
     EXPECT_EQ(host.linkControlsEnabled, std::vector<bool>{true});
     EXPECT_EQ(link->Count("Disconnect"), 1);
     const size_t calls = link->calls.size();
-    QTest::qWait(400);
+    ConnectScan& scan = window->Scan();
+    for (OneShotTimer* timer : {&scan.ConnectTimer(), &scan.WatchDogTimer(), &scan.RunUsbConnectTimer(),
+                                &scan.RunNetConnectTimer(), &scan.RunComConnectTimer()}) {
+        EXPECT_FALSE(timer->IsEnabled()) << timer->objectName().toStdString();
+    }
+    QTest::qWait(400); // with the scan's timers off nothing can act; lets a stray queued call show
     EXPECT_EQ(link->calls.size(), calls);
     EXPECT_EQ(link->Attempts(), std::vector<std::string>{"/dev/ttyUSB0"});
 }

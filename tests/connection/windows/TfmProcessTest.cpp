@@ -25,7 +25,7 @@ struct TfmProcessTest : ::testing::Test {
     TfmProcessTest() : window(texts) {
         // Never let a broken modal loop hang the run.
         guard.setSingleShot(true);
-        guard.setInterval(5000);
+        guard.setInterval(15000);
         QObject::connect(&guard, &QTimer::timeout, &window, [this] {
             hung = true;
             window.done(-1);

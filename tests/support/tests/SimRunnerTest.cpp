@@ -145,7 +145,7 @@ TEST_P(RunnerTest, StopsPromptlyWithAReplyPendingAndAClientAttached) {
     ASSERT_TRUE(m_sim.WaitForFrames(1, 5s));
     const auto start = Clock::now();
     Stop();
-    EXPECT_LT(Clock::now() - start, 2s);
+    EXPECT_LT(Clock::now() - start, 10s); // far below the pending reply's 60 s
 }
 
 INSTANTIATE_TEST_SUITE_P(Sim, RunnerTest, ::testing::Values("pty", "tcp"));
@@ -241,10 +241,11 @@ public:
         }
         return lines;
     }
-    // Sends SIGTERM and returns the exit status, or -1 when it did not end within 5 s.
+    // Sends SIGTERM and returns the exit status, or -1 when it did not end within 30 s (a bound
+    // for a failing run only: a busy machine may take its time).
     int Terminate() {
         kill(m_pid, SIGTERM);
-        for (int i = 0; i < 500; ++i) {
+        for (int i = 0; i < 3000; ++i) {
             int status = 0;
             if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
                 m_pid = -1;
