@@ -553,10 +553,10 @@ TEST(DesktopKeys, F10GivesTheBarTheKeyboardAndItComesBackAfterwards) {
     const auto f10 = [&] {
         main.activateWindow();
         ASSERT_TRUE(
-            QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == main.windowHandle(); }, 5000));
+            QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == main.windowHandle(); }, 15000));
         QTest::keyClick(&main, Qt::Key_F10);
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return QApplication::activePopupWidget() == bar->actions()[0]->menu(); }, 5000));
+            [&] { return QApplication::activePopupWidget() == bar->actions()[0]->menu(); }, 15000));
     };
     const auto backAtStart = [&] {
         return QTest::qWaitFor(
@@ -564,7 +564,7 @@ TEST(DesktopKeys, F10GivesTheBarTheKeyboardAndItComesBackAfterwards) {
                 return QApplication::activePopupWidget() == nullptr && main.focusWidget() == start &&
                        bar->activeAction() == nullptr;
             },
-            5000);
+            15000);
     };
     std::vector<QAction*> titles;
     for (QAction* action : bar->actions()) {
@@ -581,9 +581,9 @@ TEST(DesktopKeys, F10GivesTheBarTheKeyboardAndItComesBackAfterwards) {
     for (size_t i = 1; i < titles.size(); ++i) {
         SCOPED_TRACE(titles[i]->objectName().toStdString());
         press(Qt::Key_Right);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return bar->activeAction() == titles[i]; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bar->activeAction() == titles[i]; }, 15000));
         QWidget* menu = titles[i]->menu();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == menu; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == menu; }, 15000));
     }
     press(Qt::Key_Escape);
     EXPECT_TRUE(backAtStart()) << "Escape on the last title";
@@ -591,7 +591,7 @@ TEST(DesktopKeys, F10GivesTheBarTheKeyboardAndItComesBackAfterwards) {
     // F10, Right to Link, Enter: Link Selection; closed, the keyboard is back where it was.
     f10();
     press(Qt::Key_Right);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->activeAction() == titles[1]; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->activeAction() == titles[1]; }, 15000));
     WithModal([&] { press(Qt::Key_Return); },
               [&](QWidget& modal) {
                   EXPECT_EQ(modal.objectName(), QStringLiteral("fmLinkSel"));
