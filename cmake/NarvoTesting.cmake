@@ -30,6 +30,10 @@ function(narvo_add_test name)
     endif()
     target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock ${T_LIBS})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    # The test files themselves need no full optimisation: at -O1 they build two to three times
+    # faster, which is most of a build on a machine with few cores. The code under test keeps the
+    # build's own level.
+    target_compile_options(${name} PRIVATE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-O1>)
     # A list value would be split into separate properties on its way through; escape it.
     string(REPLACE ";" "\\;" labels "${T_LABELS}")
     # Listing the tests starts the binary too, at test time: as slow as a test on a busy machine.
