@@ -119,8 +119,9 @@ test)
     configure "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
     cmake --build "$root/build" -j "$jobs"
     cd "$root/build"
-    # Every test carries its own, generous time limit (NARVO_TEST_TIMEOUT).
-    isolated ctest --output-on-failure -j "$jobs" "$@"
+    # Every test carries its own, generous time limit (NARVO_TEST_TIMEOUT). Most tests spend their
+    # time waiting for timers and a simulated processor: two at a time per core keep the cores busy.
+    isolated ctest --output-on-failure -j "$((2 * jobs))" "$@"
     ;;
 *)
     echo "usage: bash tools/setup.sh run | test [ctest options, e.g. -R REGEX]" >&2
