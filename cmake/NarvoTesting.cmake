@@ -30,9 +30,9 @@ function(narvo_add_test name)
     endif()
     target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock ${T_LIBS})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-    # The test files themselves need no full optimisation: at -O1 they build two to three times
-    # faster, which is most of a build on a machine with few cores. The code under test keeps the
-    # build's own level.
+    # The test files themselves need no full optimisation: at -O1 they compile about a tenth
+    # faster, and they are more than half of a build. The code under test keeps the build's own
+    # level.
     target_compile_options(${name} PRIVATE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-O1>)
     # A list value would be split into separate properties on its way through; escape it.
     string(REPLACE ";" "\\;" labels "${T_LABELS}")
