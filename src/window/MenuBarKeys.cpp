@@ -76,7 +76,7 @@ void MenuBarKeys::CheckLetGo() {
             m_bar.clearFocus();
         }
     }
-    if (m_bar.activeAction() != nullptr && QApplication::activePopupWidget() == nullptr) {
+    if (m_bar.activeAction() != nullptr) {
         m_bar.setActiveAction(nullptr); // no title left lit
     }
     m_returnTo = nullptr;

@@ -17,8 +17,6 @@ public:
 
     // What F10 does.
     void Open();
-    // From Open until the bar lets go.
-    bool IsHolding() const { return m_holding; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -30,7 +28,7 @@ private:
     void CheckLetGo();
 
     QMenuBar& m_bar;
-    QPointer<QWidget> m_returnTo;
-    bool m_holding = false;
-    bool m_titleChosen = false;
+    QPointer<QWidget> m_returnTo; // the control that had the keyboard before F10
+    bool m_holding = false;       // from F10 until the bar lets go
+    bool m_titleChosen = false;   // a title without a menu was chosen: the turn ends though it stays current
 };
