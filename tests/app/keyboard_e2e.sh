@@ -58,6 +58,16 @@ has_window() { [ -n "$(window_named "$1")" ]; }
 no_window() { [ -z "$(window_named "$1")" ]; }
 active_window() { printf '%d\n' "$(DISPLAY=$display xprop -root _NET_ACTIVE_WINDOW | sed 's/^.*# //; s/,.*//')"; }
 is_active() { [ "$(active_window)" = "$1" ]; }
+# How many windows the editor shows: an open menu adds one.
+editor_windows() { x search --onlyvisible --pid "$editor_pid" 2>/dev/null | wc -l; }
+more_windows_than() { (($(editor_windows) > $1)); }
+# F10, then a wait until its menu is shown: a key sent sooner would reach the bar, not the menu.
+open_menu_bar() {
+    local before
+    before=$(editor_windows)
+    x key F10
+    wait_for $kWaitSeconds more_windows_than "$before" || fail "F10 opened no menu"
+}
 # The processor's log from line $1 on as command codes, one a line: the meter poll (40) and
 # keep-alive (12) left out.
 commands_after() { tail -n +$(($1 + 1)) "$work/sim.log" | awk '$6 != "40" && $6 != "12" { print $6 }'; }
@@ -97,8 +107,8 @@ start=$(wc -l <"$work/sim.log")
 
 # ---- File > Save: F10 opens File, S chooses Save ---------------------------------------------
 
-x key F10
-x key --delay 150 s
+open_menu_bar
+x key s
 wait_for $kWaitSeconds has_window "Save As" || fail "F10 and S opened no save dialog"
 shot save-dialog
 # The file name box has the keyboard.
@@ -161,7 +171,7 @@ shot recalled
 # ---- Link Selection and Setting ID/IP by their letters ------------------------------------------
 
 # F10 opens File; Right steps to Link, a title without a menu, and Enter chooses it.
-x key F10
+open_menu_bar
 x key --delay 150 Right Return
 wait_for $kWaitSeconds has_window "Link Selection" || fail "F10, Right and Enter opened no Link Selection"
 shot link-selection
