@@ -62,11 +62,16 @@ is_active() { [ "$(active_window)" = "$1" ]; }
 editor_windows() { x search --onlyvisible --pid "$editor_pid" 2>/dev/null | wc -l; }
 more_windows_than() { (($(editor_windows) > $1)); }
 # F10, then a wait until its menu is shown: a key sent sooner would reach the bar, not the menu.
+# On a busy machine the window manager may call the window active before the editor has taken
+# the keyboard, and that F10 goes nowhere: it is pressed again while no menu comes.
 open_menu_bar() {
-    local before
+    local before tries
     before=$(editor_windows)
-    x key F10
-    wait_for $kWaitSeconds more_windows_than "$before" || fail "F10 opened no menu"
+    for ((tries = 0; tries < 6; tries++)); do
+        x key F10
+        wait_for 5 more_windows_than "$before" && return 0
+    done
+    fail "F10 opened no menu"
 }
 # The processor's log from line $1 on as command codes, one a line: the meter poll (40) and
 # keep-alive (12) left out.
