@@ -4,6 +4,26 @@
 # Only the editor is installed (src/app): never the simulator, the test programs or the benchmarks.
 include(GNUInstallDirs)
 
+# Before anything is copied, an install (cmake --install, and cpack's own) checks that every file it
+# takes from the build is there: a build that lacks one stops with what to build, never half-way
+# through with part of the editor in place. NARVO_BUILT_FILES gathers them; the check is the first
+# install rule, and the list is complete by the time the install runs.
+set_property(GLOBAL PROPERTY NARVO_BUILT_FILES)
+install(CODE "set(NARVO_BUILT_FILES_LIST [[${PROJECT_BINARY_DIR}/narvo-built-files.txt]])")
+install(CODE [[
+    file(STRINGS "${NARVO_BUILT_FILES_LIST}" narvo_built)
+    set(narvo_missing)
+    foreach(f IN LISTS narvo_built)
+        if(NOT EXISTS "${f}")
+            string(APPEND narvo_missing "\n  ${f}")
+        endif()
+    endforeach()
+    if(narvo_missing)
+        message(FATAL_ERROR "Nothing was installed: the build lacks${narvo_missing}\n"
+                            "Build the editor first (cmake --build <build folder>), then install.")
+    endif()
+]])
+
 set(NARVO_APP_ID com.narvo.Editor)
 set(NARVO_TITLE "Narvo DSP Processor Editor")
 set(NARVO_DESKTOP_SOURCE ${PROJECT_SOURCE_DIR}/resources/desktop)
@@ -31,6 +51,7 @@ function(narvo_add_app_icon target)
                            DEPENDS ${NARVO_ICON_SVG}
                            COMMENT "Drawing the ${size}x${size} icon" VERBATIM)
         list(APPEND pngs ${png})
+        set_property(GLOBAL APPEND PROPERTY NARVO_BUILT_FILES ${png})
         install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
     endforeach()
     qt_add_resources(${target} narvo_app_icon PREFIX /icons BASE ${NARVO_ICON_DIR} FILES ${pngs})
@@ -65,6 +86,7 @@ foreach(pair IN ITEMS "narvo-editor.1;narvo-editor.1.gz" "changelog;changelog.gz
     list(APPEND NARVO_DOC_FILES ${NARVO_DOC_DIR}/${packed})
 endforeach()
 add_custom_target(narvo_docs ALL DEPENDS ${NARVO_DOC_FILES})
+set_property(GLOBAL APPEND PROPERTY NARVO_BUILT_FILES ${NARVO_DOC_FILES})
 install(FILES ${NARVO_DOC_DIR}/narvo-editor.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${NARVO_DOC_SOURCE}/copyright ${NARVO_DOC_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/narvo-editor)

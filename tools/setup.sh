@@ -50,12 +50,29 @@ install_missing() {
 configure() {
     local dir=$1
     shift
-    if [ -e "$dir" ] && [ ! -w "$dir" ]; then
-        echo "$dir belongs to another user (an earlier run as root?): remove it (sudo rm -rf $dir)" >&2
-        echo "and run this again." >&2
-        exit 1
+    # A build holding anything of another user's (an earlier run as root in an older checkout)
+    # would stop the build half-way with "Permission denied": say so plainly before starting.
+    if ((EUID != 0)) && [ -e "$dir" ]; then
+        local foreign
+        foreign=$(find "$dir" \( ! -readable -o ! -writable \) -print -quit 2>&1) || true
+        if [ -n "$foreign" ]; then
+            echo "$dir holds files that are not yours (an earlier run as root?), such as" >&2
+            echo "  ${foreign%%$'\n'*}" >&2
+            echo "Remove the folder (sudo rm -rf $dir) and run this again." >&2
+            exit 1
+        fi
     fi
     cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
+}
+
+# Root building in a checkout of another user's gives what it made in the build back to the
+# checkout's owner, so that the owner's next run can build and test there again.
+give_build_back() {
+    local owner
+    owner=$(stat -c %u:%g "$root")
+    if ((EUID == 0)) && [ "${owner%%:*}" != 0 ] && [ -d "$root/build" ]; then
+        chown -R --from=0 "$owner" "$root/build"
+    fi
 }
 
 # Runs a command in a fresh network namespace with only loopback up, so nothing the program or a
@@ -76,6 +93,7 @@ isolated() {
 case "$mode" in
 run)
     install_missing
+    trap give_build_back EXIT
     configure "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
     exe="$root/build/src/app/narvo-editor"
     if [ "${NARVO_NETWORK:-}" = host ]; then
@@ -83,6 +101,7 @@ run)
     else
         cmake --build "$root/build" --target narvo-editor narvo-sim narvo-sample-image -j "$jobs"
     fi
+    give_build_back
     cat <<EOF
 The editor is built: $exe
 To install it with its menu entry, icon and USB rule (see the README):
@@ -116,6 +135,7 @@ EOF
     ;;
 test)
     install_missing
+    trap give_build_back EXIT
     configure "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
     cmake --build "$root/build" -j "$jobs"
     cd "$root/build"

@@ -5,7 +5,8 @@
 # appstreamcli), the entry names the installed program and icon, the metadata names the entry, the
 # icons have their sizes, the manual page renders and tells the options and the environment. It
 # holds whoever installed from the build before (`sudo cmake --install` leaves a list of root's in
-# the build folder), and leaves the build's own install list alone.
+# the build folder), and leaves the build's own install list alone. An install from a build that
+# lacks a built file puts nothing in place; building the editor alone makes every such file.
 #   usage: install_check.sh BUILD_DIR VERSION
 set -euo pipefail
 build=$1
@@ -23,7 +24,21 @@ fail() {
     exit 1
 }
 
-cmake --install "$build" --prefix "$prefix" --component Unspecified >"$prefix.log" 2>&1 || { cat "$prefix.log"; rm -f "$prefix.log"; fail "cmake --install failed"; }
+install_into() { cmake --install "$build" --prefix "$prefix" --component Unspecified >"$prefix.log" 2>&1; }
+
+# A build that lacks a file the install takes (here the manual page and the changelog, as a build
+# of the editor alone once lacked them) installs nothing and says what is missing.
+rm -f "$build"/doc/*.gz
+! install_into || fail "an install from a build without its manual page went through"
+grep -q 'Nothing was installed' "$prefix.log" && grep -q 'narvo-editor.1.gz' "$prefix.log" ||
+    fail "an install from a build without its manual page did not say so: $(cat "$prefix.log")"
+[ -z "$(find "$prefix" -mindepth 1 -print -quit)" ] ||
+    fail "an install from a build without its manual page left files behind: $(cd "$prefix" && find . -not -type d)"
+
+# Building the editor alone (what `bash tools/setup.sh run` builds of it) makes everything its
+# install takes.
+cmake --build "$build" --target narvo-editor >"$prefix.log" 2>&1 || { cat "$prefix.log"; fail "building the editor failed"; }
+install_into || { cat "$prefix.log"; rm -f "$prefix.log"; fail "cmake --install failed"; }
 rm -f "$prefix.log"
 
 # Exactly these files: no test program, simulator or benchmark.

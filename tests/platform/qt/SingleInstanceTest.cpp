@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -152,12 +153,28 @@ TEST_F(SingleInstanceTest, RunningEditorInAnotherProcessIsAsked) {
 }
 
 TEST(SingleInstanceName, DefaultNameIsPerUserAndDisplaySession) {
+    // A runtime folder of the test's own: the caller's session may have none (a bare login), or
+    // one that belongs to somebody else as seen from inside a user namespace.
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const bool hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    const auto restore = qScopeGuard([&] {
+        if (hadRuntime) {
+            qputenv("XDG_RUNTIME_DIR", oldRuntime);
+        } else {
+            qunsetenv("XDG_RUNTIME_DIR");
+        }
+    });
+
     const QString name = SingleInstance::DefaultServerName();
     const QString session =
         SingleInstance::DisplaySession(QGuiApplication::platformName(), qEnvironmentVariable("DISPLAY"),
                                        qEnvironmentVariable("WAYLAND_DISPLAY"));
     EXPECT_TRUE(name.startsWith(QLatin1Char('/'))) << name.toStdString();
     const QString folder = name.left(name.lastIndexOf(QLatin1Char('/')));
+    EXPECT_EQ(folder, runtime.path());
     EXPECT_EQ(name, SingleInstance::SocketNameIn(folder, session));
     EXPECT_LE(QFile::encodeName(name).size(), SingleInstance::kMaxSocketPathBytes);
     EXPECT_EQ(SingleInstance().ServerName(), name);
