@@ -109,9 +109,11 @@ set(CPACK_PACKAGE_NAME narvo-editor)
 set(CPACK_PACKAGE_VENDOR Narvo)
 set(CPACK_PACKAGE_CONTACT "Narvo editor team <editor@narvo.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Editor for the Narvo digital loudspeaker processor")
-set(CPACK_PACKAGE_DESCRIPTION
-    "The desktop editor for the Narvo digital loudspeaker processor: equalisers, crossovers, gain, delay, dynamics, routing, presets and level meters, over USB, the network or a serial port."
-)
+# The long description in lines that fit a terminal, as Debian's tools want them.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+    "The desktop editor for the Narvo digital loudspeaker processor: equalisers,\n"
+    "crossovers, gain, delay, dynamics, routing, presets and level meters, over USB,\n"
+    "the network or a serial port.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
