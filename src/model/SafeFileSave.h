@@ -38,7 +38,9 @@ struct SaveResult {
 //
 // A symbolic link is followed by the kernel, with its protections, and its target written (the
 // link stays a link); a dangling link is refused. The new file takes the old one's permission
-// bits, never setuid, setgid or sticky. Only a regular file on a file system that keeps files,
+// bits, never setuid, setgid or sticky; it is a new file (a new inode), so it belongs to whoever
+// saves and other hard links to the old file keep the old content: a save by root over another
+// user's file leaves root's file. Only a regular file on a file system that keeps files,
 // or a name still free, is written: anything else is refused before a byte is written. A file
 // without write permission is refused.
 SaveResult SaveFileSafely(FileDevice& device, const std::string& path, std::span<const uint8_t> bytes);
