@@ -152,7 +152,7 @@ void TfmNetwork::showEvent(QShowEvent* event) {
 }
 
 bool TfmNetwork::CanLeave() const {
-    return m_btnExit->isEnabled();
+    return m_scan->ButtonsEnabled();
 }
 
 void TfmNetwork::reject() {
