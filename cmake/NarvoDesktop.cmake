@@ -121,5 +121,5 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What the library scan cannot see: Qt's platform plugins, loaded at run time, and the icon
 # theme whose folders the icons go to.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, hicolor-icon-theme")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, fonts-wqy-microhei")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n, fonts-wqy-microhei")
 include(CPack)

@@ -15,7 +15,7 @@ jobs=$(nproc)
 packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev clang-format pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
-    qt6-base-dev libhidapi-dev librsvg2-bin
+    qt6-base-dev qt6-translations-l10n libhidapi-dev librsvg2-bin
     xvfb xauth fonts-wqy-microhei iproute2 util-linux xdotool imagemagick openbox x11-utils
     desktop-file-utils appstream dpkg-dev file
 )
