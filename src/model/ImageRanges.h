@@ -20,9 +20,9 @@ struct ImageField {
     std::string name;  // as the user knows it: "Out3 PEQ band 4 freq"
     size_t offset = 0; // image offset of its first byte
     size_t width = 2;  // 1 or 2 bytes, low byte first
-    uint16_t max = 0;  // the range is min to max
-    bool bits = false; // a mask of max's bits: other bits name nothing and are dropped
-    uint16_t min = 0;
+    uint16_t min = 0;  // the range is min to max
+    uint16_t max = 0;
+    bool bits = false; // a mask of max's bits (min 0): other bits name nothing and are dropped
 };
 
 // Every ranged field of the image, in image order.

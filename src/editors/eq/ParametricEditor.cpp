@@ -219,7 +219,7 @@ void ParametricEditor::peqPeqInAEditMouseDown(TMyPEQType8& table) {
         return;
     }
     button->SetDown(true);
-    ShowBand(ch, b, false);
+    ShowBand(ch, b, SliderMove::UnlessUpdating);
 }
 
 void ParametricEditor::rzbEq1InAClick(BitmapButton& button) {
@@ -230,11 +230,11 @@ void ParametricEditor::rzbEq1InAClick(BitmapButton& button) {
         c.Find<QWidget>(ChannelName(u"lbFftParam", ch)) == nullptr) {
         return;
     }
-    ShowBand(ch, b, false);
+    ShowBand(ch, b, SliderMove::UnlessUpdating);
     FocusPeqFreqBox(ch);
 }
 
-void ParametricEditor::ShowBand(int ch, int b, bool evenWhileUpdating) {
+void ParametricEditor::ShowBand(int ch, int b, SliderMove sliders) {
     EditorContext& c = Context();
     auto* table = c.Find<TMyPEQType8>(ChannelName(u"peqPeq", ch));
     if (table == nullptr) {
@@ -245,7 +245,7 @@ void ParametricEditor::ShowBand(int ch, int b, bool evenWhileUpdating) {
     const double q = table->GetQValue(b);
     const int t = table->GetTypeValue(b);
     table->SetNowIndex(b);
-    if (evenWhileUpdating) {
+    if (sliders == SliderMove::EvenWhileUpdating) {
         MovePeqControls(ch, true, q, g, f);
     } else {
         SyncPeqControls(ch, true, q, g, f);
@@ -459,7 +459,7 @@ void ParametricEditor::RefreshPeqViews() {
         button->SetDown(true);
         // The band's sliders follow the image just shown, also inside a caller's guard (a
         // preset file's load holds one around the whole load).
-        ShowBand(ch, 0, true);
+        ShowBand(ch, 0, SliderMove::EvenWhileUpdating);
     }
 }
 

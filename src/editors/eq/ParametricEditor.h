@@ -48,9 +48,10 @@ public:
     void cvdEqFreqInAKeyDown(ValueBox& box, int key, Qt::KeyboardModifiers modifiers);
 
 private:
-    // Shows band b of channel ch: highlight, sliders, marker, parameter text, total curve. The
-    // sliders move also while UiUpdating is set when `evenWhileUpdating`.
-    void ShowBand(int ch, int b, bool evenWhileUpdating);
+    // Whether a band's sliders follow it while UiUpdating is set.
+    enum class SliderMove { UnlessUpdating, EvenWhileUpdating };
+    // Shows band b of channel ch: highlight, sliders, marker, parameter text, total curve.
+    void ShowBand(int ch, int b, SliderMove sliders);
     // SyncPeqControls without the UiUpdating check; the sliders move under a guard of their own.
     void MovePeqControls(int ch, bool enabled, double q, double gainDb, double freqHz);
     BitmapButton* BandButton(int ch, int row) const;
