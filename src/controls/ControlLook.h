@@ -13,9 +13,10 @@ inline constexpr QRgb kGroove = 0xff1b1d20;      // slider grooves, chart backgr
 inline constexpr QRgb kAccent = 0xff3d9be9;      // value fills, focus marks
 inline constexpr QRgb kText = 0xffe6e8eb;        // captions
 inline constexpr QRgb kTextDisabled = 0xff7a7f86;
-inline constexpr QRgb kThumb = 0xffd4d7db;  // slider thumb
-inline constexpr QRgb kGrid = 0xff33383e;   // chart grid lines
-inline constexpr QRgb kLampOn = 0xff43e06d; // lamp of an active lamp button
+inline constexpr QRgb kTextMuted = 0xffa3a8ae; // secondary text: axis numbers (4.5:1 on kFace)
+inline constexpr QRgb kThumb = 0xffd4d7db;     // slider thumb
+inline constexpr QRgb kGrid = 0xff33383e;      // chart grid lines
+inline constexpr QRgb kLampOn = 0xff43e06d;    // lamp of an active lamp button
 inline constexpr QRgb kLampOff = 0xff26372b;
 
 inline constexpr int kCornerRadius = 3;

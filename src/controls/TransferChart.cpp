@@ -117,7 +117,7 @@ void TransferChart::paintEvent(QPaintEvent*) {
         painter.drawLine(QPointF(area.left(), p.y()), QPointF(area.right(), p.y()));
         if (std::fmod(db - kAxisMin, kLabelStep) == 0.0) {
             const QString text = QString::number(static_cast<int>(db));
-            painter.setPen(QColor(look::kTextDisabled));
+            painter.setPen(QColor(look::kTextMuted));
             painter.drawText(QRectF(0, p.y() - 8, kMarginLeft - 4, 16), Qt::AlignRight | Qt::AlignVCenter,
                              text);
             painter.drawText(QRectF(p.x() - 20, area.bottom() + 2, 40, kMarginBottom - 4), Qt::AlignCenter,

@@ -1,5 +1,8 @@
 #include "controls/TransferChart.h"
 
+#include "controls/Contrast.h"
+
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -94,6 +97,22 @@ TEST(TransferChartTest, ALonePointIsDrawnAsAMarker) {
         }
     }
     EXPECT_GE(hits, 2);
+}
+
+// The dB numbers beside the axes read on the chart's face: the strongest pixel of the numbers left
+// of the plot area stands out from the face by at least the contrast text needs.
+TEST(TransferChartTest, TheAxisNumbersReadOnTheFace) {
+    TransferChart chart(1);
+    chart.resize(300, 280);
+    const QImage image = chart.grab().toImage();
+    const QColor face = image.pixelColor(1, 1);
+    double best = 1.0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < 30; ++x) { // the numbers' column, left of the plot area (x 36 on)
+            best = std::max(best, contrast::Ratio(image.pixelColor(x, y), face));
+        }
+    }
+    EXPECT_GE(best, contrast::kText);
 }
 
 } // namespace
