@@ -7,7 +7,7 @@ namespace look {
 inline constexpr QRgb kFace = 0xff33373c;        // raised surfaces: buttons, up-down arrows
 inline constexpr QRgb kFaceHover = 0xff3d4248;   // a surface under the mouse
 inline constexpr QRgb kFacePressed = 0xff272a2e; // a surface being pressed
-inline constexpr QRgb kFaceDown = 0xff1f6fb2;    // a toggle that is down
+inline constexpr QRgb kFaceDown = 0xff1a64a3;    // a toggle that is down (captions read on it)
 inline constexpr QRgb kBorder = 0xff15171a;      // outlines
 inline constexpr QRgb kGroove = 0xff1b1d20;      // slider grooves, chart background
 inline constexpr QRgb kAccent = 0xff3d9be9;      // value fills, focus marks

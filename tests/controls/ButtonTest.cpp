@@ -1,9 +1,11 @@
 #include "controls/BitmapButton.h"
+#include "controls/Contrast.h"
 #include "controls/ControlLook.h"
 #include "controls/FormFixture.h"
 #include "controls/LampButton.h"
 #include "controls/PushButton.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <vector>
 
@@ -143,6 +145,24 @@ TEST_F(BitmapButtonTest, CaptionAndColoursPaint) {
     const QImage down = button->grab().toImage();
     EXPECT_NE(up.pixelColor(30, 4), down.pixelColor(30, 4)) << "up and down must look different";
     EXPECT_EQ(down.pixelColor(30, 4), QColor(0x80, 0, 0));
+}
+
+// A button's caption in its own colours reads on its face whether it is up or down.
+TEST_F(BitmapButtonTest, TheCaptionReadsUpAndDown) {
+    BitmapButton* button = MakeButton(Form(), 1, false, false);
+    button->SetCaption(QStringLiteral("ms"));
+    for (const bool down : {false, true}) {
+        button->SetDown(down);
+        const QImage image = button->grab().toImage();
+        const QColor face = image.pixelColor(30, 4);
+        double best = 1.0;
+        for (int y = 4; y < image.height() - 4; ++y) { // inside the outline
+            for (int x = 4; x < image.width() - 4; ++x) {
+                best = std::max(best, contrast::Ratio(image.pixelColor(x, y), face));
+            }
+        }
+        EXPECT_GE(best, contrast::kText) << (down ? "down" : "up");
+    }
 }
 
 TEST(LampButtonTest, UserClickFlipsActiveBeforeTheHandler) {
