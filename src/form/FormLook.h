@@ -16,7 +16,7 @@ enum class Depth { Page = 1, Group = 2, Field = 3 };
 
 inline constexpr QRgb kSurface = 0xff15171a;     // behind the pages
 inline constexpr QRgb kCaption = 0xffe6e8eb;     // labels
-inline constexpr QRgb kDimCaption = 0xff9aa1a9;  // scale labels, hints
+inline constexpr QRgb kDimCaption = 0xffaab0b7;  // scale labels, hints (small text: kept bright)
 inline constexpr QRgb kTitle = 0xfff3f4f6;       // page and block titles
 inline constexpr QRgb kPanelBlack = 0xff000000;  // curve panels, delay and meter panels
 inline constexpr QRgb kMatrixBlock = 0xff1f7f86; // signal-flow blocks (rounded teal)
