@@ -24,8 +24,7 @@ double Ratio(const QColor& a, const QColor& b) {
 }
 
 QColor Backdrop(const QColor& text) {
-    const std::array<QColor, 3> plates = {QColor(0, 0, 0), QColor(0xe6, 0xe8, 0xeb),
-                                          QColor(0xff, 0xff, 0xff)};
+    const std::array<QColor, 2> plates = {QColor(0, 0, 0), QColor(0xff, 0xff, 0xff)};
     for (const QColor& plate : plates) {
         if (Ratio(text, plate) >= kText) {
             return plate;

@@ -15,8 +15,8 @@ double Luminance(const QColor& color);
 double Ratio(const QColor& a, const QColor& b);
 
 // A plate colour to lay behind a text of this colour where the surface it stands on is too weak:
-// black while the text reaches kText on it (the dark look stays), else a light grey, else white;
-// the best of them where none reaches it.
+// black while the text reaches kText on it (the dark look stays), else white, the one light shade
+// of every plate; the better of the two where neither reaches it.
 QColor Backdrop(const QColor& text);
 
 } // namespace contrast
