@@ -1,5 +1,6 @@
 #include "app/EditorStart.h"
 
+#include "form/MainForm.h"
 #include "lang/LanguageTables.h"
 #include "platform/CodePage.h"
 #include "platform/HidApiBackend.h"
@@ -17,6 +18,12 @@ MainWindowOptions MachineOptions() {
     options.hidBackend = std::make_shared<HidApiBackend>();
     options.files = std::make_shared<PosixFileDevice>();
     options.chooseCodePage = ChooseNameCodePage;
+    return options;
+}
+
+MainWindowOptions EditorOptions() {
+    MainWindowOptions options = MachineOptions();
+    options.installForm = [](QScrollArea& scroller) { return InstallMainForm(scroller); };
     return options;
 }
 

@@ -18,6 +18,9 @@ void ChooseNameCodePage(const QString& language);
 // candidate are the caller's.
 MainWindowOptions MachineOptions();
 
+// What the entry point hands the main window: this machine's pieces and the whole form.
+MainWindowOptions EditorOptions();
+
 // One editor per user and display. Claims the display first; when no other editor runs there it
 // makes the main window and its dialogs, and a later start on the display brings that window to
 // the front. When another editor runs, it has been asked to show itself and nothing is made.

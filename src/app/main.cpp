@@ -1,7 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/DisplayGuard.h"
 #include "app/EditorStart.h"
-#include "form/MainForm.h"
 #include "window/EditorApplication.h"
 
 #include <cstdio>
@@ -22,9 +21,7 @@ int main(int argc, char** argv) {
         EditorApplication app(argc, argv);
         guard.reset();
 
-        MainWindowOptions options = MachineOptions();
-        options.installForm = [](QScrollArea& scroller) { return InstallMainForm(scroller); };
-        EditorStart start(std::move(options));
+        EditorStart start(EditorOptions());
         if (start.Window() == nullptr) {
             return 0; // another editor runs and was brought to the front
         }

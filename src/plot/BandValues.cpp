@@ -182,12 +182,15 @@ int FreqStepFromHz(double hz) {
     return static_cast<int>(v < 0 ? -whole : whole);
 }
 
-std::string FreqStepText(int step) {
-    const double hz = 1000.0 * std::pow(FreqStep, static_cast<double>(step));
+std::string FreqText(double hz) {
     if (hz >= 1000.0) {
         return Fixed(hz / 1000.0, 2, 4) + "KHz";
     }
     return Fixed(hz, 1, 4) + "Hz";
+}
+
+std::string FreqStepText(int step) {
+    return FreqText(1000.0 * std::pow(FreqStep, static_cast<double>(step)));
 }
 
 double QIndexValue(int qIndex) {

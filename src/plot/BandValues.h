@@ -17,7 +17,10 @@
 // own code - 170. A frequency of 0 or less, or NaN, gives the lowest step (-170).
 int FreqStepFromHz(double hz);
 
-// "1.48KHz" from 1000 Hz up ("%4.2f" of kHz), else "99.2Hz" ("%4.1f"), of the step's frequency.
+// A frequency as the band table and a curve's parameter text write it: "1.00KHz" from 1000 Hz up
+// ("%4.2f" of kHz), else "999.9Hz" ("%4.1f").
+std::string FreqText(double hz);
+// FreqText of the step's frequency ("1.48KHz", "99.2Hz").
 std::string FreqStepText(int step);
 
 // The Q of a Q index, read from the Q table; an index outside 0..100 reads the nearest end.

@@ -138,22 +138,29 @@ TEST_F(SliderTest, WheelMovesOneLinePerNotch) {
 
 struct DragCase {
     Qt::Orientation orientation;
-    QPoint press; // on the thumb of position 50
+    QPoint press; // on the thumb of the middle position, 100 pixels from the low end
     QPoint move;
     int expected;
+    int max = 100; // 0..100: two pixels per step; 0..10: twenty
 };
 
 TEST_F(SliderTest, DraggingTheThumbFollowsThePointer) {
-    // Vertical sliders have Max at the top: moving up raises the value.
+    // Vertical sliders have Max at the top: moving up raises the value. The pointer was pressed 7
+    // pixels into the thumb (6 on a vertical one), so the thumb's low end goes to the pointer less
+    // that; between two steps it takes the nearer one.
     const DragCase cases[] = {
-        {Qt::Vertical, {15, 107}, {15, 57}, 75},
-        {Qt::Vertical, {15, 107}, {15, 400}, 0},
-        {Qt::Horizontal, {107, 15}, {157, 15}, 75},
-        {Qt::Horizontal, {107, 15}, {-50, 15}, 0},
+        {Qt::Vertical, {15, 107}, {15, 57}, 75},       {Qt::Vertical, {15, 107}, {15, 400}, 0},
+        {Qt::Horizontal, {107, 15}, {157, 15}, 75},    {Qt::Horizontal, {107, 15}, {-50, 15}, 0},
+        {Qt::Horizontal, {107, 15}, {160, 15}, 8, 10}, // 153 pixels: step 7.65
+        {Qt::Horizontal, {107, 15}, {154, 15}, 7, 10}, // 147 pixels: step 7.35
+        {Qt::Horizontal, {107, 15}, {20, 15}, 1, 10},  // 13 pixels: step 0.65
+        {Qt::Vertical, {15, 107}, {15, 54}, 8, 10},    // 153 pixels
+        {Qt::Vertical, {15, 107}, {15, 60}, 7, 10},    // 147 pixels
+        {Qt::Vertical, {15, 107}, {15, 194}, 1, 10},   // 13 pixels
     };
     for (const DragCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "to " << c.move.x() << "," << c.move.y());
-        Slider* slider = MakeSlider(c.orientation, 0, 100, 50);
+        SCOPED_TRACE(testing::Message() << "to " << c.move.x() << "," << c.move.y() << " of 0.." << c.max);
+        Slider* slider = MakeSlider(c.orientation, 0, c.max, c.max / 2);
         log.positions.clear();
         QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, c.press);
         EXPECT_TRUE(log.positions.empty()) << "grabbing the thumb moves nothing";

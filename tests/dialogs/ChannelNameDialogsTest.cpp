@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -91,6 +92,37 @@ TEST(ChannelNameBox, ShowsTheChannelAndOpensReadyToTypeOver) {
         QTest::keyClick(edit, Qt::Key_Enter);
     });
     EXPECT_EQ(host.renamed, (Renames{{1, Bytes("Snare")}}));
+}
+
+TEST(ChannelNameBox, EachOpeningPutsTheKeyboardInTheNameBox) {
+    // The window's focus widget is where its keys go while it is the active window.
+    FakeChannelHost host;
+    host.names[5] = Bytes("Mid");
+    TfmChannelName box(host);
+    auto* edit = box.findChild<QLineEdit*>(QStringLiteral("edName"));
+    auto* ok = box.findChild<QPushButton*>(QStringLiteral("btnOK"));
+    const auto keyboard = [&box]() -> QWidget* {
+        return box.focusWidget() != nullptr ? box.focusWidget() : &box;
+    };
+    // The first time the keyboard goes from the box to OK by Tab, and Space closes the window there.
+    box.SetChannel(2);
+    EXPECT_EQ(RunModal(box,
+                       [&] {
+                           EXPECT_EQ(box.focusWidget(), edit);
+                           QTest::keyClick(keyboard(), Qt::Key_Tab);
+                           EXPECT_EQ(box.focusWidget(), ok);
+                           QTest::keyClick(ok, Qt::Key_Space);
+                       }),
+              QDialog::Accepted);
+    EXPECT_TRUE(host.renamed.empty());
+    // Opened again, what is typed goes into the box, not to the button that closed it.
+    box.SetChannel(5);
+    RunModal(box, [&] {
+        EXPECT_EQ(box.focusWidget(), edit);
+        QTest::keyClicks(keyboard(), QStringLiteral("Kick"));
+        QTest::keyClick(keyboard(), Qt::Key_Return);
+    });
+    EXPECT_EQ(host.renamed, (Renames{{5, Bytes("Kick")}}));
 }
 
 TEST(ChannelNameBox, OpensOnTheStoredBytesAndOkWithoutAnEditSendsNothing) {

@@ -4,10 +4,12 @@
 #include "editors/channel/DelayEditor.h"
 #include "editors/channel/LinkGroupEditor.h"
 #include "model/Channels.h"
+#include "platform/CodePage.h"
 #include "plot/CurvePanel.h"
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 #include <QTest>
 
@@ -61,6 +63,33 @@ TEST(EditorSet, ThePresetBarShowsEveryPresetNumberFromF00ToU20) {
         e.editors.ShowUnitImage();
         EXPECT_EQ(e.Find<Label>(QStringLiteral("lbPstNum"))->GetCaption(), QLatin1StringView(row.text))
             << row.number;
+    }
+}
+
+TEST(EditorSet, ThePresetBarReadsThePresetNameInTheNamesCodePage) {
+    // "低音" is B5 CD D2 F4 and "中文" D6 D0 CE C4 in GBK, the code page of the Chinese interface.
+    const struct {
+        const char* codePage;
+        std::string_view bytes; // up to 14, padded with zero bytes
+        QString shown;
+    } rows[] = {
+        {"GBK", "\xB5\xCD\xD2\xF4", QStringLiteral("低音")},
+        {"GBK", "Main \xD6\xD0\xCE\xC4", QStringLiteral("Main 中文")},
+        {"WINDOWS-1252", "H\xF6he", QStringLiteral("Höhe")},
+    };
+    struct DefaultCodePageAfterwards {
+        ~DefaultCodePageAfterwards() { SetAnsiCodePage("WINDOWS-1252"); }
+    } restore;
+    EditorFixture e;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.codePage);
+        ASSERT_TRUE(SetAnsiCodePage(row.codePage));
+        std::array<uint8_t, 14> name{};
+        std::copy(row.bytes.begin(), row.bytes.end(), name.begin());
+        e.model.ApplyCurrentNameReply(name);
+        e.editors.ShowUnitImage();
+        EXPECT_EQ(e.Find<Label>(QStringLiteral("lbPstName"))->GetCaption(), row.shown)
+            << row.shown.toStdString();
     }
 }
 

@@ -121,6 +121,29 @@ TEST(LanguageBindings, OfflineTextsInSimplifiedChinese) {
               QStringLiteral("Language"));
 }
 
+TEST(LanguageBindings, TheFrameBarsCaptionsInBothLanguages) {
+    struct Case {
+        const char* name;
+        const char* english;
+        const char* simplified;
+    };
+    const Case cases[] = {
+        {"lPreset", "Preset", "预设"},
+        {"lAddress", "Address", "位址"},
+        {"bStore", "Store", "保存到机器"},
+        {"bRecall", "Recall", "从机器调出"},
+    };
+    const LanguageTables& tables = LanguageTables::Builtin();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LanguageBinding& b = Find(QString::fromLatin1(c.name));
+        ASSERT_EQ(b.name, QString::fromLatin1(c.name));
+        EXPECT_EQ(b.kind, BindingKind::Caption);
+        EXPECT_EQ(tables.GetLangText(b.key, LanguageEnglish), QString::fromUtf8(c.english));
+        EXPECT_EQ(tables.GetLangText(b.key, LanguageChineseGB), QString::fromUtf8(c.simplified));
+    }
+}
+
 TEST(LanguageBindings, PageTitlesNameTheChannelShown) {
     struct Case {
         BindingKind kind;

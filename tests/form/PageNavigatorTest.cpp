@@ -305,6 +305,8 @@ TEST(PageMaster, IsTheChannelItselfOrTheFirstChannelOfItsSideHoldingItsBit) {
         {4, {1, 2, 1, 2, 0, 8, 16, 32}, std::nullopt}, // nobody claims Out3
         {6, {1, 2, 1, 2, 4, 8, 0b110000, 32}, 6},      // a mask without its own bit still leads
         {1, {0b10, 0, 1, 2, 4, 8, 16, 32}, 0},         // InA's mask holds InB's bit only
+        {0, {0, 0b11, 1, 2, 4, 8, 16, 32}, 1},         // InB, the inputs' last, leads InA
+        {6, {1, 2, 1, 2, 4, 8, 0, 0b110000}, 7},       // Out6, the outputs' last, leads Out5
         {-1, own, std::nullopt},
         {8, own, std::nullopt},
     };

@@ -25,6 +25,7 @@ TEST(LinkGroup, GroupMaskSearch) {
         {"input member", {3, 0, 1, 2, 4, 8, 16, 32}, InB, 3},
         {"output leader", {1, 2, 5, 2, 0, 8, 16, 32}, Out1, 5},
         {"output member", {1, 2, 5, 2, 0, 8, 16, 32}, Out3, 5},
+        {"last output in the group just below it", {1, 2, 1, 2, 4, 8, 0x30, 0}, Out6, 0x30},
         {"lone output beside a group", {1, 2, 5, 2, 0, 8, 16, 32}, Out2, 2},
         {"first lower holder wins", {1, 2, 0x15, 0x06, 0, 8, 0, 32}, Out3, 0x15},
         {"damaged member mask", {1, 2, 1, 2, 0, 8, 16, 32}, Out3, 4},

@@ -45,6 +45,18 @@ TEST(BandValues, FrequencyText) {
     }
 }
 
+TEST(BandValues, FrequencyTextTurnsToKHzAtExactly1000Hz) {
+    // The band table and a curve's parameter text both write a frequency so.
+    struct Case {
+        double hz;
+        const char* text;
+    };
+    const Case cases[] = {{999.9, "999.9Hz"}, {1000.0, "1.00KHz"}, {1500.0, "1.50KHz"}, {19.7, "19.7Hz"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(FreqText(c.hz), c.text) << c.hz;
+    }
+}
+
 TEST(BandValues, QTextAndValueStayInsideTheTable) {
     struct Case {
         int index;

@@ -2,6 +2,7 @@
 
 #include "controls/FontFace.h"
 #include "platform/CodePage.h"
+#include "plot/BandValues.h"
 #include "plot/widgets/CurvePanelDrawing.h"
 #include "plot/widgets/LMyFFTDrawHpLp6dB.h"
 
@@ -298,9 +299,7 @@ void LMyFFTDrawHpLp6dB::PaintParam(QPainter& p, const CurveScale& scale, const P
     p.setPen(QPen(colour, 1));
     p.setFont(SizedFont(CurvePanelFontFamily(), 8));
     const QString qLine = QString::fromStdString("Q:" + Fixed(param.q, 2, 4));
-    const double freq = param.freq;
-    const QString freqLine =
-        QString::fromStdString(freq < 1000.0 ? Fixed(freq, 1, 4) + "Hz" : Fixed(freq * 0.001, 2, 4) + "KHz");
+    const QString freqLine = QString::fromStdString(FreqText(param.freq));
     const QString gainLine = QString::fromStdString(Fixed(param.gain, 1, 4) + "dB");
     const bool below = param.gain > 0.0;
     const int x = px - 20;
