@@ -65,12 +65,12 @@ void ButtonBase::PaintFace(QPainter& painter) const {
     painter.drawRoundedRect(box, look::kCornerRadius, look::kCornerRadius);
 }
 
-void ButtonBase::PaintFocusMark(QPainter& painter, const QRectF& face) const {
+void ButtonBase::PaintFocusMark(QPainter& painter, const QRectF& face, const QColor& color) const {
     if (!hasFocus()) {
         return;
     }
     painter.save();
-    QPen pen(CaptionColor());
+    QPen pen(color.isValid() ? color : CaptionColor());
     pen.setStyle(Qt::DotLine);
     pen.setWidthF(1.0);
     painter.setPen(pen);
