@@ -118,7 +118,7 @@ void Label::paintEvent(QPaintEvent* event) {
         painter.setPen(caption);
         painter.drawText(FitArea(), static_cast<int>(alignment()), DrawnText());
     }
-    if (hasFocus()) {
+    if (m_keyboardReachable && hasFocus()) {
         // The dotted mark of a focused button, along the label's edges.
         QPainter painter(this);
         QPen pen(caption);
