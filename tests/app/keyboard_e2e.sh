@@ -129,16 +129,16 @@ wait_for 10 is_active "$main" || fail "the main window did not get the keyboard 
 # Limit, Delay, Matrix, GEQ stand in this order on the bar.
 x key --delay 100 ctrl+Next ctrl+Next ctrl+Next ctrl+Next ctrl+Next ctrl+Next
 shot geq-button
-# Past the eight channel buttons and the link button, the page's first control: InA's 20 Hz band,
-# one step up.
-x key --delay 40 --repeat 10 Tab
+# Past the eight channel buttons, the link button, InA's EQ Bypass and EQ Reset and the two input
+# buttons: InA's 20 Hz band, one step up.
+x key --delay 40 --repeat 14 Tab
 x key Up
 wait_for $kWaitSeconds sent_since "$start" 48 || fail "Tab and Up on the GEQ page sent no band of the graphic equaliser"
 shot geq
 
-# ---- Store: past the other 30 bands and the two input buttons, then Space -----------------------
+# ---- Store: past the other 30 bands, then Space -------------------------------------------------
 
-x key --delay 40 --repeat 33 Tab
+x key --delay 40 --repeat 31 Tab
 x key space
 wait_for $kWaitSeconds has_window "Store Preset" || fail "Tab and Space reached no Store list"
 list=$(window_named "Store Preset")
