@@ -70,7 +70,13 @@ void ButtonBase::PaintFocusMark(QPainter& painter, const QRectF& face, const QCo
         return;
     }
     painter.save();
-    QPen pen(color.isValid() ? color : CaptionColor());
+    // A caption on a plate has a colour that does not read on the face: the mark takes the
+    // plain caption colour then.
+    QColor markColor = color;
+    if (!markColor.isValid()) {
+        markColor = m_captionBackdrop.isValid() ? QColor(look::kText) : CaptionColor();
+    }
+    QPen pen(markColor);
     pen.setStyle(Qt::DotLine);
     pen.setWidthF(1.0);
     painter.setPen(pen);

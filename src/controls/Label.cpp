@@ -119,14 +119,19 @@ void Label::paintEvent(QPaintEvent* event) {
         painter.drawText(FitArea(), static_cast<int>(alignment()), DrawnText());
     }
     if (m_keyboardReachable && hasFocus()) {
-        // The dotted mark of a focused button, along the label's edges.
+        // The dotted mark of a focused button, just inside the label's edges.
         QPainter painter(this);
         QPen pen(caption);
         pen.setStyle(Qt::DotLine);
         pen.setWidthF(1.0);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -1.5, -1.5));
+        QRect mark = rect().adjusted(1, 1, -2, -2);
+        if (m_fitBox != nullptr && m_fitBox->parentWidget() == parentWidget()) {
+            // Inside the box the label stands on, as its caption is.
+            mark.setRight(std::min(mark.right(), m_fitBox->geometry().right() - x() - 3));
+        }
+        painter.drawRect(QRectF(mark).adjusted(0.5, 0.5, 0.5, 0.5));
     }
 }
 

@@ -64,9 +64,9 @@ TEST_F(LabelTest, AKeyboardReachableLabelTakesTabAndIsClickedBySpaceOrEnter) {
     const QImage with = name->grab().toImage();
     int changed = 0;
     for (int x = 0; x < with.width(); ++x) {
-        changed += with.pixel(x, 0) != without.pixel(x, 0) ? 1 : 0;
+        changed += with.pixel(x, 1) != without.pixel(x, 1) ? 1 : 0;
     }
-    EXPECT_GT(changed, 20) << "the focus mark runs along the top edge";
+    EXPECT_GT(changed, 20) << "the focus mark runs just inside the top edge";
 
     QTest::keyPress(name, Qt::Key_Space);
     EXPECT_EQ(events.size(), 3U) << "Space clicks on its release";
