@@ -13,51 +13,14 @@
 # ImageMagick here).
 set -euo pipefail
 
-readonly kAddress=192.168.1.100 # the editor's default network address
-readonly kPort=9761
-readonly kWaitSeconds=30
-readonly kPolls=3
 readonly kTitle="Narvo DSP Processor Editor V2.0"
 
-if [[ "${1:-}" != --inside ]]; then
-    if (($# < 2)); then
-        echo "usage: keyboard_e2e.sh EDITOR SIM [WORKDIR]" >&2
-        exit 2
-    fi
-    # shellcheck source=../support/e2e_require.sh
-    source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_require.sh"
-    e2e_require Xvfb openbox xdotool xprop import
-    work=${3:-$(mktemp -d /tmp/narvo-keyboard-e2e.XXXXXX)}
-    mkdir -p "$work"
-    # Only what this script leaves there, from an earlier run.
-    rm -rf "$work/run"
-    rm -f "$work"/{sim.log,sim.out,editor.log,xvfb.log,openbox.log,display,keys.prs} "$work"/*.png
-    exec unshare -n bash "${BASH_SOURCE[0]}" --inside "$1" "$2" "$work"
-fi
-
-editor=$2
-sim=$3
-work=$4
-display=
 # shellcheck source=../support/e2e_common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_common.sh"
+e2e_enter "EDITOR SIM" "Xvfb openbox xdotool xprop import" "keys.prs" "$@"
+readonly kWaitSeconds=$e2e_wait_seconds
+readonly kPolls=3
 
-fail() {
-    echo "FAIL: $*"
-    shot failure
-    local f
-    for f in sim.out editor.log openbox.log xvfb.log; do
-        [ -s "$work/$f" ] && { echo "--- $f"; tail -n 20 "$work/$f"; }
-    done
-    echo "work dir: $work"
-    exit 1
-}
-
-window_named() { x search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
-has_window() { [ -n "$(window_named "$1")" ]; }
-no_window() { [ -z "$(window_named "$1")" ]; }
-active_window() { printf '%d\n' "$(DISPLAY=$display xprop -root _NET_ACTIVE_WINDOW | sed 's/^.*# //; s/,.*//')"; }
-is_active() { [ "$(active_window)" = "$1" ]; }
 # How many windows the editor shows: an open menu adds one.
 editor_windows() { x search --onlyvisible --pid "$editor_pid" 2>/dev/null | wc -l; }
 more_windows_than() { (($(editor_windows) > $1)); }
@@ -83,22 +46,11 @@ payloads_after() {
         line = $6; for (i = 7; i <= NF - 3; i++) line = line " " $i; print line }'
 }
 
-# ---- the private network, the processor, the desktop and the editor -------------------------
+# ---- the processor, the desktop and the editor ---------------------------------------------
 
-ip link set lo up
-ip addr add "$kAddress/32" dev lo
-
-"$sim" --tcp "$kAddress:$kPort" --log "$work/sim.log" >"$work/sim.out" 2>&1 &
-pids+=($!)
-wait_for 5 grep -q '^ready' "$work/sim.out" || fail "the simulated processor did not start"
-
-start_display
-DISPLAY=$display openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-wm_runs() { DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_for 10 wm_runs || fail "openbox did not start on $display"
-
-start_editor "$editor"
+start_sim
+start_desktop --wm
+start_editor
 polled() { (($(awk '$6 == "40"' "$work/sim.log" 2>/dev/null | wc -l) >= kPolls)); }
 if ! wait_for $kWaitSeconds polled; then
     kill -0 "$editor_pid" 2>/dev/null || fail "the editor ended early"
