@@ -3,7 +3,9 @@
 # keyboard only: F10 and a letter save a preset file, Ctrl+PageDown brings the GEQ page, Tab and Up
 # move InA's first band, Tab and Space open Store (a name typed, stored) and Recall, F10 and the
 # arrows reach Link Selection and give the keyboard back to Recall, Alt with a letter opens Link
-# Selection and Setting ID/IP. The processor receives exactly the frames of those commands.
+# Selection and Setting ID/IP; Tab and Space invert and mute an output, change a routing toggle,
+# bypass an EQ and change the delay unit. The processor receives exactly the frames of those
+# commands.
 #
 # Everything runs in a network namespace of its own in which the default address sits on the
 # loopback interface, on an Xvfb of its own with openbox on it. Screenshots are left beside the logs.
@@ -153,24 +155,73 @@ wait_for $kWaitSeconds has_window "Setting ID/IP" || fail "Alt+S opened no Setti
 shot setting-id-ip
 x key Escape
 wait_for 10 no_window "Setting ID/IP" || fail "Escape did not close Setting ID/IP"
+wait_for 10 is_active "$main" || fail "the main window did not get the keyboard back after Setting ID/IP"
+
+# ---- Mute, polarity, routing, EQ Bypass and the delay unit: Tab to the button, then Space ----------
+
+# How many frames of command $1 the processor received since the start mark.
+count_of() { commands_after "$start" | grep -cx "$1" || true; }
+more_of() { (($(count_of "$1") > $2)); }
+# Space on the focused button, then a wait for the frame of command $1 it sends, before any
+# further key.
+space_sends() { # command what
+    local before
+    before=$(count_of "$1")
+    x key space
+    wait_for $kWaitSeconds more_of "$1" "$before" || fail "Space on $2 sent no frame $1"
+}
+# Six pages left of GEQ is the gain page; the keyboard stays on Recall.
+x key --delay 100 ctrl+Prior ctrl+Prior ctrl+Prior ctrl+Prior ctrl+Prior ctrl+Prior
+# Back past Store: Out6's polarity, then its Mute, the gain page's last two stops.
+x key --delay 40 shift+Tab shift+Tab
+space_sends 36 "Out6's polarity"
+x key shift+Tab
+space_sends 35 "Out6's Mute"
+shot gain-keys
+# Five pages on, the routing page; the keyboard went to the Gate button with the gain page and
+# follows the pages from there. Past the GEQ button, the eight channel buttons, the link button and
+# the eight name labels: Out1's InA toggle.
+x key --delay 100 ctrl+Next ctrl+Next ctrl+Next ctrl+Next ctrl+Next
+x key --delay 40 --repeat 19 Tab
+space_sends 3A "Out1's InA routing"
+shot routing-keys
+# Two pages on, InA's page. Past the other seven channel buttons, the link button, Mag and the
+# button that shows InB's curve: EQ Bypass.
+x key --delay 100 ctrl+Next ctrl+Next
+x key --delay 40 --repeat 11 Tab
+space_sends 3C "InA's EQ Bypass"
+shot eq-bypass-keys
+# Three pages back, the delay page. Past Matrix, GEQ, the eight channel buttons, the link button,
+# each channel's slider and box and the unit ms: the unit m.
+x key --delay 100 ctrl+Prior ctrl+Prior ctrl+Prior
+x key --delay 40 --repeat 29 Tab
+space_sends 15 "the unit m"
+shot delay-unit-keys
 
 # ---- what the processor received -------------------------------------------------------------
 
 kill -0 "$editor_pid" 2>/dev/null || fail "the editor ended"
 # InA's 20 Hz band one step above 0 dB (121); U04's name, then the store into U04; the recall of
 # U04, then the processor's image read again in its 19 pieces. Saving, Link Selection and Setting
-# ID/IP opened and closed send nothing.
+# ID/IP opened and closed send nothing. Then Out6 (7) inverted and muted, InA taken off Out1 (2),
+# InA's EQ bypassed and the delay shown in metres.
 expected=$(
     echo "48 00 00 79 00"
     echo "26 4B 65 79 73 20 20 20 20 20 20 20 20 20 20"
     echo "21 04"
     echo "20 04"
     for ((i = 0; i < 19; i++)); do printf '27 %02X\n' "$i"; done
+    echo "36 07 01"
+    echo "35 07 01"
+    echo "3A 02 00"
+    echo "3C 00 01"
+    echo "15 01"
 )
 all_arrived() { (($(payloads_after "$start" | wc -l) >= $(wc -l <<<"$expected"))); }
 wait_for $kWaitSeconds all_arrived || true
 got=$(payloads_after "$start")
 [ "$got" = "$expected" ] || fail "the processor received other frames than those of the commands:
 $(diff <(echo "$expected") <(echo "$got"))"
-echo "keyboard e2e: save, GEQ band, Store, Recall, Link Selection and Setting ID/IP by keys only"
+echo "keyboard e2e: save, GEQ band, Store, Recall, Link Selection, Setting ID/IP, polarity, Mute,"
+echo "routing, EQ Bypass and the delay unit by keys only"
 echo "screenshots and logs: $work"
