@@ -232,9 +232,9 @@ std::vector<PageCase> PageCases() {
 }
 
 // Tab goes once round the window from the page's button; the command stops on the page are every
-// button shown on it, in the order of the table among the other stops. Then each is pressed by Space and by a
-// click, twice each in turn (a toggle goes and comes back): Space does what the click does, the same frames
-// and the same buttons' states afterwards.
+// button shown on it, in the order of the table among the other stops. Then each is pressed by
+// Space and by a click, twice each in turn (a toggle goes and comes back): Space does what the
+// click does, the same frames and the same buttons' states afterwards.
 TEST(ButtonKeys, EveryButtonOfEveryPageIsATabStopInLayoutOrderAndSpaceDoesWhatAClickDoes) {
     KeysFixture e;
     QWidget* pageArea = e.Widget(QStringLiteral("rzgMain"));
