@@ -27,16 +27,18 @@ PATH=$PATH:/usr/sbin:/sbin
 
 # ---- outside: the checks, then the script again in a namespace of its own ----------------------
 
-# Root makes the namespace directly, another user inside a user namespace of their own (where they
-# are root of nothing but their own namespaces).
+# Root makes the namespaces directly, another user inside a user namespace of their own (where they
+# are root of nothing but their own namespaces). Besides the network, the mounts are the test's
+# own: a private /tmp/.X11-unix keeps its displays and every other apart, so no X client of the
+# test can reach a display of the machine or of another test, and no test touches their sockets.
 e2e_unshare=()
 e2e_choose_namespace() {
-    if unshare -n true 2>/dev/null; then
-        e2e_unshare=(unshare -n)
-    elif unshare -rn true 2>/dev/null; then
-        e2e_unshare=(unshare -rn)
+    if unshare -nm true 2>/dev/null; then
+        e2e_unshare=(unshare -nm)
+    elif unshare -rnm true 2>/dev/null; then
+        e2e_unshare=(unshare -rnm)
     else
-        echo "SKIP: cannot make a network namespace here (unshare -n and unshare -rn failed); this test needs one"
+        echo "SKIP: cannot make a network and mount namespace here (unshare -nm and unshare -rnm failed); this test needs one"
         exit $kE2eSkip
     fi
 }
@@ -140,6 +142,9 @@ e2e_inside() {
     e2e_traps
     ip link set lo up
     ip addr add "$kE2eAddress/32" dev lo
+    mkdir -p /tmp/.X11-unix
+    mount -t tmpfs -o mode=1777,size=1m narvo-e2e-x11 /tmp/.X11-unix ||
+        fail "cannot mount a private /tmp/.X11-unix in the test's namespace"
     rm -f "$work/x-silent.log"
 }
 
@@ -244,7 +249,9 @@ e2e_try_desktop() { # suffix size wm
     local suffix=$1 size=$2 wm=$3 xvfb_pid wm_pid=
     new_display=
     rm -f "$work/display$suffix"
-    Xvfb -displayfd 5 -screen 0 "${size}x24" -nolisten tcp 5>"$work/display$suffix" \
+    # Only the abstract socket, which lives in the network namespace: a display of the same number
+    # elsewhere on the machine keeps its socket file.
+    Xvfb -displayfd 5 -screen 0 "${size}x24" -nolisten tcp -nolisten unix 5>"$work/display$suffix" \
         >/dev/null 2>>"$work/xvfb$suffix.log" &
     xvfb_pid=$!
     pids+=("$xvfb_pid")
