@@ -169,11 +169,11 @@ polls_after() { # line count
 
 # ---- the X tools, each with a time limit ----------------------------------------------------------
 
-# Runs an X tool for at most e2e_x_seconds (then it is stopped, and killed 5 s later if it must
+# Runs an X tool for at most e2e_x_seconds (then it is stopped, and killed 2 s later if it must
 # be); one that did not answer is noted in x-silent.log, which `fail` shows.
 bounded_x() { # TOOL ARGS...
     local status=0
-    timeout -k 5 "$e2e_x_seconds" "$@" || status=$?
+    timeout -k 2 "$e2e_x_seconds" "$@" || status=$?
     if ((status == 124 || status == 137)); then
         echo "no answer within ${e2e_x_seconds}s: DISPLAY=${DISPLAY:-} $*" >>"$work/x-silent.log"
     fi
