@@ -95,6 +95,7 @@ wait_for $kWaitSeconds has_window "Store Preset" || fail "the Store button opene
 list=$(window_named "Store Preset")
 eval "$(geometry "$list")"
 # The third row of the grid, well inside the name column.
+mark=$(wc -l <"$work/sim.log")
 x mousemove $((X + 200)) $((Y + 110)) click --repeat 2 --delay 80 1
 wait_for $kWaitSeconds has_window "Name" || fail "a double click on a row opened no name box"
 box=$(window_named "Name")
@@ -103,7 +104,8 @@ stacked_over_list() { above "$box" "$list"; }
 wait_for $kWaitSeconds stacked_over_list ||
     fail "the name box is not stacked above its list (bottom to top: $(stacking | tr '\n' ' '); list $list, box $box)"
 above "$list" "$main" || fail "the store list is not above the main window"
-wait_for $kWaitSeconds is_active "$box" || fail "the name box does not have the keyboard (active: $(active_window), box $box)"
+wait_for $kWaitSeconds takes_keys "$box" "$list" ||
+    fail "the name box does not have the keyboard (active: $(active_window), focus: $(x getwindowfocus), box $box)"
 
 # The name typed goes to the processor: the box and the list close, the progress window follows.
 x type --delay 30 "Evening"
@@ -114,11 +116,12 @@ shot stored
 
 # ---- Recall: the keys choose a row, Enter opens its name box -------------------------------
 
-wait_for $kWaitSeconds no_window "Progress" || true
+# The store's progress window (shown while it lasts) is gone before the next click.
+wait_exchange "$mark" 21 "the store"
 click_bar_button 982
 wait_for $kWaitSeconds has_window "Recall Preset" || fail "the Recall button opened no recall list"
 list=$(window_named "Recall Preset")
-wait_for $kWaitSeconds is_active "$list" || fail "the recall list does not have the keyboard"
+keys_to "$list" "the recall list"
 x key --delay 60 Down Down Down
 no_window "Name" || fail "moving through the list with the keys opened the name box"
 x key Return
@@ -126,11 +129,11 @@ wait_for $kWaitSeconds has_window "Name" || fail "Enter on a row chosen with the
 box=$(window_named "Name")
 shot recall-name-box
 wait_for $kWaitSeconds stacked_over_list || fail "the recall name box is not stacked above its list"
-wait_for $kWaitSeconds is_active "$box" || fail "the recall name box does not have the keyboard"
+wait_for $kWaitSeconds takes_keys "$box" "$list" || fail "the recall name box does not have the keyboard"
 # Escape closes the box, then the list.
 x key Escape
 wait_for $kWaitSeconds no_window "Name" || fail "Escape did not close the name box"
-wait_for $kWaitSeconds is_active "$list" || fail "the recall list did not get the keyboard back"
+keys_to "$list" "the recall list (after the name box)"
 x key Escape
 wait_for $kWaitSeconds no_window "Recall Preset" || fail "Escape did not close the recall list"
 
@@ -156,12 +159,11 @@ shot second-display
 display=$first_display
 x windowminimize --sync "$main"
 no_window "$kTitle" || fail "the main window did not minimise"
-start=$SECONDS
 again=0
-timeout 20 env DISPLAY="$display" QT_QPA_PLATFORM=xcb NARVO_SERIAL_PORTS='' XDG_RUNTIME_DIR="$work/run" \
+timeout "$kWaitSeconds" env DISPLAY="$display" QT_QPA_PLATFORM=xcb NARVO_SERIAL_PORTS='' XDG_RUNTIME_DIR="$work/run" \
     "$editor" >>"$work/editor3.log" 2>&1 || again=$?
+((again != 124)) || fail "the second start on the first display did not end within ${kWaitSeconds}s"
 ((again == 0)) || fail "the second start on the first display ended with $again"
-((SECONDS - start < 15)) || fail "the second start took $((SECONDS - start)) s to end"
 wait_for $kWaitSeconds has_window "$kTitle" || fail "the second start did not bring back the first editor's window"
 [ "$(window_named "$kTitle")" = "$main" ] || fail "the window shown is not the first editor's"
 wait_for $kWaitSeconds is_active "$main" || fail "the first editor's window did not become active"

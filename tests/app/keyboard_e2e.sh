@@ -11,32 +11,43 @@
 # loopback interface, on an Xvfb of its own with openbox on it. Screenshots are left beside the logs.
 #
 # usage: keyboard_e2e.sh EDITOR SIM [WORKDIR]
-# Exit 0 passed, 1 failed, 77 skipped (no network namespace, Xvfb, openbox, xdotool, xprop or
-# ImageMagick here).
+# Exit 0 passed, 1 failed, 77 skipped (no network namespace, Xvfb, openbox, xdotool, xprop, xwininfo
+# or ImageMagick here).
 set -euo pipefail
 
 readonly kTitle="Narvo DSP Processor Editor V2.0"
 
 # shellcheck source=../support/e2e_common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_common.sh"
-e2e_enter "EDITOR SIM" "Xvfb openbox xdotool xprop import" "keys.prs" "$@"
+e2e_enter "EDITOR SIM" "Xvfb openbox xdotool xprop xwininfo import" "keys.prs" "$@"
 readonly kWaitSeconds=$e2e_wait_seconds
 readonly kPolls=3
 
-# How many windows the editor shows: an open menu adds one.
-editor_windows() { x search --onlyvisible --pid "$editor_pid" 2>/dev/null | wc -l; }
-more_windows_than() { (($(editor_windows) > $1)); }
-# F10, then a wait until its menu is shown: a key sent sooner would reach the bar, not the menu.
-# On a busy machine the window manager may call the window active before the editor has taken
-# the keyboard, and that F10 goes nowhere: it is pressed again while no menu comes.
-open_menu_bar() {
-    local before tries
-    before=$(editor_windows)
-    for ((tries = 0; tries < 6; tries++)); do
-        x key F10
-        wait_for 5 more_windows_than "$before" && return 0
+# ---- what the keys wait for ----------------------------------------------------------------
+
+# Where a window's top left corner is on the screen, without its frame: "X Y".
+corner() {
+    DISPLAY=$display xwininfo -id "$1" 2>/dev/null |
+        awk '/Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF } END { print x + 0, y + 0 }'
+}
+# True while the File menu is open: a window of the editor besides the main window, its top left
+# corner at the main window's left edge just below the window's top, where the menu bar is.
+menu_shown() {
+    local w mx my wx wy
+    read -r mx my < <(corner "$main")
+    for w in $(editor_windows); do
+        [ "$w" != "$main" ] || continue
+        read -r wx wy < <(corner "$w")
+        ((wx >= mx - 2 && wx <= mx + 40 && wy > my && wy <= my + 80)) && return 0
     done
-    fail "F10 opened no menu"
+    return 1
+}
+# F10 once the main window takes the keys, then a wait until its menu is shown: a key sent sooner
+# would reach the bar, not the menu.
+open_menu_bar() {
+    keys_to "$main" "the main window (before F10)"
+    x key F10
+    wait_for $kWaitSeconds menu_shown || fail "F10 opened no menu"
 }
 # The processor's log from line $1 on as command codes, one a line: the meter poll (40) and
 # keep-alive (12) left out.
@@ -60,7 +71,7 @@ if ! wait_for $kWaitSeconds polled; then
 fi
 wait_for $kWaitSeconds has_main_window || fail "no main window titled \"$kTitle\""
 main=$(main_window)
-wait_for 10 is_active "$main" || fail "the main window is not active"
+keys_to "$main" "the main window"
 shot linked
 start=$(wc -l <"$work/sim.log")
 
@@ -70,12 +81,13 @@ open_menu_bar
 x key s
 wait_for $kWaitSeconds has_window "Save As" || fail "F10 and S opened no save dialog"
 shot save-dialog
-# The file name box has the keyboard.
+# The file name box has the keyboard once the dialog has it.
+keys_to "$(window_named "Save As")" "the save dialog"
 x type --delay 20 "$work/keys.prs"
 x key Return
 wait_for $kWaitSeconds test -s "$work/keys.prs" || fail "the preset file was not saved"
-wait_for 10 no_window "Save As" || fail "the save dialog stayed open"
-wait_for 10 is_active "$main" || fail "the main window did not get the keyboard back"
+wait_for $kWaitSeconds no_window "Save As" || fail "the save dialog stayed open"
+keys_to "$main" "the main window (after saving)"
 
 # ---- the GEQ page: Ctrl+PageDown six times from the gain page --------------------------------
 
@@ -96,18 +108,19 @@ x key --delay 40 --repeat 31 Tab
 x key space
 wait_for $kWaitSeconds has_window "Store Preset" || fail "Tab and Space reached no Store list"
 list=$(window_named "Store Preset")
-wait_for 10 is_active "$list" || fail "the store list does not have the keyboard"
+keys_to "$list" "the store list"
 # Three rows down from U01 is U04.
 x key --delay 60 Down Down Down Return
 wait_for $kWaitSeconds has_window "Name" || fail "Enter on a row of the store list opened no name box"
 box=$(window_named "Name")
-wait_for 10 is_active "$box" || fail "the name box does not have the keyboard"
+# The list stays shown below its name box.
+wait_for $kWaitSeconds takes_keys "$box" "$list" || fail "the name box did not get the keyboard"
 x key ctrl+a
 x type --delay 30 "Keys"
 x key Return
 wait_for $kWaitSeconds no_window "Store Preset" || fail "the store list stayed open after OK"
-wait_for $kWaitSeconds no_window "Progress" || true
-wait_for 10 is_active "$main" || fail "the main window did not get the keyboard back after Store"
+wait_exchange "$start" "21 04" "the store"
+keys_to "$main" "the main window (after Store)"
 shot stored
 
 # ---- Recall: the next button, then Space -----------------------------------------------------
@@ -115,16 +128,17 @@ shot stored
 x key Tab space
 wait_for $kWaitSeconds has_window "Recall Preset" || fail "Tab and Space after Store reached no Recall list"
 list=$(window_named "Recall Preset")
-wait_for 10 is_active "$list" || fail "the recall list does not have the keyboard"
+keys_to "$list" "the recall list"
 # F00 heads the recall list: four rows down is U04, the preset just stored.
 x key --delay 60 Down Down Down Down Return
 wait_for $kWaitSeconds has_window "Name" || fail "Enter on a row of the recall list opened no name box"
 box=$(window_named "Name")
-wait_for 10 is_active "$box" || fail "the recall name box does not have the keyboard"
+wait_for $kWaitSeconds takes_keys "$box" "$list" || fail "the recall name box did not get the keyboard"
 x key Return
 wait_for $kWaitSeconds no_window "Recall Preset" || fail "the recall list stayed open after OK"
-wait_for $kWaitSeconds no_window "Progress" || true
-wait_for 10 is_active "$main" || fail "the main window did not get the keyboard back after Recall"
+# The recall ends with the image read again, its last piece 12.
+wait_exchange "$start" "27 12" "the recall"
+keys_to "$main" "the main window (after Recall)"
 shot recalled
 
 # ---- Link Selection and Setting ID/IP by their letters ------------------------------------------
@@ -134,28 +148,32 @@ open_menu_bar
 x key --delay 150 Right Return
 wait_for $kWaitSeconds has_window "Link Selection" || fail "F10, Right and Enter opened no Link Selection"
 shot link-selection
+keys_to "$(window_named "Link Selection")" "Link Selection"
 x key Escape
-wait_for 10 no_window "Link Selection" || fail "Escape did not close Link Selection"
-wait_for 10 is_active "$main" || fail "the main window did not get the keyboard back after Link Selection"
+wait_for $kWaitSeconds no_window "Link Selection" || fail "Escape did not close Link Selection"
+keys_to "$main" "the main window (after Link Selection)"
 # The keyboard is back on Recall, where it was before F10: Space opens its list again.
 x key space
 wait_for $kWaitSeconds has_window "Recall Preset" || fail "after the menu bar the keyboard was not back on Recall"
+keys_to "$(window_named "Recall Preset")" "the recall list (opened again)"
 x key Escape
-wait_for 10 no_window "Recall Preset" || fail "Escape did not close the recall list"
-wait_for 10 is_active "$main" || fail "the main window did not get the keyboard back after the recall list"
+wait_for $kWaitSeconds no_window "Recall Preset" || fail "Escape did not close the recall list"
+keys_to "$main" "the main window (after the recall list)"
 
 x key alt+l
 wait_for $kWaitSeconds has_window "Link Selection" || fail "Alt+L opened no Link Selection"
+keys_to "$(window_named "Link Selection")" "Link Selection (by Alt+L)"
 x key Escape
-wait_for 10 no_window "Link Selection" || fail "Escape did not close Link Selection"
-wait_for 10 is_active "$main" || fail "the main window did not get the keyboard back after Link Selection"
+wait_for $kWaitSeconds no_window "Link Selection" || fail "Escape did not close Link Selection"
+keys_to "$main" "the main window (after Link Selection by Alt+L)"
 
 x key alt+s
 wait_for $kWaitSeconds has_window "Setting ID/IP" || fail "Alt+S opened no Setting ID/IP"
 shot setting-id-ip
+keys_to "$(window_named "Setting ID/IP")" "Setting ID/IP"
 x key Escape
-wait_for 10 no_window "Setting ID/IP" || fail "Escape did not close Setting ID/IP"
-wait_for 10 is_active "$main" || fail "the main window did not get the keyboard back after Setting ID/IP"
+wait_for $kWaitSeconds no_window "Setting ID/IP" || fail "Escape did not close Setting ID/IP"
+keys_to "$main" "the main window (after Setting ID/IP)"
 
 # ---- Mute, polarity, routing, EQ Bypass and the delay unit: Tab to the button, then Space ----------
 

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # A whole-program test must end, failed, with what did not answer, when an X tool never answers
 # (as on a display left unanswered by a window manager that died at start-up): the desktop test
-# runs with a stand-in tool on PATH that ignores the request to stop and never returns: xprop (the
-# window manager's check: the desktop is started twice, then the test fails saying openbox did not
-# come up) and xdotool (the search for the editor's window: the test fails finding none). Short
-# limits keep it quick.
+# runs with a stand-in tool on PATH that ignores the request to stop and never returns: xdpyinfo
+# (the check that the display answers) and xprop (the check that the window manager runs). Either
+# way the desktop is started twice, then the test fails saying what did not come up. Short limits
+# keep it quick; both checks come before the editor starts, so a slow machine changes nothing.
 #
 # usage: silent_x_tool.sh EDITOR SIM WORKDIR
 # Exit 0 passed, 1 failed, 77 skipped (the desktop test skipped itself).
@@ -18,7 +18,7 @@ editor=$1
 sim=$2
 work=$3
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-readonly kWait=4    # NARVO_E2E_WAIT_SECONDS for the desktop test
+readonly kWait=8    # NARVO_E2E_WAIT_SECONDS for the desktop test
 readonly kAnswer=2  # NARVO_E2E_X_SECONDS
 readonly kLimit=120 # far above two desktop starts with those limits; a hang runs into it
 
@@ -26,8 +26,8 @@ mkdir -p "$work"
 status=0
 # The stand-in, and the failure the test must end with.
 cases=(
+    "xdpyinfo|^FAIL: the display :[0-9]* (Xvfb) did not answer .*(started twice)"
     "xprop|^FAIL: openbox did not come up on :[0-9]* .*(started twice)"
-    "xdotool|^FAIL: no main window"
 )
 for case in "${cases[@]}"; do
     tool=${case%%|*}

@@ -27,16 +27,18 @@ PATH=$PATH:/usr/sbin:/sbin
 
 # ---- outside: the checks, then the script again in a namespace of its own ----------------------
 
-# Root makes the namespace directly, another user inside a user namespace of their own (where they
-# are root of nothing but their own namespaces).
+# Root makes the namespaces directly, another user inside a user namespace of their own (where they
+# are root of nothing but their own namespaces). Besides the network, the mounts are the test's
+# own: a private /tmp/.X11-unix keeps its displays and every other apart, so no X client of the
+# test can reach a display of the machine or of another test, and no test touches their sockets.
 e2e_unshare=()
 e2e_choose_namespace() {
-    if unshare -n true 2>/dev/null; then
-        e2e_unshare=(unshare -n)
-    elif unshare -rn true 2>/dev/null; then
-        e2e_unshare=(unshare -rn)
+    if unshare -nm true 2>/dev/null; then
+        e2e_unshare=(unshare -nm)
+    elif unshare -rnm true 2>/dev/null; then
+        e2e_unshare=(unshare -rnm)
     else
-        echo "SKIP: cannot make a network namespace here (unshare -n and unshare -rn failed); this test needs one"
+        echo "SKIP: cannot make a network and mount namespace here (unshare -nm and unshare -rnm failed); this test needs one"
         exit $kE2eSkip
     fi
 }
@@ -140,6 +142,9 @@ e2e_inside() {
     e2e_traps
     ip link set lo up
     ip addr add "$kE2eAddress/32" dev lo
+    mkdir -p /tmp/.X11-unix
+    mount -t tmpfs -o mode=1777,size=1m narvo-e2e-x11 /tmp/.X11-unix ||
+        fail "cannot mount a private /tmp/.X11-unix in the test's namespace"
     rm -f "$work/x-silent.log"
 }
 
@@ -164,11 +169,11 @@ polls_after() { # line count
 
 # ---- the X tools, each with a time limit ----------------------------------------------------------
 
-# Runs an X tool for at most e2e_x_seconds (then it is stopped, and killed 5 s later if it must
+# Runs an X tool for at most e2e_x_seconds (then it is stopped, and killed 2 s later if it must
 # be); one that did not answer is noted in x-silent.log, which `fail` shows.
 bounded_x() { # TOOL ARGS...
     local status=0
-    timeout -k 5 "$e2e_x_seconds" "$@" || status=$?
+    timeout -k 2 "$e2e_x_seconds" "$@" || status=$?
     if ((status == 124 || status == 137)); then
         echo "no answer within ${e2e_x_seconds}s: DISPLAY=${DISPLAY:-} $*" >>"$work/x-silent.log"
     fi
@@ -244,7 +249,11 @@ e2e_try_desktop() { # suffix size wm
     local suffix=$1 size=$2 wm=$3 xvfb_pid wm_pid=
     new_display=
     rm -f "$work/display$suffix"
-    Xvfb -displayfd 5 -screen 0 "${size}x24" -nolisten tcp 5>"$work/display$suffix" \
+    # Only the abstract socket, which lives in the network namespace: a display of the same number
+    # elsewhere on the machine keeps its socket file. No reset when the last client leaves: the
+    # check below leaves before the window manager or the editor comes, which would find the
+    # display resetting.
+    Xvfb -displayfd 5 -screen 0 "${size}x24" -nolisten tcp -nolisten unix -noreset 5>"$work/display$suffix" \
         >/dev/null 2>>"$work/xvfb$suffix.log" &
     xvfb_pid=$!
     pids+=("$xvfb_pid")
@@ -340,6 +349,36 @@ active_window() {
 is_active() { [ "$(active_window)" = "$1" ]; }
 # The window that holds the X keyboard focus.
 has_focus() { [ "$(x getwindowfocus 2>/dev/null)" = "$1" ]; }
+
+# ---- what keys and clicks wait for -------------------------------------------------------------
+
+# The windows the editor shows.
+editor_windows() { x search --onlyvisible --pid "$editor_pid" 2>/dev/null; }
+# Window $1 takes the keys: the window manager made it the active window, it holds the X keyboard
+# focus, and the editor shows no other window but the main window and those named after it (a
+# progress window that is still up, or a dialog still closing, would take them instead).
+takes_keys() { # window [other windows shown]
+    is_active "$1" && has_focus "$1" && [ -z "$(editor_windows | grep -vxF -e "$main" "${@/#/-e}")" ]
+}
+# Waits until window $1 takes the keys (`main` is the main window), or fails saying what it is
+# waiting for.
+keys_to() { # window what
+    wait_for "$e2e_wait_seconds" takes_keys "$1" ||
+        fail "$2 did not get the keyboard (window $1; active $(active_window), focus $(x getwindowfocus 2>/dev/null), shown: $(editor_windows | tr '\n' ' '))"
+}
+# True once an exchange with the processor has ended: its last request ("CODE DATA" as the log
+# gives them, or "CODE" alone) arrived after line $1 of the processor's log, and two level polls came after it - the
+# editor polls again only once the exchange is over and its progress window closed.
+exchange_done() { # line "CODE DATA"
+    local at
+    at=$(awk -v want="$2" -v from="$1" 'NR > from && ($6 == want || ($6 " " $7) == want) { at = NR } END { print at + 0 }' "$work/sim.log")
+    ((at > 0)) && polls_after "$at" 2
+}
+# Waits until that exchange has ended and its progress window is gone, or fails saying so.
+wait_exchange() { # line "CODE DATA" what
+    wait_for "$e2e_wait_seconds" exchange_done "$1" "$2" || fail "$3 did not end (no request $2 followed by level polls)"
+    wait_for "$e2e_wait_seconds" no_window "Progress" || fail "the progress window stayed open after $3"
+}
 
 # The form lies below the menu bar, whose height depends on the font: below the light rows of the
 # menu bar, the first dark row at the window's left edge (`win_x`, `win_y`) is the form's top; sets
