@@ -28,7 +28,7 @@ cat >"$work/inner.sh" <<'INNER'
 set -euo pipefail
 out=$1; size=$2; exe=$3; work=$4; common=$5
 shift 5
-source "$common" # pids, wait_for
+source "$common" # pids, wait_for, start_desktop, X tools with a time limit
 readonly polls_online=3
 
 fail() {
@@ -39,15 +39,14 @@ fail() {
     exit 1
 }
 
-Xvfb -displayfd 5 -screen 0 "${size}x24" -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-wait_for 30 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n 1 "$work/display")"
-# A window manager, as on a desktop: frames, placement, focus.
+# A window manager where there is one, as on a desktop: frames, placement, focus. A display or
+# window manager that does not come up is started again once.
 if command -v openbox >/dev/null; then
-    openbox >"$work/openbox.log" 2>&1 &
-    pids+=($!)
+    start_desktop --wm "" "$size"
+else
+    start_desktop "" "$size"
 fi
+export DISPLAY=$display
 
 mkdir -m 700 "$work/run"
 XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=xcb "$exe" >"$work/editor.log" 2>&1 &

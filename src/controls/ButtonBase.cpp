@@ -65,12 +65,18 @@ void ButtonBase::PaintFace(QPainter& painter) const {
     painter.drawRoundedRect(box, look::kCornerRadius, look::kCornerRadius);
 }
 
-void ButtonBase::PaintFocusMark(QPainter& painter, const QRectF& face) const {
+void ButtonBase::PaintFocusMark(QPainter& painter, const QRectF& face, const QColor& color) const {
     if (!hasFocus()) {
         return;
     }
     painter.save();
-    QPen pen(CaptionColor());
+    // A caption on a plate has a colour that does not read on the face: the mark takes the
+    // plain caption colour then.
+    QColor markColor = color;
+    if (!markColor.isValid()) {
+        markColor = m_captionBackdrop.isValid() ? QColor(look::kText) : CaptionColor();
+    }
+    QPen pen(markColor);
     pen.setStyle(Qt::DotLine);
     pen.setWidthF(1.0);
     painter.setPen(pen);

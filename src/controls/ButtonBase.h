@@ -46,8 +46,10 @@ protected:
     QColor CaptionColor() const;
     // The rounded face with its border, shaded while pressed or hovered.
     void PaintFace(QPainter& painter) const;
-    // The dotted focus mark just inside `face`, while the button has the keyboard focus.
-    void PaintFocusMark(QPainter& painter, const QRectF& face) const;
+    // The dotted focus mark just inside `face`, while the button has the keyboard focus; in the
+    // caption colour (the plain one for a caption on a plate) unless another colour is given (a
+    // face of its own may need a darker one).
+    void PaintFocusMark(QPainter& painter, const QRectF& face, const QColor& color = QColor()) const;
     // The caption centred in CaptionArea(), on its plate when the button has one.
     void PaintCaption(QPainter& painter) const;
 

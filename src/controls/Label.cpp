@@ -4,6 +4,7 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
@@ -20,6 +21,15 @@ void Label::SetFontColor(const QColor& color) {
     QPalette p = palette();
     p.setColor(QPalette::WindowText, color);
     setPalette(p);
+}
+
+void Label::SetKeyboardReachable(bool reachable) {
+    m_keyboardReachable = reachable;
+    setFocusPolicy(reachable ? Qt::TabFocus : Qt::NoFocus);
+    if (!reachable && hasFocus()) {
+        clearFocus();
+    }
+    update();
 }
 
 void Label::SetBackdrop(const QColor& color) {
@@ -98,15 +108,31 @@ void Label::paintEvent(QPaintEvent* event) {
         painter.setBrush(m_backdrop);
         painter.drawRoundedRect(QRectF(plate), 3, 3);
     }
+    const QColor caption =
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText);
     if (m_fitBox == nullptr) {
         QLabel::paintEvent(event);
-        return;
+    } else {
+        QPainter painter(this);
+        painter.setFont(DrawnFont());
+        painter.setPen(caption);
+        painter.drawText(FitArea(), static_cast<int>(alignment()), DrawnText());
     }
-    QPainter painter(this);
-    painter.setFont(DrawnFont());
-    painter.setPen(
-        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-    painter.drawText(FitArea(), static_cast<int>(alignment()), DrawnText());
+    if (m_keyboardReachable && hasFocus()) {
+        // The dotted mark of a focused button, just inside the label's edges.
+        QPainter painter(this);
+        QPen pen(caption);
+        pen.setStyle(Qt::DotLine);
+        pen.setWidthF(1.0);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        QRect mark = rect().adjusted(1, 1, -2, -2);
+        if (m_fitBox != nullptr && m_fitBox->parentWidget() == parentWidget()) {
+            // Inside the box the label stands on, as its caption is.
+            mark.setRight(std::min(mark.right(), m_fitBox->geometry().right() - x() - 3));
+        }
+        painter.drawRect(QRectF(mark).adjusted(0.5, 0.5, 0.5, 0.5));
+    }
 }
 
 void Label::Click() {
@@ -155,4 +181,45 @@ void Label::mouseReleaseEvent(QMouseEvent* event) {
     if (auto handler = m_onMouseUp) {
         handler(*this, *event);
     }
+}
+
+void Label::keyPressEvent(QKeyEvent* event) {
+    if (!m_keyboardReachable || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        QLabel::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Space:
+        if (!event->isAutoRepeat()) {
+            m_keyDown = true;
+        }
+        event->accept();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept();
+        if (!event->isAutoRepeat() && !m_keyDown) {
+            Click(); // last: the click may end up deleting this label
+        }
+        return;
+    default:
+        QLabel::keyPressEvent(event);
+        return;
+    }
+}
+
+void Label::keyReleaseEvent(QKeyEvent* event) {
+    if (!m_keyDown || event->key() != Qt::Key_Space || event->isAutoRepeat()) {
+        QLabel::keyReleaseEvent(event);
+        return;
+    }
+    m_keyDown = false;
+    event->accept();
+    Click(); // last: the click may end up deleting this label
+}
+
+void Label::focusOutEvent(QFocusEvent* event) {
+    // Space held while the focus leaves runs nothing.
+    m_keyDown = false;
+    QLabel::focusOutEvent(event);
 }

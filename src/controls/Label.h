@@ -16,6 +16,9 @@ class QMouseEvent;
 //   the release handler;
 // - the mouse handlers see every press, move and release, with the position in the label's
 //   coordinates; once a move handler is set, moves arrive also with no button held.
+// A label that stands for a command can be made keyboard-reachable, as a button can: it takes the
+// focus by Tab only, shows a dotted focus mark while it has it, and Space (on release) or Enter
+// runs the click handler. The mouse handlers see no key.
 class Label : public QLabel, public Tagged {
     Q_OBJECT
 
@@ -49,16 +52,24 @@ public:
     void SetOnMouseMove(MouseHandler handler);
     void SetOnMouseUp(MouseHandler handler) { m_onMouseUp = std::move(handler); }
 
+    bool IsKeyboardReachable() const { return m_keyboardReachable; }
+    void SetKeyboardReachable(bool reachable);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QRect FitArea() const;
 
     bool m_leftDown = false;
+    bool m_keyDown = false; // Space held since it was pressed on the label
+    bool m_keyboardReachable = false;
     QColor m_backdrop;
     QPointer<const QWidget> m_fitBox;
     int m_fitMinPixels = 0;

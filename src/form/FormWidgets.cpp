@@ -105,6 +105,7 @@ BitmapButton* MakeGroupButton(QWidget* parent, const QString& name, const QStrin
     button->SetTag(tag);
     button->SetCaption(caption);
     button->SetGroupIndex(groupIndex);
+    button->SetKeyboardReachable(true);
     return button;
 }
 
@@ -113,6 +114,7 @@ PushButton* MakePushButton(QWidget* parent, const QString& name, const QString& 
     auto* button = Named(new PushButton(parent), name, place);
     button->SetTag(tag);
     button->SetCaption(caption);
+    button->SetKeyboardReachable(true);
     return button;
 }
 
@@ -121,6 +123,7 @@ LampButton* MakeLampButton(QWidget* parent, const QString& name, const QString& 
     auto* button = Named(new LampButton(parent), name, place);
     button->SetTag(tag);
     button->SetCaption(caption);
+    button->SetKeyboardReachable(true);
     return button;
 }
 

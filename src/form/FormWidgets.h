@@ -22,7 +22,9 @@ class ValueBox;
 
 // Small factories the page builders share: each makes one named control with its Tag and place,
 // in the form's look. Ranges are set before positions, so a position is never clamped by a range
-// that is about to change.
+// that is about to change. Every button made here is keyboard-reachable (Tab, focus mark, Space):
+// what a mouse user can press, a keyboard user can too. The Tab order is the order of making, so
+// a page makes its controls in the order of its layout.
 namespace formw {
 
 GroupBox* MakeGroup(QWidget* parent, const QString& name, const QRect& place, formlook::Depth depth);

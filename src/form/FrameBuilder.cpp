@@ -116,7 +116,6 @@ GroupBox* BuildFunctionBar(QWidget& root) {
     link->setFont(formlook::TitleFont(13));
     link->SetUpColor(QColor(0xff4a2a2a));
     link->SetDownColor(QColor(0xff2a5a34));
-    link->SetKeyboardReachable(true);
     return bar;
 }
 
@@ -181,7 +180,6 @@ GroupBox* BuildPresetBar(QWidget& root) {
         PushButton* button = formw::MakePushButton(bar, QString::fromLatin1(name),
                                                    QString::fromLatin1(caption), QRect(left, 8, 100, 28), 0);
         button->setFont(formlook::TitleFont(12));
-        button->SetKeyboardReachable(true);
     }
     return bar;
 }

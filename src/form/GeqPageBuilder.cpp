@@ -75,12 +75,11 @@ GroupBox* BuildSliderBlock(GroupBox& box, int ch) {
 
 void BuildGeqPage(GroupBox& curveBox, GroupBox& paramBox) {
     // InB first, so that InA's pair lies in front at start. Only the pair in front is shown: the
-    // other one's sliders must take neither the focus nor a key.
+    // other one's sliders must take neither the focus nor a key. The Tab order is the order of
+    // making and follows the layout: the pair's EQ buttons above, then the input selector on the
+    // left, then the pair's sliders.
     for (int ch = kInputCount - 1; ch >= 0; --ch) {
-        GroupBox* area = BuildCurveArea(curveBox, ch);
-        GroupBox* block = BuildSliderBlock(paramBox, ch);
-        area->setVisible(ch == 0);
-        block->setVisible(ch == 0);
+        BuildCurveArea(curveBox, ch)->setVisible(ch == 0);
     }
     GroupBox* select =
         formw::MakeGroup(&paramBox, QStringLiteral("rzgGeqSelect"), QRect(8, 4, 78, 282), Depth::Group);
@@ -95,7 +94,9 @@ void BuildGeqPage(GroupBox& curveBox, GroupBox& paramBox) {
         if (ch == 0) {
             button->SetDown(true);
         }
-        button->SetKeyboardReachable(true);
+    }
+    for (int ch = kInputCount - 1; ch >= 0; --ch) {
+        BuildSliderBlock(paramBox, ch)->setVisible(ch == 0);
     }
 }
 

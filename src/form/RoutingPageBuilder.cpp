@@ -75,6 +75,8 @@ void BuildNameBlock(Panel& row, int ch, int shapeLeft, int shapeWidth, int nameL
     chName->SetTag(ch);
     // A name of eight wide letters stays inside its block.
     chName->SetFitInside(shape, kSmallestNamePixels);
+    // A click on the name opens its name box; Tab and Space do as well.
+    chName->SetKeyboardReachable(true);
 }
 
 void BuildSignalFlow(GroupBox& box) {

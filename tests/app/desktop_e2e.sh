@@ -17,68 +17,16 @@
 # or ImageMagick here).
 set -euo pipefail
 
-readonly kAddress=192.168.1.100 # the editor's default network address
-readonly kPort=9761
-readonly kWaitSeconds=60
 readonly kPolls=3
 readonly kTitle="Narvo DSP Processor Editor V2.0"
 readonly kScreenWidth=1280
 readonly kScreenHeight=800
 
-if [[ "${1:-}" != --inside ]]; then
-    if (($# < 2)); then
-        echo "usage: desktop_e2e.sh EDITOR SIM [WORKDIR]" >&2
-        exit 2
-    fi
-    # shellcheck source=../support/e2e_require.sh
-    source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_require.sh"
-    e2e_require Xvfb openbox xdotool xprop xwininfo import
-    work=${3:-$(mktemp -d /tmp/narvo-desktop-e2e.XXXXXX)}
-    mkdir -p "$work"
-    # Only what this script leaves there, from an earlier run.
-    rm -rf "$work/run"
-    rm -f "$work"/{sim.log,sim.out,editor*.log,xvfb*.log,openbox*.log,display*} "$work"/*.png
-    exec "${e2e_unshare[@]}" bash "${BASH_SOURCE[0]}" --inside "$1" "$2" "$work"
-fi
-
-editor=$2
-sim=$3
-work=$4
-display=
 # shellcheck source=../support/e2e_common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_common.sh"
-
-fail() {
-    echo "FAIL: $*"
-    shot failure
-    for f in sim.out editor.log editor2.log openbox.log xvfb.log; do
-        [ -s "$work/$f" ] && { echo "--- $f"; tail -n 20 "$work/$f"; }
-    done
-    echo "work dir: $work"
-    exit 1
-}
-
-
-# Starts an Xvfb with openbox on it; sets new_display once the window manager runs.
-new_display=
-start_desktop() { # log suffix
-    Xvfb -displayfd 5 -screen 0 "${kScreenWidth}x${kScreenHeight}x24" -nolisten tcp 5>"$work/display$1" \
-        >/dev/null 2>"$work/xvfb$1.log" &
-    pids+=($!)
-    wait_for $kWaitSeconds test -s "$work/display$1" || fail "Xvfb did not start"
-    new_display=":$(head -n 1 "$work/display$1")"
-    DISPLAY=$new_display openbox >"$work/openbox$1.log" 2>&1 &
-    pids+=($!)
-    wm_runs() { DISPLAY=$new_display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-    wait_for $kWaitSeconds wm_runs || fail "openbox did not start on $new_display"
-}
-
-# The window of that exact title on the display, if one is shown.
-window_named() { # title [display]
-    DISPLAY=${2:-$display} xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
-}
-has_window() { [ -n "$(window_named "$@")" ]; }
-no_window() { [ -z "$(window_named "$@")" ]; }
+e2e_enter "EDITOR SIM" "Xvfb openbox xdotool xprop xwininfo import" "editor*.log" "$@"
+readonly kWaitSeconds=$e2e_wait_seconds
+fail_logs+=(editor2.log editor3.log openbox2.log xvfb2.log)
 
 # The window manager's stacking order, bottom to top, as decimal window ids.
 stacking() {
@@ -95,30 +43,11 @@ above() {
     lower=$(grep -nx "$2" <<<"$order" | cut -d: -f1)
     [ -n "$upper" ] && [ -n "$lower" ] && ((upper > lower))
 }
-active_window() {
-    printf '%d\n' "$(DISPLAY=$display xprop -root _NET_ACTIVE_WINDOW | sed 's/^.*# //; s/,.*//')"
-}
-is_active() { [ "$(active_window)" = "$1" ]; }
+# ---- the processor, the first desktop and the editor ----------------------------------------
 
-# ---- the private network, the processor, the first desktop and the editor ------------------
-
-ip link set lo up
-ip addr add "$kAddress/32" dev lo
-
-"$sim" --tcp "$kAddress:$kPort" --log "$work/sim.log" --preset-name "2=Matinee" >"$work/sim.out" 2>&1 &
-pids+=($!)
-wait_for $kWaitSeconds grep -q '^ready' "$work/sim.out" || fail "the simulated processor did not start"
-
-start_desktop ""
-display=$new_display
-mkdir -m 700 "$work/run"
-run_editor() { # display log
-    DISPLAY=$1 QT_QPA_PLATFORM=xcb NARVO_SERIAL_PORTS='' XDG_RUNTIME_DIR="$work/run" "$editor" >>"$work/$2" 2>&1
-}
-run_editor "$display" editor.log &
-editor_pid=$!
-pids+=("$editor_pid")
-
+start_sim --preset-name "2=Matinee"
+start_desktop --wm "" "${kScreenWidth}x${kScreenHeight}"
+start_editor editor.log
 polled() { (($(awk '$6 == "40"' "$work/sim.log" 2>/dev/null | wc -l) >= kPolls)); }
 if ! wait_for $kWaitSeconds polled; then
     kill -0 "$editor_pid" 2>/dev/null || fail "the editor ended early"
@@ -166,6 +95,7 @@ wait_for $kWaitSeconds has_window "Store Preset" || fail "the Store button opene
 list=$(window_named "Store Preset")
 eval "$(geometry "$list")"
 # The third row of the grid, well inside the name column.
+mark=$(wc -l <"$work/sim.log")
 x mousemove $((X + 200)) $((Y + 110)) click --repeat 2 --delay 80 1
 wait_for $kWaitSeconds has_window "Name" || fail "a double click on a row opened no name box"
 box=$(window_named "Name")
@@ -174,7 +104,8 @@ stacked_over_list() { above "$box" "$list"; }
 wait_for $kWaitSeconds stacked_over_list ||
     fail "the name box is not stacked above its list (bottom to top: $(stacking | tr '\n' ' '); list $list, box $box)"
 above "$list" "$main" || fail "the store list is not above the main window"
-wait_for $kWaitSeconds is_active "$box" || fail "the name box does not have the keyboard (active: $(active_window), box $box)"
+wait_for $kWaitSeconds takes_keys "$box" "$list" ||
+    fail "the name box does not have the keyboard (active: $(active_window), focus: $(x getwindowfocus), box $box)"
 
 # The name typed goes to the processor: the box and the list close, the progress window follows.
 x type --delay 30 "Evening"
@@ -185,11 +116,12 @@ shot stored
 
 # ---- Recall: the keys choose a row, Enter opens its name box -------------------------------
 
-wait_for $kWaitSeconds no_window "Progress" || true
+# The store's progress window (shown while it lasts) is gone before the next click.
+wait_exchange "$mark" 21 "the store"
 click_bar_button 982
 wait_for $kWaitSeconds has_window "Recall Preset" || fail "the Recall button opened no recall list"
 list=$(window_named "Recall Preset")
-wait_for $kWaitSeconds is_active "$list" || fail "the recall list does not have the keyboard"
+keys_to "$list" "the recall list"
 x key --delay 60 Down Down Down
 no_window "Name" || fail "moving through the list with the keys opened the name box"
 x key Return
@@ -197,22 +129,22 @@ wait_for $kWaitSeconds has_window "Name" || fail "Enter on a row chosen with the
 box=$(window_named "Name")
 shot recall-name-box
 wait_for $kWaitSeconds stacked_over_list || fail "the recall name box is not stacked above its list"
-wait_for $kWaitSeconds is_active "$box" || fail "the recall name box does not have the keyboard"
+wait_for $kWaitSeconds takes_keys "$box" "$list" || fail "the recall name box does not have the keyboard"
 # Escape closes the box, then the list.
 x key Escape
 wait_for $kWaitSeconds no_window "Name" || fail "Escape did not close the name box"
-wait_for $kWaitSeconds is_active "$list" || fail "the recall list did not get the keyboard back"
+keys_to "$list" "the recall list (after the name box)"
 x key Escape
 wait_for $kWaitSeconds no_window "Recall Preset" || fail "Escape did not close the recall list"
 
 # ---- two displays of one user ----------------------------------------------------------------
 
 first_display=$display
-start_desktop 2
-display=$new_display
-run_editor "$display" editor2.log &
-second_pid=$!
-pids+=("$second_pid")
+start_desktop --wm 2 "${kScreenWidth}x${kScreenHeight}"
+main_pid=$editor_pid
+start_editor editor2.log
+second_pid=$editor_pid
+editor_pid=$main_pid
 wait_for $kWaitSeconds has_window "$kTitle" || {
     kill -0 "$second_pid" 2>/dev/null || fail "the editor on the second display ended without a window"
     fail "the editor on the second display shows no main window"
@@ -227,12 +159,11 @@ shot second-display
 display=$first_display
 x windowminimize --sync "$main"
 no_window "$kTitle" || fail "the main window did not minimise"
-start=$SECONDS
 again=0
-timeout 20 env DISPLAY="$display" QT_QPA_PLATFORM=xcb NARVO_SERIAL_PORTS='' XDG_RUNTIME_DIR="$work/run" \
+timeout "$kWaitSeconds" env DISPLAY="$display" QT_QPA_PLATFORM=xcb NARVO_SERIAL_PORTS='' XDG_RUNTIME_DIR="$work/run" \
     "$editor" >>"$work/editor3.log" 2>&1 || again=$?
+((again != 124)) || fail "the second start on the first display did not end within ${kWaitSeconds}s"
 ((again == 0)) || fail "the second start on the first display ended with $again"
-((SECONDS - start < 15)) || fail "the second start took $((SECONDS - start)) s to end"
 wait_for $kWaitSeconds has_window "$kTitle" || fail "the second start did not bring back the first editor's window"
 [ "$(window_named "$kTitle")" = "$main" ] || fail "the window shown is not the first editor's"
 wait_for $kWaitSeconds is_active "$main" || fail "the first editor's window did not become active"

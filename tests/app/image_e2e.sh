@@ -12,48 +12,17 @@
 # Exit 0 passed, 1 failed, 77 skipped (no network namespace, Xvfb, xdotool or ImageMagick here).
 set -euo pipefail
 
-readonly kAddress=192.168.1.100 # the editor's default network address
-readonly kPort=9761
-readonly kWaitSeconds=60
 readonly kPolls=3
 readonly kTitle="Narvo DSP Processor Editor V2.0"
 readonly kIdentity="****NarvoV020***"
 
-if [[ "${1:-}" != --inside ]]; then
-    if (($# < 3)); then
-        echo "usage: image_e2e.sh EDITOR SIM SAMPLE_IMAGE_TOOL [WORKDIR]" >&2
-        exit 2
-    fi
-    # shellcheck source=../support/e2e_require.sh
-    source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_require.sh"
-    e2e_require Xvfb xdotool import convert
-    work=${4:-$(mktemp -d /tmp/narvo-image-e2e.XXXXXX)}
-    mkdir -p "$work"
-    # Only what this script leaves there, from an earlier run.
-    rm -rf "$work/run"
-    rm -f "$work"/{sim.log,sim.out,editor.log,xvfb.log,display,start.bin,now.bin,saved.prs} "$work"/*.png
-    exec "${e2e_unshare[@]}" bash "${BASH_SOURCE[0]}" --inside "$1" "$2" "$3" "$work"
-fi
-
-editor=$2
-sim=$3
-sample=$4
-work=$5
-display=
 # shellcheck source=../support/e2e_common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_common.sh"
+e2e_enter "EDITOR SIM SAMPLE_IMAGE_TOOL" "Xvfb xdotool import convert" "start.bin now.bin saved.prs" "$@"
+readonly kWaitSeconds=$e2e_wait_seconds
 
-fail() {
-    echo "FAIL: $*"
-    shot failure
-    for f in sim.out editor.log xvfb.log; do
-        [ -s "$work/$f" ] && { echo "--- $f"; tail -n 20 "$work/$f"; }
-    done
-    echo "--- last requests: $(tail -n 8 "$work/sim.log" 2>/dev/null | awk '{printf "%s ", $6}')"
-    echo "work dir: $work"
-    exit 1
-}
-
+# A failure shows the requests the processor had last too.
+fail_more() { echo "--- last requests: $(tail -n 8 "$work/sim.log" 2>/dev/null | awk '{printf "%s ", $6}')"; }
 
 # The differences between two files as "offset old new" lines, offsets from 0, bytes in hex.
 differences() {
@@ -81,23 +50,18 @@ is_red() { # x y
 }
 is_not_red() { ! is_red "$@"; }
 
-# ---- the private network, the processor, the display and the editor ------------------------
-
-ip link set lo up
-ip addr add "$kAddress/32" dev lo
+# ---- the processor, the display and the editor ---------------------------------------------
 
 "$sample" "$work/start.bin" || fail "the sample image could not be written"
 [ "$(stat -c %s "$work/start.bin")" = 928 ] || fail "the sample image is not 928 bytes"
 
-"$sim" --tcp "$kAddress:$kPort" --log "$work/sim.log" --image "$work/start.bin" --dump-image "$work/now.bin" \
-    --preset-name "1=Club Night" --preset-name "4=Rehearsal" >"$work/sim.out" 2>&1 &
-pids+=($!)
-wait_for $kWaitSeconds grep -q '^ready' "$work/sim.out" || fail "the simulated processor did not start"
+start_sim --image "$work/start.bin" --dump-image "$work/now.bin" \
+    --preset-name "1=Club Night" --preset-name "4=Rehearsal"
 cmp -s "$work/start.bin" "$work/now.bin" || fail "the processor's image file does not hold the image it was given"
 
 start_display
 
-start_editor "$editor"
+start_editor
 
 # The level poll starts once the whole image has been read and shown.
 polled() { (($(awk '$6 == "40"' "$work/sim.log" 2>/dev/null | wc -l) >= kPolls)); }

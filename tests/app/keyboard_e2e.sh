@@ -3,75 +3,51 @@
 # keyboard only: F10 and a letter save a preset file, Ctrl+PageDown brings the GEQ page, Tab and Up
 # move InA's first band, Tab and Space open Store (a name typed, stored) and Recall, F10 and the
 # arrows reach Link Selection and give the keyboard back to Recall, Alt with a letter opens Link
-# Selection and Setting ID/IP. The processor receives exactly the frames of those commands.
+# Selection and Setting ID/IP; Tab and Space invert and mute an output, change a routing toggle,
+# bypass an EQ and change the delay unit. The processor receives exactly the frames of those
+# commands.
 #
 # Everything runs in a network namespace of its own in which the default address sits on the
 # loopback interface, on an Xvfb of its own with openbox on it. Screenshots are left beside the logs.
 #
 # usage: keyboard_e2e.sh EDITOR SIM [WORKDIR]
-# Exit 0 passed, 1 failed, 77 skipped (no network namespace, Xvfb, openbox, xdotool, xprop or
-# ImageMagick here).
+# Exit 0 passed, 1 failed, 77 skipped (no network namespace, Xvfb, openbox, xdotool, xprop, xwininfo
+# or ImageMagick here).
 set -euo pipefail
 
-readonly kAddress=192.168.1.100 # the editor's default network address
-readonly kPort=9761
-readonly kWaitSeconds=30
-readonly kPolls=3
 readonly kTitle="Narvo DSP Processor Editor V2.0"
 
-if [[ "${1:-}" != --inside ]]; then
-    if (($# < 2)); then
-        echo "usage: keyboard_e2e.sh EDITOR SIM [WORKDIR]" >&2
-        exit 2
-    fi
-    # shellcheck source=../support/e2e_require.sh
-    source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_require.sh"
-    e2e_require Xvfb openbox xdotool xprop import
-    work=${3:-$(mktemp -d /tmp/narvo-keyboard-e2e.XXXXXX)}
-    mkdir -p "$work"
-    # Only what this script leaves there, from an earlier run.
-    rm -rf "$work/run"
-    rm -f "$work"/{sim.log,sim.out,editor.log,xvfb.log,openbox.log,display,keys.prs} "$work"/*.png
-    exec unshare -n bash "${BASH_SOURCE[0]}" --inside "$1" "$2" "$work"
-fi
-
-editor=$2
-sim=$3
-work=$4
-display=
 # shellcheck source=../support/e2e_common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_common.sh"
+e2e_enter "EDITOR SIM" "Xvfb openbox xdotool xprop xwininfo import" "keys.prs" "$@"
+readonly kWaitSeconds=$e2e_wait_seconds
+readonly kPolls=3
 
-fail() {
-    echo "FAIL: $*"
-    shot failure
-    local f
-    for f in sim.out editor.log openbox.log xvfb.log; do
-        [ -s "$work/$f" ] && { echo "--- $f"; tail -n 20 "$work/$f"; }
-    done
-    echo "work dir: $work"
-    exit 1
+# ---- what the keys wait for ----------------------------------------------------------------
+
+# Where a window's top left corner is on the screen, without its frame: "X Y".
+corner() {
+    DISPLAY=$display xwininfo -id "$1" 2>/dev/null |
+        awk '/Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF } END { print x + 0, y + 0 }'
 }
-
-window_named() { x search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
-has_window() { [ -n "$(window_named "$1")" ]; }
-no_window() { [ -z "$(window_named "$1")" ]; }
-active_window() { printf '%d\n' "$(DISPLAY=$display xprop -root _NET_ACTIVE_WINDOW | sed 's/^.*# //; s/,.*//')"; }
-is_active() { [ "$(active_window)" = "$1" ]; }
-# How many windows the editor shows: an open menu adds one.
-editor_windows() { x search --onlyvisible --pid "$editor_pid" 2>/dev/null | wc -l; }
-more_windows_than() { (($(editor_windows) > $1)); }
-# F10, then a wait until its menu is shown: a key sent sooner would reach the bar, not the menu.
-# On a busy machine the window manager may call the window active before the editor has taken
-# the keyboard, and that F10 goes nowhere: it is pressed again while no menu comes.
-open_menu_bar() {
-    local before tries
-    before=$(editor_windows)
-    for ((tries = 0; tries < 6; tries++)); do
-        x key F10
-        wait_for 5 more_windows_than "$before" && return 0
+# True while the File menu is open: a window of the editor besides the main window, its top left
+# corner at the main window's left edge just below the window's top, where the menu bar is.
+menu_shown() {
+    local w mx my wx wy
+    read -r mx my < <(corner "$main")
+    for w in $(editor_windows); do
+        [ "$w" != "$main" ] || continue
+        read -r wx wy < <(corner "$w")
+        ((wx >= mx - 2 && wx <= mx + 40 && wy > my && wy <= my + 80)) && return 0
     done
-    fail "F10 opened no menu"
+    return 1
+}
+# F10 once the main window takes the keys, then a wait until its menu is shown: a key sent sooner
+# would reach the bar, not the menu.
+open_menu_bar() {
+    keys_to "$main" "the main window (before F10)"
+    x key F10
+    wait_for $kWaitSeconds menu_shown || fail "F10 opened no menu"
 }
 # The processor's log from line $1 on as command codes, one a line: the meter poll (40) and
 # keep-alive (12) left out.
@@ -83,22 +59,11 @@ payloads_after() {
         line = $6; for (i = 7; i <= NF - 3; i++) line = line " " $i; print line }'
 }
 
-# ---- the private network, the processor, the desktop and the editor -------------------------
+# ---- the processor, the desktop and the editor ---------------------------------------------
 
-ip link set lo up
-ip addr add "$kAddress/32" dev lo
-
-"$sim" --tcp "$kAddress:$kPort" --log "$work/sim.log" >"$work/sim.out" 2>&1 &
-pids+=($!)
-wait_for 5 grep -q '^ready' "$work/sim.out" || fail "the simulated processor did not start"
-
-start_display
-DISPLAY=$display openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-wm_runs() { DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_for 10 wm_runs || fail "openbox did not start on $display"
-
-start_editor "$editor"
+start_sim
+start_desktop --wm
+start_editor
 polled() { (($(awk '$6 == "40"' "$work/sim.log" 2>/dev/null | wc -l) >= kPolls)); }
 if ! wait_for $kWaitSeconds polled; then
     kill -0 "$editor_pid" 2>/dev/null || fail "the editor ended early"
@@ -106,7 +71,7 @@ if ! wait_for $kWaitSeconds polled; then
 fi
 wait_for $kWaitSeconds has_main_window || fail "no main window titled \"$kTitle\""
 main=$(main_window)
-wait_for 10 is_active "$main" || fail "the main window is not active"
+keys_to "$main" "the main window"
 shot linked
 start=$(wc -l <"$work/sim.log")
 
@@ -116,12 +81,13 @@ open_menu_bar
 x key s
 wait_for $kWaitSeconds has_window "Save As" || fail "F10 and S opened no save dialog"
 shot save-dialog
-# The file name box has the keyboard.
+# The file name box has the keyboard once the dialog has it.
+keys_to "$(window_named "Save As")" "the save dialog"
 x type --delay 20 "$work/keys.prs"
 x key Return
 wait_for $kWaitSeconds test -s "$work/keys.prs" || fail "the preset file was not saved"
-wait_for 10 no_window "Save As" || fail "the save dialog stayed open"
-wait_for 10 is_active "$main" || fail "the main window did not get the keyboard back"
+wait_for $kWaitSeconds no_window "Save As" || fail "the save dialog stayed open"
+keys_to "$main" "the main window (after saving)"
 
 # ---- the GEQ page: Ctrl+PageDown six times from the gain page --------------------------------
 
@@ -129,31 +95,32 @@ wait_for 10 is_active "$main" || fail "the main window did not get the keyboard 
 # Limit, Delay, Matrix, GEQ stand in this order on the bar.
 x key --delay 100 ctrl+Next ctrl+Next ctrl+Next ctrl+Next ctrl+Next ctrl+Next
 shot geq-button
-# Past the eight channel buttons and the link button, the page's first control: InA's 20 Hz band,
-# one step up.
-x key --delay 40 --repeat 10 Tab
+# Past the eight channel buttons, the link button, InA's EQ Bypass and EQ Reset and the two input
+# buttons: InA's 20 Hz band, one step up.
+x key --delay 40 --repeat 14 Tab
 x key Up
 wait_for $kWaitSeconds sent_since "$start" 48 || fail "Tab and Up on the GEQ page sent no band of the graphic equaliser"
 shot geq
 
-# ---- Store: past the other 30 bands and the two input buttons, then Space -----------------------
+# ---- Store: past the other 30 bands, then Space -------------------------------------------------
 
-x key --delay 40 --repeat 33 Tab
+x key --delay 40 --repeat 31 Tab
 x key space
 wait_for $kWaitSeconds has_window "Store Preset" || fail "Tab and Space reached no Store list"
 list=$(window_named "Store Preset")
-wait_for 10 is_active "$list" || fail "the store list does not have the keyboard"
+keys_to "$list" "the store list"
 # Three rows down from U01 is U04.
 x key --delay 60 Down Down Down Return
 wait_for $kWaitSeconds has_window "Name" || fail "Enter on a row of the store list opened no name box"
 box=$(window_named "Name")
-wait_for 10 is_active "$box" || fail "the name box does not have the keyboard"
+# The list stays shown below its name box.
+wait_for $kWaitSeconds takes_keys "$box" "$list" || fail "the name box did not get the keyboard"
 x key ctrl+a
 x type --delay 30 "Keys"
 x key Return
 wait_for $kWaitSeconds no_window "Store Preset" || fail "the store list stayed open after OK"
-wait_for $kWaitSeconds no_window "Progress" || true
-wait_for 10 is_active "$main" || fail "the main window did not get the keyboard back after Store"
+wait_exchange "$start" "21 04" "the store"
+keys_to "$main" "the main window (after Store)"
 shot stored
 
 # ---- Recall: the next button, then Space -----------------------------------------------------
@@ -161,16 +128,17 @@ shot stored
 x key Tab space
 wait_for $kWaitSeconds has_window "Recall Preset" || fail "Tab and Space after Store reached no Recall list"
 list=$(window_named "Recall Preset")
-wait_for 10 is_active "$list" || fail "the recall list does not have the keyboard"
+keys_to "$list" "the recall list"
 # F00 heads the recall list: four rows down is U04, the preset just stored.
 x key --delay 60 Down Down Down Down Return
 wait_for $kWaitSeconds has_window "Name" || fail "Enter on a row of the recall list opened no name box"
 box=$(window_named "Name")
-wait_for 10 is_active "$box" || fail "the recall name box does not have the keyboard"
+wait_for $kWaitSeconds takes_keys "$box" "$list" || fail "the recall name box did not get the keyboard"
 x key Return
 wait_for $kWaitSeconds no_window "Recall Preset" || fail "the recall list stayed open after OK"
-wait_for $kWaitSeconds no_window "Progress" || true
-wait_for 10 is_active "$main" || fail "the main window did not get the keyboard back after Recall"
+# The recall ends with the image read again, its last piece 12.
+wait_exchange "$start" "27 12" "the recall"
+keys_to "$main" "the main window (after Recall)"
 shot recalled
 
 # ---- Link Selection and Setting ID/IP by their letters ------------------------------------------
@@ -180,45 +148,98 @@ open_menu_bar
 x key --delay 150 Right Return
 wait_for $kWaitSeconds has_window "Link Selection" || fail "F10, Right and Enter opened no Link Selection"
 shot link-selection
+keys_to "$(window_named "Link Selection")" "Link Selection"
 x key Escape
-wait_for 10 no_window "Link Selection" || fail "Escape did not close Link Selection"
-wait_for 10 is_active "$main" || fail "the main window did not get the keyboard back after Link Selection"
+wait_for $kWaitSeconds no_window "Link Selection" || fail "Escape did not close Link Selection"
+keys_to "$main" "the main window (after Link Selection)"
 # The keyboard is back on Recall, where it was before F10: Space opens its list again.
 x key space
 wait_for $kWaitSeconds has_window "Recall Preset" || fail "after the menu bar the keyboard was not back on Recall"
+keys_to "$(window_named "Recall Preset")" "the recall list (opened again)"
 x key Escape
-wait_for 10 no_window "Recall Preset" || fail "Escape did not close the recall list"
-wait_for 10 is_active "$main" || fail "the main window did not get the keyboard back after the recall list"
+wait_for $kWaitSeconds no_window "Recall Preset" || fail "Escape did not close the recall list"
+keys_to "$main" "the main window (after the recall list)"
 
 x key alt+l
 wait_for $kWaitSeconds has_window "Link Selection" || fail "Alt+L opened no Link Selection"
+keys_to "$(window_named "Link Selection")" "Link Selection (by Alt+L)"
 x key Escape
-wait_for 10 no_window "Link Selection" || fail "Escape did not close Link Selection"
-wait_for 10 is_active "$main" || fail "the main window did not get the keyboard back after Link Selection"
+wait_for $kWaitSeconds no_window "Link Selection" || fail "Escape did not close Link Selection"
+keys_to "$main" "the main window (after Link Selection by Alt+L)"
 
 x key alt+s
 wait_for $kWaitSeconds has_window "Setting ID/IP" || fail "Alt+S opened no Setting ID/IP"
 shot setting-id-ip
+keys_to "$(window_named "Setting ID/IP")" "Setting ID/IP"
 x key Escape
-wait_for 10 no_window "Setting ID/IP" || fail "Escape did not close Setting ID/IP"
+wait_for $kWaitSeconds no_window "Setting ID/IP" || fail "Escape did not close Setting ID/IP"
+keys_to "$main" "the main window (after Setting ID/IP)"
+
+# ---- Mute, polarity, routing, EQ Bypass and the delay unit: Tab to the button, then Space ----------
+
+# How many frames of command $1 the processor received since the start mark.
+count_of() { commands_after "$start" | grep -cx "$1" || true; }
+more_of() { (($(count_of "$1") > $2)); }
+# Space on the focused button, then a wait for the frame of command $1 it sends, before any
+# further key.
+space_sends() { # command what
+    local before
+    before=$(count_of "$1")
+    x key space
+    wait_for $kWaitSeconds more_of "$1" "$before" || fail "Space on $2 sent no frame $1"
+}
+# Six pages left of GEQ is the gain page; the keyboard stays on Recall.
+x key --delay 100 ctrl+Prior ctrl+Prior ctrl+Prior ctrl+Prior ctrl+Prior ctrl+Prior
+# Back past Store: Out6's polarity, then its Mute, the gain page's last two stops.
+x key --delay 40 shift+Tab shift+Tab
+space_sends 36 "Out6's polarity"
+x key shift+Tab
+space_sends 35 "Out6's Mute"
+shot gain-keys
+# Five pages on, the routing page; the keyboard went to the Gate button with the gain page and
+# follows the pages from there. Past the GEQ button, the eight channel buttons, the link button and
+# the eight name labels: Out1's InA toggle.
+x key --delay 100 ctrl+Next ctrl+Next ctrl+Next ctrl+Next ctrl+Next
+x key --delay 40 --repeat 19 Tab
+space_sends 3A "Out1's InA routing"
+shot routing-keys
+# Two pages on, InA's page. Past the other seven channel buttons, the link button, Mag and the
+# button that shows InB's curve: EQ Bypass.
+x key --delay 100 ctrl+Next ctrl+Next
+x key --delay 40 --repeat 11 Tab
+space_sends 3C "InA's EQ Bypass"
+shot eq-bypass-keys
+# Three pages back, the delay page. Past Matrix, GEQ, the eight channel buttons, the link button,
+# each channel's slider and box and the unit ms: the unit m.
+x key --delay 100 ctrl+Prior ctrl+Prior ctrl+Prior
+x key --delay 40 --repeat 29 Tab
+space_sends 15 "the unit m"
+shot delay-unit-keys
 
 # ---- what the processor received -------------------------------------------------------------
 
 kill -0 "$editor_pid" 2>/dev/null || fail "the editor ended"
 # InA's 20 Hz band one step above 0 dB (121); U04's name, then the store into U04; the recall of
 # U04, then the processor's image read again in its 19 pieces. Saving, Link Selection and Setting
-# ID/IP opened and closed send nothing.
+# ID/IP opened and closed send nothing. Then Out6 (7) inverted and muted, InA taken off Out1 (2),
+# InA's EQ bypassed and the delay shown in metres.
 expected=$(
     echo "48 00 00 79 00"
     echo "26 4B 65 79 73 20 20 20 20 20 20 20 20 20 20"
     echo "21 04"
     echo "20 04"
     for ((i = 0; i < 19; i++)); do printf '27 %02X\n' "$i"; done
+    echo "36 07 01"
+    echo "35 07 01"
+    echo "3A 02 00"
+    echo "3C 00 01"
+    echo "15 01"
 )
 all_arrived() { (($(payloads_after "$start" | wc -l) >= $(wc -l <<<"$expected"))); }
 wait_for $kWaitSeconds all_arrived || true
 got=$(payloads_after "$start")
 [ "$got" = "$expected" ] || fail "the processor received other frames than those of the commands:
 $(diff <(echo "$expected") <(echo "$got"))"
-echo "keyboard e2e: save, GEQ band, Store, Recall, Link Selection and Setting ID/IP by keys only"
+echo "keyboard e2e: save, GEQ band, Store, Recall, Link Selection, Setting ID/IP, polarity, Mute,"
+echo "routing, EQ Bypass and the delay unit by keys only"
 echo "screenshots and logs: $work"

@@ -10,55 +10,28 @@
 # Exit 0 passed, 1 failed, 77 skipped (no network namespace, Xvfb, xdotool or ImageMagick here).
 set -euo pipefail
 
-readonly kAddress=192.168.1.100 # the editor's default network address
-readonly kPort=9761
-readonly kWaitSeconds=60
 readonly kTitle="Narvo DSP Processor Editor V2.0"
 readonly kName=b5cdd2f4 # "低音" in GBK, Out1's name in the processor
 
-if [[ "${1:-}" != --inside ]]; then
-    if (($# < 2)); then
-        echo "usage: names_e2e.sh EDITOR SIM [WORKDIR]" >&2
-        exit 2
-    fi
-    # shellcheck source=../support/e2e_require.sh
-    source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_require.sh"
-    e2e_require Xvfb xdotool import
-    work=${3:-$(mktemp -d /tmp/narvo-names-e2e.XXXXXX)}
-    mkdir -p "$work"
-    # Only what this script leaves there, from an earlier run.
-    rm -rf "$work/run"
-    rm -f "$work"/{sim.log,sim.out,editor.log,xvfb.log,display,now.bin} "$work"/*.png
-    exec "${e2e_unshare[@]}" bash "${BASH_SOURCE[0]}" --inside "$1" "$2" "$work"
-fi
-
-editor=$2
-sim=$3
-work=$4
-display=
 # shellcheck source=../support/e2e_common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_common.sh"
-
+e2e_enter "EDITOR SIM" "Xvfb xdotool import" "now.bin" "$@"
+readonly kWaitSeconds=$e2e_wait_seconds
 
 # Out1's 8 name bytes in the processor's image (from offset 296), as hex.
 out1_name() { od -An -tx1 -j 296 -N 8 "$work/now.bin" | tr -d ' \n'; }
 # The requests the processor received after line $1 of its log, but the meter poll and keep-alive.
 requests_after() { tail -n +$(($1 + 1)) "$work/sim.log" | awk '$6 != "40" && $6 != "12"'; }
 
-# ---- the private network, the processor, the display and the editor ------------------------
+# ---- the processor, the display and the editor ---------------------------------------------
 
-ip link set lo up
-ip addr add "$kAddress/32" dev lo
-
-"$sim" --tcp "$kAddress:$kPort" --log "$work/sim.log" --dump-image "$work/now.bin" \
-    --channel-name "2=$kName" >"$work/sim.out" 2>&1 &
-pids+=($!)
-wait_for $kWaitSeconds grep -q '^ready' "$work/sim.out" || fail "the simulated processor did not start"
+start_sim --dump-image "$work/now.bin" \
+    --channel-name "2=$kName"
 [ "$(out1_name)" = "${kName}00000000" ] || fail "the processor does not hold Out1's name: $(out1_name)"
 
 start_display
 
-start_editor "$editor"
+start_editor
 
 # The level poll starts once the whole image has been read and shown.
 polled() { (($(awk '$6 == "40"' "$work/sim.log" 2>/dev/null | wc -l) >= 3)); }

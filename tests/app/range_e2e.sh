@@ -13,38 +13,14 @@
 # Exit 0 passed, 1 failed, 77 skipped (no network namespace, Xvfb, xdotool or ImageMagick here).
 set -euo pipefail
 
-readonly kAddress=192.168.1.100 # the editor's default network address
-readonly kPort=9761
-readonly kWaitSeconds=60
 readonly kTitle="Narvo DSP Processor Editor V2.0"
 readonly kInADelay=152 # image offsets of the two delays, low byte first
 readonly kInBDelay=292
 
-if [[ "${1:-}" != --inside ]]; then
-    if (($# < 3)); then
-        echo "usage: range_e2e.sh EDITOR SIM SAMPLE_IMAGE_TOOL [WORKDIR]" >&2
-        exit 2
-    fi
-    # shellcheck source=../support/e2e_require.sh
-    source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_require.sh"
-    e2e_require Xvfb xdotool import
-    work=${4:-$(mktemp -d /tmp/narvo-range-e2e.XXXXXX)}
-    mkdir -p "$work"
-    # Only what this script leaves there, from an earlier run.
-    rm -rf "$work/run"
-    rm -f "$work"/{sim.log,sim.out,editor.log,xvfb.log,display,start.bin,now.bin,held.prs,pipe.prs,unit.unt} \
-        "$work"/*.png
-    exec "${e2e_unshare[@]}" bash "${BASH_SOURCE[0]}" --inside "$1" "$2" "$3" "$work"
-fi
-
-editor=$2
-sim=$3
-sample=$4
-work=$5
-display=
 # shellcheck source=../support/e2e_common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_common.sh"
-
+e2e_enter "EDITOR SIM SAMPLE_IMAGE_TOOL" "Xvfb xdotool import" "start.bin now.bin held.prs pipe.prs unit.unt" "$@"
+readonly kWaitSeconds=$e2e_wait_seconds
 
 word_at() { # file offset: the 16-bit value there, low byte first, as two hex bytes "LL HH"
     od -An -tx1 -j "$2" -N 2 "$1" | tr a-f A-F | xargs
@@ -52,23 +28,18 @@ word_at() { # file offset: the 16-bit value there, low byte first, as two hex by
 
 # ---- the processor holds both delays at 65281 (0xFF01), in its current image and as preset 1 ----
 
-ip link set lo up
-ip addr add "$kAddress/32" dev lo
-
 "$sample" "$work/start.bin" || fail "the sample image could not be written"
 for at in $kInADelay $kInBDelay; do
     printf '\x01\xFF' | dd of="$work/start.bin" bs=1 seek="$at" conv=notrunc status=none
 done
 [ "$(word_at "$work/start.bin" $kInADelay)" = "01 FF" ] || fail "the start image was not patched"
 
-"$sim" --tcp "$kAddress:$kPort" --log "$work/sim.log" --image "$work/start.bin" --dump-image "$work/now.bin" \
-    --preset-name "1=Out Of Range" >"$work/sim.out" 2>&1 &
-pids+=($!)
-wait_for $kWaitSeconds grep -q '^ready' "$work/sim.out" || fail "the simulated processor did not start"
+start_sim --image "$work/start.bin" --dump-image "$work/now.bin" \
+    --preset-name "1=Out Of Range"
 
 start_display
 
-start_editor "$editor"
+start_editor
 
 polls() { awk '$6 == "40"' "$work/sim.log" 2>/dev/null | wc -l; }
 polled() { (($(polls) >= 3)); }
@@ -111,8 +82,8 @@ information_shown() { has_window '^Information$'; }
 close_information() {
     x windowactivate --sync "$(window_named '^Information$')" 2>/dev/null || true
     x key Return
-    wait_for $kWaitSeconds bash -c "! DISPLAY=$display xdotool search --onlyvisible --name '^Information\$' >/dev/null 2>&1" ||
-        fail "the message did not close"
+    no_information() { ! information_shown; }
+    wait_for $kWaitSeconds no_information || fail "the message did not close"
 }
 
 # ---- File > Save: the processor's values, as they are --------------------------------------
@@ -133,7 +104,6 @@ wait_for $kWaitSeconds whole 932 "$work/held.prs" || fail "no 932-byte preset fi
 [ "$(word_at "$work/held.prs" $((kInADelay + 14)))" = "00 FF" ] || fail "the saved file does not hold InA's delay as shown"
 information_shown && fail "saving showed a message"
 
-
 file_menu 1
 choose_file '^Open$' "$work/held.prs"
 in_range() { [ "$(word_at "$work/now.bin" $kInADelay)" = "00 FF" ] && [ "$(word_at "$work/now.bin" $kInBDelay)" = "00 FF" ]; }
@@ -142,7 +112,6 @@ wait_for $kWaitSeconds in_range ||
 grep -q 'Open File Error' "$work/editor.log" && fail "the file was refused"
 information_shown && fail "opening a file in range showed a message"
 shot opened
-
 
 mkfifo "$work/pipe.prs"
 file_menu 2

@@ -9,55 +9,16 @@
 # The processor's record of requests is the verdict; a screenshot is left beside it to look at.
 #
 # usage: connect_e2e.sh EDITOR SIM [WORKDIR]
-# Exit 0 passed, 1 failed, 77 skipped (no network namespace can be made here).
+# Exit 0 passed, 1 failed, 77 skipped (no network namespace or Xvfb here).
 set -euo pipefail
 
-readonly kSkip=77
-readonly kAddress=192.168.1.100 # the editor's default network address
-readonly kPort=9761
 readonly kPresetName="E2E Preset"
-readonly kWaitSeconds=60
 readonly kPolls=3
 
-if [[ "${1:-}" != --inside ]]; then
-    if (($# < 2)); then
-        echo "usage: connect_e2e.sh EDITOR SIM [WORKDIR]" >&2
-        exit 2
-    fi
-    # Root makes the namespace directly, another user inside a user namespace of their own.
-    if unshare -n true 2>/dev/null; then
-        isolate=(unshare -n)
-    elif unshare -rn true 2>/dev/null; then
-        isolate=(unshare -rn)
-    else
-        echo "SKIP: cannot make a network namespace here (unshare -n and unshare -rn failed); this test needs one"
-        exit $kSkip
-    fi
-    work=${3:-$(mktemp -d /tmp/narvo-connect-e2e.XXXXXX)}
-    mkdir -p "$work"
-    # Only what this script leaves there, from an earlier run.
-    rm -rf "$work/run"
-    rm -f "$work"/{sim.log,sim.out,editor.log,xvfb.log,display,image.bin,screen.png}
-    exec "${isolate[@]}" bash "${BASH_SOURCE[0]}" --inside "$1" "$2" "$work"
-fi
-
-editor=$2
-sim=$3
-work=$4
 # shellcheck source=../support/e2e_common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_common.sh"
-
-fail() {
-    echo "FAIL: $*"
-    for f in sim.out editor.log xvfb.log; do
-        [ -s "$work/$f" ] && { echo "--- $f"; tail -n 20 "$work/$f"; }
-    done
-    exit 1
-}
-
-# The private network: loopback, carrying the default address too.
-ip link set lo up
-ip addr add "$kAddress/32" dev lo
+e2e_enter "EDITOR SIM" "Xvfb" "image.bin screen.png" "$@"
+readonly kWaitSeconds=$e2e_wait_seconds
 
 # The processor's current image: zero values, each channel linked only to itself, and the preset
 # name. Preset U01 holds the same image under the same name.
@@ -74,16 +35,13 @@ for out in 0 1 2 3 4 5; do
     put_bytes $((296 + 100 * out + 98)) "\\x$(printf '%02x' $((1 << out)))"
 done
 
-"$sim" --tcp "$kAddress:$kPort" --log "$work/sim.log" --image "$image" \
-    --preset-name "1=$kPresetName" >"$work/sim.out" 2>&1 &
-pids+=($!)
-wait_for $kWaitSeconds grep -q '^ready' "$work/sim.out" || fail "the simulated processor did not start"
+start_sim --image "$image" --preset-name "1=$kPresetName"
 
 # A display of its own.
 start_display
 
 # No serial port, a runtime folder of its own (the single-instance socket lives there).
-start_editor "$editor"
+start_editor
 
 # Field 6 of a logged frame is its command code, field 7 its first data byte, field 4 its
 # destination.
@@ -95,9 +53,7 @@ if ! wait_for $kWaitSeconds polled; then
 fi
 kill -0 "$editor_pid" 2>/dev/null || fail "the editor ended"
 sleep 0.5 # let the window settle for the picture
-if command -v import >/dev/null; then
-    DISPLAY=$display import -window root "$work/screen.png" 2>/dev/null || true
-fi
+! command -v import >/dev/null || shot screen
 
 # The handshake and the read, in order, then nothing but level polls and keep-alives.
 expected=(10 13 2C 22 14)

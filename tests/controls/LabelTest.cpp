@@ -4,6 +4,8 @@
 #include "controls/GroupBox.h"
 #include "controls/Panel.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -30,6 +32,63 @@ TEST_F(LabelTest, ClickRunsBeforeTheReleaseHandler) {
     QTest::mouseClick(label, Qt::RightButton, Qt::NoModifier, QPoint(12, 7));
     EXPECT_EQ(events,
               (std::vector<QString>{"down 12,7", "click", "up", "down 12,7", "up", "down 12,7", "up"}));
+}
+
+// A label made keyboard-reachable takes Tab (a click leaves the focus where it is), shows a dotted
+// mark while it has the focus, and Space (on release) or Enter runs its click handler alone; a
+// plain label stays out of the Tab chain.
+TEST_F(LabelTest, AKeyboardReachableLabelTakesTabAndIsClickedBySpaceOrEnter) {
+    Show();
+    auto* before = new QLineEdit(Form());
+    before->setGeometry(0, 0, 80, 24);
+    auto* plain = new Label(QStringLiteral("Gain"), Form());
+    plain->setGeometry(0, 40, 80, 20);
+    auto* name = new Label(QStringLiteral("Vox"), Form());
+    name->setGeometry(0, 80, 80, 20);
+    name->SetKeyboardReachable(true);
+    std::vector<QString> events;
+    name->SetOnClick([&](Label&) { events.push_back(QStringLiteral("click")); });
+    name->SetOnMouseDown([&](Label&, const QMouseEvent&) { events.push_back(QStringLiteral("down")); });
+    name->SetOnMouseUp([&](Label&, const QMouseEvent&) { events.push_back(QStringLiteral("up")); });
+    for (QWidget* w : std::initializer_list<QWidget*>{before, plain, name}) {
+        w->show();
+    }
+    before->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return before->hasFocus(); }));
+    const QImage without = name->grab().toImage();
+    QTest::mouseClick(name, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_TRUE(before->hasFocus()) << "a click leaves the focus where it is";
+
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), name);
+    const QImage with = name->grab().toImage();
+    int changed = 0;
+    for (int x = 0; x < with.width(); ++x) {
+        changed += with.pixel(x, 1) != without.pixel(x, 1) ? 1 : 0;
+    }
+    EXPECT_GT(changed, 20) << "the focus mark runs just inside the top edge";
+
+    QTest::keyPress(name, Qt::Key_Space);
+    EXPECT_EQ(events.size(), 3U) << "Space clicks on its release";
+    QTest::keyRelease(name, Qt::Key_Space);
+    QTest::keyClick(name, Qt::Key_Return);
+    QTest::keyClick(name, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(name, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClick(name, Qt::Key_Up);
+    EXPECT_EQ(events, (std::vector<QString>{"down", "click", "up", "click", "click", "click"}));
+
+    // Space pressed and the focus taken away before its release clicks nothing.
+    QTest::keyPress(name, Qt::Key_Space);
+    before->setFocus();
+    QTest::keyRelease(name, Qt::Key_Space);
+    EXPECT_EQ(events.size(), 6U);
+
+    name->SetKeyboardReachable(false);
+    EXPECT_EQ(name->focusPolicy(), Qt::NoFocus);
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_Space);
+    EXPECT_EQ(events.size(), 6U);
+    EXPECT_EQ(name->grab().toImage(), without);
 }
 
 TEST_F(LabelTest, MoveHandlerSeesMovesWithoutAButtonHeld) {

@@ -1,27 +1,163 @@
 # shellcheck shell=bash
-# What the whole-program tests share, sourced inside their network namespace: the processes they
-# start in the background (add each to `pids`) end with the script, and a wait for a condition.
+# shellcheck disable=SC2034,SC2154 # variables shared with the scripts that source this file
+# What the whole-program tests share. A script sources this file, then calls
+#   e2e_enter "EDITOR SIM [SAMPLE_IMAGE_TOOL]" "TOOL..." "LEFTOVER..." "$@"
+# which checks that the tools are installed and a network namespace can be made (else the test
+# ends as skipped, 77), clears what an earlier run left in the work folder and starts the script
+# again inside a network namespace of its own; there it returns with `editor`, `sim`, `sample` and
+# `work` set, the loopback interface up carrying the editor's default address, a UTF-8 locale for
+# the X tools (window titles may be Chinese) and no serial port for the editor.
+#
+# Inside, every process started in the background (add each to `pids`) ends with the script,
+# however it ends. Every X tool (xdotool, xprop, xwininfo, xdpyinfo, import) is called through a
+# function of its name that gives it at most `e2e_x_seconds` to answer: a display or window manager
+# that stops answering fails the test instead of hanging it. A desktop (Xvfb, with openbox where
+# asked) that does not come up is started again once before the test fails.
+#
+# NARVO_E2E_WAIT_SECONDS (60) and NARVO_E2E_X_SECONDS (20) change the two limits.
+
+readonly kE2eAddress=192.168.1.100 # the editor's default processor address
+readonly kE2ePort=9761
+readonly kE2eSkip=77
+e2e_wait_seconds=${NARVO_E2E_WAIT_SECONDS:-60}
+e2e_x_seconds=${NARVO_E2E_X_SECONDS:-20}
+
+# `ip` lives in sbin, which a plain login's PATH may lack.
+PATH=$PATH:/usr/sbin:/sbin
+
+# ---- outside: the checks, then the script again in a namespace of its own ----------------------
+
+# Root makes the namespaces directly, another user inside a user namespace of their own (where they
+# are root of nothing but their own namespaces). Besides the network, the mounts are the test's
+# own: a private /tmp/.X11-unix keeps its displays and every other apart, so no X client of the
+# test can reach a display of the machine or of another test, and no test touches their sockets.
+e2e_unshare=()
+e2e_choose_namespace() {
+    if unshare -nm true 2>/dev/null; then
+        e2e_unshare=(unshare -nm)
+    elif unshare -rnm true 2>/dev/null; then
+        e2e_unshare=(unshare -rnm)
+    else
+        echo "SKIP: cannot make a network and mount namespace here (unshare -nm and unshare -rnm failed); this test needs one"
+        exit $kE2eSkip
+    fi
+}
+
+# A UTF-8 locale for the script and its tools, whatever the caller's: C.UTF-8 where it is there.
+e2e_utf8_locale() {
+    local all
+    all=$(locale -a 2>/dev/null) || true
+    if grep -qix 'C\.utf-\?8' <<<"$all"; then
+        echo C.UTF-8
+    else
+        grep -i 'utf-\?8$' <<<"$all" | head -n 1
+    fi
+}
+
+e2e_enter() { # "ARG-NAMES" "TOOLS" "LEFTOVERS" SCRIPT-ARGS...
+    local names tools leftovers
+    read -ra names <<<"$1"
+    read -ra tools <<<"$2"
+    read -ra leftovers <<<"$3"
+    shift 3
+    local script
+    script=$(basename "$0")
+    if [[ "${1:-}" == --inside ]]; then
+        shift
+        editor=$1
+        sim=$2
+        ((${#names[@]} < 3)) || sample=$3
+        work=${!#}
+        e2e_inside
+        return 0
+    fi
+    if (($# < ${#names[@]})); then
+        echo "usage: $script ${names[*]} [WORKDIR]" >&2
+        exit 2
+    fi
+    e2e_choose_namespace
+    local tool
+    for tool in "${tools[@]}"; do
+        if ! command -v "$tool" >/dev/null; then
+            echo "SKIP: $tool is not installed (bash tools/setup.sh test installs it)"
+            exit $kE2eSkip
+        fi
+    done
+    local utf8
+    utf8=$(e2e_utf8_locale)
+    if [ -z "$utf8" ]; then
+        echo "SKIP: no UTF-8 locale is installed (locale -a); the X tools need one for the window titles"
+        exit $kE2eSkip
+    fi
+    local args=("${@:1:${#names[@]}}")
+    local work=${*:${#names[@]}+1:1}
+    work=${work:-$(mktemp -d "/tmp/narvo-${script%.sh}.XXXXXX")}
+    mkdir -p "$work"
+    # Only what these scripts leave there, from an earlier run.
+    rm -rf "${work:?}/run"
+    local f
+    for f in sim.log sim.out editor*.log xvfb*.log openbox*.log display* x-silent.log "${leftovers[@]}"; do
+        rm -f "${work:?}"/$f
+    done
+    rm -f "$work"/*.png
+    # The caller's language settings and Qt tweaks stay outside: the tests see the same editor in
+    # any login session.
+    exec env -u LANGUAGE -u LANG -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_FONT_DPI \
+        -u QT_QPA_PLATFORMTHEME -u QT_STYLE_OVERRIDE -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS \
+        LC_ALL="$utf8" "${e2e_unshare[@]}" bash "$0" --inside "${args[@]}" "$work"
+}
+
+# ---- inside the namespace ----------------------------------------------------------------------
 
 pids=()
 display=${display:-}
-stop_background() {
-    local pid
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    wait 2>/dev/null || true
-}
-trap stop_background EXIT
 
-# Waits up to $1 seconds for the command after it to succeed; it is run again every 0.1 s.
-wait_for() {
-    local limit=$(($1 * 10))
-    shift
-    for ((i = 0; i < limit; i++)); do
-        "$@" && return 0
+# Ends every background process: asked first, then made to (a process that ignores the first
+# signal must not hold the script).
+stop_background() {
+    local pid left tries
+    ((${#pids[@]})) || return 0
+    kill "${pids[@]}" 2>/dev/null || true
+    for ((tries = 0; tries < 50; tries++)); do
+        left=0
+        for pid in "${pids[@]}"; do
+            kill -0 "$pid" 2>/dev/null && left=1
+        done
+        ((left)) || break
         sleep 0.1
     done
-    return 1
+    ((left == 0)) || kill -KILL "${pids[@]}" 2>/dev/null || true
+    wait 2>/dev/null || true
+}
+e2e_traps() {
+    trap stop_background EXIT
+    # A signal ends the script through its EXIT trap, so the processes end with it.
+    trap 'exit 129' HUP
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+}
+e2e_traps
+
+e2e_inside() {
+    e2e_traps
+    ip link set lo up
+    ip addr add "$kE2eAddress/32" dev lo
+    mkdir -p /tmp/.X11-unix
+    mount -t tmpfs -o mode=1777,size=1m narvo-e2e-x11 /tmp/.X11-unix ||
+        fail "cannot mount a private /tmp/.X11-unix in the test's namespace"
+    rm -f "$work/x-silent.log"
+}
+
+# Waits up to $1 seconds (of the clock: a slow try counts) for the command after it to succeed;
+# it is tried again every 0.1 s.
+wait_for() {
+    local deadline=$((SECONDS + $1))
+    shift
+    while true; do
+        "$@" && return 0
+        ((SECONDS < deadline)) || return 1
+        sleep 0.1
+    done
 }
 
 # True once the processor's log ($work/sim.log) holds at least $2 level polls after its line $1.
@@ -31,50 +167,218 @@ polls_after() { # line count
     (($(tail -n +$(($1 + 1)) "$work/sim.log" 2>/dev/null | awk '$6 == "40"' | wc -l) >= $2))
 }
 
+# ---- the X tools, each with a time limit ----------------------------------------------------------
+
+# Runs an X tool for at most e2e_x_seconds (then it is stopped, and killed 2 s later if it must
+# be); one that did not answer is noted in x-silent.log, which `fail` shows.
+bounded_x() { # TOOL ARGS...
+    local status=0
+    timeout -k 2 "$e2e_x_seconds" "$@" || status=$?
+    if ((status == 124 || status == 137)); then
+        echo "no answer within ${e2e_x_seconds}s: DISPLAY=${DISPLAY:-} $*" >>"$work/x-silent.log"
+    fi
+    return $status
+}
+xdotool() { bounded_x xdotool "$@"; }
+xprop() { bounded_x xprop "$@"; }
+xwininfo() { bounded_x xwininfo "$@"; }
+# shellcheck disable=SC2120 # arguments are passed on where there are any
+xdpyinfo() { bounded_x xdpyinfo "$@"; }
+import() { bounded_x import "$@"; }
+
+# xdotool on the test's display.
+x() { DISPLAY=$display xdotool "$@"; }
+
 # A screenshot of the whole display (the test's own, or the one named) beside the logs.
 shot() { # name [display]
     local on=${2:-$display}
     [ -n "$on" ] && DISPLAY=$on import -window root "$work/$1.png" 2>/dev/null || true
 }
 
-# Ends the test as failed, saying why, with a screenshot and the ends of the logs. A script that
-# has more to show defines its own after sourcing this.
+# The logs `fail` shows the end of; a script adds its own, and may define `fail_more` to show more.
+fail_logs=(sim.out editor.log xvfb.log openbox.log)
+
+# Ends the test as failed, saying why, with a screenshot and the ends of the logs.
 fail() {
     echo "FAIL: $*"
     shot failure
     local f
-    for f in sim.out editor.log xvfb.log; do
+    if [ -s "$work/x-silent.log" ]; then
+        echo "--- X tools that did not answer"
+        tail -n 5 "$work/x-silent.log"
+    fi
+    for f in "${fail_logs[@]}"; do
         [ -s "$work/$f" ] && { echo "--- $f"; tail -n 20 "$work/$f"; }
     done
+    ! declare -F fail_more >/dev/null || fail_more
     echo "work dir: $work"
     exit 1
 }
 
-# ---- the display and the editor (they use the script's `work`, `display`, `kTitle` and `fail`) ---
+# ---- the processor, the desktop and the editor ------------------------------------------------
 
-# xdotool on the test's display.
-x() { DISPLAY=$display xdotool "$@"; }
-
-# A display of its own, on a number Xvfb finds free; sets `display`.
-start_display() { # [WIDTHxHEIGHT]
-    Xvfb -displayfd 5 -screen 0 "${1:-1280x800}x24" -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
-    pids+=($!)
-    wait_for 60 test -s "$work/display" || fail "Xvfb did not start"
-    display=":$(head -n 1 "$work/display")"
+# The simulated processor at the default address, logging every request to sim.log, with the
+# options given; it answers once it says "ready".
+start_sim() { # SIM-OPTIONS...
+    "$sim" --tcp "$kE2eAddress:$kE2ePort" --log "$work/sim.log" "$@" >"$work/sim.out" 2>&1 &
+    local pid=$!
+    pids+=("$pid")
+    sim_ready() { grep -q '^ready' "$work/sim.out" || { kill -0 "$pid" 2>/dev/null || fail "the simulated processor ended"; false; }; }
+    wait_for "$e2e_wait_seconds" sim_ready || fail "the simulated processor did not start"
 }
 
-# The editor on that display with no serial port and a runtime folder of its own (the
+# True while the display answers: a short request comes back.
+display_answers() { # display
+    if command -v xdpyinfo >/dev/null; then
+        DISPLAY=$1 xdpyinfo >/dev/null 2>&1
+    elif command -v xdotool >/dev/null; then
+        DISPLAY=$1 xdotool getdisplaygeometry >/dev/null 2>&1
+    else
+        true
+    fi
+}
+# True once a window manager runs on the display: it names its check window on the root.
+wm_runs() { # display
+    DISPLAY=$1 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+# Tries to start Xvfb (and openbox on it); sets `new_display`, or `e2e_why` to what did not come
+# up, leaving nothing of the try running.
+e2e_why=
+e2e_try_desktop() { # suffix size wm
+    local suffix=$1 size=$2 wm=$3 xvfb_pid wm_pid=
+    new_display=
+    rm -f "$work/display$suffix"
+    # Only the abstract socket, which lives in the network namespace: a display of the same number
+    # elsewhere on the machine keeps its socket file. No reset when the last client leaves: the
+    # check below leaves before the window manager or the editor comes, which would find the
+    # display resetting.
+    Xvfb -displayfd 5 -screen 0 "${size}x24" -nolisten tcp -nolisten unix -noreset 5>"$work/display$suffix" \
+        >/dev/null 2>>"$work/xvfb$suffix.log" &
+    xvfb_pid=$!
+    pids+=("$xvfb_pid")
+    # Also true once Xvfb has ended: no use waiting on.
+    numbered() { test -s "$work/display$suffix" || ! kill -0 "$xvfb_pid" 2>/dev/null; }
+    if ! wait_for "$e2e_wait_seconds" numbered || ! test -s "$work/display$suffix"; then
+        kill -0 "$xvfb_pid" 2>/dev/null && e2e_why="Xvfb gave no display number within ${e2e_wait_seconds}s" ||
+            e2e_why="Xvfb ended at start ($(tail -n 1 "$work/xvfb$suffix.log" 2>/dev/null))"
+        e2e_drop "$xvfb_pid"
+        return 1
+    fi
+    local on
+    on=":$(head -n 1 "$work/display$suffix")"
+    if ! wait_for "$e2e_wait_seconds" display_answers "$on"; then
+        e2e_why="the display $on (Xvfb) did not answer within ${e2e_wait_seconds}s"
+        e2e_drop "$xvfb_pid"
+        return 1
+    fi
+    if [ -n "$wm" ]; then
+        DISPLAY=$on openbox >>"$work/openbox$suffix.log" 2>&1 &
+        wm_pid=$!
+        pids+=("$wm_pid")
+        wm_up() { wm_runs "$on" || ! kill -0 "$wm_pid" 2>/dev/null; }
+        if ! wait_for "$e2e_wait_seconds" wm_up || ! wm_runs "$on"; then
+            if ! kill -0 "$wm_pid" 2>/dev/null; then
+                e2e_why="openbox did not come up on $on: it ended ($(tail -n 1 "$work/openbox$suffix.log" 2>/dev/null))"
+            elif ! display_answers "$on"; then
+                e2e_why="openbox did not come up on $on: the display no longer answers"
+            else
+                e2e_why="openbox did not come up on $on within ${e2e_wait_seconds}s (no _NET_SUPPORTING_WM_CHECK)"
+            fi
+            e2e_drop "$xvfb_pid" "$wm_pid"
+            return 1
+        fi
+    fi
+    new_display=$on
+}
+# Ends the processes of a failed try, made to if asked is not enough.
+e2e_drop() { # PID...
+    local tries
+    kill "$@" 2>/dev/null || true
+    for ((tries = 0; tries < 50; tries++)); do
+        kill -0 "$@" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$@" 2>/dev/null || true
+    wait "$@" 2>/dev/null || true
+}
+
+# A display of its own, on a number Xvfb finds free, with openbox on it if asked; sets `display`
+# and `new_display`. What does not come up is started again once; then the test fails.
+start_desktop() { # [--wm] [SUFFIX] [WIDTHxHEIGHT]
+    local wm=
+    if [[ "${1:-}" == --wm ]]; then
+        wm=openbox
+        shift
+    fi
+    local suffix=${1:-} size=${2:-1280x800} attempt
+    for attempt in 1 2; do
+        if e2e_try_desktop "$suffix" "$size" "$wm"; then
+            display=$new_display
+            return 0
+        fi
+        echo "desktop start $attempt: $e2e_why"
+    done
+    fail "$e2e_why (started twice)"
+}
+start_display() { start_desktop "$@"; }
+
+# The editor on the test's display with no serial port and a runtime folder of its own (the
 # single-instance socket lives there); sets `editor_pid`.
-start_editor() { # EDITOR
-    mkdir -m 700 "$work/run"
+start_editor() { # [LOG]
+    [ -d "$work/run" ] || mkdir -m 700 "$work/run"
     DISPLAY=$display QT_QPA_PLATFORM=xcb NARVO_SERIAL_PORTS='' XDG_RUNTIME_DIR="$work/run" \
-        "$1" >"$work/editor.log" 2>&1 &
+        "$editor" >>"$work/${1:-editor.log}" 2>&1 &
     editor_pid=$!
     pids+=("$editor_pid")
 }
 
-main_window() { x search --onlyvisible --name "^${kTitle}\$" 2>/dev/null | head -n 1; }
+# The window of that exact title on the test's display (or the one named), if one is shown.
+window_named() { # title [display]
+    DISPLAY=${2:-$display} xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
+}
+has_window() { [ -n "$(window_named "$@")" ]; }
+no_window() { [ -z "$(window_named "$@")" ]; }
+main_window() { window_named "$kTitle"; }
 has_main_window() { [ -n "$(main_window)" ]; }
+
+# The window manager's active window, as a decimal id.
+active_window() {
+    printf '%d\n' "$(DISPLAY=$display xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | sed 's/^.*# //; s/,.*//')" 2>/dev/null
+}
+is_active() { [ "$(active_window)" = "$1" ]; }
+# The window that holds the X keyboard focus.
+has_focus() { [ "$(x getwindowfocus 2>/dev/null)" = "$1" ]; }
+
+# ---- what keys and clicks wait for -------------------------------------------------------------
+
+# The windows the editor shows.
+editor_windows() { x search --onlyvisible --pid "$editor_pid" 2>/dev/null; }
+# Window $1 takes the keys: the window manager made it the active window, it holds the X keyboard
+# focus, and the editor shows no other window but the main window and those named after it (a
+# progress window that is still up, or a dialog still closing, would take them instead).
+takes_keys() { # window [other windows shown]
+    is_active "$1" && has_focus "$1" && [ -z "$(editor_windows | grep -vxF -e "$main" "${@/#/-e}")" ]
+}
+# Waits until window $1 takes the keys (`main` is the main window), or fails saying what it is
+# waiting for.
+keys_to() { # window what
+    wait_for "$e2e_wait_seconds" takes_keys "$1" ||
+        fail "$2 did not get the keyboard (window $1; active $(active_window), focus $(x getwindowfocus 2>/dev/null), shown: $(editor_windows | tr '\n' ' '))"
+}
+# True once an exchange with the processor has ended: its last request ("CODE DATA" as the log
+# gives them, or "CODE" alone) arrived after line $1 of the processor's log, and two level polls came after it - the
+# editor polls again only once the exchange is over and its progress window closed.
+exchange_done() { # line "CODE DATA"
+    local at
+    at=$(awk -v want="$2" -v from="$1" 'NR > from && ($6 == want || ($6 " " $7) == want) { at = NR } END { print at + 0 }' "$work/sim.log")
+    ((at > 0)) && polls_after "$at" 2
+}
+# Waits until that exchange has ended and its progress window is gone, or fails saying so.
+wait_exchange() { # line "CODE DATA" what
+    wait_for "$e2e_wait_seconds" exchange_done "$1" "$2" || fail "$3 did not end (no request $2 followed by level polls)"
+    wait_for "$e2e_wait_seconds" no_window "Progress" || fail "the progress window stayed open after $3"
+}
 
 # The form lies below the menu bar, whose height depends on the font: below the light rows of the
 # menu bar, the first dark row at the window's left edge (`win_x`, `win_y`) is the form's top; sets

@@ -26,7 +26,9 @@ void BandBypassButton::paintEvent(QPaintEvent* event) {
     painter.setBrush(IsPressed() ? m_face.darker(115) : m_face);
     painter.drawRoundedRect(box, look::kCornerRadius, look::kCornerRadius);
     // Light faces (silver, light red) need a dark caption to be read.
-    painter.setPen(isEnabled() ? (m_face.lightness() > 128 ? QColor(Qt::black) : QColor(look::kText))
-                               : QColor(look::kTextDisabled));
+    const QColor caption = isEnabled() ? (m_face.lightness() > 128 ? QColor(Qt::black) : QColor(look::kText))
+                                       : QColor(look::kTextDisabled);
+    painter.setPen(caption);
     painter.drawText(IsPressed() ? rect().translated(0, 1) : rect(), Qt::AlignCenter, GetCaption());
+    PaintFocusMark(painter, box, caption);
 }

@@ -139,6 +139,7 @@ void TMyPEQType8::BuildRow(int k) {
 
     row.bypassButton = new BandBypassButton(this);
     row.bypassButton->SetTag(k);
+    row.bypassButton->SetKeyboardReachable(true);
     row.bypassButton->SetOnClick([this](PushButton& sender) {
         Row* clicked = Built(sender.GetTag());
         if (clicked == nullptr) {

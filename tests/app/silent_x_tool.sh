@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# A whole-program test must end, failed, with what did not answer, when an X tool never answers
+# (as on a display left unanswered by a window manager that died at start-up): the desktop test
+# runs with a stand-in tool on PATH that ignores the request to stop and never returns: xdpyinfo
+# (the check that the display answers) and xprop (the check that the window manager runs). Either
+# way the desktop is started twice, then the test fails saying what did not come up. Short limits
+# keep it quick; both checks come before the editor starts, so a slow machine changes nothing.
+#
+# usage: silent_x_tool.sh EDITOR SIM WORKDIR
+# Exit 0 passed, 1 failed, 77 skipped (the desktop test skipped itself).
+set -euo pipefail
+
+if (($# < 3)); then
+    echo "usage: silent_x_tool.sh EDITOR SIM WORKDIR" >&2
+    exit 2
+fi
+editor=$1
+sim=$2
+work=$3
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+readonly kWait=8    # NARVO_E2E_WAIT_SECONDS for the desktop test
+readonly kAnswer=2  # NARVO_E2E_X_SECONDS
+readonly kLimit=120 # far above two desktop starts with those limits; a hang runs into it
+
+mkdir -p "$work"
+status=0
+# The stand-in, and the failure the test must end with.
+cases=(
+    "xdpyinfo|^FAIL: the display :[0-9]* (Xvfb) did not answer .*(started twice)"
+    "xprop|^FAIL: openbox did not come up on :[0-9]* .*(started twice)"
+)
+for case in "${cases[@]}"; do
+    tool=${case%%|*}
+    said=${case#*|}
+    rm -rf "${work:?}/$tool"
+    mkdir -p "$work/$tool/bin"
+    # Ignores the polite stop and sleeps in a child of its own, as a client blocked on a display does.
+    cat >"$work/$tool/bin/$tool" <<'EOF'
+#!/bin/sh
+trap '' TERM INT HUP
+sleep 100000 &
+wait
+EOF
+    chmod +x "$work/$tool/bin/$tool"
+    start=$SECONDS
+    ran=0
+    PATH="$work/$tool/bin:$PATH" NARVO_E2E_WAIT_SECONDS=$kWait NARVO_E2E_X_SECONDS=$kAnswer \
+        timeout -k 10 $kLimit bash "$here/desktop_e2e.sh" "$editor" "$sim" "$work/$tool/run" >"$work/$tool/out" 2>&1 ||
+        ran=$?
+    took=$((SECONDS - start))
+    if ((ran == 77)); then
+        cat "$work/$tool/out"
+        exit 77
+    fi
+    if ((ran == 124 || ran == 137)); then
+        echo "FAIL: with a silent $tool the desktop test was still running after ${kLimit}s"
+        status=1
+    elif ((ran != 1)); then
+        echo "FAIL: with a silent $tool the desktop test ended with $ran, expected 1 (failed)"
+        status=1
+    elif ! grep -q "$said" "$work/$tool/out"; then
+        echo "FAIL: with a silent $tool the desktop test did not end with \"$said\""
+        status=1
+    elif ! grep -q "no answer within ${kAnswer}s: .*$tool" "$work/$tool/out"; then
+        echo "FAIL: with a silent $tool the desktop test did not name the tool that did not answer"
+        status=1
+    else
+        echo "silent $tool: failed in ${took}s with: $(grep -m 1 '^FAIL: ' "$work/$tool/out")"
+        continue
+    fi
+    echo "--- its output"
+    cat "$work/$tool/out"
+done
+# No stand-in is left running: each was stopped when its time was up.
+left=$(pgrep -f -- "$work/[a-z]*/bin/" || true)
+[ -z "$left" ] || { echo "FAIL: stand-ins left running: $(ps -o pid=,args= -p "${left//$'\n'/,}")"; status=1; }
+exit $status
