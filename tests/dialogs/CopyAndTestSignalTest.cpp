@@ -82,10 +82,10 @@ TEST(CopyDialog, TabRunsThroughEachPairAndThenItsCopy) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         dialog.done(QDialog::Rejected);
     });
-    const QStringList order{"cbInSource",       "cbInDestination", "bnInChCopy", "cbOutSource",
-                            "cbOutDestination", "bnOutChCopy",     "bnExit"};
-    EXPECT_EQ(forward, order + QStringList{"cbInSource"});
-    EXPECT_EQ(backward, order);
+    const QString order = QStringLiteral("cbInSource cbInDestination bnInChCopy cbOutSource cbOutDestination "
+                                         "bnOutChCopy bnExit");
+    EXPECT_EQ(forward.join(u' '), order + QStringLiteral(" cbInSource"));
+    EXPECT_EQ(backward.join(u' '), order);
     EXPECT_EQ(host.log, (Log{"StopLevelPoll()", "Copy(2,3,1)"}));
 }
 
