@@ -7,6 +7,11 @@ namespace {
 
 // A run of this many characters without a blank may be broken.
 constexpr qsizetype kLongestUnbroken = 24;
+// A message longer than this (a file's path and why it failed) gets a wider window than a line of
+// text needs, so that it is not a tall narrow column; both stay far narrower than any screen.
+constexpr qsizetype kLongMessage = 120;
+constexpr int kMessageWidth = 260;
+constexpr int kLongMessageWidth = 480;
 
 // A message may name a file by a long path with no blank in it, which a label does not break: the
 // window would grow wider than the screen. Such a run gets invisible break points (zero-width
@@ -57,6 +62,7 @@ TfmInformation::TfmInformation(DialogHost& host, QWidget* parent) : MessageDialo
 }
 
 void TfmInformation::SetMessage(const QString& text) {
+    MessageLabel()->setMinimumWidth(text.size() > kLongMessage ? kLongMessageWidth : kMessageWidth);
     MessageLabel()->setText(WithBreaksInLongRuns(text));
 }
 

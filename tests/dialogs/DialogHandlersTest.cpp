@@ -135,6 +135,7 @@ TEST(InformationDialog, ALongPathIsWrappedWithinTheScreen) {
         RunModal(information, [&] {
             const QRect screen = information.screen()->availableGeometry();
             EXPECT_LE(information.frameGeometry().width(), screen.width());
+            EXPECT_GE(label->width(), 480); // no tall narrow column either
             EXPECT_GT(label->height(), 2 * label->fontMetrics().lineSpacing()); // more than one line
             ClickButton(information, QStringLiteral("btnOK"));
         });
