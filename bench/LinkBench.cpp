@@ -161,5 +161,3 @@ void BM_SubmitBurstToBusyLink(benchmark::State& state) {
 BENCHMARK(BM_SubmitBurstToBusyLink)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -16,7 +16,7 @@ PresetFileCommands::PresetFileCommands(ExchangeHost& conversation, LUnitControl&
                                        PresetCommandsHost& host, FileDevice& files)
     : m_conversation(conversation), m_state(conversation.Hosts().state),
       m_windows(conversation.Hosts().windows), m_model(model), m_host(host), m_files(files),
-      m_saver(host, m_windows, files) {}
+      m_saver(host, m_state, m_windows, files) {}
 
 void PresetFileCommands::SavePresetFile() {
     // The content is taken before the dialog opens: it is the setting the user asked to save.

@@ -26,7 +26,7 @@ UnitTransfer::UnitTransfer(ExchangeHost& conversation, LUnitControl& model, Pres
     : m_conversation(conversation), m_upload(conversation.Upload()), m_download(conversation.Download()),
       m_state(conversation.Hosts().state), m_view(conversation.Hosts().view),
       m_windows(conversation.Hosts().windows), m_model(model), m_host(host), m_files(files),
-      m_saver(host, m_windows, files) {
+      m_saver(host, m_state, m_windows, files) {
     m_tmUpload.setObjectName(QStringLiteral("tmUpload"));
     m_tmUpload.SetInterval(kSaveDelayMs);
     m_tmUpload.SetOnTimer([this](OneShotTimer&) { tmUploadTimer(); });

@@ -11,6 +11,7 @@ class TfmInformation : public MessageDialog {
 public:
     explicit TfmInformation(DialogHost& host, QWidget* parent = nullptr);
 
+    // A long path in the text is broken across lines, so the window stays narrower than the screen.
     void SetMessage(const QString& text);
 
     // OK: closes.

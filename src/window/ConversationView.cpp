@@ -52,7 +52,21 @@ void ConversationView::SetLinkButtonDown(bool down) {
 
 void ConversationView::SetLinkControlsEnabled(bool enabled) {
     if (auto* button = FindControl<BitmapButton>(&m_formRoot, u"rzbMenuLink")) {
+        // A disabled button gives the keyboard to the next control of the page, where the next
+        // arrow key would change a value the user is not looking at. The keyboard comes back to the
+        // button with it enabled, unless the user has put it elsewhere meanwhile.
+        QWidget* window = button->window();
+        const bool hadKeyboard = !enabled && button->isEnabled() && window->focusWidget() == button;
         button->setEnabled(enabled);
+        if (hadKeyboard) {
+            m_linkGaveKeyboard = true;
+            m_keyboardAfterLink = window->focusWidget();
+        } else if (enabled && m_linkGaveKeyboard) {
+            m_linkGaveKeyboard = false;
+            if (window->focusWidget() == m_keyboardAfterLink.data()) {
+                button->setFocus(Qt::OtherFocusReason);
+            }
+        }
     }
     if (QAction* item = MenuItem(QStringLiteral("Connect"))) {
         item->setEnabled(enabled);

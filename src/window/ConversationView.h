@@ -6,6 +6,7 @@
 #include <functional>
 
 #include <QHash>
+#include <QPointer>
 #include <QString>
 
 class QAction;
@@ -46,4 +47,7 @@ private:
     std::function<LevelMeterInputs()> m_channels;
     // What lbStatus says while the form has no such label.
     QString m_statusText;
+    // The link button had the keyboard when it was disabled, and this control took it then.
+    bool m_linkGaveKeyboard = false;
+    QPointer<QWidget> m_keyboardAfterLink;
 };

@@ -86,6 +86,9 @@ TfmMain::TfmMain(MainWindowOptions options, QWidget* parent)
     m_scrollArea = new QScrollArea(this);
     m_scrollArea->setObjectName(QStringLiteral("scrollMain"));
     m_scrollArea->setFrameShape(QFrame::NoFrame);
+    // Not a Tab stop of its own: it would show no focus and its keys would do nothing the user
+    // sees. A control reached by Tab is scrolled into view all the same.
+    m_scrollArea->setFocusPolicy(Qt::NoFocus);
     setCentralWidget(m_scrollArea);
     if (m_options.installForm) {
         m_formRoot = m_options.installForm(*m_scrollArea);

@@ -31,9 +31,10 @@ void DialogWindow::ShowBeside() {
     }
     setWindowModality(Qt::NonModal);
     // A window manager keeps a modal window above the windows that belong to it (openbox does), so
-    // the window it is transient for would cover it: it stays on top while it is shown.
-    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    // the window it is transient for would cover it: it stays on top while it is shown. Only for
+    // this showing: shown another way later, it is an ordinary window again.
     m_openerOnTop.Follow(*this);
+    m_openerOnTop.Give(*this);
     show();
     raise();
     activateWindow();

@@ -16,3 +16,11 @@ void OpenerOnTop::Follow(QWidget& window) {
     window.setWindowFlag(Qt::WindowStaysOnTopHint, openerOnTop);
     m_given = openerOnTop;
 }
+
+void OpenerOnTop::Give(QWidget& window) {
+    if (window.windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+        return; // given already, or its own
+    }
+    window.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    m_given = true;
+}

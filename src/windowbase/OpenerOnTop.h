@@ -9,6 +9,9 @@ class QWidget;
 class OpenerOnTop {
 public:
     void Follow(QWidget& window);
+    // Gives the window the hint for this showing whatever its opener: the next Follow() takes it
+    // back. A window on top by its own design is left as it is.
+    void Give(QWidget& window);
 
 private:
     bool m_given = false; // the window's hint is ours, not its own

@@ -6,6 +6,7 @@
 #include "model/ValueCodes.h"
 #include "platform/CodePage.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -260,6 +261,23 @@ TEST(ChannelNameList, ShowsTheStoredNamesAnewEachTime) {
         EXPECT_EQ(f.Box(7)->text(), QStringLiteral("LFE"));
         ClickButton(f.list, QStringLiteral("btnCancel"));
     });
+}
+
+// Every opening, the first one too, puts the keyboard in the InA box with its name selected, so
+// typing replaces the name instead of adding to it.
+TEST(ChannelNameList, OpensReadyToTypeOverTheFirstName) {
+    ListFixture f;
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        RunModal(f.list, [&] {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&f.list));
+            EXPECT_EQ(QApplication::focusWidget(), f.Box(0));
+            EXPECT_EQ(f.Box(0)->selectedText(), QStringLiteral("Left"));
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Vox"));
+            EXPECT_EQ(f.Box(0)->text(), QStringLiteral("Vox"));
+            ClickButton(f.list, QStringLiteral("btnCancel"));
+        });
+    }
 }
 
 TEST(ChannelNameList, OkSendsOnlyTheChangedNames) {

@@ -5,6 +5,7 @@
 #include "dialogs/channels/TfmCopy.h"
 #include "dialogs/channels/TfmTest.h"
 
+#include <QApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -53,6 +54,39 @@ TEST(CopyDialog, StartsWithInAOntoInBAndOut1OntoOut2) {
     EXPECT_EQ(dialog.List("cbOutSource")->GetText(), QStringLiteral("Out1"));
     EXPECT_EQ(dialog.List("cbOutDestination")->GetText(), QStringLiteral("Out2"));
     EXPECT_EQ(dialog.List("cbOutSource")->count(), 6);
+}
+
+// Tab follows the layout: a pair's Copy comes right after that pair's lists, so Space after two
+// Tabs from Out1 copies the outputs, not the inputs.
+TEST(CopyDialog, TabRunsThroughEachPairAndThenItsCopy) {
+    FakeChannelHost host;
+    TfmCopy dialog(host);
+    QStringList forward;
+    QStringList backward;
+    RunModal(dialog, [&] {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        dialog.List("cbInSource")->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 7; ++i) {
+            forward << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        forward << QApplication::focusWidget()->objectName();
+        for (int i = 0; i < 7; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            backward.prepend(QApplication::focusWidget()->objectName());
+        }
+        // Two Tabs from Out1 and Space: the output pair is copied.
+        dialog.List("cbOutSource")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        dialog.done(QDialog::Rejected);
+    });
+    const QString order = QStringLiteral("cbInSource cbInDestination bnInChCopy cbOutSource cbOutDestination "
+                                         "bnOutChCopy bnExit");
+    EXPECT_EQ(forward.join(u' '), order + QStringLiteral(" cbInSource"));
+    EXPECT_EQ(backward.join(u' '), order);
+    EXPECT_EQ(host.log, (Log{"StopLevelPoll()", "Copy(2,3,1)"}));
 }
 
 TEST(CopyDialog, EveryWayOutRestartsTheMeterPoll) {

@@ -7,8 +7,10 @@
 #include "dialogs/TfmMemo.h"
 #include "dialogs/TfmPeqRst.h"
 
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +110,41 @@ TEST(InformationAndAbout, OkCloses) {
     EXPECT_EQ(RunModal(about, [&] { ClickButton(about, QStringLiteral("btnOK")); }), QDialog::Accepted);
     EXPECT_FALSE(about.isVisible());
     EXPECT_TRUE(host.Calls().empty());
+}
+
+// A message naming a file by a long path is wrapped: the window stays within the screen, and the
+// text reads as it was given. A short message is left as it is.
+TEST(InformationDialog, ALongPathIsWrappedWithinTheScreen) {
+    QString folders;
+    for (int i = 0; i < 30; ++i) {
+        folders += QStringLiteral("/folder%1").arg(i);
+    }
+    const QString longName = QString(260, u'n') + QStringLiteral(".prs");
+    const QString messages[] = {
+        QStringLiteral("SAVE ERROR: ") + folders + QStringLiteral("/a.prs: No space left on device"),
+        QStringLiteral("SAVE ERROR: /home/user/") + longName + QStringLiteral(" is read-only"),
+        QStringLiteral("保存错误：") + folders + QStringLiteral("/a.prs：磁盘空间不足\n无法在 ") + folders +
+            QStringLiteral(" 中建立新文件：未写入任何内容。"),
+    };
+    FakeDialogHost host;
+    TfmInformation information(host);
+    auto* label = information.MessageLabel();
+    for (const QString& message : messages) {
+        SCOPED_TRACE(message.toStdString());
+        information.SetMessage(message);
+        RunModal(information, [&] {
+            const QRect screen = information.screen()->availableGeometry();
+            EXPECT_LE(information.frameGeometry().width(), screen.width());
+            EXPECT_GE(label->width(), 480); // no tall narrow column either
+            EXPECT_GT(label->height(), 2 * label->fontMetrics().lineSpacing()); // more than one line
+            ClickButton(information, QStringLiteral("btnOK"));
+        });
+        QString shown = label->text();
+        shown.remove(QChar(0x200B));
+        EXPECT_EQ(shown, message);
+    }
+    information.SetMessage(QStringLiteral("You Must Connect First !!"));
+    EXPECT_EQ(label->text(), QStringLiteral("You Must Connect First !!"));
 }
 
 TEST(MemoDialog, ClearEmptiesTheMemoForGood) {

@@ -39,10 +39,32 @@ TEST(DialogWindow, AWindowOpenedFromAStaysOnTopWindowStaysOnTopForThatShowing) {
     shown.hide();
 }
 
+// Shown beside its opener, a window stays on top for that showing only.
+TEST(DialogWindow, AWindowShownBesideIsAnOrdinaryWindowWhenShownAnotherWay) {
+    DialogWindow opener;
+    opener.show();
+    DialogWindow beside(&opener);
+    beside.ShowBeside();
+    EXPECT_TRUE(OnTop(beside));
+    beside.hide();
+    beside.Show();
+    EXPECT_FALSE(OnTop(beside));
+    beside.hide();
+    beside.ShowBeside();
+    EXPECT_TRUE(OnTop(beside));
+    beside.hide();
+    opener.hide();
+}
+
 TEST(DialogWindow, AWindowThatStaysOnTopByItselfKeepsIt) {
     DialogWindow window;
     window.setWindowFlag(Qt::WindowStaysOnTopHint);
     window.Show();
+    window.hide();
+    window.Show();
+    EXPECT_TRUE(OnTop(window));
+    window.hide();
+    window.ShowBeside();
     window.hide();
     window.Show();
     EXPECT_TRUE(OnTop(window));

@@ -232,4 +232,35 @@ TEST(CurveOverlays, ViewSwitchShowsTheSelectedBandsTextsAndNoneWithoutABand) {
     }
 }
 
+// A switch of view leaves nothing of the other view on the panel: the selected band's fill and texts
+// are those of the new view alone, as a fresh drawing of that view (the window system's repaint)
+// shows them.
+TEST(CurveOverlays, ViewSwitchShowsOnlyTheNewView) {
+    const struct {
+        const char* to;
+        const char* from; // empty: the magnitude view the page starts in
+    } cases[] = {{"rbShowPhaseInB", ""}, {"rbShowGainInB", "rbShowPhaseInB"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        EqRig rig;
+        auto* fft = rig.Find<LMyFFTDrawHpLp6dB>(QStringLiteral("fftDrawInB"));
+        const auto choose = [&](const char* name) {
+            auto* radio = rig.Find<RadioButton>(QString::fromLatin1(name));
+            radio->SetChecked(true);
+            radio->Click();
+        };
+        if (*c.from != '\0') {
+            choose(c.from);
+        }
+        // Band 3, a steep peak: its fill differs much between the views.
+        rig.Find<TMyPEQType8>(QStringLiteral("peqPeqInB"))->SetGainValue(2, 12.0);
+        rig.Find<BitmapButton>(QStringLiteral("rzbEq3InB"))->Click();
+        choose(c.to);
+        ASSERT_TRUE(fft->GetCurveDisplay());
+        const QImage switched = fft->GetFrontPage().copy();
+        fft->Paint();
+        EXPECT_EQ(switched, fft->GetFrontPage());
+    }
+}
+
 } // namespace

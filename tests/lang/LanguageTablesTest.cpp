@@ -47,15 +47,15 @@ TEST(LanguageTables, BothTablesHaveTheirFullShape) {
     const LanguageTables& tables = LanguageTables::Builtin();
     for (const QStringList* lines : {&tables.English(), &tables.Simplified()}) {
         // The base tables (308 lines) and the editor's own texts before the final empty line.
-        ASSERT_EQ(lines->size(), 325);
+        ASSERT_EQ(lines->size(), 355);
         EXPECT_EQ(lines->front(), MenuLine);
         EXPECT_EQ(lines->back(), QString());
         const TableShape shape = Shape(*lines);
         EXPECT_TRUE(shape.wellFormed);
         EXPECT_EQ(shape.comments, 34);
-        EXPECT_EQ(shape.pairs, 145);
+        EXPECT_EQ(shape.pairs, 160);
         const QSet<QString> distinct(shape.keys.begin(), shape.keys.end());
-        EXPECT_EQ(distinct.size(), 143);
+        EXPECT_EQ(distinct.size(), 158);
         EXPECT_EQ(shape.keys.count(QStringLiteral("SID_EXIT")), 2);
         EXPECT_EQ(shape.keys.count(QStringLiteral("SID_NUMBER")), 2);
     }

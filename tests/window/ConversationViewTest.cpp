@@ -1,11 +1,19 @@
 // The connection's view on the form: controls found by name, the ones missing skipped.
 #include "window/ConversationView.h"
 
+#include "OfflineWindow.h"
+#include "connection/windows/TfmNetwork.h"
 #include "controls/Controls.h"
 #include "plot/widgets/LProgressBar.h"
 
+#include <memory>
+#include <string>
+
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -83,6 +91,71 @@ TEST(ConversationView, LinkControlsAndCaptionsReachTheButtonAndTheMenu) {
 
     rig.view.ResetCaption();
     EXPECT_EQ(rig.window.windowTitle(), QStringLiteral("Narvo DSP Processor Editor V2.0"));
+}
+
+std::string NameOf(const QWidget* widget) {
+    return widget != nullptr ? widget->objectName().toStdString() : std::string("(none)");
+}
+
+// The link button disabled while it has the keyboard (a connect attempt) gives it back when enabled
+// again: the page's first control, which Qt hands the keyboard meanwhile, must not take the next
+// arrow key. A control the user chose meanwhile keeps it.
+TEST(ConversationView, TheLinkButtonHasTheKeyboardBackWhenEnabledAgain) {
+    for (const bool userMoved : {false, true}) {
+        SCOPED_TRACE(userMoved);
+        ViewRig rig;
+        auto* link = rig.Add<BitmapButton>("rzbMenuLink");
+        link->setFocusPolicy(Qt::StrongFocus);
+        auto* first = rig.Add<QLineEdit>("edFirst");
+        auto* second = rig.Add<QLineEdit>("edSecond");
+        rig.window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&rig.window));
+        link->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), link);
+
+        rig.view.SetLinkControlsEnabled(false);
+        EXPECT_EQ(NameOf(QApplication::focusWidget()), "edFirst"); // Qt's choice while the button is off
+        if (userMoved) {
+            second->setFocus(Qt::MouseFocusReason);
+        }
+        rig.view.SetLinkControlsEnabled(true);
+        EXPECT_EQ(NameOf(QApplication::focusWidget()), userMoved ? "edSecond" : "rzbMenuLink");
+        // Enabled once more, nothing moves.
+        first->setFocus(Qt::MouseFocusReason);
+        rig.view.SetLinkControlsEnabled(true);
+        EXPECT_EQ(NameOf(QApplication::focusWidget()), "edFirst");
+    }
+}
+
+// The whole editor, by keys alone: Space on the link button opens the connect window, Escape there
+// ("Demo") closes it, and the keyboard is on the link button again, not on the page's first slider.
+TEST(ConversationView, KeysThroughTheConnectWindowComeBackToTheLinkButton) {
+    std::unique_ptr<TfmMain> main = MakeOfflineWindow();
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    auto* link = main->findChild<BitmapButton*>(QStringLiteral("rzbMenuLink"));
+    ASSERT_NE(link, nullptr);
+    link->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), link);
+
+    QTest::keyClick(link, Qt::Key_Space);
+    const auto connectWindow = [] { return qobject_cast<TfmNetwork*>(QApplication::activeModalWidget()); };
+    // Escape leaves once "Demo" can be pressed: when the first scan has found nothing.
+    const auto demoReady = [&] {
+        auto* demo = connectWindow() != nullptr
+                         ? connectWindow()->findChild<QWidget*>(QStringLiteral("btnExit"))
+                         : nullptr;
+        return demo != nullptr && demo->isEnabled();
+    };
+    ASSERT_TRUE(QTest::qWaitFor(demoReady, 30000));
+    QTest::keyClick(connectWindow(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr; }, 10000));
+    EXPECT_EQ(NameOf(main->focusWidget()), "rzbMenuLink");
+    // The window manager makes the main window active again (the test platform has none).
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    EXPECT_EQ(NameOf(QApplication::focusWidget()), "rzbMenuLink");
+    main->SetQuitFlag(1);
 }
 
 } // namespace

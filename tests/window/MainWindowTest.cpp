@@ -29,7 +29,9 @@
 #include <memory>
 #include <vector>
 
+#include <QAbstractScrollArea>
 #include <QAction>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFontMetrics>
@@ -795,6 +797,32 @@ TEST(EqualiserEditing, GeqResetThroughTheConfirmation) {
     EXPECT_EQ(frames.front(), (F{cmd::kGeq, {1, 0, 120, 0}}));
     EXPECT_EQ(e.main->findChild<Label*>(QStringLiteral("lbGeqGainCh05InB"))->GetCaption(),
               QStringLiteral("+0.0"));
+}
+
+// Every stop of the main window's Tab chain is a control the user sees: no container, no scroll
+// area, nothing hidden. Walked from the link button once round.
+TEST(MainWindowWithForm, EveryTabStopIsAVisibleControl) {
+    std::unique_ptr<TfmMain> main = MakeOfflineWindow();
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    auto* link = main->findChild<BitmapButton*>(QStringLiteral("rzbMenuLink"));
+    ASSERT_NE(link, nullptr);
+    link->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), link);
+    QStringList stops;
+    for (int step = 0; step < 2000; ++step) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr) << stops.join(u' ').toStdString();
+        if (step > 0 && focus == link) {
+            break;
+        }
+        stops << focus->objectName() + QLatin1Char(':') + QLatin1StringView(focus->metaObject()->className());
+        EXPECT_EQ(qobject_cast<QAbstractScrollArea*>(focus), nullptr) << stops.last().toStdString();
+        EXPECT_TRUE(focus->isVisible()) << stops.last().toStdString();
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), link);
+    main->SetQuitFlag(1);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 
 TfmChNameList::TfmChNameList(ChannelNameHost& host, QWidget* parent) : DialogWindow(parent), m_host(host) {
     setObjectName(QStringLiteral("fmChNameList"));
@@ -95,4 +96,16 @@ void TfmChNameList::ApplyTexts() {
     setWindowTitle(m_host.GetLangText(u"SID_CH_NAME_LIST"));
     m_ok->setText(m_host.GetLangText(u"SID_SET"));
     m_cancel->setText(m_host.GetLangText(u"SID_EXIT"));
+}
+
+void TfmChNameList::showEvent(QShowEvent* event) {
+    DialogWindow::showEvent(event);
+    if (event->spontaneous()) {
+        return; // back from being minimised: the keyboard stays where it was
+    }
+    // On the first showing the window has no focus child yet, and a box given the keyboard when the
+    // window becomes active does not select its text.
+    QLineEdit* first = m_boxes.front();
+    first->setFocus();
+    first->selectAll();
 }

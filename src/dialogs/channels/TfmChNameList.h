@@ -28,6 +28,8 @@ public:
 protected:
     // Also reads every name anew from the model.
     void ApplyTexts() override;
+    // Each showing opens on InA's box with its name selected, ready to be typed over.
+    void showEvent(QShowEvent* event) override;
 
 private:
     ChannelNameHost& m_host;

@@ -7,6 +7,8 @@
 #include "model/Channels.h"
 #include "windowbase/EnterKey.h"
 
+#include <initializer_list>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -80,6 +82,13 @@ TfmCopy::TfmCopy(ChannelCopyHost& host, QWidget* parent) : DialogWindow(parent),
     buttons->addStretch();
     column->addLayout(buttons);
     column->setSizeConstraint(QLayout::SetFixedSize); // no resize or maximise
+    // Tab runs as the window reads: each pair's lists, then that pair's Copy, then Exit.
+    QWidget* previous = m_inSource;
+    for (QWidget* next : std::initializer_list<QWidget*>{m_inDestination, m_inCopy, m_outSource,
+                                                         m_outDestination, m_outCopy, m_exit}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
     // Enter copies the pair whose lists have the keyboard; elsewhere it leaves, as Exit does.
     ClickOnEnter(*m_inGroup, *m_inCopy);
     ClickOnEnter(*m_outGroup, *m_outCopy);

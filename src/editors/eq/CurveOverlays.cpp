@@ -211,6 +211,9 @@ void CurveOverlays::ViewClick(RadioButton& radio, bool phase) {
     SetCaptionColor(radio, kChosenView);
     SetCaptionColor(*other, kOtherView);
 
+    // The band's fill and texts belong to the view they were made in: each redraw of the axes below
+    // would paint them again in the new one.
+    plot->ShowSectionParameter(0, 0, 0.0f, 0.0f, false);
     DrawPeqCurve(c, ch);
     DrawHighPassCurve(c, ch);
     DrawLowPassCurve(c, ch);
@@ -231,11 +234,11 @@ void CurveOverlays::ViewClick(RadioButton& radio, bool phase) {
     } else {
         plot->ShowSectionParameter(0, 0, 0.0f, 0.0f, false);
     }
-    panel->UpdateCurvePage();
-    area->update();
-
     MarkCurveChanged(ch);
     RefreshCurveOverlays(ch);
+    // Drawn anew, as a repaint draws the view: what the steps above drew over the page goes.
+    panel->DrawPlotsAndLabels();
+    area->update();
 }
 
 void CurveOverlays::RedrawTotalCurve(int masterPanel, int colourChannel) {

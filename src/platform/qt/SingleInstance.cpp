@@ -2,10 +2,12 @@
 
 #include "model/ValueCodes.h"
 
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -13,6 +15,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QWidget>
 
@@ -44,6 +47,20 @@ QString SocketPath(const QString& serverName) {
     }
     return QDir::tempPath() + QLatin1Char('/') + serverName;
 }
+// Beside the socket, the process id of the editor that listens on it.
+QString OwnerPath(const QString& serverName) {
+    return SocketPath(serverName) + QStringLiteral(".pid");
+}
+// The process that listens on the other end of a connected local socket; 0 when not known.
+qint64 ListeningProcess(const QLocalSocket& socket) {
+    struct ucred peer {};
+    socklen_t size = sizeof peer;
+    if (::getsockopt(static_cast<int>(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) !=
+        0) {
+        return 0;
+    }
+    return peer.pid;
+}
 // A directory itself (lstat: a link is refused), owned by this user, mode exactly 0700.
 bool IsPrivateFolder(const QString& folder) {
     struct stat st {};
@@ -67,6 +84,7 @@ SingleInstance::~SingleInstance() {
     if (m_server != nullptr) {
         // Removes the socket file, so the next start need not find it stale.
         m_server->close();
+        QFile::remove(OwnerPath(m_serverName));
     }
 }
 
@@ -152,8 +170,18 @@ bool SingleInstance::TryBecomePrimary() {
     lock.setStaleLockTime(kStaleLockMs);
     lock.tryLock(kLockWaitMs);
 
-    if (AskRunningEditor()) {
+    switch (AskRunningEditor()) {
+    case Answer::Editor:
         return false;
+    case Answer::OtherProgram:
+        // Its socket is not ours to delete, nor can this editor listen under the name: it starts
+        // unchecked, and says why.
+        qWarning("Single-instance socket %s: a program that is not this editor listens there; it is left "
+                 "as it is and this editor starts without the check",
+                 QFile::encodeName(SocketPath(m_serverName)).constData());
+        return true;
+    case Answer::Nobody:
+        break;
     }
     // Nobody answers: no socket, or the stale one of an editor that crashed. Clear it and listen.
     // Anything else under the name is not ours to delete: it stays, and this editor starts
@@ -182,15 +210,21 @@ void SingleInstance::ActivateWindow(QWidget* window) {
     window->activateWindow();
 }
 
-bool SingleInstance::AskRunningEditor() const {
+SingleInstance::Answer SingleInstance::AskRunningEditor() const {
     QLocalSocket socket;
     socket.connectToServer(m_serverName, QIODevice::WriteOnly);
     if (!socket.waitForConnected(kConnectTimeoutMs)) {
-        return false;
+        return Answer::Nobody;
     }
+    // An editor listening here has written its process id beside the socket. Told by the kernel,
+    // not by an answer on the connection: a busy editor could not answer in time.
+    const qint64 listener = ListeningProcess(socket);
+    QFile owner(OwnerPath(m_serverName));
+    const bool ours = listener > 0 && owner.open(QIODevice::ReadOnly) &&
+                      owner.read(32).trimmed() == QByteArray::number(listener);
     // The connection itself is the request; nothing is sent.
     socket.disconnectFromServer();
-    return true;
+    return ours ? Answer::Editor : Answer::OtherProgram;
 }
 
 void SingleInstance::Listen() {
@@ -204,6 +238,13 @@ void SingleInstance::Listen() {
     }
     connect(server, &QLocalServer::newConnection, this, &SingleInstance::TakeConnections);
     m_server = server;
+    QSaveFile owner(OwnerPath(m_serverName));
+    if (!owner.open(QIODevice::WriteOnly) ||
+        owner.write(QByteArray::number(QCoreApplication::applicationPid())) < 0 || !owner.commit()) {
+        qWarning("Single-instance socket %s: its process id could not be written beside it; a later start "
+                 "will take this editor for another program",
+                 qPrintable(m_serverName));
+    }
 }
 
 void SingleInstance::TakeConnections() {

@@ -11,7 +11,8 @@ class QWidget;
 // socket that only its user may open; a later start on that display connects to it, which asks the running
 // editor to bring its window to the front, and then ends. The connection carries nothing: the running editor
 // reads no byte from it, so another program of the same user can at most make the editor's window come to the
-// front.
+// front. The listening editor writes its process id beside the socket ("<socket>.pid"); a start
+// finding another program listening under the name says so and starts without the check.
 class SingleInstance : public QObject {
     Q_OBJECT
 
@@ -45,9 +46,10 @@ public:
     static QString SocketFolder(const QString& runtimeFolder, const QString& tempFolder);
 
     // True: no other editor runs and this one now listens (also when listening fails, when there
-    // is no server name, or when something other than a socket holds the name, which is left as
-    // it is: a broken or unsafe socket folder never keeps the editor from starting). False: another editor
-    // runs and has been asked to show itself; this one should end without showing a window.
+    // is no server name, or when something other than an editor's socket holds the name, which is
+    // left as it is: a broken or unsafe socket folder never keeps the editor from starting). False:
+    // another editor runs and has been asked to show itself; this one should end without showing a
+    // window.
     bool TryBecomePrimary();
 
     // Whether this instance listens for later starts.
@@ -63,7 +65,8 @@ signals:
     void activationRequested();
 
 private:
-    bool AskRunningEditor() const;
+    enum class Answer { Nobody, Editor, OtherProgram };
+    Answer AskRunningEditor() const;
     void Listen();
     void TakeConnections();
 

@@ -61,15 +61,20 @@ Masks& MasksFor(QSize size) {
     return m;
 }
 
+bool AllFinite(const QPolygonF& points) {
+    return std::all_of(points.begin(), points.end(),
+                       [](const QPointF& pt) { return std::isfinite(pt.x()) && std::isfinite(pt.y()); });
+}
+
 // The pixels a shape through these points can set on a page of this size: the points' bounds and
-// the pen's reach beyond them. Points that are not finite are not bounded: the whole page.
+// the pen's reach beyond them. Points that are not finite are not bounded: the whole page. Each
+// point is looked at, since a polygon's bounding rectangle passes over a NaN that is not its first.
 QRect Reach(const QPolygonF& outline, const QPolygonF& area, QSize page) {
     const QRect whole(QPoint(0, 0), page);
-    const QRectF bounds = outline.boundingRect() | area.boundingRect();
-    if (!std::isfinite(bounds.left()) || !std::isfinite(bounds.right()) || !std::isfinite(bounds.top()) ||
-        !std::isfinite(bounds.bottom())) {
+    if (!AllFinite(outline) || !AllFinite(area)) {
         return whole;
     }
+    const QRectF bounds = outline.boundingRect() | area.boundingRect();
     constexpr double kPenReach = 2.0;
     const auto edge = [](double v, int limit) {
         return static_cast<int>(std::clamp(v, -kPenReach, limit + kPenReach));

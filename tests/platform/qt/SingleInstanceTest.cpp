@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QScopeGuard>
@@ -136,6 +138,69 @@ TEST_F(SingleInstanceTest, WhatIsNotASocketIsLeftAlone) {
     EXPECT_TRUE(atFolder.TryBecomePrimary());
     EXPECT_FALSE(atFolder.IsListening());
     EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
+// What Qt's warnings said while one lives.
+class WarningLog {
+public:
+    WarningLog() {
+        s_lines = &m_lines;
+        m_previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& text) { *s_lines << text; });
+    }
+    ~WarningLog() {
+        qInstallMessageHandler(m_previous);
+        s_lines = nullptr;
+    }
+    const QStringList& Lines() const { return m_lines; }
+
+private:
+    static inline QStringList* s_lines = nullptr;
+    QStringList m_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+
+// Another program listening under the name is no editor to hand over to: the start says why and
+// goes on without the check, and that program's socket stays as it is, also beside the process id
+// an editor that ended left there.
+TEST_F(SingleInstanceTest, AnotherProgramListeningThereIsNamedAndTheEditorStarts) {
+    for (const bool oldOwner : {false, true}) {
+        SCOPED_TRACE(oldOwner);
+        QLocalServer other;
+        ASSERT_TRUE(other.listen(Name()));
+        if (oldOwner) {
+            QFile owner(Name() + QStringLiteral(".pid"));
+            ASSERT_TRUE(owner.open(QIODevice::WriteOnly));
+            owner.write("1");
+        }
+        WarningLog warnings;
+        SingleInstance start(Name());
+        EXPECT_TRUE(start.TryBecomePrimary());
+        EXPECT_FALSE(start.IsListening());
+        ASSERT_EQ(warnings.Lines().size(), 1);
+        EXPECT_TRUE(warnings.Lines().front().contains(Name())) << warnings.Lines().front().toStdString();
+        EXPECT_TRUE(warnings.Lines().front().contains(QStringLiteral("not this editor")));
+
+        QLocalSocket client;
+        client.connectToServer(Name());
+        EXPECT_TRUE(client.waitForConnected(5000)); // still that program's
+        client.abort();
+        other.close();
+        QFile::remove(Name() + QStringLiteral(".pid"));
+    }
+}
+
+// The listening editor's process id stands beside its socket while it listens.
+TEST_F(SingleInstanceTest, TheListeningEditorsProcessIdStandsBesideItsSocket) {
+    const QString owner = Name() + QStringLiteral(".pid");
+    {
+        SingleInstance first(Name());
+        ASSERT_TRUE(first.TryBecomePrimary());
+        QFile file(owner);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QByteArray::number(QCoreApplication::applicationPid()));
+    }
+    EXPECT_FALSE(QFile::exists(owner));
 }
 
 // A running editor in another process: a start in this one ends and that editor shows itself.

@@ -1,6 +1,7 @@
 #include "plot/widgets/FillCoverage.h"
 
 #include <cmath>
+#include <limits>
 
 #include <QImage>
 #include <QPainter>
@@ -148,3 +149,39 @@ TEST(FillCoverage, APainterWithATransformDrawsTheShapeItself) {
 }
 
 } // namespace
+
+// A point that is not finite, wherever it stands in the shape, leaves nothing of the shape in the
+// masks: the next shape on a page of that size lays only its own pixels.
+TEST(FillCoverage, AShapeWithAPointThatIsNotFiniteLeavesNothingBehind) {
+    const QSize size(120, 80);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const QPolygonF bump{{10.0, 60.0}, {40.0, 20.0}, {70.0, 25.0}, {100.0, 60.0}};
+    const struct {
+        const char* name;
+        int at; // where the odd point goes in the bump
+        QPointF point;
+    } cases[] = {
+        {"NaN first", 0, {nan, 30.0}},
+        {"NaN in the middle", 2, {nan, 30.0}},
+        {"NaN height at the end", 4, {90.0, nan}},
+        {"infinite in the middle", 2, {inf, 30.0}},
+        {"both NaN in the middle", 1, {nan, nan}},
+    };
+    const QPolygonF small{{5.0, 5.0}, {15.0, 5.0}, {15.0, 12.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPolygonF odd = bump;
+        odd.insert(c.at, c.point);
+        // Whatever the painter makes of such a shape: it must not outlive the shape.
+        FillCoverage::Make(odd, false, odd, size);
+        EXPECT_TRUE(FillCoverage::Make(QPolygonF(), false, QPolygonF(), size)->Runs().empty());
+        const QImage expected = PaintedByPainter(StripedPage(size), small, true, small);
+        QImage page = StripedPage(size);
+        {
+            QPainter p(&page);
+            FillCoverage::Make(small, true, small, size)->Paint(p, kTint);
+        }
+        EXPECT_EQ(page, expected);
+    }
+}

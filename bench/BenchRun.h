@@ -1,0 +1,7 @@
+#pragma once
+
+// Runs the benchmarks named on the command line as the library's own main() does, and returns the
+// exit status. In CSV the library writes its header with the first benchmark's counters and stops
+// at a later benchmark with a counter of its own; here every row is written at the end under one
+// header that names the counters of all of them (a row leaves the others empty).
+int RunBenchmarks(int argc, char** argv);
