@@ -35,14 +35,43 @@ std::mutex& HeldMutex() {
     return mutex;
 }
 
+// What Qt said of the start: its platform messages held so far (they name the cause: "could not
+// connect to display :1") or, where it said none, the fatal message's first line.
+std::vector<QString> WhatQtSaid(const QString& fatal) {
+    std::vector<QString> said;
+    {
+        const std::lock_guard lock(HeldMutex());
+        for (const HeldMessage& m : Held()) {
+            if (m.category.rfind("qt.qpa", 0) == 0 && (m.type == QtWarningMsg || m.type == QtCriticalMsg)) {
+                said.push_back(m.text);
+            }
+        }
+    }
+    if (said.empty()) {
+        said.push_back(fatal.section(QLatin1Char('\n'), 0, 0));
+    }
+    return said;
+}
+
 void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtFatalMsg) {
         const QByteArray display = Env("DISPLAY");
         const QByteArray wayland = Env("WAYLAND_DISPLAY");
-        std::fprintf(stderr,
-                     "narvo-editor: the display could not be opened (DISPLAY=%s, WAYLAND_DISPLAY=%s).\n"
-                     "The editor needs a desktop session: start it from one.\n",
-                     display.constData(), wayland.constData());
+        // Without a platform plugin there is no display to show the editor on; any other fatal
+        // message is Qt's own reason, told as it is.
+        if (text.contains(QLatin1String("platform plugin"))) {
+            std::fprintf(stderr,
+                         "narvo-editor: the display could not be opened (DISPLAY=%s, WAYLAND_DISPLAY=%s).\n",
+                         display.constData(), wayland.constData());
+        } else {
+            std::fprintf(
+                stderr, "narvo-editor: Qt ended the editor as it started (DISPLAY=%s, WAYLAND_DISPLAY=%s).\n",
+                display.constData(), wayland.constData());
+        }
+        for (const QString& line : WhatQtSaid(text)) {
+            std::fprintf(stderr, "Qt said: %s\n", qPrintable(line));
+        }
+        std::fprintf(stderr, "The editor needs a desktop session: start it from one.\n");
         std::fflush(stderr);
         std::_Exit(1);
     }

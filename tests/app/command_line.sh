@@ -59,7 +59,7 @@ check 1 '' '^narvo-editor: the editor needs a desktop session, and this one has 
 unused=4711
 while [ -e "/tmp/.X11-unix/X$unused" ]; do unused=$((unused + 1)); done
 with=(DISPLAY=":$unused")
-check 1 '' "^narvo-editor: the display could not be opened \\(DISPLAY=:$unused, WAYLAND_DISPLAY=\\)\\."$'\n'"The editor needs a desktop session: start it from one\\."$'\n''$'
+check 1 '' "^narvo-editor: the display could not be opened \\(DISPLAY=:$unused, WAYLAND_DISPLAY=\\)\\."$'\n'"Qt said: could not connect to display :$unused"$'\n'"The editor needs a desktop session: start it from one\\."$'\n''$'
 with=()
 
 echo "$passed passed, $failures failed"
