@@ -128,8 +128,18 @@ TEST(LinkEngine, DoubledReplyNeitherLosesNorSkipsAQueuedRequest) {
     BSTM twice = Ack(requests[0]);
     twice.insert(twice.end(), twice.begin(), twice.end());
     link.Feed(twice);
+    // The copy was received before the second request went out: it answers nothing, and the
+    // second request still waits for its own answer.
+    ASSERT_TRUE(owner.WaitForReplies(2, 30s));
+    EXPECT_EQ(owner.Replies()[0].item.answers, 0x27);
+    EXPECT_EQ(owner.Replies()[1].item.answers, -1);
+    EXPECT_EQ(owner.Replies()[1].item.answersSequence, 0u);
+    EXPECT_EQ(transport->Sent().size(), 2u);
+    link.Feed(Ack(requests[1]));
     ASSERT_TRUE(transport->WaitForSent(3));
     EXPECT_EQ(transport->Sent(), requests);
+    ASSERT_TRUE(owner.WaitForReplies(3, 30s));
+    EXPECT_EQ(owner.Replies()[2].item.answersSequence, 2u);
     owner.Attach(nullptr);
 }
 
