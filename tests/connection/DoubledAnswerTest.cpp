@@ -269,7 +269,7 @@ std::vector<Case> AllCases() {
     for (Copy copy : {Copy::Immediately, Copy::AfterNextRequest}) {
         for (Kind kind :
              {Kind::FileLoad, Kind::Store, Kind::Recall, Kind::Upload, Kind::Download, Kind::Reread}) {
-            for (int delay : {0, 40}) {
+            for (int delay : {0, 30, 80}) {
                 cases.push_back({copy, kind, delay});
             }
         }
