@@ -255,7 +255,6 @@ void Conversation::ResetConnectionState() {
     m_fileTaken = false;
     m_lastSequence = 0;
     m_ackRequestSequence = 0;
-    m_unanswered.reset();
     m_readChain.Stop();
     m_chainWatchdog.SetEnabled(false);
 }

@@ -176,10 +176,10 @@ public:
     size_t DroppedReplyCount() const { return m_droppedReplies; }
 
     // --- what arrives ---
-    // One reply frame, as the dispatcher takes it from the open link; `answers`: the code of the
-    // request the link was waiting on (-1: none, or not known).
-    void OnDeviceReply(std::span<const uint8_t> frame, int answers) override;
-    void OnDeviceReply(std::span<const uint8_t> frame) { OnDeviceReply(frame, -1); }
+    // One reply frame, as the dispatcher takes it from the open link; `answers` and `sequence`:
+    // the code and the link's number of the request it answers (-1 and 0: none, or not known).
+    void OnDeviceReply(std::span<const uint8_t> frame, int answers, uint64_t sequence) override;
+    void OnDeviceReply(std::span<const uint8_t> frame) { OnDeviceReply(frame, -1, 0); }
     void OnLinkStatus(const LinkEvent& event) override;
     // The held HID device is gone.
     void HidCtlDeviceUnplug();
@@ -222,20 +222,21 @@ private:
     // The exchange that owns an acknowledge state, and the one that takes replies of a code.
     Exchange* OwnerOf(AckState state);
     Exchange* ExchangeFor(uint8_t code);
-    // Whether the acknowledge being handled, which answers a request of code `answers`, is the
-    // one of the request that entered the acknowledge state under way.
-    bool AcknowledgesStateRequest(int answers) const;
+    // Whether an acknowledge that answers the request of code `answers` and number `sequence` is
+    // the one of the request that entered the acknowledge state under way.
+    bool AcknowledgesStateRequest(int answers, uint64_t sequence) const;
     // Puts the image held before the read back into the model and the controls.
     void RestoreImageBeforeRead();
 
     // Reply handlers.
-    // `answers`: the code of the request the reply answers, -1 when not known.
-    void Dispatch(const LCmd& reply, int answers);
+    // `answers` and `sequence`: the code and number of the request the reply answers, -1 and 0
+    // when none or not known.
+    void Dispatch(const LCmd& reply, int answers, uint64_t sequence);
     void DropReply(const LCmd& reply);
     void OnAcknowledge();
     void OnHelloReply();
     void OnIdentityReply(const LCmd& reply);
-    void OnLevelReply(const LCmd& reply, int answers);
+    void OnLevelReply(const LCmd& reply, int answers, uint64_t sequence);
 
     ConversationHosts m_hosts;
     ConversationStateHost& m_state;
@@ -273,14 +274,6 @@ private:
     uint64_t m_lastSequence = 0;
     // The number of the request that entered the acknowledge state under way (0: not sent yet).
     uint64_t m_ackRequestSequence = 0;
-    // The request the reply being handled answers (0: none, or not known).
-    uint64_t m_replySequence = 0;
-    // A request the link took a reply for that could not be its answer: it still waits for one.
-    struct UnansweredRequest {
-        int code = -1;
-        uint64_t sequence = 0;
-    };
-    std::optional<UnansweredRequest> m_unanswered;
     size_t m_requestCount = 0;
     int m_progressMaximum = 0;
     int m_progressPosition = 0;

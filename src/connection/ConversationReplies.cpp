@@ -2,6 +2,7 @@
 // replies to the exchange that owns them.
 #include "connection/Conversation.h"
 #include "connection/windows/TfmProcess.h"
+#include "link/ReplyLedger.h"
 #include "model/LUnitControl.h"
 
 #include <algorithm>
@@ -29,15 +30,7 @@ bool AnswersExchange(int request, uint8_t reply) {
     if (request < 0 || request == cmd::kKeepAlive || request == cmd::kLevels) {
         return false;
     }
-    return reply == cmd::kAck || reply == request ||
-           (request == cmd::kReadImageChunk && reply == cmd::kImageChunkReply);
-}
-
-// Whether a reply of this code can be the answer to a request of that code: its acknowledge, an
-// echo or its data under the same code, or an image chunk for its request.
-bool CouldAnswer(int request, uint8_t reply) {
-    return reply == cmd::kAck || reply == request ||
-           (request == cmd::kReadImageChunk && reply == cmd::kImageChunkReply);
+    return ReplyLedger::CouldAnswer(request, reply);
 }
 
 // What may go to the processor before its image has been read on the link: the handshake, the
@@ -89,7 +82,7 @@ bool AcknowledgedRequest(AckState state, int request) {
 
 } // namespace
 
-void Conversation::OnDeviceReply(std::span<const uint8_t> frame, int answers) {
+void Conversation::OnDeviceReply(std::span<const uint8_t> frame, int answers, uint64_t sequence) {
     const LCmd reply(frame);
     if (!reply.IsFramed()) {
         return;
@@ -99,34 +92,18 @@ void Conversation::OnDeviceReply(std::span<const uint8_t> frame, int answers) {
         m_tmComScan.SetEnabled(true);
         return;
     }
-    // The link takes a reply for the answer to the request it wrote last. One that cannot be its
-    // answer (a processor that answers twice, a frame of its own) leaves that request waiting, and
-    // the next reply that comes while the link waits for nothing may be the answer it waits for.
-    uint64_t answered = AnsweredSequence();
-    if (answers >= 0 && !CouldAnswer(answers, reply.GetCommand())) {
-        m_unanswered = UnansweredRequest{answers, answered};
-        answers = -1;
-        answered = 0;
-    } else if (answers < 0 && m_unanswered && CouldAnswer(m_unanswered->code, reply.GetCommand())) {
-        answers = m_unanswered->code;
-        answered = m_unanswered->sequence;
-        m_unanswered.reset();
-    } else if (answers >= 0) {
-        m_unanswered.reset();
-    }
-    m_replySequence = answered;
     if (AnswersExchange(answers, reply.GetCommand())) {
         NoteProgress();
     }
-    if (m_fileLoad && !m_fileTaken && answered >= m_fileFirstSequence) {
+    if (m_fileLoad && !m_fileTaken && sequence != 0 && sequence >= m_fileFirstSequence) {
         // The link writes in order: the answer to one of the file's commands (or to a later
         // request) means the processor has taken every command before it.
-        m_fileTaken = answered >= m_fileLastSequence;
+        m_fileTaken = sequence >= m_fileLastSequence;
         SetProgress(
-            static_cast<int>(std::min<uint64_t>(answered, m_fileLastSequence) - m_fileFirstSequence + 1));
+            static_cast<int>(std::min<uint64_t>(sequence, m_fileLastSequence) - m_fileFirstSequence + 1));
     }
     m_replyRejected = false;
-    Dispatch(reply, answers);
+    Dispatch(reply, answers, sequence);
     if (m_replyRejected) {
         m_replyRejected = false;
         // A reply that breaks its layout leaves the exchange nowhere to go: end the connection as
@@ -139,14 +116,14 @@ void Conversation::OnDeviceReply(std::span<const uint8_t> frame, int answers) {
     }
 }
 
-void Conversation::Dispatch(const LCmd& reply, int answers) {
+void Conversation::Dispatch(const LCmd& reply, int answers, uint64_t sequence) {
     switch (reply.GetCommand()) {
     case cmd::kAck:
         // Acknowledges carry nothing to tell them apart but the request the link was waiting on:
         // the state under way moves on only with the acknowledge of its own request, never with
         // one of a value command, a level poll, a keep-alive or another exchange's request.
         // A state no exchange owns only returns to idle.
-        if (OwnerOf(m_ackState) != nullptr && !AcknowledgesStateRequest(answers)) {
+        if (OwnerOf(m_ackState) != nullptr && !AcknowledgesStateRequest(answers, sequence)) {
             break;
         }
         OnAcknowledge();
@@ -181,7 +158,7 @@ void Conversation::Dispatch(const LCmd& reply, int answers) {
         break;
     case cmd::kLevels:
         // Whoever asked: the meters show what the processor measures.
-        OnLevelReply(reply, answers);
+        OnLevelReply(reply, answers, sequence);
         break;
     default:
         if (Exchange* exchange = ExchangeFor(reply.GetCommand())) {
@@ -239,12 +216,12 @@ void Conversation::OnSubmitted(const LCmd& request, uint64_t sequence) {
     }
 }
 
-bool Conversation::AcknowledgesStateRequest(int answers) const {
+bool Conversation::AcknowledgesStateRequest(int answers, uint64_t sequence) const {
     if (!AcknowledgedRequest(m_ackState, answers)) {
         return false;
     }
     // Without the link's number (a reply handed over directly) the request's code must do.
-    return m_replySequence == 0 || m_replySequence == m_ackRequestSequence;
+    return sequence == 0 || sequence == m_ackRequestSequence;
 }
 
 void Conversation::RestoreImageBeforeRead() {
@@ -390,14 +367,14 @@ uint32_t Conversation::OnlineTimeout() const {
     return m_link && m_link->Kind() == LinkKind::Usb ? m_timings.onlineUsbMs : m_timings.onlineOtherMs;
 }
 
-void Conversation::OnLevelReply(const LCmd& reply, int answers) {
+void Conversation::OnLevelReply(const LCmd& reply, int answers, uint64_t sequence) {
     m_levels.OnLevelReply(reply.GetData());
     if (m_closeOnLevelReply != kCloseOnLevelReply) {
         return;
     }
     // A file under way ends only with the answer to a poll sent after its last command: the
     // answer to an earlier poll, or a level reply nobody waited for, says nothing of the file.
-    if (m_fileLoad && !(answers == cmd::kLevels && m_replySequence > m_fileLastSequence)) {
+    if (m_fileLoad && !(answers == cmd::kLevels && sequence > m_fileLastSequence)) {
         return;
     }
     m_closeOnLevelReply = 0;

@@ -113,9 +113,7 @@ void LinkSession::HandleReply(const LinkReply& reply) {
     // A serial reply at another rate than the processor's is not a reply of ours; the worker
     // still waits for it to be taken.
     if (reply.message == WM_LINK_REPLY) {
-        m_answeredSequence = reply.answersSequence;
-        OnDeviceReply(reply.frame, reply.answers);
-        m_answeredSequence = 0;
+        OnDeviceReply(reply.frame, reply.answers, reply.answersSequence);
     }
     if (IsCurrent(reply.generation)) {
         m_link->ReplyHandled();

@@ -84,8 +84,9 @@ protected:
     bool event(QEvent* event) override;
 
     // What the open link reports, on the user-interface thread; never for a link that is gone.
-    // `answers`: the code of the request the link was waiting on when the reply came, -1 none.
-    virtual void OnDeviceReply(std::span<const uint8_t> frame, int answers) = 0;
+    // `answers` and `sequence`: the code and the number (see OnSubmitted) of the request the reply
+    // answers, as the link judged it; -1 and 0 when it answers none.
+    virtual void OnDeviceReply(std::span<const uint8_t> frame, int answers, uint64_t sequence) = 0;
     virtual void OnLinkStatus(const LinkEvent& event) = 0;
     virtual void OnLinkTrace(const LinkTraceRecord& record) = 0;
     // The open link was closed (by CloseLink).
@@ -95,8 +96,6 @@ protected:
     virtual bool OnRequest(const LCmd& /*request*/) { return true; }
     // The open link took the request under this number (see LinkEngine::Submit).
     virtual void OnSubmitted(const LCmd& /*request*/, uint64_t /*sequence*/) {}
-    // While a reply is handled: the number of the request it answers (0: none, or not known).
-    uint64_t AnsweredSequence() const { return m_answeredSequence; }
 
     bool IsCurrent(uint32_t generation) const;
     void CloseLink();
@@ -116,6 +115,5 @@ private:
 
     std::string m_netAddress;
     uint16_t m_netPort = 9761;
-    uint64_t m_answeredSequence = 0;
     uint32_t m_netConnectLimitMs = 0;
 };

@@ -220,10 +220,12 @@ void LinkEngine::WorkerThread() {
             m_transmitSequence = m_pendingSequence;
             m_pending = BSTM();
             m_hasPending = false;
-            m_outstanding = true;
             m_spent = false;
             m_resendCount = 0;
             m_silentWaits = 0;
+            // Whatever was received so far came before this request went out.
+            m_bytesBeforeWrite = (m_work.size() - m_workPos) + m_received.size();
+            m_ledger.Written(m_transmit, m_transmitSequence);
             lock.unlock();
             WriteTransmitBuffer(false);
             lock.lock();
@@ -245,7 +247,7 @@ void LinkEngine::WorkerThread() {
             continue;
         }
         const auto now = Clock::now();
-        if (m_outstanding && now >= ResendDeadline()) {
+        if (m_ledger.Waiting() && now >= ResendDeadline()) {
             OnTimeout(lock);
             continue;
         }
@@ -253,7 +255,7 @@ void LinkEngine::WorkerThread() {
             OnKeepAlive(now);
             continue;
         }
-        const auto until = m_outstanding ? std::min(ResendDeadline(), m_keepAliveDue) : m_keepAliveDue;
+        const auto until = m_ledger.Waiting() ? std::min(ResendDeadline(), m_keepAliveDue) : m_keepAliveDue;
         m_wake.wait_until(lock, until);
     }
     m_open = false;
@@ -269,43 +271,53 @@ void LinkEngine::WriteTransmitBuffer(bool resend) {
 
 void LinkEngine::ProcessReceived() {
     while (m_workPos < m_work.size()) {
+        const bool early = m_bytesBeforeWrite > 0;
+        if (early) {
+            --m_bytesBeforeWrite;
+        }
         if (m_framer.Push(m_work[m_workPos++])) {
-            DeliverReply(m_framer.Frame());
+            DeliverReply(m_framer.Frame(), early);
             return; // the next request goes out before the rest is read
         }
     }
 }
 
-void LinkEngine::DeliverReply(const BSTM& frame) {
-    const auto now = Clock::now();
-    uint32_t elapsed = 0;
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_hasStartTime) {
-            elapsed = ElapsedMs(now - m_startTime);
-        }
-        m_awaitingOwner = true;
-    }
-    const bool answering = m_outstanding && m_transmit.size() > frame::kCommandOffset;
-    const int answers = answering ? m_transmit[frame::kCommandOffset] : -1;
-    const uint64_t answersSequence = answering ? m_transmitSequence : 0;
-    m_outstanding = false;
+void LinkEngine::DeliverReply(const BSTM& frame, bool arrivedBeforeWrite) {
     Trace(LinkTraceDir::Read, frame, false);
-    const bool posted = PostReply(frame, elapsed, answers, answersSequence);
+    const bool waiting = m_ledger.Waiting();
+    const std::vector<ReplyLedger::Outcome> replies = m_ledger.Take(frame, arrivedBeforeWrite);
+    HandOver(replies, waiting && !m_ledger.Waiting());
+}
 
-    std::unique_lock lock(m_mutex);
-    if (posted) {
-        m_wake.wait(lock, [this] { return !m_awaitingOwner || m_stop; });
+void LinkEngine::HandOver(const std::vector<ReplyLedger::Outcome>& replies, bool answered) {
+    for (const ReplyLedger::Outcome& reply : replies) {
+        uint32_t elapsed = 0;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_hasStartTime) {
+                elapsed = ElapsedMs(Clock::now() - m_startTime);
+            }
+            m_awaitingOwner = true;
+        }
+        const bool posted = PostReply(reply.frame, elapsed, reply.answers, reply.sequence);
+        std::unique_lock lock(m_mutex);
+        if (posted) {
+            m_wake.wait(lock, [this] { return !m_awaitingOwner || m_stop; });
+        }
+        m_awaitingOwner = false;
+        if (m_stop) {
+            return;
+        }
     }
-    m_awaitingOwner = false;
-    if (m_stop) {
-        return;
+    if (answered) {
+        // A reply that answers nothing leaves the wait (and its time-out) as it was.
+        std::lock_guard lock(m_mutex);
+        SendNext(Clock::now());
     }
-    SendNext(Clock::now());
 }
 
 void LinkEngine::SendNext(Clock::time_point now) {
-    // Called with m_mutex held. A second reply before the next frame went out takes nothing more.
+    // Called with m_mutex held, once the request under way was answered.
     m_lastActivity = now;
     if (m_hasPending) {
         return;
@@ -345,12 +357,20 @@ void LinkEngine::OnTimeout(std::unique_lock<std::mutex>& lock) {
         ++m_resendCount;
     } else if (m_silentWaits < m_profile.silentWaitsBeforeReport) {
         ++m_silentWaits;
+    } else if (m_ledger.Holding()) {
+        // The reply held as a presumed copy was the answer after all: no other came.
+        const std::optional<ReplyLedger::Outcome> answer = m_ledger.GiveUp();
+        lock.unlock();
+        HandOver({*answer}, true);
+        lock.lock();
+        return;
     } else {
         m_resendCount = 0;
         m_silentWaits = 0;
         m_spent = true; // later counted resends write nothing
         report = true;
     }
+    m_ledger.TimedOut();
     if (!write && !report) {
         return;
     }

@@ -5,6 +5,7 @@
 #include "LinkProfile.h"
 #include "LinkTransport.h"
 #include "ReplyFramer.h"
+#include "ReplyLedger.h"
 #include "RequestQueue.h"
 
 #include <atomic>
@@ -19,8 +20,10 @@
 // The engine behind every link: one worker thread writes frames, waits with a time-out counted
 // from the write (stray bytes do not extend it; a frame left incomplete at the time-out is
 // dropped), resends, builds replies from the received bytes and hands each reply to the owner,
-// then writes the next queued request. Requests come from the owner's thread through Submit; at
-// most one is under way.
+// then, once the request under way has its answer, writes the next queued request. Requests come
+// from the owner's thread through Submit; at most one is under way. Which reply answers it is the
+// ReplyLedger's judgement: a reply that cannot be its answer (a copy of an earlier answer, a frame
+// the processor sent on its own) is handed over as answering nothing, and the wait goes on.
 //
 // Always held by a shared_ptr: the worker keeps the engine alive, so a worker that outlives Close
 // (stop limit passed) never touches freed memory; it no longer calls the owner either.
@@ -86,7 +89,10 @@ private:
     uint64_t SubmitLocked(BSTM frame, bool append, Clock::time_point now);
     void WriteTransmitBuffer(bool resend);
     void ProcessReceived();
-    void DeliverReply(const BSTM& frame);
+    void DeliverReply(const BSTM& frame, bool arrivedBeforeWrite);
+    // Hands these replies to the owner one by one, each once the previous one was handled; when
+    // `answered`, the request under way had its answer and the next one goes out.
+    void HandOver(const std::vector<ReplyLedger::Outcome>& replies, bool answered);
     void SendNext(Clock::time_point now);
     void OnTimeout(std::unique_lock<std::mutex>& lock);
     void OnKeepAlive(Clock::time_point now);
@@ -141,8 +147,10 @@ private:
     // The worker's own.
     BSTM m_transmit;
     uint64_t m_transmitSequence = 0;
-    bool m_outstanding = false; // written and not yet answered
-    bool m_spent = false;       // reported silent: counted resends no longer write it
+    ReplyLedger m_ledger; // whether the request written last is answered
+    // Of the received bytes not yet framed, how many arrived before the last request was written.
+    size_t m_bytesBeforeWrite = 0;
+    bool m_spent = false; // reported silent: counted resends no longer write it
     int m_resendCount = 0;
     uint32_t m_silentWaits = 0;
     ReplyFramer m_framer;

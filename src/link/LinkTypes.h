@@ -28,10 +28,11 @@ struct LinkReply {
     int message = WM_LINK_REPLY; // WM_LINK_REPLY or WM_LINK_REPLY_SLOW
     BSTM frame;
     uint32_t elapsedMs = 0; // since the request under way was handed to the worker
-    // Command code of the request that was written and still unanswered when this reply came
-    // (the one it answers, as far as the link can tell); -1: none was.
+    // Command code of the request this reply answers, as the link judges it (see ReplyLedger); -1:
+    // it answers none (nothing was under way, or it is a copy of an earlier answer or a frame the
+    // processor sent on its own).
     int answers = -1;
-    // The number Submit gave that request (0: none was under way). Numbers grow with every request
+    // The number Submit gave that request (0: it answers none). Numbers grow with every request
     // the link takes, its own keep-alives included, so the owner can tell whether a reply answers
     // a request it handed over after another one.
     uint64_t answersSequence = 0;

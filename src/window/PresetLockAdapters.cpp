@@ -47,11 +47,14 @@ void LockDialogAdapter::Disconnect() {
 void LockDialogAdapter::ShowInformation(const QString& text) {
     m_main.ShowInformation(text);
 }
-void LockDialogAdapter::ShowMessage(const QString& text) {
-    QWidget* over = QApplication::activeModalWidget();
-    QMessageBox box(QMessageBox::Information, over != nullptr ? over->windowTitle() : QString(), text,
-                    QMessageBox::Ok, over != nullptr ? over : &m_main);
+void LockDialogAdapter::ShowMessage(const QString& text, QDialog& owner) {
+    if (!owner.isVisible()) {
+        return; // its dialog closed already: the message has nobody to speak to
+    }
+    QMessageBox box(QMessageBox::Information, owner.windowTitle(), text, QMessageBox::Ok, &owner);
     box.setObjectName(QStringLiteral("MessageBox"));
     MakeRoomForCaption(box);
+    // A box of a dialog that the lost link closed would be left over a window that is gone.
+    QObject::connect(&owner, &QDialog::finished, &box, [&box] { box.done(QMessageBox::Ok); });
     box.exec();
 }

@@ -35,8 +35,8 @@ public:
     bool IsLinkIdle() const override;
     void Disconnect() override;
     void ShowInformation(const QString& text) override;
-    // A message box over the dialog that is up.
-    void ShowMessage(const QString& text) override;
+    // A message box over its dialog; it goes when the dialog closes.
+    void ShowMessage(const QString& text, QDialog& owner) override;
 
 private:
     TfmMain& m_main;

@@ -62,7 +62,7 @@ protected:
     }
     void Disconnect() override { conversation.Disconnect(); }
     void ShowInformation(const QString& text) override { information << text; }
-    void ShowMessage(const QString& text) override {
+    void ShowMessage(const QString& text, QDialog&) override {
         messages << text;
         if (onMessage) {
             onMessage(text);

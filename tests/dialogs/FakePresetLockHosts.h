@@ -31,7 +31,7 @@ public:
     }
     void Disconnect() override { ++disconnects; }
     void ShowInformation(const QString& text) override { information << text; }
-    void ShowMessage(const QString& text) override {
+    void ShowMessage(const QString& text, QDialog&) override {
         messages << text;
         if (onMessage) {
             onMessage();

@@ -128,8 +128,57 @@ TEST(LinkEngine, DoubledReplyNeitherLosesNorSkipsAQueuedRequest) {
     BSTM twice = Ack(requests[0]);
     twice.insert(twice.end(), twice.begin(), twice.end());
     link.Feed(twice);
+    // The copy was received before the second request went out: it answers nothing, and the
+    // second request still waits for its own answer.
+    ASSERT_TRUE(owner.WaitForReplies(2, 30s));
+    EXPECT_EQ(owner.Replies()[0].item.answers, 0x27);
+    EXPECT_EQ(owner.Replies()[1].item.answers, -1);
+    EXPECT_EQ(owner.Replies()[1].item.answersSequence, 0u);
+    EXPECT_EQ(transport->Sent().size(), 2u);
+    link.Feed(Ack(requests[1]));
     ASSERT_TRUE(transport->WaitForSent(3));
     EXPECT_EQ(transport->Sent(), requests);
+    ASSERT_TRUE(owner.WaitForReplies(3, 30s));
+    EXPECT_EQ(owner.Replies()[2].item.answersSequence, 2u);
+    owner.Attach(nullptr);
+}
+
+// A processor that has answered twice sends what may be the copy of its last answer after the next
+// request went out: the link holds it and waits, resending as for a missing answer; with no other
+// answer by the time it would give up, the held reply is the answer, and no silence is reported.
+TEST(LinkEngine, PresumedCopyWaitsThroughTheResendsThenAnswers) {
+    RecordingOwner owner;
+    auto transport = std::make_shared<MemoryTransport>();
+    LNetProc link(owner, transport, 1);
+    owner.Attach(&link);
+    link.SetRetries(1);
+    link.SetTimeout(100);
+    ASSERT_TRUE(link.Open());
+    const BSTM hello = LCmd(1, cmd::kHello).ToBytes();
+    const BSTM identity = LCmd(1, cmd::kIdentity).ToBytes();
+    const BSTM helloReply = ScriptedPeer::Acknowledge(hello);
+    const BSTM identityReply = ScriptedPeer::Acknowledge(identity);
+    ASSERT_TRUE(link.Submit(hello, true));
+    ASSERT_TRUE(link.Submit(identity, true));
+    ASSERT_TRUE(link.Submit(identity, true));
+    ASSERT_TRUE(transport->WaitForSent(1));
+    link.Feed(helloReply);
+    ASSERT_TRUE(transport->WaitForSent(2));
+    link.Feed(helloReply); // a copy: it cannot answer the identity request
+    link.Feed(identityReply);
+    ASSERT_TRUE(transport->WaitForSent(3));
+    link.Feed(identityReply); // the second request's answer, or the first one's copy
+    ASSERT_TRUE(owner.WaitForReplies(4, 30s));
+    const std::vector<BSTM> sent = transport->Sent();
+    ASSERT_EQ(sent.size(), 4u) << "the held reply was taken before a resend";
+    EXPECT_EQ(sent[3], identity);
+    const auto replies = owner.Replies();
+    EXPECT_EQ(replies[1].item.answersSequence, 0u);
+    EXPECT_EQ(replies[2].item.answersSequence, 2u);
+    EXPECT_EQ(replies[3].item.answersSequence, 3u);
+    EXPECT_GE(Ms(replies[3].at - replies[2].at), 200);
+    EXPECT_TRUE(PollUntil([&] { return !link.IsBusy(); })) << "the link still waits";
+    EXPECT_TRUE(owner.Events().empty());
     owner.Attach(nullptr);
 }
 

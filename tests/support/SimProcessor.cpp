@@ -379,7 +379,16 @@ std::vector<SimWrite> SimProcessor::Shape(uint8_t requestCode, const Reply& repl
     const size_t slices =
         std::clamp<size_t>(static_cast<size_t>(std::max(f.splitInto, 1)), 1, payload.size());
     std::vector<SimWrite> writes;
-    const int rounds = f.answerTwice ? 2 : 1;
+    if (!m_copyDue.empty()) {
+        writes.push_back(SimWrite{std::chrono::milliseconds(0), m_copyDue});
+        m_copyDue.clear();
+    }
+    const size_t replyStart = writes.size();
+    const bool copyLater = f.answerTwice && f.copyAfterNextRequest;
+    if (copyLater) {
+        m_copyDue = payload;
+    }
+    const int rounds = f.answerTwice && !copyLater ? 2 : 1;
     for (int round = 0; round < rounds; ++round) {
         size_t at = 0;
         for (size_t i = 0; i < slices; ++i) {
@@ -392,6 +401,9 @@ std::vector<SimWrite> SimProcessor::Shape(uint8_t requestCode, const Reply& repl
             at += size;
             writes.push_back(std::move(w));
         }
+    }
+    if (f.lateCommand == requestCode) {
+        writes[replyStart].delay += f.lateBy;
     }
     for (const BSTM& extra : f.unsolicitedAfter) {
         writes.push_back(SimWrite{f.gap, extra});
@@ -485,11 +497,13 @@ SimFaults SimProcessor::Faults() const {
 void SimProcessor::SetFaults(const SimFaults& faults) {
     std::lock_guard lock(m_mutex);
     m_faults = faults;
+    m_copyDue.clear();
 }
 
 void SimProcessor::ClearFaults() {
     std::lock_guard lock(m_mutex);
     m_faults = SimFaults{};
+    m_copyDue.clear();
 }
 
 UnitImage SimProcessor::Image() const {

@@ -186,6 +186,8 @@ private:
     std::array<float, kLevelCount> m_levels{};
     uint16_t m_activity = 0;
     int m_resets = 0;
+    // The copy of the last reply, due ahead of the next one (SimFaults::copyAfterNextRequest).
+    BSTM m_copyDue;
     // The late lock answer (SimOptions::lateLockAnswer) is still to come in this session.
     bool m_lateLockDue = false;
 };

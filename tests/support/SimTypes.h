@@ -44,6 +44,12 @@ struct SimFaults {
     BSTM joinExtra;                     // that second frame; empty: the reply once more
     BSTM garbagePrefix;                 // bytes written just before the reply frame
     bool answerTwice = false;           // the whole reply (with its faults) written again
+    // With answerTwice: the copy goes out only once the next request has arrived, ahead of that
+    // request's reply (a copy the editor can only see after it wrote its next request).
+    bool copyAfterNextRequest = false;
+    // The reply to requests of this code waits lateBy longer (before its first write).
+    std::optional<uint8_t> lateCommand;
+    std::chrono::milliseconds lateBy{0};
     // Data byte 0 of the reply (the chunk or name number it answers) replaced by this value: a
     // reply to another request than the one asked.
     std::optional<uint8_t> replyNumber;

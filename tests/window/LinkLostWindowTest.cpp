@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 
@@ -158,6 +159,85 @@ TEST(LinkLostWindow, MessageBoxOpen) {
     EXPECT_TRUE(onTopWhileOpen);
     EXPECT_TRUE(e.ShowsLinkBroken());
 }
+
+// The unlock box's own message is up (a wrong password, or no verdict in time) when the link goes:
+// the message closes with the unlock box, and nothing of it stays over the connect window.
+class UnlockMessageOpen : public ::testing::TestWithParam<bool> {};
+
+TEST_P(UnlockMessageOpen, ClosesWithTheUnlockBox) {
+    const bool timedOut = GetParam();
+    LostLinkEditor e;
+    e.sim.SetLockPassword("1234");
+    e.sim.ClearFaults();
+    TfmLockPassWord* unlock = e.main->Windows().fmLockPassWord;
+    const auto messageBox = [&]() -> QWidget* {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QStringLiteral("MessageBox") && w->isVisible()) {
+                return w;
+            }
+        }
+        return nullptr;
+    };
+    bool shown = false;
+    QString shownText;
+    Every20Ms(e.main.get(), [&] {
+        QWidget* box = messageBox();
+        if (box == nullptr) {
+            return false;
+        }
+        shown = true;
+        shownText = static_cast<QMessageBox*>(box)->text();
+        e.FallSilent();
+        // Only a link that is never reported lost leaves the box to this.
+        QTimer::singleShot(kBudgetMs, box, [box] { static_cast<QMessageBox*>(box)->done(QMessageBox::Ok); });
+        return true;
+    });
+    // Looked at from inside the modal loops too: a message left behind would hold the test here.
+    bool brokenSeen = false;
+    bool messageWithBroken = false;
+    Every20Ms(e.main.get(), [&] {
+        if (!e.ShowsLinkBroken()) {
+            return false;
+        }
+        brokenSeen = true;
+        if (QWidget* box = messageBox()) {
+            messageWithBroken = true;
+            static_cast<QMessageBox*>(box)->done(QMessageBox::Ok);
+        }
+        return true;
+    });
+    // The unlock box runs a modal loop of its own: what happens in it is started from a timer.
+    Every20Ms(e.main.get(), [&] {
+        if (!unlock->isVisible()) {
+            return false;
+        }
+        QTimer::singleShot(0, unlock, [&] {
+            if (timedOut) {
+                for (int i = 0; i <= TfmLockPassWord::kMaxChecks; ++i) {
+                    unlock->tmCheckTimer(); // no verdict yet; the last one gives up
+                }
+            } else {
+                unlock->SetResult(0);
+                unlock->tmCheckTimer();
+            }
+        });
+        return true;
+    });
+    ASSERT_TRUE(e.Connect());
+    ASSERT_TRUE(WaitUntil([&] { return shown && brokenSeen; }));
+    EXPECT_EQ(shownText, timedOut ? QStringLiteral("Check Time Out!") : QStringLiteral("Password Error!!"));
+    EXPECT_FALSE(messageWithBroken) << "the message stayed behind the lost link";
+    EXPECT_EQ(messageBox(), nullptr);
+    EXPECT_FALSE(unlock->isVisible());
+    EXPECT_TRUE(e.OnTop());
+    // The time-out's own Cancel did not come after the box: the connect window still tells of the
+    // lost link.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(e.ShowsLinkBroken());
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, UnlockMessageOpen, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "CheckTimeOut" : "PasswordError"; });
 
 // An edit made before the processor's image is read is withheld (nothing reaches a processor that
 // may be locked), and the control does not stay changed: it goes back to what the editor holds.

@@ -4,6 +4,7 @@
 #include <QStringView>
 
 class LCmd;
+class QDialog;
 
 // What the lock setup and unlock dialogs need of the main window and its conversation.
 class LockDialogHost {
@@ -23,8 +24,9 @@ public:
     virtual void Disconnect() = 0;
     // fmInformation with that text, modally.
     virtual void ShowInformation(const QString& text) = 0;
-    // A plain message box with that text and an OK button, modally.
-    virtual void ShowMessage(const QString& text) = 0;
+    // A plain message box with that text and an OK button, modally, over `owner`, the dialog it
+    // belongs to: it closes when the owner closes (as when the link is lost).
+    virtual void ShowMessage(const QString& text, QDialog& owner) = 0;
 
 protected:
     LockDialogHost() = default;

@@ -44,7 +44,10 @@ void TfmLockPassWord::tmCheckTimer() {
     m_tmCheck->SetEnabled(false);
     switch (m_result) {
     case 0:
-        Host().ShowMessage(QStringLiteral("Password Error!!"));
+        Host().ShowMessage(QStringLiteral("Password Error!!"), *this);
+        if (!isVisible()) {
+            break; // closed with the link while the message was up
+        }
         // The message took the keyboard; the next try is typed here at once.
         raise();
         activateWindow();
@@ -55,8 +58,10 @@ void TfmLockPassWord::tmCheckTimer() {
         break;
     case kAwaiting:
         if (m_checkCount > kMaxChecks) {
-            Host().ShowMessage(QStringLiteral("Check Time Out!"));
-            CancelButton()->click();
+            Host().ShowMessage(QStringLiteral("Check Time Out!"), *this);
+            if (isVisible()) { // not closed with the link meanwhile: that ended the connection
+                CancelButton()->click();
+            }
         } else {
             m_tmCheck->SetEnabled(true);
         }

@@ -43,6 +43,10 @@ constexpr std::string_view kUsage =
     "  --plain-reply ack|echo|data|none  reply to value commands and keep-alives (default ack;\n"
     "                          echo: their own code, data: their own code and data)\n"
     "  --delay MS              delay every reply\n"
+    "  --answer-twice          write every reply twice, the copy 5 ms after the reply (after\n"
+    "                          --delay, which only the first copy waits)\n"
+    "  --twice-gap MS          with --answer-twice: the copy this long after the reply instead\n"
+    "  --late-reply HEX=MS     the reply to requests of this code (hex, e.g. 21) comes MS later\n"
     "  --late-lock MS          the first lock status reply of each session comes MS late; the\n"
     "                          replies after it wait behind it\n"
     "  --late-lock-aside MS    the same, but the replies after it go out meanwhile\n"
@@ -156,6 +160,10 @@ std::optional<int> ParseArgs(int argc, char** argv, Settings& s) {
             s.movingLevels = true;
             continue;
         }
+        if (arg == "--answer-twice") {
+            s.faults.answerTwice = true;
+            continue;
+        }
         const auto value = next();
         if (!value) {
             return Fail(std::string(arg) + " needs a value");
@@ -223,6 +231,22 @@ std::optional<int> ParseArgs(int argc, char** argv, Settings& s) {
                 return Fail("--delay takes milliseconds");
             }
             s.faults.delay = std::chrono::milliseconds(*ms);
+        } else if (arg == "--late-reply") {
+            const size_t eq = value->find('=');
+            const auto code =
+                eq == std::string_view::npos ? std::nullopt : ParseHexBytes(value->substr(0, eq));
+            const auto ms = code ? ParseInt(value->substr(eq + 1), 0, 600000) : std::nullopt;
+            if (!ms || code->size() != 1) {
+                return Fail("--late-reply takes HEX=MS, one code byte in hex");
+            }
+            s.faults.lateCommand = static_cast<uint8_t>(code->front());
+            s.faults.lateBy = std::chrono::milliseconds(*ms);
+        } else if (arg == "--twice-gap") {
+            const auto ms = ParseInt(*value, 0, 600000);
+            if (!ms) {
+                return Fail("--twice-gap takes milliseconds");
+            }
+            s.faults.gap = std::chrono::milliseconds(*ms);
         } else if (arg == "--late-lock" || arg == "--late-lock-aside") {
             const auto ms = ParseInt(*value, 1, 600000);
             if (!ms) {

@@ -311,6 +311,23 @@ TEST(NarvoSim, ServesTcpAndPtyAndLogsEveryFrame) {
                                                 "10 02 00 03 02 29 01 10 03 28"}));
 }
 
+TEST(NarvoSim, AnswersEveryRequestTwiceWhenAsked) {
+    SimProcess process({"--tcp", "127.0.0.1:0", "--answer-twice", "--delay", "20", "--twice-gap", "30"});
+    ASSERT_TRUE(process.Started());
+    const std::vector<std::string> lines = process.LinesUntilReady();
+    ASSERT_EQ(lines.size(), 1u);
+    const auto port = static_cast<uint16_t>(std::stoi(lines[0].substr(lines[0].rfind(':') + 1)));
+    Fd tcp(ConnectTcp(port));
+    ASSERT_GE(tcp.get(), 0);
+    for (const uint8_t code : {cmd::kHello, cmd::kKeepAlive}) {
+        ASSERT_TRUE(WriteAll(tcp.get(), CM_MCS_CMD(1, code).ToBytes()));
+        const BSTM reply = MakeReplyFrame(1, code == cmd::kHello ? cmd::kHello : cmd::kAck, {});
+        EXPECT_EQ(ReadFrame(tcp.get(), 5s), reply);
+        EXPECT_EQ(ReadFrame(tcp.get(), 5s), reply) << "no copy of reply 0x" << std::hex << int{code};
+    }
+    EXPECT_EQ(process.Terminate(), 0);
+}
+
 TEST(NarvoSim, KeepsAFileHoldingItsCurrentImage) {
     std::string folder = ::testing::TempDir() + "narvo-sim.XXXXXX";
     ASSERT_NE(::mkdtemp(folder.data()), nullptr);

@@ -1,0 +1,285 @@
+// A processor that answers every request twice: each exchange still completes once, in order,
+// and moves on only with its own answer, never with the copy of an earlier one.
+#include "PresetCommandsFixture.h"
+#include "model/PresetFiles.h"
+#include "model/RecordingHost.h"
+
+#include <algorithm>
+#include <cstring>
+#include <ostream>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+enum class Copy {
+    Immediately,      // right behind the answer, mostly before the next request goes out
+    AfterNextRequest, // only once the next request has reached the processor
+};
+
+enum class Kind { FileLoad, Store, Recall, Upload, Download, Reread };
+
+struct Case {
+    Copy copy;
+    Kind kind;
+    int delayMs;
+};
+
+const char* Name(Copy c) {
+    return c == Copy::Immediately ? "CopyAtOnce" : "CopyAfterNextRequest";
+}
+
+const char* Name(Kind k) {
+    switch (k) {
+    case Kind::FileLoad:
+        return "FileLoad";
+    case Kind::Store:
+        return "Store";
+    case Kind::Recall:
+        return "Recall";
+    case Kind::Upload:
+        return "Upload";
+    case Kind::Download:
+        return "Download";
+    case Kind::Reread:
+        return "Reread";
+    }
+    return "";
+}
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << Name(c.kind) << "/" << Name(c.copy) << "/" << c.delayMs << "ms";
+}
+
+// The request whose answer comes late in each exchange, and the request the exchange sends once
+// that answer has come: the second must not reach the processor before the first was answered.
+struct LateStep {
+    uint8_t late;
+    uint8_t next;
+};
+
+LateStep StepOf(Kind k) {
+    switch (k) {
+    case Kind::FileLoad:
+        return {cmd::kLevels, cmd::kKeepAlive};
+    case Kind::Store:
+        return {cmd::kStore, cmd::kKeepAlive};
+    case Kind::Recall:
+        return {cmd::kRecall, cmd::kReadImageChunk};
+    case Kind::Upload:
+        return {cmd::kSelectPreset, cmd::kReadPresetChunk};
+    case Kind::Download:
+        return {cmd::kWriteEeprom, cmd::kDownload};
+    case Kind::Reread:
+        return {cmd::kCopyChannel, cmd::kPresetFlags};
+    }
+    return {};
+}
+
+constexpr auto kLateBy = 300ms;
+
+// A preset file holding image bytes 2 to 915 of the factory image with other gains.
+std::vector<uint8_t> PresetFile() {
+    RecordingHost recorder;
+    LUnitControl model(recorder);
+    model.LoadDefaults();
+    for (int ch = 0; ch < 8; ++ch) {
+        model.SetGain(ch, static_cast<uint16_t>(300 + ch));
+    }
+    const UnitImage image = model.GetImage();
+    std::vector<uint8_t> file(932, 0);
+    std::copy(FileIdentity.begin(), FileIdentity.end(), file.begin());
+    std::copy(image.begin() + 2, image.begin() + 916, file.begin() + 16);
+    file[930] = 0x0D;
+    file[931] = 0x0A;
+    return file;
+}
+
+// What loading that file sends, request by request.
+std::vector<Request> RequestsOfLoading(const std::vector<uint8_t>& file) {
+    RecordingHost recorder;
+    LUnitControl model(recorder);
+    model.LoadImageAndSend(std::span(file).subspan(FileIdentity.size()));
+    std::vector<Request> out;
+    for (const RecordingHost::Sent& s : recorder.sent) {
+        out.push_back({s.command.GetCommand(), s.command.GetData()});
+    }
+    return out;
+}
+
+// A unit file with preset 2 stored as the processor holds it.
+std::vector<uint8_t> UnitFile(const SimProcessor& sim) {
+    std::vector<uint8_t> file(FileIdentity.begin(), FileIdentity.end());
+    const SimProcessor::DeviceInfoBytes info = sim.GetDeviceInfo();
+    file.insert(file.end(), info.begin(), info.end());
+    for (int p = 1; p <= 20; ++p) {
+        if (p == 2) {
+            const UnitImage image = sim.PresetImage(p);
+            file.push_back(static_cast<uint8_t>(p));
+            file.insert(file.end(), image.begin(), image.begin() + 925);
+        } else {
+            file.insert(file.end(), 926, 0x64);
+        }
+        file.push_back(0x0D);
+        file.push_back(0x0A);
+    }
+    return file;
+}
+
+std::vector<Request> Chunks(uint8_t code, uint8_t count) {
+    std::vector<Request> out;
+    for (uint8_t c = 0; c < count; ++c) {
+        out.push_back({code, {c}});
+    }
+    return out;
+}
+
+std::vector<Request> Join(std::vector<Request> a, const std::vector<Request>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+class DoubledAnswerTest : public PresetCommandsFixture, public ::testing::WithParamInterface<Case> {
+protected:
+    // Requests as the processor got them, without the level poll and the keep-alives, a resend
+    // (the same frame twice in a row, from a busy machine) counted once. The name, DeviceInfo and
+    // download requests are compared by their code only.
+    std::vector<Request> Exchanged() const {
+        std::vector<Request> got = RequestsWithout(cmd::kLevels);
+        std::erase_if(got, [](const Request& r) { return r.code == cmd::kKeepAlive; });
+        got.erase(std::unique(got.begin(), got.end()), got.end());
+        return CodesOnlyWhereAsked(got);
+    }
+    static std::vector<Request> CodesOnlyWhereAsked(std::vector<Request> requests) {
+        for (Request& r : requests) {
+            if (r.code == cmd::kDownload || r.code == cmd::kWriteEeprom || r.code == cmd::kPresetName) {
+                r.data.clear();
+            }
+        }
+        return requests;
+    }
+};
+
+TEST_P(DoubledAnswerTest, EveryExchangeCompletesOnceInOrderOnItsOwnAnswers) {
+    const Case c = GetParam();
+    const LateStep step = StepOf(c.kind);
+    sim.StorePreset(2, MarkedImage(7));
+    sim.SetFaults(MakeFaults([&](SimFaults& f) {
+        f.answerTwice = true;
+        f.copyAfterNextRequest = c.copy == Copy::AfterNextRequest;
+        f.gap = 0ms;
+        f.delay = std::chrono::milliseconds(c.delayMs);
+        f.lateCommand = step.late;
+        f.lateBy = kLateBy;
+    }));
+    ConnectAndSettle();
+    if (c.kind == Kind::FileLoad || c.kind == Kind::Reread) {
+        conversation.StopLevelPoll(); // the file then asks for the levels once, behind itself
+    }
+    ASSERT_TRUE(WaitLinkIdle());
+    sim.ClearReceived();
+    const int brokenBefore = host.linkBrokenCount;
+
+    std::vector<Request> expected;
+    std::function<bool()> done;
+    switch (c.kind) {
+    case Kind::FileLoad: {
+        const std::vector<uint8_t> file = PresetFile();
+        WriteAll(PathOf("twice.prs"), file);
+        commandsHost.openAnswer = PathOf("twice.prs");
+        files.OpenCommand();
+        expected = RequestsOfLoading(file);
+        done = [this] {
+            return conversation.GetCloseOnLevelReply() == 0 && !host.process.isVisible() &&
+                   !host.process.IsShowPending();
+        };
+        break;
+    }
+    case Kind::Store: {
+        PresetNameBytes name{};
+        std::memcpy(name.data(), "Twice Stored  ", name.size());
+        presets.StorePreset(3, name);
+        expected = {{cmd::kPresetName, {}}, {cmd::kStore, {4}}};
+        done = [this] {
+            return conversation.GetAckState() == AckState::Idle && !host.process.isVisible() &&
+                   !host.process.IsShowPending();
+        };
+        break;
+    }
+    case Kind::Recall:
+        presets.RecallPreset(2);
+        expected = Join({{cmd::kRecall, {2}}}, Chunks(cmd::kReadImageChunk, 19));
+        done = [this] {
+            return !conversation.Chain().IsActive() && !host.process.isVisible() &&
+                   !host.process.IsShowPending();
+        };
+        break;
+    case Kind::Upload:
+        commandsHost.saveAnswer = PathOf("twice.unt");
+        transfer.UploadUnit();
+        expected = Join({{cmd::kReadEeprom, {0, 0, 18}}, {cmd::kSelectPreset, {2}}},
+                        Chunks(cmd::kReadPresetChunk, 19));
+        done = [this] {
+            return !commandsHost.saveDialogs.empty() && !transfer.UploadTimer().IsEnabled() &&
+                   !transfer.SavePauseTimer().IsEnabled();
+        };
+        break;
+    case Kind::Download:
+        WriteAll(PathOf("twice.unt"), UnitFile(sim));
+        commandsHost.openAnswer = PathOf("twice.unt");
+        transfer.DownloadUnitFile();
+        expected = {{cmd::kFactoryDefault, {}}, {cmd::kWriteEeprom, {}}};
+        expected.insert(expected.end(), 19, Request{cmd::kDownload, {}});
+        expected.push_back({cmd::kMcuReset, {}});
+        done = [this] { return !conversation.HasLink(); };
+        break;
+    case Kind::Reread:
+        conversation.SetAckState(AckState::Reread);
+        conversation.SendCmd(CM_MCS_CMD(1, cmd::kCopyChannel, 0, 1), true);
+        expected = {{cmd::kCopyChannel, {0, 1}}};
+        for (const Request& r : HandshakeRequests()) {
+            if (r.code != cmd::kHello && r.code != cmd::kIdentity && r.code != cmd::kLockStatus &&
+                r.code != cmd::kKeepAlive) {
+                expected.push_back(r);
+            }
+        }
+        done = [this] { return !conversation.Chain().IsActive() && !host.process.IsShowPending(); };
+        break;
+    }
+    ASSERT_TRUE(WaitUntil(done, 60000)) << "the exchange did not complete";
+    if (c.kind != Kind::Download) {
+        ASSERT_TRUE(WaitLinkIdle());
+        EXPECT_EQ(host.linkBrokenCount, brokenBefore) << "the link was given up";
+        EXPECT_TRUE(conversation.IsOnline());
+    }
+    EXPECT_TRUE(host.information.isEmpty()) << host.information.join(u'|').toStdString();
+    EXPECT_EQ(Exchanged(), CodesOnlyWhereAsked(expected));
+
+    // The step after the late answer waited for it.
+    const std::vector<Clock::time_point> late = ArrivalsOf(step.late);
+    ASSERT_FALSE(late.empty());
+    const std::vector<Clock::time_point> next = ArrivalsOf(step.next);
+    const auto after = std::find_if(next.begin(), next.end(), [&](auto t) { return t > late.front(); });
+    ASSERT_NE(after, next.end());
+    EXPECT_GE(*after - late.front(), kLateBy) << "moved on before the processor answered";
+}
+
+std::vector<Case> AllCases() {
+    std::vector<Case> cases;
+    for (Copy copy : {Copy::Immediately, Copy::AfterNextRequest}) {
+        for (Kind kind :
+             {Kind::FileLoad, Kind::Store, Kind::Recall, Kind::Upload, Kind::Download, Kind::Reread}) {
+            for (int delay : {0, 30, 80}) {
+                cases.push_back({copy, kind, delay});
+            }
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DoubledAnswerTest, ::testing::ValuesIn(AllCases()), [](const auto& info) {
+    return std::string(Name(info.param.kind)) + "_" + Name(info.param.copy) + "_" +
+           std::to_string(info.param.delayMs) + "ms";
+});
+
+} // namespace
