@@ -14,7 +14,8 @@
 # that stops answering fails the test instead of hanging it. A desktop (Xvfb, with openbox where
 # asked) that does not come up is started again once before the test fails.
 #
-# NARVO_E2E_WAIT_SECONDS (60) and NARVO_E2E_X_SECONDS (20) change the two limits.
+# NARVO_E2E_WAIT_SECONDS (60) and NARVO_E2E_X_SECONDS (20) change the two limits;
+# NARVO_E2E_REPLY_DELAY_MS slows the simulated processor's replies (see start_sim).
 
 readonly kE2eAddress=192.168.1.100 # the editor's default processor address
 readonly kE2ePort=9761
@@ -218,9 +219,12 @@ fail() {
 # ---- the processor, the desktop and the editor ------------------------------------------------
 
 # The simulated processor at the default address, logging every request to sim.log, with the
-# options given; it answers once it says "ready".
+# options given; it answers once it says "ready". NARVO_E2E_REPLY_DELAY_MS makes it slow: every
+# reply comes that much later, so each exchange lasts long enough to show its progress window.
 start_sim() { # SIM-OPTIONS...
-    "$sim" --tcp "$kE2eAddress:$kE2ePort" --log "$work/sim.log" "$@" >"$work/sim.out" 2>&1 &
+    local slow=()
+    [ -z "${NARVO_E2E_REPLY_DELAY_MS:-}" ] || slow=(--delay "$NARVO_E2E_REPLY_DELAY_MS")
+    "$sim" --tcp "$kE2eAddress:$kE2ePort" --log "$work/sim.log" "${slow[@]}" "$@" >"$work/sim.out" 2>&1 &
     local pid=$!
     pids+=("$pid")
     sim_ready() { grep -q '^ready' "$work/sim.out" || { kill -0 "$pid" 2>/dev/null || fail "the simulated processor ended"; false; }; }
