@@ -384,6 +384,15 @@ wait_exchange() { # line "CODE DATA" what
     wait_for "$e2e_wait_seconds" no_window "Progress" || fail "the progress window stayed open after $3"
 }
 
+# Waits until an exchange under way has ended: two level polls from now (the editor polls only
+# between exchanges) and no progress window.
+wait_idle() { # what
+    local mark
+    mark=$(wc -l <"$work/sim.log")
+    wait_for "$e2e_wait_seconds" polls_after "$mark" 2 || fail "$1 did not end (no level polls after it)"
+    wait_for "$e2e_wait_seconds" no_window "Progress" || fail "the progress window stayed open after $1"
+}
+
 # The form lies below the menu bar, whose height depends on the font: below the light rows of the
 # menu bar, the first dark row at the window's left edge (`win_x`, `win_y`) is the form's top; sets
 # `form_top`.
