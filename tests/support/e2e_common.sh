@@ -32,16 +32,25 @@ PATH=$PATH:/usr/sbin:/sbin
 # are root of nothing but their own namespaces). Besides the network, the mounts are the test's
 # own: a private /tmp/.X11-unix keeps its displays and every other apart, so no X client of the
 # test can reach a display of the machine or of another test, and no test touches their sockets.
+# Where it can, the test runs as the first process of a process namespace of its own too: however
+# it ends, even killed outright at its time limit, everything it started ends with it.
 e2e_unshare=()
 e2e_choose_namespace() {
-    if unshare -nm true 2>/dev/null; then
-        e2e_unshare=(unshare -nm)
-    elif unshare -rnm true 2>/dev/null; then
-        e2e_unshare=(unshare -rnm)
-    else
-        echo "SKIP: cannot make a network and mount namespace here (unshare -nm and unshare -rnm failed); this test needs one"
-        exit $kE2eSkip
-    fi
+    local whole=(--pid --fork --kill-child --mount-proc) how
+    for how in -nm -rnm; do
+        if unshare "$how" "${whole[@]}" true 2>/dev/null; then
+            e2e_unshare=(unshare "$how" "${whole[@]}")
+            return 0
+        fi
+    done
+    for how in -nm -rnm; do
+        if unshare "$how" true 2>/dev/null; then
+            e2e_unshare=(unshare "$how")
+            return 0
+        fi
+    done
+    echo "SKIP: cannot make a network and mount namespace here (unshare -nm and unshare -rnm failed); this test needs one"
+    exit $kE2eSkip
 }
 
 # A UTF-8 locale for the script and its tools, whatever the caller's: C.UTF-8 where it is there.
