@@ -2,11 +2,12 @@
 # shellcheck disable=SC2034,SC2154 # variables shared with the scripts that source this file
 # What the whole-program tests share. A script sources this file, then calls
 #   e2e_enter "EDITOR SIM [SAMPLE_IMAGE_TOOL]" "TOOL..." "LEFTOVER..." "$@"
-# which checks that the tools are installed and a network namespace can be made (else the test
-# ends as skipped, 77), clears what an earlier run left in the work folder and starts the script
-# again inside a network namespace of its own; there it returns with `editor`, `sim`, `sample` and
-# `work` set, the loopback interface up carrying the editor's default address, a UTF-8 locale for
-# the X tools (window titles may be Chinese) and no serial port for the editor.
+# which checks that the tools are installed and the namespaces can be made (else the test ends as
+# skipped, 77), clears what an earlier run left in the work folder and starts the script again
+# inside namespaces of its own (network, mounts, processes; see e2e_choose_namespace); there it
+# returns with `editor`, `sim`, `sample` and `work` set, the loopback interface up carrying the
+# editor's default address, a UTF-8 locale for the X tools (window titles may be Chinese) and no
+# serial port for the editor.
 #
 # Inside, every process started in the background (add each to `pids`) ends with the script,
 # however it ends. Every X tool (xdotool, xprop, xwininfo, xdpyinfo, import) is called through a
@@ -264,8 +265,8 @@ e2e_try_desktop() { # suffix size wm
     rm -f "$work/display$suffix"
     # Only the abstract socket, which lives in the network namespace: a display of the same number
     # elsewhere on the machine keeps its socket file. No reset when the last client leaves: the
-    # check below leaves before the window manager or the editor comes, which would find the
-    # display resetting.
+    # checks below come and go before the window manager or the editor holds a connection, and a
+    # window manager that connects while the server resets fails to open the display and ends.
     Xvfb -displayfd 5 -screen 0 "${size}x24" -nolisten tcp -nolisten unix -noreset 5>"$work/display$suffix" \
         >/dev/null 2>>"$work/xvfb$suffix.log" &
     xvfb_pid=$!
