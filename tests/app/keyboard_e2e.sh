@@ -25,20 +25,22 @@ readonly kPolls=3
 
 # ---- what the keys wait for ----------------------------------------------------------------
 
-# Where a window's top left corner is on the screen, without its frame: "X Y".
-corner() {
-    DISPLAY=$display xwininfo -id "$1" 2>/dev/null |
-        awk '/Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF } END { print x + 0, y + 0 }'
+# Where a window is on the screen, without its frame, and whether it is a pop-up that the window
+# manager leaves alone (a menu): "X Y WIDTH yes|no".
+place() {
+    DISPLAY=$display xwininfo -id "$1" 2>/dev/null | awk '
+        /Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF } /^ *Width:/ { w = $NF }
+        /Override Redirect State:/ { o = $NF } END { print x + 0, y + 0, w + 0, (o == "" ? "no" : o) }'
 }
-# True while the File menu is open: a window of the editor besides the main window, its top left
-# corner at the main window's left edge just below the window's top, where the menu bar is.
+# True while a menu of the menu bar is open: a pop-up window of the editor with its top left corner
+# just below the main window's top, where the menu bar is.
 menu_shown() {
-    local w mx my wx wy
-    read -r mx my < <(corner "$main")
+    local w mx my mw wx wy popup
+    read -r mx my mw popup < <(place "$main")
     for w in $(editor_windows); do
         [ "$w" != "$main" ] || continue
-        read -r wx wy < <(corner "$w")
-        ((wx >= mx - 2 && wx <= mx + 40 && wy > my && wy <= my + 80)) && return 0
+        read -r wx wy _ popup < <(place "$w")
+        [ "$popup" = yes ] && ((wx >= mx - 2 && wx < mx + mw && wy > my && wy <= my + 80)) && return 0
     done
     return 1
 }
@@ -47,7 +49,7 @@ menu_shown() {
 open_menu_bar() {
     keys_to "$main" "the main window (before F10)"
     x key F10
-    wait_for $kWaitSeconds menu_shown || fail "F10 opened no menu"
+    wait_for $kWaitSeconds menu_shown || fail "F10 opened no menu (windows shown: $(editor_windows | tr '\n' ' '))"
 }
 # The processor's log from line $1 on as command codes, one a line: the meter poll (40) and
 # keep-alive (12) left out.

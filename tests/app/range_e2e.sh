@@ -79,8 +79,9 @@ choose_file() { # dialog-title path
 }
 
 information_shown() { has_window '^Information$'; }
+# Enter closes the message once it holds the keyboard.
 close_information() {
-    x windowactivate --sync "$(window_named '^Information$')" 2>/dev/null || true
+    wait_for $kWaitSeconds focused '^Information$' || fail "the message did not take the keyboard"
     x key Return
     no_information() { ! information_shown; }
     wait_for $kWaitSeconds no_information || fail "the message did not close"
@@ -109,6 +110,9 @@ choose_file '^Open$' "$work/held.prs"
 in_range() { [ "$(word_at "$work/now.bin" $kInADelay)" = "00 FF" ] && [ "$(word_at "$work/now.bin" $kInBDelay)" = "00 FF" ]; }
 wait_for $kWaitSeconds in_range ||
     fail "the processor's delays are $(word_at "$work/now.bin" $kInADelay) and $(word_at "$work/now.bin" $kInBDelay), expected 00 FF"
+# The values arrive before the exchange that sends them ends; its progress window takes the clicks
+# until then.
+wait_idle "sending the opened file"
 grep -q 'Open File Error' "$work/editor.log" && fail "the file was refused"
 information_shown && fail "opening a file in range showed a message"
 shot opened
@@ -133,6 +137,7 @@ close_information
 file_menu 3
 choose_file '^Save As$' "$work/unit.unt"
 wait_for $kWaitSeconds whole 18594 "$work/unit.unt" || fail "no 18594-byte unit file was written"
+wait_idle "the upload"
 file_menu 4
 choose_file '^Open$' "$work/unit.unt"
 wait_for $kWaitSeconds information_shown || fail "the download showed no message"

@@ -2,11 +2,12 @@
 # shellcheck disable=SC2034,SC2154 # variables shared with the scripts that source this file
 # What the whole-program tests share. A script sources this file, then calls
 #   e2e_enter "EDITOR SIM [SAMPLE_IMAGE_TOOL]" "TOOL..." "LEFTOVER..." "$@"
-# which checks that the tools are installed and a network namespace can be made (else the test
-# ends as skipped, 77), clears what an earlier run left in the work folder and starts the script
-# again inside a network namespace of its own; there it returns with `editor`, `sim`, `sample` and
-# `work` set, the loopback interface up carrying the editor's default address, a UTF-8 locale for
-# the X tools (window titles may be Chinese) and no serial port for the editor.
+# which checks that the tools are installed and the namespaces can be made (else the test ends as
+# skipped, 77), clears what an earlier run left in the work folder and starts the script again
+# inside namespaces of its own (network, mounts, processes; see e2e_choose_namespace); there it
+# returns with `editor`, `sim`, `sample` and `work` set, the loopback interface up carrying the
+# editor's default address, a UTF-8 locale for the X tools (window titles may be Chinese) and no
+# serial port for the editor.
 #
 # Inside, every process started in the background (add each to `pids`) ends with the script,
 # however it ends. Every X tool (xdotool, xprop, xwininfo, xdpyinfo, import) is called through a
@@ -14,7 +15,8 @@
 # that stops answering fails the test instead of hanging it. A desktop (Xvfb, with openbox where
 # asked) that does not come up is started again once before the test fails.
 #
-# NARVO_E2E_WAIT_SECONDS (60) and NARVO_E2E_X_SECONDS (20) change the two limits.
+# NARVO_E2E_WAIT_SECONDS (60) and NARVO_E2E_X_SECONDS (20) change the two limits;
+# NARVO_E2E_REPLY_DELAY_MS slows the simulated processor's replies (see start_sim).
 
 readonly kE2eAddress=192.168.1.100 # the editor's default processor address
 readonly kE2ePort=9761
@@ -31,16 +33,25 @@ PATH=$PATH:/usr/sbin:/sbin
 # are root of nothing but their own namespaces). Besides the network, the mounts are the test's
 # own: a private /tmp/.X11-unix keeps its displays and every other apart, so no X client of the
 # test can reach a display of the machine or of another test, and no test touches their sockets.
+# Where it can, the test runs as the first process of a process namespace of its own too: however
+# it ends, even killed outright at its time limit, everything it started ends with it.
 e2e_unshare=()
 e2e_choose_namespace() {
-    if unshare -nm true 2>/dev/null; then
-        e2e_unshare=(unshare -nm)
-    elif unshare -rnm true 2>/dev/null; then
-        e2e_unshare=(unshare -rnm)
-    else
-        echo "SKIP: cannot make a network and mount namespace here (unshare -nm and unshare -rnm failed); this test needs one"
-        exit $kE2eSkip
-    fi
+    local whole=(--pid --fork --kill-child --mount-proc) how
+    for how in -nm -rnm; do
+        if unshare "$how" "${whole[@]}" true 2>/dev/null; then
+            e2e_unshare=(unshare "$how" "${whole[@]}")
+            return 0
+        fi
+    done
+    for how in -nm -rnm; do
+        if unshare "$how" true 2>/dev/null; then
+            e2e_unshare=(unshare "$how")
+            return 0
+        fi
+    done
+    echo "SKIP: cannot make a network and mount namespace here (unshare -nm and unshare -rnm failed); this test needs one"
+    exit $kE2eSkip
 }
 
 # A UTF-8 locale for the script and its tools, whatever the caller's: C.UTF-8 where it is there.
@@ -218,9 +229,12 @@ fail() {
 # ---- the processor, the desktop and the editor ------------------------------------------------
 
 # The simulated processor at the default address, logging every request to sim.log, with the
-# options given; it answers once it says "ready".
+# options given; it answers once it says "ready". NARVO_E2E_REPLY_DELAY_MS makes it slow: every
+# reply comes that much later, so each exchange lasts long enough to show its progress window.
 start_sim() { # SIM-OPTIONS...
-    "$sim" --tcp "$kE2eAddress:$kE2ePort" --log "$work/sim.log" "$@" >"$work/sim.out" 2>&1 &
+    local slow=()
+    [ -z "${NARVO_E2E_REPLY_DELAY_MS:-}" ] || slow=(--delay "$NARVO_E2E_REPLY_DELAY_MS")
+    "$sim" --tcp "$kE2eAddress:$kE2ePort" --log "$work/sim.log" "${slow[@]}" "$@" >"$work/sim.out" 2>&1 &
     local pid=$!
     pids+=("$pid")
     sim_ready() { grep -q '^ready' "$work/sim.out" || { kill -0 "$pid" 2>/dev/null || fail "the simulated processor ended"; false; }; }
@@ -251,8 +265,8 @@ e2e_try_desktop() { # suffix size wm
     rm -f "$work/display$suffix"
     # Only the abstract socket, which lives in the network namespace: a display of the same number
     # elsewhere on the machine keeps its socket file. No reset when the last client leaves: the
-    # check below leaves before the window manager or the editor comes, which would find the
-    # display resetting.
+    # checks below come and go before the window manager or the editor holds a connection, and a
+    # window manager that connects while the server resets fails to open the display and ends.
     Xvfb -displayfd 5 -screen 0 "${size}x24" -nolisten tcp -nolisten unix -noreset 5>"$work/display$suffix" \
         >/dev/null 2>>"$work/xvfb$suffix.log" &
     xvfb_pid=$!
@@ -378,6 +392,15 @@ exchange_done() { # line "CODE DATA"
 wait_exchange() { # line "CODE DATA" what
     wait_for "$e2e_wait_seconds" exchange_done "$1" "$2" || fail "$3 did not end (no request $2 followed by level polls)"
     wait_for "$e2e_wait_seconds" no_window "Progress" || fail "the progress window stayed open after $3"
+}
+
+# Waits until an exchange under way has ended: two level polls from now (the editor polls only
+# between exchanges) and no progress window.
+wait_idle() { # what
+    local mark
+    mark=$(wc -l <"$work/sim.log")
+    wait_for "$e2e_wait_seconds" polls_after "$mark" 2 || fail "$1 did not end (no level polls after it)"
+    wait_for "$e2e_wait_seconds" no_window "Progress" || fail "the progress window stayed open after $1"
 }
 
 # The form lies below the menu bar, whose height depends on the font: below the light rows of the
