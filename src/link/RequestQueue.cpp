@@ -1,6 +1,7 @@
 #include "RequestQueue.h"
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -47,33 +48,38 @@ bool RequestQueue::SameTarget(const BSTM& a, const BSTM& b) {
 }
 
 void RequestQueue::Push(BSTM frame, bool append, uint64_t sequence) {
-    if (!append && m_lastReplaceable && SameTarget(m_frames.back(), frame)) {
-        m_frames.back() = std::move(frame);
-        m_sequences.back() = sequence;
+    if (!append && m_lastReplaceable && SameTarget(m_queued.back().frame, frame)) {
+        m_queued.back() = Queued{std::move(frame), sequence};
         return;
     }
-    m_frames.push_back(std::move(frame));
-    m_sequences.push_back(sequence);
+    m_queued.push_back(Queued{std::move(frame), sequence});
     m_lastReplaceable = !append;
 }
 
 BSTM RequestQueue::PopFront(uint64_t* sequence) {
-    BSTM front = std::move(m_frames.front());
-    m_frames.pop_front();
+    Queued front = std::move(m_queued.front());
+    m_queued.pop_front();
     if (sequence != nullptr) {
-        *sequence = m_sequences.front();
+        *sequence = front.sequence;
     }
-    m_sequences.pop_front();
-    if (m_frames.empty()) {
+    if (m_queued.empty()) {
         // The replaceable request (if any) was the one just taken: the next value request is
         // queued behind the one now under way, never lost.
         m_lastReplaceable = false;
     }
-    return front;
+    return std::move(front.frame);
 }
 
 void RequestQueue::Clear() {
-    m_frames.clear();
-    m_sequences.clear();
+    m_queued.clear();
     m_lastReplaceable = false;
+}
+
+std::vector<BSTM> RequestQueue::Frames() const {
+    std::vector<BSTM> frames;
+    frames.reserve(m_queued.size());
+    for (const Queued& q : m_queued) {
+        frames.push_back(q.frame);
+    }
+    return frames;
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <vector>
 
 // Requests waiting while a link is busy. A value request replaces the value request queued last as
 // long as that one is still the last in the queue and asks for the same thing: same destination,
@@ -20,15 +21,19 @@ public:
     BSTM PopFront(uint64_t* sequence = nullptr);
     void Clear();
 
-    bool Empty() const { return m_frames.empty(); }
-    size_t Size() const { return m_frames.size(); }
-    const std::deque<BSTM>& Frames() const { return m_frames; }
+    bool Empty() const { return m_queued.empty(); }
+    size_t Size() const { return m_queued.size(); }
+    // The queued frames, front first.
+    std::vector<BSTM> Frames() const;
 
     // True when two frames are requests for the same value of the processor.
     static bool SameTarget(const BSTM& a, const BSTM& b);
 
 private:
-    std::deque<BSTM> m_frames;
-    std::deque<uint64_t> m_sequences; // beside m_frames, one for each
-    bool m_lastReplaceable = false;   // the last queued frame is a value request
+    struct Queued {
+        BSTM frame;
+        uint64_t sequence = 0;
+    };
+    std::deque<Queued> m_queued;
+    bool m_lastReplaceable = false; // the last queued frame is a value request
 };

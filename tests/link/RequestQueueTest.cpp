@@ -62,8 +62,7 @@ TEST_P(ReplacementRule, QueuesWhatMustReachTheProcessor) {
     for (const Submitted& s : GetParam().submitted) {
         queue.Push(s.frame, s.append);
     }
-    const std::vector<BSTM> queued(queue.Frames().begin(), queue.Frames().end());
-    EXPECT_EQ(queued, GetParam().queued);
+    EXPECT_EQ(queue.Frames(), GetParam().queued);
 }
 
 INSTANTIATE_TEST_SUITE_P(
