@@ -95,37 +95,6 @@ std::vector<uint8_t> PresetFile() {
     return file;
 }
 
-// What loading that file sends, request by request.
-std::vector<Request> RequestsOfLoading(const std::vector<uint8_t>& file) {
-    RecordingHost recorder;
-    LUnitControl model(recorder);
-    model.LoadImageAndSend(std::span(file).subspan(FileIdentity.size()));
-    std::vector<Request> out;
-    for (const RecordingHost::Sent& s : recorder.sent) {
-        out.push_back({s.command.GetCommand(), s.command.GetData()});
-    }
-    return out;
-}
-
-// A unit file with preset 2 stored as the processor holds it.
-std::vector<uint8_t> UnitFile(const SimProcessor& sim) {
-    std::vector<uint8_t> file(FileIdentity.begin(), FileIdentity.end());
-    const SimProcessor::DeviceInfoBytes info = sim.GetDeviceInfo();
-    file.insert(file.end(), info.begin(), info.end());
-    for (int p = 1; p <= 20; ++p) {
-        if (p == 2) {
-            const UnitImage image = sim.PresetImage(p);
-            file.push_back(static_cast<uint8_t>(p));
-            file.insert(file.end(), image.begin(), image.begin() + 925);
-        } else {
-            file.insert(file.end(), 926, 0x64);
-        }
-        file.push_back(0x0D);
-        file.push_back(0x0A);
-    }
-    return file;
-}
-
 std::vector<Request> Chunks(uint8_t code, uint8_t count) {
     std::vector<Request> out;
     for (uint8_t c = 0; c < count; ++c) {
@@ -225,7 +194,7 @@ TEST_P(DoubledAnswerTest, EveryExchangeCompletesOnceInOrderOnItsOwnAnswers) {
         };
         break;
     case Kind::Download:
-        WriteAll(PathOf("twice.unt"), UnitFile(sim));
+        WriteAll(PathOf("twice.unt"), UnitFileOf(sim));
         commandsHost.openAnswer = PathOf("twice.unt");
         transfer.DownloadUnitFile();
         expected = {{cmd::kFactoryDefault, {}}, {cmd::kWriteEeprom, {}}};

@@ -1,13 +1,45 @@
 #include "PresetCommandsFixture.h"
 
+#include "model/PresetFiles.h"
+#include "model/RecordingHost.h"
 #include "support/InRangeImage.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 
 #include <QDir>
+
+std::vector<Request> RequestsOfLoading(const std::vector<uint8_t>& file) {
+    RecordingHost recorder;
+    LUnitControl model(recorder);
+    model.LoadImageAndSend(std::span(file).subspan(FileIdentity.size()));
+    std::vector<Request> out;
+    for (const RecordingHost::Sent& s : recorder.sent) {
+        out.push_back({s.command.GetCommand(), s.command.GetData()});
+    }
+    return out;
+}
+
+std::vector<uint8_t> UnitFileOf(const SimProcessor& sim) {
+    std::vector<uint8_t> file(FileIdentity.begin(), FileIdentity.end());
+    const SimProcessor::DeviceInfoBytes info = sim.GetDeviceInfo();
+    file.insert(file.end(), info.begin(), info.end());
+    for (int p = 1; p <= 20; ++p) {
+        if (sim.IsPresetUsed(p)) {
+            const UnitImage image = sim.PresetImage(p);
+            file.push_back(static_cast<uint8_t>(p));
+            file.insert(file.end(), image.begin(), image.begin() + 925);
+        } else {
+            file.insert(file.end(), 926, 0x64);
+        }
+        file.push_back(0x0D);
+        file.push_back(0x0A);
+    }
+    return file;
+}
 
 PresetCommandsFixture::PresetCommandsFixture() : m_startFolder(QDir::currentPath()) {
     transfer.SetSavePauseMs(0);

@@ -13,6 +13,11 @@
 
 #include <QTemporaryDir>
 
+// What loading a preset file sends, request by request, as the model builds it.
+std::vector<Request> RequestsOfLoading(const std::vector<uint8_t>& file);
+// The unit file that an upload of the processor's stored presets writes, laid out byte by byte.
+std::vector<uint8_t> UnitFileOf(const SimProcessor& sim);
+
 // The preset commands, the preset files and the unit transfer on a conversation with the
 // simulated processor, with their files in a folder of their own.
 class PresetCommandsFixture : public ConversationFixture {

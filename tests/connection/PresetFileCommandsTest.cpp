@@ -47,18 +47,6 @@ UnitImage EditedImage() {
     return image;
 }
 
-// What LoadImageAndSend sends for that file, request by request.
-std::vector<Request> RequestsOfLoading(const std::vector<uint8_t>& file) {
-    RecordingHost recorder;
-    LUnitControl model(recorder);
-    model.LoadImageAndSend(std::span(file).subspan(FileIdentity.size()));
-    std::vector<Request> out;
-    for (const RecordingHost::Sent& s : recorder.sent) {
-        out.push_back({s.command.GetCommand(), s.command.GetData()});
-    }
-    return out;
-}
-
 // --- saving ---
 
 struct SaveCase {

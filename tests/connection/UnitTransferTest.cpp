@@ -19,25 +19,6 @@ SimProcessor::DeviceInfoBytes Info(uint8_t seed) {
     return info;
 }
 
-// The unit file that an upload of the processor's presets writes, laid out byte by byte.
-std::vector<uint8_t> UnitFileOf(const SimProcessor& sim) {
-    std::vector<uint8_t> file(FileIdentity.begin(), FileIdentity.end());
-    const SimProcessor::DeviceInfoBytes info = sim.GetDeviceInfo();
-    file.insert(file.end(), info.begin(), info.end());
-    for (int p = 1; p <= 20; ++p) {
-        if (sim.IsPresetUsed(p)) {
-            const UnitImage image = sim.PresetImage(p);
-            file.push_back(static_cast<uint8_t>(p));
-            file.insert(file.end(), image.begin(), image.begin() + 925);
-        } else {
-            file.insert(file.end(), 926, 0x64);
-        }
-        file.push_back(0x0D);
-        file.push_back(0x0A);
-    }
-    return file;
-}
-
 std::vector<Request> PresetRead(uint8_t preset) {
     std::vector<Request> out{{cmd::kSelectPreset, {preset}}};
     for (uint8_t c = 0; c < 19; ++c) {
