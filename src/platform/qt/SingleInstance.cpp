@@ -211,17 +211,22 @@ void SingleInstance::ActivateWindow(QWidget* window) {
 }
 
 SingleInstance::Answer SingleInstance::AskRunningEditor() const {
+    // An editor listening here has written its process id beside the socket. It is read before
+    // connecting: the connection is the request, and an editor asked to show itself may end (and
+    // take the file with it) at once, as the test's stand-in does.
+    QByteArray ownerPid;
+    if (QFile owner(OwnerPath(m_serverName)); owner.open(QIODevice::ReadOnly)) {
+        ownerPid = owner.read(32).trimmed();
+    }
     QLocalSocket socket;
     socket.connectToServer(m_serverName, QIODevice::WriteOnly);
     if (!socket.waitForConnected(kConnectTimeoutMs)) {
         return Answer::Nobody;
     }
-    // An editor listening here has written its process id beside the socket. Told by the kernel,
-    // not by an answer on the connection: a busy editor could not answer in time.
+    // Who listens is told by the kernel, not by an answer on the connection: a busy editor could
+    // not answer in time.
     const qint64 listener = ListeningProcess(socket);
-    QFile owner(OwnerPath(m_serverName));
-    const bool ours = listener > 0 && owner.open(QIODevice::ReadOnly) &&
-                      owner.read(32).trimmed() == QByteArray::number(listener);
+    const bool ours = listener > 0 && ownerPid == QByteArray::number(listener);
     // The connection itself is the request; nothing is sent.
     socket.disconnectFromServer();
     return ours ? Answer::Editor : Answer::OtherProgram;
