@@ -153,38 +153,30 @@ void ButtonBase::leaveEvent(QEvent* event) {
 }
 
 void ButtonBase::keyPressEvent(QKeyEvent* event) {
-    if (!m_keyboardReachable || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+    switch (m_keyboardReachable ? m_keys.OnPress(*event, m_mouseDown) : KeyClick::Step::NotTaken) {
+    case KeyClick::Step::NotTaken:
         QWidget::keyPressEvent(event);
         return;
-    }
-    switch (event->key()) {
-    case Qt::Key_Space:
-        if (!event->isAutoRepeat() && !m_mouseDown) {
-            m_keyDown = true;
-            m_pressed = true;
-            update();
-        }
+    case KeyClick::Step::Pressed:
+        m_pressed = true;
+        update();
         event->accept();
         return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+    case KeyClick::Step::Taken:
         event->accept();
-        if (!event->isAutoRepeat() && !m_mouseDown && !m_keyDown) {
-            UserClick(); // last: the click may end up deleting this button
-        }
         return;
-    default:
-        QWidget::keyPressEvent(event);
+    case KeyClick::Step::Click:
+        event->accept();
+        UserClick(); // last: the click may end up deleting this button
         return;
     }
 }
 
 void ButtonBase::keyReleaseEvent(QKeyEvent* event) {
-    if (!m_keyDown || event->key() != Qt::Key_Space || event->isAutoRepeat()) {
+    if (m_keys.OnRelease(*event) != KeyClick::Step::Click) {
         QWidget::keyReleaseEvent(event);
         return;
     }
-    m_keyDown = false;
     m_pressed = false;
     update();
     event->accept();
@@ -193,8 +185,7 @@ void ButtonBase::keyReleaseEvent(QKeyEvent* event) {
 
 void ButtonBase::focusOutEvent(QFocusEvent* event) {
     // Space held while the focus leaves presses nothing.
-    if (m_keyDown) {
-        m_keyDown = false;
+    if (m_keys.Cancel()) {
         m_pressed = false;
     }
     QWidget::focusOutEvent(event);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/KeyClick.h"
 #include "controls/Tagged.h"
 
 #include <QColor>
@@ -69,6 +70,6 @@ private:
     bool m_hovered = false;
     bool m_pressed = false;   // left button held and the pointer over the button
     bool m_mouseDown = false; // left button held since a press on the button
-    bool m_keyDown = false;   // Space held since it was pressed on the button
+    KeyClick m_keys;
     bool m_keyboardReachable = false;
 };

@@ -184,42 +184,32 @@ void Label::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void Label::keyPressEvent(QKeyEvent* event) {
-    if (!m_keyboardReachable || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+    switch (m_keyboardReachable ? m_keys.OnPress(*event) : KeyClick::Step::NotTaken) {
+    case KeyClick::Step::NotTaken:
         QLabel::keyPressEvent(event);
         return;
-    }
-    switch (event->key()) {
-    case Qt::Key_Space:
-        if (!event->isAutoRepeat()) {
-            m_keyDown = true;
-        }
+    case KeyClick::Step::Pressed:
+    case KeyClick::Step::Taken:
         event->accept();
         return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+    case KeyClick::Step::Click:
         event->accept();
-        if (!event->isAutoRepeat() && !m_keyDown) {
-            Click(); // last: the click may end up deleting this label
-        }
-        return;
-    default:
-        QLabel::keyPressEvent(event);
+        Click(); // last: the click may end up deleting this label
         return;
     }
 }
 
 void Label::keyReleaseEvent(QKeyEvent* event) {
-    if (!m_keyDown || event->key() != Qt::Key_Space || event->isAutoRepeat()) {
+    if (m_keys.OnRelease(*event) != KeyClick::Step::Click) {
         QLabel::keyReleaseEvent(event);
         return;
     }
-    m_keyDown = false;
     event->accept();
     Click(); // last: the click may end up deleting this label
 }
 
 void Label::focusOutEvent(QFocusEvent* event) {
     // Space held while the focus leaves runs nothing.
-    m_keyDown = false;
+    m_keys.Cancel();
     QLabel::focusOutEvent(event);
 }

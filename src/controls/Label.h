@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/KeyClick.h"
 #include "controls/Tagged.h"
 
 #include <functional>
@@ -68,7 +69,7 @@ private:
     QRect FitArea() const;
 
     bool m_leftDown = false;
-    bool m_keyDown = false; // Space held since it was pressed on the label
+    KeyClick m_keys;
     bool m_keyboardReachable = false;
     QColor m_backdrop;
     QPointer<const QWidget> m_fitBox;
