@@ -86,13 +86,7 @@ std::vector<uint8_t> PresetFile() {
     for (int ch = 0; ch < 8; ++ch) {
         model.SetGain(ch, static_cast<uint16_t>(300 + ch));
     }
-    const UnitImage image = model.GetImage();
-    std::vector<uint8_t> file(932, 0);
-    std::copy(FileIdentity.begin(), FileIdentity.end(), file.begin());
-    std::copy(image.begin() + 2, image.begin() + 916, file.begin() + 16);
-    file[930] = 0x0D;
-    file[931] = 0x0A;
-    return file;
+    return PresetFileOf(model.GetImage());
 }
 
 std::vector<Request> Chunks(uint8_t code, uint8_t count) {

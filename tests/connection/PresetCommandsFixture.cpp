@@ -12,6 +12,15 @@
 
 #include <QDir>
 
+std::vector<uint8_t> PresetFileOf(const UnitImage& image) {
+    std::vector<uint8_t> file(932, 0);
+    std::copy(FileIdentity.begin(), FileIdentity.end(), file.begin());
+    std::copy(image.begin() + 2, image.begin() + 916, file.begin() + 16);
+    file[930] = 0x0D;
+    file[931] = 0x0A;
+    return file;
+}
+
 std::vector<Request> RequestsOfLoading(const std::vector<uint8_t>& file) {
     RecordingHost recorder;
     LUnitControl model(recorder);

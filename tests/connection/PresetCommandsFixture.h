@@ -13,6 +13,8 @@
 
 #include <QTemporaryDir>
 
+// A preset file that holds image bytes 2 to 915 of `image`.
+std::vector<uint8_t> PresetFileOf(const UnitImage& image);
 // What loading a preset file sends, request by request, as the model builds it.
 std::vector<Request> RequestsOfLoading(const std::vector<uint8_t>& file);
 // The unit file that an upload of the processor's stored presets writes, laid out byte by byte.

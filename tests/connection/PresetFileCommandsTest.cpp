@@ -22,16 +22,6 @@ using PresetFileCommandsTest = PresetCommandsFixture;
 
 const std::vector<uint8_t> kOldContent{'o', 'l', 'd'};
 
-// A preset file that holds image bytes 2 to 915 of `image`.
-std::vector<uint8_t> PresetFileOf(const UnitImage& image) {
-    std::vector<uint8_t> file(932, 0);
-    std::copy(FileIdentity.begin(), FileIdentity.end(), file.begin());
-    std::copy(image.begin() + 2, image.begin() + 916, file.begin() + 16);
-    file[930] = 0x0D;
-    file[931] = 0x0A;
-    return file;
-}
-
 // The default image with other values in every channel, as a processor would hold them.
 UnitImage EditedImage() {
     RecordingHost recorder;
