@@ -51,10 +51,13 @@ configure() {
     local dir=$1
     shift
     # A build holding anything of another user's (an earlier run as root in an older checkout)
-    # would stop the build half-way with "Permission denied": say so plainly before starting.
+    # would stop the build half-way with "Permission denied": say so plainly before starting. The
+    # lists an install leaves (`sudo cmake --install` from this build) are no such thing: the build
+    # never writes them, and the next install replaces them.
     if ((EUID != 0)) && [ -e "$dir" ]; then
         local foreign
-        foreign=$(find "$dir" \( ! -readable -o ! -writable \) -print -quit 2>&1) || true
+        foreign=$(find "$dir" \( -path "$dir/install_manifest*.txt" -o -path "$dir/installed-files.txt" \) -prune \
+            -o \( ! -readable -o ! -writable \) -print -quit 2>&1) || true
         if [ -n "$foreign" ]; then
             echo "$dir holds files that are not yours (an earlier run as root?), such as" >&2
             echo "  ${foreign%%$'\n'*}" >&2
