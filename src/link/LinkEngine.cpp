@@ -189,6 +189,7 @@ void LinkEngine::Feed(std::span<const uint8_t> bytes) {
     m_received.insert(m_received.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(taken));
     m_droppedBytes += bytes.size() - taken;
     if (taken > 0) {
+        m_receivedAt.push_back(Arrival{m_received.size(), Clock::now()});
         m_wake.notify_all();
     }
 }
@@ -225,7 +226,7 @@ void LinkEngine::WorkerThread() {
             m_silentWaits = 0;
             // Whatever was received so far came before this request went out.
             m_bytesBeforeWrite = (m_work.size() - m_workPos) + m_received.size();
-            m_ledger.Written(m_transmit, m_transmitSequence);
+            m_ledger.Written(m_transmit, m_transmitSequence, Clock::now());
             lock.unlock();
             WriteTransmitBuffer(false);
             lock.lock();
@@ -243,10 +244,18 @@ void LinkEngine::WorkerThread() {
             // that keeps sending stray bytes cannot hold a request open for ever.
             m_work.swap(m_received);
             m_received.clear();
+            m_workAt.swap(m_receivedAt);
+            m_receivedAt.clear();
             m_workPos = 0;
+            m_workArrival = 0;
             continue;
         }
         const auto now = Clock::now();
+        const std::optional<Clock::time_point> holdUntil = m_ledger.HoldUntil();
+        if (holdUntil && now >= *holdUntil) {
+            AnswerWithHeld(lock);
+            continue;
+        }
         if (m_ledger.Waiting() && now >= ResendDeadline()) {
             OnTimeout(lock);
             continue;
@@ -255,7 +264,10 @@ void LinkEngine::WorkerThread() {
             OnKeepAlive(now);
             continue;
         }
-        const auto until = m_ledger.Waiting() ? std::min(ResendDeadline(), m_keepAliveDue) : m_keepAliveDue;
+        auto until = m_ledger.Waiting() ? std::min(ResendDeadline(), m_keepAliveDue) : m_keepAliveDue;
+        if (holdUntil) {
+            until = std::min(until, *holdUntil);
+        }
         m_wake.wait_until(lock, until);
     }
     m_open = false;
@@ -275,18 +287,35 @@ void LinkEngine::ProcessReceived() {
         if (early) {
             --m_bytesBeforeWrite;
         }
-        if (m_framer.Push(m_work[m_workPos++])) {
-            DeliverReply(m_framer.Frame(), early);
+        const size_t at = m_workPos++;
+        if (m_framer.Push(m_work[at])) {
+            while (m_workArrival + 1 < m_workAt.size() && m_workAt[m_workArrival].end <= at) {
+                ++m_workArrival;
+            }
+            const Clock::time_point arrived =
+                m_workArrival < m_workAt.size() ? m_workAt[m_workArrival].at : Clock::now();
+            DeliverReply(m_framer.Frame(), early, arrived);
             return; // the next request goes out before the rest is read
         }
     }
 }
 
-void LinkEngine::DeliverReply(const BSTM& frame, bool arrivedBeforeWrite) {
+void LinkEngine::DeliverReply(const BSTM& frame, bool arrivedBeforeWrite, Clock::time_point arrivedAt) {
     Trace(LinkTraceDir::Read, frame, false);
     const bool waiting = m_ledger.Waiting();
-    const std::vector<ReplyLedger::Outcome> replies = m_ledger.Take(frame, arrivedBeforeWrite);
+    const std::vector<ReplyLedger::Outcome> replies = m_ledger.Take(frame, arrivedBeforeWrite, arrivedAt);
     HandOver(replies, waiting && !m_ledger.Waiting());
+}
+
+void LinkEngine::AnswerWithHeld(std::unique_lock<std::mutex>& lock) {
+    // No other reply came while one could: the reply held as a possible extra is the answer.
+    const std::optional<ReplyLedger::Outcome> answer = m_ledger.Expire();
+    if (!answer) {
+        return;
+    }
+    lock.unlock();
+    HandOver({*answer}, true);
+    lock.lock();
 }
 
 void LinkEngine::HandOver(const std::vector<ReplyLedger::Outcome>& replies, bool answered) {
@@ -346,6 +375,11 @@ void LinkEngine::OnTimeout(std::unique_lock<std::mutex>& lock) {
     // Only a request that is written and not answered is resent or reported. Bytes of a frame
     // begun before the time-out are no reply to what comes next: dropped, so they cannot swallow
     // the start of the reply to the resend.
+    if (m_ledger.HoldUntil()) {
+        // A reply held for a while only is the answer rather than cause for a resend.
+        AnswerWithHeld(lock);
+        return;
+    }
     m_lastActivity = Clock::now();
     m_framer.Reset();
     bool write = false;
@@ -371,6 +405,9 @@ void LinkEngine::OnTimeout(std::unique_lock<std::mutex>& lock) {
         report = true;
     }
     m_ledger.TimedOut();
+    if (write) {
+        m_ledger.Resent(Clock::now());
+    }
     if (!write && !report) {
         return;
     }

@@ -89,7 +89,8 @@ private:
     uint64_t SubmitLocked(BSTM frame, bool append, Clock::time_point now);
     void WriteTransmitBuffer(bool resend);
     void ProcessReceived();
-    void DeliverReply(const BSTM& frame, bool arrivedBeforeWrite);
+    void DeliverReply(const BSTM& frame, bool arrivedBeforeWrite, Clock::time_point arrivedAt);
+    void AnswerWithHeld(std::unique_lock<std::mutex>& lock);
     // Hands these replies to the owner one by one, each once the previous one was handled; when
     // `answered`, the request under way had its answer and the next one goes out.
     void HandOver(const std::vector<ReplyLedger::Outcome>& replies, bool answered);
@@ -136,7 +137,13 @@ private:
     uint64_t m_pendingSequence = 0;
     uint64_t m_lastSequence = 0; // the number given last
     RequestQueue m_queue;
+    // When received bytes arrived: each entry covers the bytes before `end` not covered before.
+    struct Arrival {
+        size_t end = 0;
+        Clock::time_point at;
+    };
     BSTM m_received;
+    std::vector<Arrival> m_receivedAt;
     size_t m_droppedBytes = 0;
     Clock::time_point m_startTime;
     // Start of the current wait for a reply: the last write, time-out or reply. Received bytes
@@ -155,7 +162,9 @@ private:
     uint32_t m_silentWaits = 0;
     ReplyFramer m_framer;
     BSTM m_work;
+    std::vector<Arrival> m_workAt;
     size_t m_workPos = 0;
+    size_t m_workArrival = 0; // the entry of m_workAt that covers m_workPos
 
     bool m_transportOpen = false; // owner's thread (and the destructor)
     std::thread m_thread;

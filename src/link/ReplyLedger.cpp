@@ -1,9 +1,23 @@
 #include "ReplyLedger.h"
 
+#include <algorithm>
+
 namespace {
+
+using namespace std::chrono_literals;
+
+// How many of the latest copy gaps and answer times are kept.
+constexpr size_t kTimesKept = 8;
 
 uint8_t CommandOf(const BSTM& frame) {
     return frame.size() > frame::kCommandOffset ? frame[frame::kCommandOffset] : 0;
+}
+
+template <typename T> void Keep(std::deque<T>& latest, T value, size_t count) {
+    latest.push_back(value);
+    while (latest.size() > count) {
+        latest.pop_front();
+    }
 }
 
 } // namespace
@@ -13,37 +27,56 @@ bool ReplyLedger::CouldAnswer(int request, uint8_t reply) {
            (request == cmd::kReadImageChunk && reply == cmd::kImageChunkReply);
 }
 
-void ReplyLedger::Written(const BSTM& request, uint64_t sequence) {
-    m_waiting = WaitingRequest{CommandOf(request), sequence};
+void ReplyLedger::Written(const BSTM& request, uint64_t sequence, Clock::time_point at) {
+    m_waiting = WaitingRequest{CommandOf(request), sequence, at, at, 1};
     m_held.reset();
-    m_heldPastTimeout = false;
 }
 
-std::vector<ReplyLedger::Outcome> ReplyLedger::Take(const BSTM& reply, bool arrivedBeforeWrite) {
+void ReplyLedger::Resent(Clock::time_point at) {
+    if (m_waiting) {
+        ++m_waiting->writes;
+        m_waiting->lastWriteAt = at;
+    }
+}
+
+std::vector<ReplyLedger::Outcome> ReplyLedger::Take(const BSTM& reply, bool arrivedBeforeWrite,
+                                                    Clock::time_point arrivedAt) {
     if (!m_waiting || arrivedBeforeWrite || !CouldAnswer(m_waiting->code, CommandOf(reply))) {
-        NoteCopy(reply);
+        NoteExtra(reply, arrivedAt);
         return {Outcome{reply}};
     }
+    std::vector<Outcome> out;
     if (m_held) {
-        // The next answer came (for an acknowledge, the same frame again): what was held was the copy it was
-        // taken for.
-        std::vector<Outcome> out{Outcome{*m_held}};
-        m_lastCopySeen = !m_heldPastTimeout;
+        // Another reply that can answer came: the held one was the extra it was taken for.
+        const Held held = std::move(*m_held);
         m_held.reset();
-        out.push_back(Answer(reply));
+        out.push_back(Outcome{held.frame});
+        ConfirmExtra(held);
+    }
+    if (std::optional<Held> hold = HoldFor(reply, arrivedAt)) {
+        m_held = std::move(hold);
         return out;
     }
-    if (ExpectsCopy() && reply == m_lastAnswer) {
-        m_held = reply;
-        m_heldPastTimeout = false;
-        return {};
+    out.push_back(Answer(reply, arrivedAt));
+    return out;
+}
+
+std::optional<ReplyLedger::Clock::time_point> ReplyLedger::HoldUntil() const {
+    return m_held ? m_held->until : std::nullopt;
+}
+
+std::optional<ReplyLedger::Outcome> ReplyLedger::Expire() {
+    if (!m_held || !m_held->until || !m_waiting) {
+        return std::nullopt;
     }
-    return {Answer(reply)};
+    const Held held = std::move(*m_held);
+    m_held.reset();
+    return Answer(held.frame, held.arrivedAt);
 }
 
 void ReplyLedger::TimedOut() {
-    if (m_held) {
-        m_heldPastTimeout = true;
+    if (m_held && !m_held->until) {
+        m_held->pastTimeout = true;
     }
 }
 
@@ -51,22 +84,122 @@ std::optional<ReplyLedger::Outcome> ReplyLedger::GiveUp() {
     if (!m_held || !m_waiting) {
         return std::nullopt;
     }
-    const BSTM held = std::move(*m_held);
+    const Held held = std::move(*m_held);
     m_held.reset();
-    return Answer(held);
+    // The copy that was sure to come did not: the line no longer doubles every reply.
+    m_doubled.clear();
+    return Answer(held.frame, held.arrivedAt);
 }
 
-ReplyLedger::Outcome ReplyLedger::Answer(const BSTM& reply) {
-    Outcome out{reply, m_waiting->code, m_waiting->sequence};
-    m_waiting.reset();
-    m_answeredTwice = m_lastCopySeen;
-    m_lastAnswer = reply;
-    m_lastCopySeen = false;
-    return out;
+bool ReplyLedger::CopiesSure() const {
+    return m_doubled.size() >= kSureRun &&
+           std::all_of(m_doubled.end() - static_cast<std::ptrdiff_t>(kSureRun), m_doubled.end(),
+                       [](bool twice) { return twice; });
 }
 
-void ReplyLedger::NoteCopy(const BSTM& reply) {
-    if (!m_lastAnswer.empty() && reply == m_lastAnswer) {
-        m_lastCopySeen = true;
+bool ReplyLedger::LineDoubles() const {
+    return std::any_of(m_doubled.begin(), m_doubled.end(), [](bool twice) { return twice; }) ||
+           (m_last && m_last->copySeen);
+}
+
+ReplyLedger::Clock::duration ReplyLedger::CopyWindow() const {
+    if (m_copyGaps.empty()) {
+        return kFirstCopyWindow;
     }
+    const Clock::duration widest = *std::max_element(m_copyGaps.begin(), m_copyGaps.end());
+    return std::min<Clock::duration>(widest + std::max<Clock::duration>(widest / 4, 3ms), kLongestWindow);
+}
+
+std::optional<ReplyLedger::Held> ReplyLedger::HoldFor(const BSTM& reply, Clock::time_point arrivedAt) const {
+    if (!m_last) {
+        return std::nullopt;
+    }
+    const bool resendAnswer = m_last->resendAnswersDue > 0 && CouldAnswer(m_last->code, CommandOf(reply));
+    const bool copy = !resendAnswer && !m_last->copySeen && reply == m_last->answer && LineDoubles();
+    if (!resendAnswer && !copy) {
+        return std::nullopt;
+    }
+    const bool sure = copy ? CopiesSure() : m_last->resendAnswersSure;
+    Clock::duration window = resendAnswer ? std::max(CopyWindow(), kResendWindow) : CopyWindow();
+    if (sure) {
+        window *= 2; // a late copy costs a time-out; one taken for an answer costs more
+    }
+    if (arrivedAt - m_last->lastArrival > window) {
+        return std::nullopt; // too long after the last answer to be an extra of it
+    }
+    Held held{reply, arrivedAt, resendAnswer, std::nullopt, false};
+    if (!sure) {
+        // Until no extra can come any more, and this request's own answer would have come.
+        const Clock::time_point ownAnswerDue = m_waiting->writtenAt + UsualTurnaround();
+        held.until =
+            std::min(std::max(m_last->lastArrival + window, ownAnswerDue), arrivedAt + kLongestWindow);
+    }
+    return held;
+}
+
+ReplyLedger::Outcome ReplyLedger::Answer(const BSTM& reply, Clock::time_point arrivedAt) {
+    const WaitingRequest request = *m_waiting;
+    m_waiting.reset();
+    if (request.writes == 1 && arrivedAt >= request.writtenAt) {
+        Keep(m_turnarounds, arrivedAt - request.writtenAt, kTimesKept);
+    }
+    if (m_last) {
+        // Its copy, if any, came before this answer: the processor answers in order.
+        Keep(m_doubled, m_last->copySeen, kHistory);
+    }
+    // An answer that came quicker than this processor answers after the last resend may be that
+    // resend's answer, the first write lost on the way.
+    const bool late = arrivedAt - request.lastWriteAt > std::max(UsualTurnaround(), kFirstCopyWindow);
+    m_last = Answered{request.code, reply, arrivedAt, request.writes - 1, request.writes > 1 && late, false};
+    return Outcome{reply, request.code, request.sequence};
+}
+
+void ReplyLedger::NoteExtra(const BSTM& reply, Clock::time_point arrivedAt) {
+    if (!m_last) {
+        return;
+    }
+    if (m_last->resendAnswersDue > 0 && CouldAnswer(m_last->code, CommandOf(reply))) {
+        --m_last->resendAnswersDue;
+        m_last->lastArrival = arrivedAt;
+        return;
+    }
+    const Clock::duration gap = arrivedAt - m_last->lastArrival;
+    if (!m_last->copySeen && reply == m_last->answer && gap <= kLongestWindow) {
+        m_last->copySeen = true;
+        NoteCopyGap(gap);
+        m_last->lastArrival = arrivedAt;
+    }
+}
+
+void ReplyLedger::ConfirmExtra(const Held& held) {
+    if (held.pastTimeout) {
+        // Held through a time-out: it was this request's answer to an earlier write, and the
+        // copy it was taken for never came. That is no proof of a doubling line.
+        if (m_waiting && m_waiting->writes > 1) {
+            --m_waiting->writes;
+        }
+        m_doubled.clear();
+        return;
+    }
+    if (held.resendAnswer) {
+        --m_last->resendAnswersDue;
+    } else {
+        m_last->copySeen = true;
+        NoteCopyGap(held.arrivedAt - m_last->lastArrival);
+    }
+    m_last->lastArrival = held.arrivedAt;
+}
+
+void ReplyLedger::NoteCopyGap(Clock::duration gap) {
+    Keep(m_copyGaps, std::max<Clock::duration>(gap, Clock::duration::zero()), kTimesKept);
+}
+
+ReplyLedger::Clock::duration ReplyLedger::UsualTurnaround() const {
+    if (m_turnarounds.empty()) {
+        return Clock::duration::zero();
+    }
+    std::vector<Clock::duration> sorted(m_turnarounds.begin(), m_turnarounds.end());
+    const auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2);
+    std::nth_element(sorted.begin(), middle, sorted.end());
+    return 2 * *middle + 2ms;
 }

@@ -2,29 +2,40 @@
 
 #include "model/LCmd.h"
 
+#include <chrono>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <vector>
 
 // Which request a reply answers. The link writes one request at a time and waits for its answer;
-// this decides, for every complete reply, whether it is that answer. A processor may answer a
-// request twice (a resent request whose answer was only late, a line that doubles frames), and
-// the copy names no request: an acknowledge (0x01) looks like the answer to whatever was written
-// next. What can be known decides first:
+// this decides, for every complete reply, whether it is that answer. A processor may send more than
+// one reply to a request: one to each write of it (a resent request whose first answer was only
+// late), and a line may double a frame. Such an extra names no request: an acknowledge (0x01)
+// looks like the answer to whatever was written next. What can be known decides first:
 //  - a reply whose last byte arrived before the request was written cannot answer it;
 //  - a reply of a code the request never gets cannot answer it (see CouldAnswer);
 //  - a reply with nothing outstanding answers nothing.
-// Where that cannot tell, waiting is preferred to moving on early: a reply that is the same frame
-// as the last answer, while that answer's copy is still to come and the answer before it came
-// twice, is held as a presumed copy. The next reply that can answer confirms it (the held one is
-// then handed on as answering nothing); if none comes, the request's time-out and resends run as
-// for a missing answer, and only when the link would give up does the held reply count as the
-// answer after all. A presumption that lasted past a time-out is not taken as proof that the
-// processor answers twice, so a line that doubled one frame costs at most one time-out.
+// A processor answers in order, so the extras of an answer come before the next request's answer,
+// and they follow their original within moments. Where the rules above cannot tell, a reply that
+// could be such an extra of the last answer (an answer to one of its resends, or the same frame
+// again on a line seen doubling replies) is held:
+//  - the next reply that can answer shows it was the extra (it is handed on as answering nothing);
+//  - where the extra is sure to come (a line that doubled every recent answer; the answer to a
+//    resend of a request whose first answer came late, long after that resend), the held reply
+//    waits for that next reply, through the request's time-outs and resends, and only when the
+//    link would give up is it the answer after all;
+//  - otherwise it waits only as long as an extra could still come after the last answer (the
+//    copy gaps seen on this link) and as long as this processor usually takes to answer; then it
+//    is the answer. An answer that is merely the same frame as the last one costs moments, never
+//    a time-out.
 //
-// Plain bookkeeping for the link's worker thread; not thread-safe.
+// Plain bookkeeping for the link's worker thread; not thread-safe. Times are the arrival of a
+// reply's last byte and the write of a request, on one clock.
 class ReplyLedger {
 public:
+    using Clock = std::chrono::steady_clock;
+
     // One reply to hand to the link's owner.
     struct Outcome {
         BSTM frame;
@@ -33,18 +44,35 @@ public:
         uint64_t sequence = 0;
     };
 
+    // How many recent answers tell whether the line doubles replies; how many of the latest must
+    // all have come twice for a copy to be sure.
+    static constexpr size_t kHistory = 16;
+    static constexpr size_t kSureRun = 8;
+    // How long a copy may follow its original before any copy gap was seen, and the least time
+    // the answers to a resend are waited for after the first answer.
+    static constexpr Clock::duration kFirstCopyWindow = std::chrono::milliseconds(20);
+    static constexpr Clock::duration kResendWindow = std::chrono::milliseconds(50);
+    static constexpr Clock::duration kLongestWindow = std::chrono::milliseconds(500);
+
     // Whether a reply of code `reply` can be the answer to a request of code `request`: its
     // acknowledge, an echo or its data under the same code, or an image chunk for its request.
     static bool CouldAnswer(int request, uint8_t reply);
 
     // The request (a whole frame) was written for the first time; it is the one waiting for its
-    // answer from now on. Resends do not come here.
-    void Written(const BSTM& request, uint64_t sequence);
+    // answer from now on.
+    void Written(const BSTM& request, uint64_t sequence, Clock::time_point at);
+    // The waiting request was written once more (a resend): one more answer to it can come.
+    void Resent(Clock::time_point at);
     // One complete reply; `arrivedBeforeWrite`: its last byte was received before the waiting
     // request was written. Returns what to hand over, in order: nothing while the reply is held,
-    // a held copy before the answer that confirms it.
-    std::vector<Outcome> Take(const BSTM& reply, bool arrivedBeforeWrite);
-    // The waiting request's time-out passed while a reply was held: it is resent or waited on.
+    // a held extra before the answer that shows it was one.
+    std::vector<Outcome> Take(const BSTM& reply, bool arrivedBeforeWrite, Clock::time_point arrivedAt);
+    // When a reply held for a while only is the answer; null when none such is held.
+    std::optional<Clock::time_point> HoldUntil() const;
+    // That while is over (or the request's time-out came first): the held reply is the answer.
+    std::optional<Outcome> Expire();
+    // The waiting request's time-out passed while a reply was held until the next one: it is
+    // resent or waited on.
     void TimedOut();
     // The link gives up waiting: a held reply is the answer after all. Null when none is held.
     std::optional<Outcome> GiveUp();
@@ -52,24 +80,53 @@ public:
     // A request is written and not yet answered.
     bool Waiting() const { return m_waiting.has_value(); }
     bool Holding() const { return m_held.has_value(); }
-    // The processor answered the request before the last one twice: a copy of the last answer is
-    // expected.
-    bool ExpectsCopy() const { return m_answeredTwice && !m_lastCopySeen; }
+    // The recent answers all came twice: a copy of each answer is sure to follow it.
+    bool CopiesSure() const;
+    // Some recent answer came twice.
+    bool LineDoubles() const;
+    // How long after the last answer (or its last extra) another extra of it can still come.
+    Clock::duration CopyWindow() const;
 
 private:
     struct WaitingRequest {
         uint8_t code = 0;
         uint64_t sequence = 0;
+        Clock::time_point writtenAt;
+        Clock::time_point lastWriteAt;
+        int writes = 1;
+    };
+    // The request answered last and what may still follow its answer.
+    struct Answered {
+        uint8_t code = 0;
+        BSTM answer;
+        Clock::time_point lastArrival; // of its answer or of the last extra of it
+        int resendAnswersDue = 0;      // one to each write but the answered one
+        // The answer came long after the last write: the processor was late, not the first write
+        // lost, so the answers to the resends are sure to follow.
+        bool resendAnswersSure = false;
+        bool copySeen = false;
+    };
+    struct Held {
+        BSTM frame;
+        Clock::time_point arrivedAt;
+        bool resendAnswer = false; // held as the answer to a resend of the last request, not a copy
+        std::optional<Clock::time_point> until; // null: until the next reply
+        bool pastTimeout = false;
     };
 
-    Outcome Answer(const BSTM& reply);
-    void NoteCopy(const BSTM& reply);
+    std::optional<Held> HoldFor(const BSTM& reply, Clock::time_point arrivedAt) const;
+    Outcome Answer(const BSTM& reply, Clock::time_point arrivedAt);
+    // A reply that answers nothing: an extra of the last answer if it can be one.
+    void NoteExtra(const BSTM& reply, Clock::time_point arrivedAt);
+    // A held reply shown to be an extra by the reply after it.
+    void ConfirmExtra(const Held& held);
+    void NoteCopyGap(Clock::duration gap);
+    Clock::duration UsualTurnaround() const;
 
     std::optional<WaitingRequest> m_waiting;
-    BSTM m_lastAnswer;
-    bool m_lastCopySeen = false;
-    // The answer before the last one came twice.
-    bool m_answeredTwice = false;
-    std::optional<BSTM> m_held;
-    bool m_heldPastTimeout = false;
+    std::optional<Answered> m_last;
+    std::optional<Held> m_held;
+    std::deque<bool> m_doubled;                // the latest answers, newest last: came twice
+    std::deque<Clock::duration> m_copyGaps;    // between an answer and its copy, latest ones
+    std::deque<Clock::duration> m_turnarounds; // from a first write to its answer, latest ones
 };

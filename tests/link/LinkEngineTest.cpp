@@ -5,6 +5,7 @@
 #include "link/LCommProc.h"
 #include "link/LNetProc.h"
 #include "link/LUsbProc.h"
+#include "support/SimReplyFrame.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -146,13 +147,15 @@ TEST(LinkEngine, DoubledReplyNeitherLosesNorSkipsAQueuedRequest) {
 // A processor that has answered twice sends what may be the copy of its last answer after the next
 // request went out: the link holds it and waits, resending as for a missing answer; with no other
 // answer by the time it would give up, the held reply is the answer, and no silence is reported.
-TEST(LinkEngine, PresumedCopyWaitsThroughTheResendsThenAnswers) {
+// A line that doubled one answer: a reply that may be its copy waits moments, not a time-out,
+// and is then the answer; nothing is resent.
+TEST(LinkEngine, AReplyThatMayBeACopyWaitsMomentsThenAnswers) {
     RecordingOwner owner;
     auto transport = std::make_shared<MemoryTransport>();
     LNetProc link(owner, transport, 1);
     owner.Attach(&link);
     link.SetRetries(1);
-    link.SetTimeout(100);
+    link.SetTimeout(3000);
     ASSERT_TRUE(link.Open());
     const BSTM hello = LCmd(1, cmd::kHello).ToBytes();
     const BSTM identity = LCmd(1, cmd::kIdentity).ToBytes();
@@ -169,15 +172,47 @@ TEST(LinkEngine, PresumedCopyWaitsThroughTheResendsThenAnswers) {
     ASSERT_TRUE(transport->WaitForSent(3));
     link.Feed(identityReply); // the second request's answer, or the first one's copy
     ASSERT_TRUE(owner.WaitForReplies(4, 30s));
-    const std::vector<BSTM> sent = transport->Sent();
-    ASSERT_EQ(sent.size(), 4u) << "the held reply was taken before a resend";
-    EXPECT_EQ(sent[3], identity);
+    EXPECT_TRUE(PollUntil([&] { return !link.IsBusy(); })) << "the link still waits";
+    EXPECT_EQ(transport->Sent().size(), 3u) << "resent";
     const auto replies = owner.Replies();
     EXPECT_EQ(replies[1].item.answersSequence, 0u);
     EXPECT_EQ(replies[2].item.answersSequence, 2u);
     EXPECT_EQ(replies[3].item.answersSequence, 3u);
-    EXPECT_GE(Ms(replies[3].at - replies[2].at), 200);
-    EXPECT_TRUE(PollUntil([&] { return !link.IsBusy(); })) << "the link still waits";
+    EXPECT_LT(Ms(replies[3].at - replies[2].at), 1500) << "waited as for a missing answer";
+    EXPECT_TRUE(owner.Events().empty());
+    owner.Attach(nullptr);
+}
+
+// A request answered past its time-out was written twice; the answer to the resend that comes
+// after the next request went out answers nothing, and the next request waits for its own.
+TEST(LinkEngine, TheAnswerToAResendIsNotTheNextRequestsAnswer) {
+    RecordingOwner owner;
+    auto transport = std::make_shared<MemoryTransport>();
+    LNetProc link(owner, transport, 1);
+    owner.Attach(&link);
+    link.SetRetries(2);
+    link.SetTimeout(150);
+    ASSERT_TRUE(link.Open());
+    const BSTM name = LCmd(1, cmd::kPresetName).ToBytes();
+    const BSTM store = CM_MCS_CMD(1, cmd::kStore, 4).ToBytes();
+    const BSTM ack = MakeReplyFrame(1, cmd::kAck, {});
+    ASSERT_TRUE(link.Submit(name, true));
+    ASSERT_TRUE(link.Submit(store, true));
+    ASSERT_TRUE(transport->WaitForSent(2)) << "not resent";
+    std::this_thread::sleep_for(100ms); // the processor is late past the resend too
+    link.Feed(ack);                     // the first write's late answer
+    ASSERT_TRUE(transport->WaitForSent(3));
+    link.Feed(ack); // the resend's answer
+    link.Feed(ack); // the store's own answer
+    ASSERT_TRUE(owner.WaitForReplies(3, 30s));
+    EXPECT_TRUE(PollUntil([&] { return !link.IsBusy(); }));
+    const std::vector<BSTM> sent = transport->Sent();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[2], store);
+    const auto replies = owner.Replies();
+    EXPECT_EQ(replies[0].item.answersSequence, 1u);
+    EXPECT_EQ(replies[1].item.answersSequence, 0u);
+    EXPECT_EQ(replies[2].item.answersSequence, 2u);
     EXPECT_TRUE(owner.Events().empty());
     owner.Attach(nullptr);
 }
