@@ -28,7 +28,7 @@ bool ReplyLedger::CouldAnswer(int request, uint8_t reply) {
 }
 
 void ReplyLedger::Written(const BSTM& request, uint64_t sequence, Clock::time_point at) {
-    m_waiting = WaitingRequest{CommandOf(request), sequence, at, at, 1};
+    m_waiting = WaitingRequest{request, CommandOf(request), sequence, at, at, 1};
     m_held.reset();
 }
 
@@ -52,6 +52,11 @@ std::vector<ReplyLedger::Outcome> ReplyLedger::Take(const BSTM& reply, bool arri
         m_held.reset();
         out.push_back(Outcome{held.frame});
         ConfirmExtra(held);
+    }
+    if (RepeatsDataForAnotherRequest(reply)) {
+        NoteExtra(reply, arrivedAt);
+        out.push_back(Outcome{reply});
+        return out;
     }
     if (std::optional<Held> hold = HoldFor(reply, arrivedAt)) {
         m_held = std::move(hold);
@@ -119,10 +124,14 @@ std::optional<ReplyLedger::Held> ReplyLedger::HoldFor(const BSTM& reply, Clock::
     if (!resendAnswer && !copy) {
         return std::nullopt;
     }
-    const bool sure = copy ? CopiesSure() : m_last->resendAnswersSure;
+    if (copy && CopiesSure()) {
+        // The copy comes, however long after its original (it may wait for this request).
+        return Held{reply, arrivedAt, false, std::nullopt, false};
+    }
+    const bool sure = resendAnswer && m_last->resendAnswersSure;
     Clock::duration window = resendAnswer ? std::max(CopyWindow(), kResendWindow) : CopyWindow();
     if (sure) {
-        window *= 2; // a late copy costs a time-out; one taken for an answer costs more
+        window *= 2; // a late extra costs a time-out; one taken for an answer costs more
     }
     if (arrivedAt - m_last->lastArrival > window) {
         return std::nullopt; // too long after the last answer to be an extra of it
@@ -135,6 +144,11 @@ std::optional<ReplyLedger::Held> ReplyLedger::HoldFor(const BSTM& reply, Clock::
             std::min(std::max(m_last->lastArrival + window, ownAnswerDue), arrivedAt + kLongestWindow);
     }
     return held;
+}
+
+bool ReplyLedger::RepeatsDataForAnotherRequest(const BSTM& reply) const {
+    return m_last && !m_last->copySeen && reply == m_last->answer && m_waiting->frame != m_last->request &&
+           LineDoubles() && !LCmd(reply).GetData().empty();
 }
 
 ReplyLedger::Outcome ReplyLedger::Answer(const BSTM& reply, Clock::time_point arrivedAt) {
@@ -150,7 +164,8 @@ ReplyLedger::Outcome ReplyLedger::Answer(const BSTM& reply, Clock::time_point ar
     // An answer that came quicker than this processor answers after the last resend may be that
     // resend's answer, the first write lost on the way.
     const bool late = arrivedAt - request.lastWriteAt > std::max(UsualTurnaround(), kFirstCopyWindow);
-    m_last = Answered{request.code, reply, arrivedAt, request.writes - 1, request.writes > 1 && late, false};
+    m_last = Answered{
+        request.frame, request.code, reply, arrivedAt, request.writes - 1, request.writes > 1 && late, false};
     return Outcome{reply, request.code, request.sequence};
 }
 

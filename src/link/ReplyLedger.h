@@ -17,14 +17,16 @@
 //  - a reply of a code the request never gets cannot answer it (see CouldAnswer);
 //  - a reply with nothing outstanding answers nothing.
 // A processor answers in order, so the extras of an answer come before the next request's answer,
-// and they follow their original within moments. Where the rules above cannot tell, a reply that
+// and they follow their original within moments. On a line seen doubling replies, a reply that
+// repeats the last answer's data (a chunk, a name) while another request waits is its copy. Where
+// none of this can tell, a reply that
 // could be such an extra of the last answer (an answer to one of its resends, or the same frame
 // again on a line seen doubling replies) is held:
 //  - the next reply that can answer shows it was the extra (it is handed on as answering nothing);
-//  - where the extra is sure to come (a line that doubled every recent answer; the answer to a
-//    resend of a request whose first answer came late, long after that resend), the held reply
-//    waits for that next reply, through the request's time-outs and resends, and only when the
-//    link would give up is it the answer after all;
+//  - where the extra is sure to come (a line that doubled every recent answer, however long the
+//    copy takes; the answer to a resend of a request whose first answer came late, long after
+//    that resend), the held reply waits for that next reply, through the request's time-outs and
+//    resends, and only when the link would give up is it the answer after all;
 //  - otherwise it waits only as long as an extra could still come after the last answer (the
 //    copy gaps seen on this link) and as long as this processor usually takes to answer; then it
 //    is the answer. An answer that is merely the same frame as the last one costs moments, never
@@ -89,6 +91,7 @@ public:
 
 private:
     struct WaitingRequest {
+        BSTM frame;
         uint8_t code = 0;
         uint64_t sequence = 0;
         Clock::time_point writtenAt;
@@ -97,6 +100,7 @@ private:
     };
     // The request answered last and what may still follow its answer.
     struct Answered {
+        BSTM request;
         uint8_t code = 0;
         BSTM answer;
         Clock::time_point lastArrival; // of its answer or of the last extra of it
@@ -115,6 +119,8 @@ private:
     };
 
     std::optional<Held> HoldFor(const BSTM& reply, Clock::time_point arrivedAt) const;
+    // The reply repeats the last answer's data while another request waits: a copy for sure.
+    bool RepeatsDataForAnotherRequest(const BSTM& reply) const;
     Outcome Answer(const BSTM& reply, Clock::time_point arrivedAt);
     // A reply that answers nothing: an extra of the last answer if it can be one.
     void NoteExtra(const BSTM& reply, Clock::time_point arrivedAt);

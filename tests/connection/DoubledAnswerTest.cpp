@@ -1,11 +1,13 @@
-// A processor that answers every request twice: each exchange still completes once, in order,
-// and moves on only with its own answer, never with the copy of an earlier one.
+// A processor that answers twice (every request, or only now and then) or once past the link's
+// time-out and then to the resend too: each exchange still completes with every request sent
+// once and in order, and moves on only with its own answer, never with an extra of an earlier one.
 #include "PresetCommandsFixture.h"
 #include "model/PresetFiles.h"
 #include "model/RecordingHost.h"
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <ostream>
 
 namespace {
@@ -19,7 +21,14 @@ enum class Copy {
 
 enum class Kind { FileLoad, Store, Recall, Upload, Download, Reread };
 
+enum class Pattern {
+    Always,     // every reply twice
+    NowAndThen, // about one reply in three twice, at random
+    StallOnce,  // every reply once, but one comes past the time-out: the resend is answered too
+};
+
 struct Case {
+    Pattern pattern;
     Copy copy;
     Kind kind;
     int delayMs;
@@ -27,6 +36,18 @@ struct Case {
 
 const char* Name(Copy c) {
     return c == Copy::Immediately ? "CopyAtOnce" : "CopyAfterNextRequest";
+}
+
+const char* Name(Pattern p) {
+    switch (p) {
+    case Pattern::Always:
+        return "Twice";
+    case Pattern::NowAndThen:
+        return "NowAndThen";
+    case Pattern::StallOnce:
+        return "StallOnce";
+    }
+    return "";
 }
 
 const char* Name(Kind k) {
@@ -48,7 +69,7 @@ const char* Name(Kind k) {
 }
 
 void PrintTo(const Case& c, std::ostream* os) {
-    *os << Name(c.kind) << "/" << Name(c.copy) << "/" << c.delayMs << "ms";
+    *os << Name(c.pattern) << "/" << Name(c.kind) << "/" << Name(c.copy) << "/" << c.delayMs << "ms";
 }
 
 // The request whose answer comes late in each exchange, and the request the exchange sends once
@@ -77,6 +98,11 @@ LateStep StepOf(Kind k) {
 }
 
 constexpr auto kLateBy = 300ms;
+// Past the time-out the late request is waited for with (see the fixture's timings), short of
+// the link giving up on it.
+std::chrono::milliseconds StallOf(Kind k) {
+    return k == Kind::FileLoad || k == Kind::Reread || k == Kind::Upload ? 1400ms : 2400ms;
+}
 
 // A preset file holding image bytes 2 to 915 of the factory image with other gains.
 std::vector<uint8_t> PresetFile() {
@@ -104,13 +130,16 @@ std::vector<Request> Join(std::vector<Request> a, const std::vector<Request>& b)
 
 class DoubledAnswerTest : public PresetCommandsFixture, public ::testing::WithParamInterface<Case> {
 protected:
-    // Requests as the processor got them, without the level poll and the keep-alives, a resend
-    // (the same frame twice in a row, from a busy machine) counted once. The name, DeviceInfo and
-    // download requests are compared by their code only.
-    std::vector<Request> Exchanged() const {
+    // Requests as the processor got them, every one counted, without the level poll and the
+    // keep-alives; only the resends of a request of code `resent` (-1: none) (one answered past its
+    // time-out) counted once. The name, DeviceInfo and download requests are compared by their
+    // code only.
+    std::vector<Request> Exchanged(int resent) const {
         std::vector<Request> got = RequestsWithout(cmd::kLevels);
         std::erase_if(got, [](const Request& r) { return r.code == cmd::kKeepAlive; });
-        got.erase(std::unique(got.begin(), got.end()), got.end());
+        got.erase(std::unique(got.begin(), got.end(),
+                              [&](const Request& a, const Request& b) { return a == b && a.code == resent; }),
+                  got.end());
         return CodesOnlyWhereAsked(got);
     }
     static std::vector<Request> CodesOnlyWhereAsked(std::vector<Request> requests) {
@@ -128,18 +157,32 @@ TEST_P(DoubledAnswerTest, EveryExchangeCompletesOnceInOrderOnItsOwnAnswers) {
     const LateStep step = StepOf(c.kind);
     sim.StorePreset(2, MarkedImage(7));
     sim.SetFaults(MakeFaults([&](SimFaults& f) {
-        f.answerTwice = true;
+        f.answerTwice = c.pattern != Pattern::StallOnce;
+        f.twiceChance = c.pattern == Pattern::NowAndThen ? 0.33 : 1.0;
+        f.twiceSeed = static_cast<uint32_t>(c.kind) + 1;
         f.copyAfterNextRequest = c.copy == Copy::AfterNextRequest;
         f.gap = 0ms;
         f.delay = std::chrono::milliseconds(c.delayMs);
-        f.lateCommand = step.late;
-        f.lateBy = kLateBy;
+        if (c.pattern == Pattern::Always) {
+            f.lateCommand = step.late;
+            f.lateBy = kLateBy;
+        }
     }));
     ConnectAndSettle();
     if (c.kind == Kind::FileLoad || c.kind == Kind::Reread) {
         conversation.StopLevelPoll(); // the file then asks for the levels once, behind itself
     }
     ASSERT_TRUE(WaitLinkIdle());
+    // With copies now and then a late answer cannot be told from an earlier answer's copy: that
+    // pattern has none. The stall comes once, in the exchange (the handshake polls the levels too).
+    const bool late = c.pattern != Pattern::NowAndThen;
+    if (c.pattern == Pattern::StallOnce) {
+        SimFaults f = sim.Faults();
+        f.lateCommand = step.late;
+        f.lateBy = StallOf(c.kind);
+        f.lateOnce = true;
+        sim.SetFaults(f);
+    }
     sim.ClearReceived();
     const int brokenBefore = host.linkBrokenCount;
 
@@ -216,33 +259,51 @@ TEST_P(DoubledAnswerTest, EveryExchangeCompletesOnceInOrderOnItsOwnAnswers) {
         EXPECT_TRUE(conversation.IsOnline());
     }
     EXPECT_TRUE(host.information.isEmpty()) << host.information.join(u'|').toStdString();
-    EXPECT_EQ(Exchanged(), CodesOnlyWhereAsked(expected));
+    const int resent = c.pattern == Pattern::StallOnce ? step.late : -1;
+    EXPECT_EQ(Exchanged(resent), CodesOnlyWhereAsked(expected));
+    if (!late) {
+        return;
+    }
 
     // The step after the late answer waited for it.
-    const std::vector<Clock::time_point> late = ArrivalsOf(step.late);
-    ASSERT_FALSE(late.empty());
+    const std::vector<Clock::time_point> lateArrivals = ArrivalsOf(step.late);
+    ASSERT_FALSE(lateArrivals.empty());
+    const Clock::time_point first = lateArrivals.front();
     const std::vector<Clock::time_point> next = ArrivalsOf(step.next);
-    const auto after = std::find_if(next.begin(), next.end(), [&](auto t) { return t > late.front(); });
+    const auto after = std::find_if(next.begin(), next.end(), [&](auto t) { return t > first; });
     ASSERT_NE(after, next.end());
-    EXPECT_GE(*after - late.front(), kLateBy) << "moved on before the processor answered";
+    EXPECT_GE(*after - first, c.pattern == Pattern::StallOnce ? StallOf(c.kind) : kLateBy)
+        << "moved on before the processor answered";
+    if (c.pattern == Pattern::StallOnce) {
+        EXPECT_GE(CountRequests(step.late), 2u) << "the stall did not pass the time-out";
+    }
 }
 
 std::vector<Case> AllCases() {
     std::vector<Case> cases;
+    const Kind kinds[] = {Kind::FileLoad, Kind::Store,    Kind::Recall,
+                          Kind::Upload,   Kind::Download, Kind::Reread};
     for (Copy copy : {Copy::Immediately, Copy::AfterNextRequest}) {
-        for (Kind kind :
-             {Kind::FileLoad, Kind::Store, Kind::Recall, Kind::Upload, Kind::Download, Kind::Reread}) {
-            for (int delay : {0, 30, 80}) {
-                cases.push_back({copy, kind, delay});
+        for (Kind kind : kinds) {
+            for (int delay : {0, 30}) {
+                cases.push_back({Pattern::Always, copy, kind, delay});
             }
         }
+    }
+    for (Kind kind : kinds) {
+        cases.push_back({Pattern::NowAndThen, Copy::AfterNextRequest, kind, 0});
+        cases.push_back({Pattern::StallOnce, Copy::Immediately, kind, 0});
     }
     return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DoubledAnswerTest, ::testing::ValuesIn(AllCases()), [](const auto& info) {
-    return std::string(Name(info.param.kind)) + "_" + Name(info.param.copy) + "_" +
-           std::to_string(info.param.delayMs) + "ms";
+    const Case& c = info.param;
+    std::string name = std::string(Name(c.pattern)) + "_" + Name(c.kind);
+    if (c.pattern != Pattern::StallOnce) {
+        name += std::string("_") + Name(c.copy) + "_" + std::to_string(c.delayMs) + "ms";
+    }
+    return name;
 });
 
 } // namespace

@@ -384,11 +384,14 @@ std::vector<SimWrite> SimProcessor::Shape(uint8_t requestCode, const Reply& repl
         m_copyDue.clear();
     }
     const size_t replyStart = writes.size();
-    const bool copyLater = f.answerTwice && f.copyAfterNextRequest;
+    const bool twice =
+        f.answerTwice && (f.twiceChance >= 1.0 ||
+                          std::uniform_real_distribution<double>(0.0, 1.0)(m_twiceRandom) < f.twiceChance);
+    const bool copyLater = twice && f.copyAfterNextRequest;
     if (copyLater) {
         m_copyDue = payload;
     }
-    const int rounds = f.answerTwice && !copyLater ? 2 : 1;
+    const int rounds = twice && !copyLater ? 2 : 1;
     for (int round = 0; round < rounds; ++round) {
         size_t at = 0;
         for (size_t i = 0; i < slices; ++i) {
@@ -404,6 +407,9 @@ std::vector<SimWrite> SimProcessor::Shape(uint8_t requestCode, const Reply& repl
     }
     if (f.lateCommand == requestCode) {
         writes[replyStart].delay += f.lateBy;
+        if (f.lateOnce) {
+            m_faults.lateCommand.reset();
+        }
     }
     for (const BSTM& extra : f.unsolicitedAfter) {
         writes.push_back(SimWrite{f.gap, extra});
@@ -498,6 +504,7 @@ void SimProcessor::SetFaults(const SimFaults& faults) {
     std::lock_guard lock(m_mutex);
     m_faults = faults;
     m_copyDue.clear();
+    m_twiceRandom.seed(faults.twiceSeed);
 }
 
 void SimProcessor::ClearFaults() {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <span>
 #include <string>
 #include <string_view>
@@ -188,6 +189,8 @@ private:
     int m_resets = 0;
     // The copy of the last reply, due ahead of the next one (SimFaults::copyAfterNextRequest).
     BSTM m_copyDue;
+    // Draws which replies go out twice (SimFaults::twiceChance).
+    std::minstd_rand m_twiceRandom;
     // The late lock answer (SimOptions::lateLockAnswer) is still to come in this session.
     bool m_lateLockDue = false;
 };

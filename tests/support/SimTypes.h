@@ -47,9 +47,15 @@ struct SimFaults {
     // With answerTwice: the copy goes out only once the next request has arrived, ahead of that
     // request's reply (a copy the editor can only see after it wrote its next request).
     bool copyAfterNextRequest = false;
-    // The reply to requests of this code waits lateBy longer (before its first write).
+    // With answerTwice: the chance that a reply goes out twice (1: every reply), drawn from a
+    // sequence that twiceSeed starts: copies that come only now and then, the same each run.
+    double twiceChance = 1.0;
+    uint32_t twiceSeed = 1;
+    // The reply to requests of this code waits lateBy longer (before its first write); with
+    // lateOnce only the first such reply, the replies after it waiting behind it.
     std::optional<uint8_t> lateCommand;
     std::chrono::milliseconds lateBy{0};
+    bool lateOnce = false;
     // Data byte 0 of the reply (the chunk or name number it answers) replaced by this value: a
     // reply to another request than the one asked.
     std::optional<uint8_t> replyNumber;

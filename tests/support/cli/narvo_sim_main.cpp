@@ -46,7 +46,12 @@ constexpr std::string_view kUsage =
     "  --answer-twice          write every reply twice, the copy 5 ms after the reply (after\n"
     "                          --delay, which only the first copy waits)\n"
     "  --twice-gap MS          with --answer-twice: the copy this long after the reply instead\n"
+    "  --twice-chance P        with --answer-twice: only this share of the replies (0..1, e.g.\n"
+    "                          0.33) goes out twice, drawn at random\n"
+    "  --twice-seed N          the seed of that draw (default 1): the same replies each run\n"
     "  --late-reply HEX=MS     the reply to requests of this code (hex, e.g. 21) comes MS later\n"
+    "  --late-once HEX=MS      the same for the first such reply only; the replies after it wait\n"
+    "                          behind it (a processor that stalls once)\n"
     "  --late-lock MS          the first lock status reply of each session comes MS late; the\n"
     "                          replies after it wait behind it\n"
     "  --late-lock-aside MS    the same, but the replies after it go out meanwhile\n"
@@ -231,16 +236,31 @@ std::optional<int> ParseArgs(int argc, char** argv, Settings& s) {
                 return Fail("--delay takes milliseconds");
             }
             s.faults.delay = std::chrono::milliseconds(*ms);
-        } else if (arg == "--late-reply") {
+        } else if (arg == "--late-reply" || arg == "--late-once") {
             const size_t eq = value->find('=');
             const auto code =
                 eq == std::string_view::npos ? std::nullopt : ParseHexBytes(value->substr(0, eq));
             const auto ms = code ? ParseInt(value->substr(eq + 1), 0, 600000) : std::nullopt;
             if (!ms || code->size() != 1) {
-                return Fail("--late-reply takes HEX=MS, one code byte in hex");
+                return Fail(std::string(arg) + " takes HEX=MS, one code byte in hex");
             }
             s.faults.lateCommand = static_cast<uint8_t>(code->front());
             s.faults.lateBy = std::chrono::milliseconds(*ms);
+            s.faults.lateOnce = arg == "--late-once";
+        } else if (arg == "--twice-chance") {
+            double chance = -1;
+            const auto [end, ec] = std::from_chars(value->data(), value->data() + value->size(), chance);
+            if (ec != std::errc() || end != value->data() + value->size() ||
+                !(chance >= 0.0 && chance <= 1.0)) {
+                return Fail("--twice-chance takes a share from 0 to 1");
+            }
+            s.faults.twiceChance = chance;
+        } else if (arg == "--twice-seed") {
+            const auto seed = ParseInt(*value, 1, 1 << 30);
+            if (!seed) {
+                return Fail("--twice-seed takes a number from 1");
+            }
+            s.faults.twiceSeed = static_cast<uint32_t>(*seed);
         } else if (arg == "--twice-gap") {
             const auto ms = ParseInt(*value, 0, 600000);
             if (!ms) {
