@@ -112,7 +112,7 @@ ReplyLedger::Clock::duration ReplyLedger::CopyWindow() const {
         return kFirstCopyWindow;
     }
     const Clock::duration widest = *std::max_element(m_copyGaps.begin(), m_copyGaps.end());
-    return std::min<Clock::duration>(widest + std::max<Clock::duration>(widest / 4, 3ms), kLongestWindow);
+    return std::min<Clock::duration>(widest + std::max<Clock::duration>(widest / 2, 5ms), kLongestWindow);
 }
 
 std::optional<ReplyLedger::Held> ReplyLedger::HoldFor(const BSTM& reply, Clock::time_point arrivedAt) const {
@@ -133,17 +133,26 @@ std::optional<ReplyLedger::Held> ReplyLedger::HoldFor(const BSTM& reply, Clock::
     if (sure) {
         window *= 2; // a late extra costs a time-out; one taken for an answer costs more
     }
-    if (arrivedAt - m_last->lastArrival > window) {
+    const Clock::time_point since = ExtraSince(arrivedAt);
+    if (arrivedAt - since > window) {
         return std::nullopt; // too long after the last answer to be an extra of it
     }
     Held held{reply, arrivedAt, resendAnswer, std::nullopt, false};
     if (!sure) {
         // Until no extra can come any more, and this request's own answer would have come.
         const Clock::time_point ownAnswerDue = m_waiting->writtenAt + UsualTurnaround();
-        held.until =
-            std::min(std::max(m_last->lastArrival + window, ownAnswerDue), arrivedAt + kLongestWindow);
+        held.until = std::min(std::max(since + window, ownAnswerDue), arrivedAt + kLongestWindow);
     }
     return held;
+}
+
+ReplyLedger::Clock::time_point ReplyLedger::ExtraSince(Clock::time_point arrivedAt) const {
+    // A processor may hold a copy back until it serves the line again for the next request.
+    Clock::time_point since = m_last->lastArrival;
+    if (m_waiting && m_waiting->writtenAt > since && m_waiting->writtenAt <= arrivedAt) {
+        since = m_waiting->writtenAt;
+    }
+    return since;
 }
 
 bool ReplyLedger::RepeatsDataForAnotherRequest(const BSTM& reply) const {
@@ -178,7 +187,7 @@ void ReplyLedger::NoteExtra(const BSTM& reply, Clock::time_point arrivedAt) {
         m_last->lastArrival = arrivedAt;
         return;
     }
-    const Clock::duration gap = arrivedAt - m_last->lastArrival;
+    const Clock::duration gap = arrivedAt - ExtraSince(arrivedAt);
     if (!m_last->copySeen && reply == m_last->answer && gap <= kLongestWindow) {
         m_last->copySeen = true;
         NoteCopyGap(gap);
@@ -200,7 +209,7 @@ void ReplyLedger::ConfirmExtra(const Held& held) {
         --m_last->resendAnswersDue;
     } else {
         m_last->copySeen = true;
-        NoteCopyGap(held.arrivedAt - m_last->lastArrival);
+        NoteCopyGap(held.arrivedAt - ExtraSince(held.arrivedAt));
     }
     m_last->lastArrival = held.arrivedAt;
 }

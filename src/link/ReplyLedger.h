@@ -86,7 +86,8 @@ public:
     bool CopiesSure() const;
     // Some recent answer came twice.
     bool LineDoubles() const;
-    // How long after the last answer (or its last extra) another extra of it can still come.
+    // How long after the last answer, its last extra or the next write another extra of it can
+    // still come.
     Clock::duration CopyWindow() const;
 
 private:
@@ -119,6 +120,9 @@ private:
     };
 
     std::optional<Held> HoldFor(const BSTM& reply, Clock::time_point arrivedAt) const;
+    // What an extra of the last answer follows within moments: that answer, its last extra, or the
+    // write of the request now waiting, whichever came last before `arrivedAt`.
+    Clock::time_point ExtraSince(Clock::time_point arrivedAt) const;
     // The reply repeats the last answer's data while another request waits: a copy for sure.
     bool RepeatsDataForAnotherRequest(const BSTM& reply) const;
     Outcome Answer(const BSTM& reply, Clock::time_point arrivedAt);
