@@ -1,5 +1,6 @@
 #include "app/DisplayGuard.h"
 
+#include <QByteArray>
 #include <QtGlobal>
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ TEST(DisplayGuardDeathTest, TellsTheDesktopSessionOnlyWhereTheDisplayFailed) {
         SCOPED_TRACE(c.what);
         EXPECT_EXIT(
             {
-                qputenv("DISPLAY", ":4711");
+                qputenv("DISPLAY", QByteArray(":4711"));
                 qunsetenv("WAYLAND_DISPLAY");
                 const DisplayGuard guard;
                 qFatal("%s", c.fatal);
