@@ -61,8 +61,9 @@ TEST_F(SelectorTest, UserPickFromTheListRunsTheHandler) {
 // reached by Tab shows a dotted mark in its text colour just inside the border, gone again when
 // the focus moves on.
 TEST_F(SelectorTest, TheFocusedBoxShowsAMark) {
-    Form()->setStyleSheet(QStringLiteral("QComboBox { background-color: #2d3238; color: #e6e8eb; "
-                                         "border: 1px solid #3b4249; border-radius: 3px; padding: 1px 4px; }"));
+    Form()->setStyleSheet(
+        QStringLiteral("QComboBox { background-color: #2d3238; color: #e6e8eb; "
+                       "border: 1px solid #3b4249; border-radius: 3px; padding: 1px 4px; }"));
     selector->setGeometry(0, 40, 100, 21);
     selector->SetItemIndex(1);
     auto* before = new Selector(Form());
