@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 namespace {
@@ -35,9 +36,10 @@ std::mutex& HeldMutex() {
     return mutex;
 }
 
-// What Qt said of the start: its platform messages held so far (they name the cause: "could not
-// connect to display :1") or, where it said none, the fatal message's first line.
-std::vector<QString> WhatQtSaid(const QString& fatal) {
+// What Qt said of a display that could not be opened: its platform messages held so far (they
+// name the cause: "could not connect to display :1") or, where it said none, the fatal message's
+// first line (the rest is Qt's advice on plugins).
+std::vector<QString> WhatQtSaidOfTheDisplay(const QString& fatal) {
     std::vector<QString> said;
     {
         const std::lock_guard lock(HeldMutex());
@@ -63,15 +65,18 @@ void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text
             std::fprintf(stderr,
                          "narvo-editor: the display could not be opened (DISPLAY=%s, WAYLAND_DISPLAY=%s).\n",
                          display.constData(), wayland.constData());
+            for (const QString& line : WhatQtSaidOfTheDisplay(text)) {
+                std::fprintf(stderr, "Qt said: %s\n", qPrintable(line));
+            }
+            std::fprintf(stderr, "The editor needs a desktop session: start it from one.\n");
         } else {
             std::fprintf(
                 stderr, "narvo-editor: Qt ended the editor as it started (DISPLAY=%s, WAYLAND_DISPLAY=%s).\n",
                 display.constData(), wayland.constData());
+            for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+                std::fprintf(stderr, "Qt said: %s\n", qPrintable(line));
+            }
         }
-        for (const QString& line : WhatQtSaid(text)) {
-            std::fprintf(stderr, "Qt said: %s\n", qPrintable(line));
-        }
-        std::fprintf(stderr, "The editor needs a desktop session: start it from one.\n");
         std::fflush(stderr);
         std::_Exit(1);
     }

@@ -6,8 +6,9 @@
 // NoDisplayMessage(): before the application object exists, the text to print when the session
 // has no display at all (DISPLAY and WAYLAND_DISPLAY empty and no Qt platform chosen), else empty.
 // DisplayGuard: while it lives (around the application object's construction) Qt's messages are
-// held; a fatal one (the display could not be opened) ends the program with the plain text, what
-// Qt said of it, and 1.
+// held; a fatal one ends the program with 1 and a plain text: where the display could not be
+// opened (no platform plugin came up), what Qt said of it and that the editor needs a desktop
+// session; for any other fatal message, Qt's own reason.
 // When the guard ends, the held messages go out as usual.
 const char* NoDisplayMessage();
 

@@ -184,7 +184,7 @@ void Label::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void Label::keyPressEvent(QKeyEvent* event) {
-    switch (m_keyboardReachable ? m_keys.OnPress(*event) : KeyClick::Step::NotTaken) {
+    switch (m_keyboardReachable ? m_keys.OnPress(*event, m_leftDown) : KeyClick::Step::NotTaken) {
     case KeyClick::Step::NotTaken:
         QLabel::keyPressEvent(event);
         return;

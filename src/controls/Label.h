@@ -19,7 +19,8 @@ class QMouseEvent;
 //   coordinates; once a move handler is set, moves arrive also with no button held.
 // A label that stands for a command can be made keyboard-reachable, as a button can: it takes the
 // focus by Tab only, shows a dotted focus mark while it has it, and Space (on release) or Enter
-// runs the click handler. The mouse handlers see no key.
+// runs the click handler, but not while the mouse holds a press on the label. The mouse handlers
+// see no key.
 class Label : public QLabel, public Tagged {
     Q_OBJECT
 

@@ -1,5 +1,7 @@
 #include "controls/Selector.h"
 
+#include <QPainter>
+#include <QPen>
 #include <QWheelEvent>
 
 Selector::Selector(QWidget* parent) : QComboBox(parent) {
@@ -17,6 +19,22 @@ void Selector::SetItems(const QStringList& items) {
     clear();
     addItems(items);
     setCurrentIndex(-1);
+}
+
+void Selector::paintEvent(QPaintEvent* event) {
+    QComboBox::paintEvent(event);
+    if (!hasFocus()) {
+        return;
+    }
+    // The box's own look (a style sheet with a border) draws no focus: the mark of a focused
+    // button, in the box's text colour, inside the border.
+    QPainter painter(this);
+    QPen pen(palette().color(QPalette::Active, foregroundRole()));
+    pen.setStyle(Qt::DotLine);
+    pen.setWidthF(1.0);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5), 2, 2);
 }
 
 void Selector::wheelEvent(QWheelEvent* event) {

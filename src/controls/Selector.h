@@ -11,6 +11,7 @@
 // Only the user's pick (from the list, or with the keys on the closed box) runs the change
 // handler, on every pick, also of the item already shown. SetItemIndex() from code runs nothing.
 // The mouse wheel never changes the item: it passes on to the parent (a scrolling page scrolls).
+// With the keyboard focus it shows the dotted mark of a focused button, just inside its border.
 class Selector : public QComboBox, public Tagged {
     Q_OBJECT
 
@@ -29,6 +30,7 @@ public:
     void SetOnChange(ChangeHandler handler) { m_onChange = std::move(handler); }
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:

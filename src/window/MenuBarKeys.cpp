@@ -5,10 +5,40 @@
 #include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 #include <QTimer>
+
+namespace {
+
+// The application's look lights a title only while its menu is open. With the keyboard on the bar
+// and no menu open - Escape after Alt and a letter or F10, or a title without a menu - the
+// current title is lit the same way, so that the keyboard's place shows.
+class KeyboardTitleStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element == CE_MenuBarItem && item != nullptr && (item->state & State_Selected) &&
+            widget != nullptr && widget->hasFocus()) {
+            QStyleOptionMenuItem lit = *item;
+            lit.state |= State_Sunken;
+            QProxyStyle::drawControl(element, &lit, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
+
+} // namespace
 
 MenuBarKeys::MenuBarKeys(QMenuBar& bar) : QObject(&bar), m_bar(bar) {
     m_bar.installEventFilter(this);
+    auto* style = new KeyboardTitleStyle(QApplication::style()->name());
+    style->setParent(&m_bar);
+    m_bar.setStyle(style);
     // A menu closing may end the bar's turn (a command chosen, Escape twice) or only step to the
     // next title; which one shows once the events of the step have run.
     for (QMenu* menu : m_bar.findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {

@@ -9,7 +9,9 @@ class QWidget;
 // F10 hands the keyboard to the menu bar as desktops do: the first title opens, Left and Right
 // step along every title, those without a menu of their own as well (Enter chooses one of them),
 // and once the bar lets go - Escape, a command chosen, a click elsewhere - the keyboard goes back
-// to the control that had it.
+// to the control that had it. While the keyboard is on the bar, its current title is lit, also
+// with no menu open (Escape in a menu that Alt and a letter opened leaves the keyboard on its
+// title; a second Escape leaves the bar).
 class MenuBarKeys : public QObject {
 public:
     // Lives as long as `bar`, as its child.

@@ -91,6 +91,32 @@ TEST_F(LabelTest, AKeyboardReachableLabelTakesTabAndIsClickedBySpaceOrEnter) {
     EXPECT_EQ(name->grab().toImage(), without);
 }
 
+// While the mouse holds a press on the label, Space and Enter click nothing (as on a button): the
+// press ends in its own click.
+TEST_F(LabelTest, KeysClickNothingWhileTheMouseHoldsAPress) {
+    Show();
+    auto* name = new Label(QStringLiteral("Vox"), Form());
+    name->setGeometry(0, 0, 80, 20);
+    name->SetKeyboardReachable(true);
+    int clicks = 0;
+    name->SetOnClick([&](Label&) { ++clicks; });
+    name->show();
+    name->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return name->hasFocus(); }));
+
+    QTest::mousePress(name, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QTest::keyClick(name, Qt::Key_Return);
+    QTest::keyClick(name, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(name, Qt::Key_Space);
+    EXPECT_EQ(clicks, 0) << "keys while the mouse holds a press";
+    QTest::mouseRelease(name, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_EQ(clicks, 1) << "the mouse press's own click";
+
+    QTest::keyClick(name, Qt::Key_Return);
+    QTest::keyClick(name, Qt::Key_Space);
+    EXPECT_EQ(clicks, 3) << "keys after the release click again";
+}
+
 TEST_F(LabelTest, MoveHandlerSeesMovesWithoutAButtonHeld) {
     auto* label = new Label(Form());
     label->setGeometry(0, 0, 475, 49);

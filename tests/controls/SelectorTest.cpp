@@ -3,6 +3,7 @@
 #include "controls/FormFixture.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -54,6 +55,41 @@ TEST_F(SelectorTest, UserPickFromTheListRunsTheHandler) {
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, item.center());
     EXPECT_EQ(selector->GetItemIndex(), 2);
     EXPECT_EQ(picks, std::vector<int>{2});
+}
+
+// The form's look gives the boxes a border of their own, and such a box draws no focus: a box
+// reached by Tab shows a dotted mark in its text colour just inside the border, gone again when
+// the focus moves on.
+TEST_F(SelectorTest, TheFocusedBoxShowsAMark) {
+    Form()->setStyleSheet(
+        QStringLiteral("QComboBox { background-color: #2d3238; color: #e6e8eb; "
+                       "border: 1px solid #3b4249; border-radius: 3px; padding: 1px 4px; }"));
+    selector->setGeometry(0, 40, 100, 21);
+    selector->SetItemIndex(1);
+    auto* before = new Selector(Form());
+    before->setGeometry(0, 0, 100, 21);
+    before->SetItems({QStringLiteral("a")});
+    Form()->setTabOrder(before, selector);
+    Show();
+    before->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return before->hasFocus(); }));
+    const QImage without = selector->grab().toImage();
+
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), selector);
+    const QImage with = selector->grab().toImage();
+    int changed = 0;
+    int marked = 0;
+    for (int x = 0; x < with.width(); ++x) {
+        changed += with.pixel(x, 2) != without.pixel(x, 2) ? 1 : 0;
+        marked += with.pixelColor(x, 2) == QColor(0xe6e8eb) ? 1 : 0;
+    }
+    EXPECT_GT(changed, 20) << "the mark runs just inside the top border";
+    EXPECT_GT(marked, 20) << "in the box's text colour";
+
+    QTest::keyClick(selector, Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), selector);
+    EXPECT_EQ(selector->grab().toImage(), without);
 }
 
 TEST_F(SelectorTest, WheelChangesNothing) {

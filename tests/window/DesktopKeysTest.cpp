@@ -605,6 +605,52 @@ TEST(DesktopKeys, F10GivesTheBarTheKeyboardAndItComesBackAfterwards) {
     EXPECT_TRUE(backAtStart()) << "after File > Save";
 }
 
+// While the keyboard is on the menu bar, its current title is lit also with no menu open, as it is
+// with its menu open: after Alt alone (the first title), and after Escape in a menu that Alt and a
+// letter opened (the keyboard stays on that title; a second Escape leaves the bar). The offscreen
+// platform takes the keyboard from the window when a menu closes, so the second part runs where a
+// desktop keeps it.
+TEST(DesktopKeys, TheTitleWithTheKeyboardIsLitWithNoMenuOpen) {
+    Editor e;
+    TfmMain& main = *e.main;
+    QMenuBar* bar = main.menuBar();
+    QWidget* start = QApplication::focusWidget();
+    ASSERT_NE(start, nullptr);
+    const QImage idle = bar->grab().toImage();
+    const auto title = [&](QAction* action) {
+        return bar->grab().toImage().copy(bar->actionGeometry(action));
+    };
+
+    QAction* file = main.MenuItem(QStringLiteral("File"));
+    ASSERT_NE(file, nullptr);
+    QTest::keyPress(&main, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(&main, Qt::Key_Alt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->hasFocus() && bar->activeAction() == file; }, 15000));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_NE(title(file), idle.copy(bar->actionGeometry(file))) << "File, after Alt alone";
+    QTest::keyClick(bar, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main.focusWidget() == start && bar->activeAction() == nullptr; },
+                                15000));
+    EXPECT_EQ(bar->grab().toImage(), idle) << "nothing lit once the bar let go";
+
+    if (QGuiApplication::platformName() == QStringLiteral("offscreen")) {
+        return;
+    }
+    QAction* help = main.MenuItem(QStringLiteral("Help"));
+    ASSERT_NE(help, nullptr);
+    QTest::keyClick(&main, Qt::Key_H, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == help->menu(); }, 15000));
+    QTest::keyClick(help->menu(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == nullptr; }, 15000));
+    EXPECT_TRUE(bar->hasFocus());
+    EXPECT_EQ(bar->activeAction(), help);
+    EXPECT_NE(title(help), idle.copy(bar->actionGeometry(help))) << "Help, after one Escape";
+    QTest::keyClick(bar, Qt::Key_Escape);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return main.focusWidget() == start && bar->activeAction() == nullptr; }, 15000))
+        << "a second Escape leaves the bar";
+}
+
 // Sets an environment variable for one test and puts the old value back.
 struct EnvFor {
     EnvFor(const char* name, const QByteArray& value)
