@@ -176,10 +176,16 @@ public:
     size_t DroppedReplyCount() const { return m_droppedReplies; }
 
     // --- what arrives ---
+    // `answers` of a reply the link judged to answer no request.
+    static constexpr int kAnswersNone = -1;
+    // `answers` of a reply handed over directly (a test's, the fuzz target's), which nobody
+    // judged: the exchanges go by its code and number alone.
+    static constexpr int kAnswersNotJudged = -2;
     // One reply frame, as the dispatcher takes it from the open link; `answers` and `sequence`:
-    // the code and the link's number of the request it answers (-1 and 0: none, or not known).
+    // the code and the link's number of the request it answers (kAnswersNone and 0: none;
+    // kAnswersNotJudged and 0: not known).
     void OnDeviceReply(std::span<const uint8_t> frame, int answers, uint64_t sequence) override;
-    void OnDeviceReply(std::span<const uint8_t> frame) { OnDeviceReply(frame, -1, 0); }
+    void OnDeviceReply(std::span<const uint8_t> frame) { OnDeviceReply(frame, kAnswersNotJudged, 0); }
     void OnLinkStatus(const LinkEvent& event) override;
     // The held HID device is gone.
     void HidCtlDeviceUnplug();
@@ -229,8 +235,8 @@ private:
     void RestoreImageBeforeRead();
 
     // Reply handlers.
-    // `answers` and `sequence`: the code and number of the request the reply answers, -1 and 0
-    // when none or not known.
+    // `answers` and `sequence`: the code and number of the request the reply answers, as for
+    // OnDeviceReply.
     void Dispatch(const LCmd& reply, int answers, uint64_t sequence);
     void DropReply(const LCmd& reply);
     void OnAcknowledge();

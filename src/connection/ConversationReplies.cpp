@@ -162,7 +162,9 @@ void Conversation::Dispatch(const LCmd& reply, int answers, uint64_t sequence) {
         break;
     default:
         if (Exchange* exchange = ExchangeFor(reply.GetCommand())) {
-            const ReplyVerdict verdict = exchange->OnReply(reply);
+            const ReplyVerdict verdict = exchange == &m_readChain
+                                             ? m_readChain.OnReply(reply, answers == kAnswersNone)
+                                             : exchange->OnReply(reply);
             m_replyRejected = verdict == ReplyVerdict::Rejected;
             if (verdict == ReplyVerdict::Ignored) {
                 DropReply(reply);

@@ -126,6 +126,32 @@ ReplyVerdict ReadChain::OnReply(const LCmd& reply) {
     }
 }
 
+ReplyVerdict ReadChain::OnReply(const LCmd& reply, bool answersNone) {
+    // The link tells an answer by its code alone: where a stray frame of the awaited code came
+    // first, it is the real answer that the link marks as answering nothing. So the reply the
+    // chain waits for, whole, still moves it on; anything else is left, and never ends the link.
+    if (answersNone && !IsAwaitedAndWhole(reply)) {
+        return ReplyVerdict::Ignored;
+    }
+    return OnReply(reply);
+}
+
+bool ReadChain::IsAwaitedAndWhole(const LCmd& reply) const {
+    if (!KeepsLayout(reply)) {
+        return false;
+    }
+    const std::vector<uint8_t>& data = reply.GetData();
+    switch (reply.GetCommand()) {
+    case cmd::kReadPresetName:
+        return m_awaited.Awaits(reply.GetCommand(), data[0]);
+    case cmd::kImageChunkReply:
+        // More than a chunk's bytes: the model could not take it.
+        return data.size() == kChunkReplyBytes && m_awaited.Awaits(reply.GetCommand(), data[0]);
+    default:
+        return m_awaited.Awaits(reply.GetCommand());
+    }
+}
+
 ReplyVerdict ReadChain::OnLockStatusReply(const LCmd& reply) {
     if (reply.GetData()[kLockStatusByte] != 0) {
         // The user has the word now: the chain waits for the unlock dialog, however long.

@@ -151,4 +151,58 @@ TEST(ReadChainAloneTest, ALockedProcessorStopsTheWatchdogUntilTheUnlockDialogCar
     EXPECT_EQ(host.requests.back(), cmd::kCurrentPreset);
 }
 
+// Frames of the chain's codes that the link judged to answer no request, in the middle of the
+// image read: none ends the link, asks anything or arms the watchdog, whatever it carries; the
+// awaited chunk, even marked so (a stray frame of its code came first and was taken as the
+// answer), still drives the read to its end.
+TEST(ReadChainAloneTest, RepliesThatAnswerNothingNeitherEndNorMoveTheRead) {
+    FakeExchangeHost host;
+    ReadChain chain(host);
+    chain.ReadImage();
+    const auto chunk = [](int number, size_t bytes) {
+        std::vector<uint8_t> data(bytes, 0x11);
+        data[0] = static_cast<uint8_t>(number);
+        return data;
+    };
+    const size_t whole = 1 + LUnitControl::kChunkBytes;
+    for (int n = 0; n < 5; ++n) {
+        ASSERT_EQ(chain.OnReply(LCmd(MakeReplyFrame(1, cmd::kImageChunkReply, chunk(n, whole))), false),
+                  ReplyVerdict::Taken);
+    }
+    const struct {
+        const char* what;
+        uint8_t code;
+        std::vector<uint8_t> data;
+    } rows[] = {
+        {"the awaited chunk, oversized", cmd::kImageChunkReply, chunk(5, whole + 1)},
+        {"the awaited chunk, cut short", cmd::kImageChunkReply, chunk(5, 4)},
+        {"a chunk past the last", cmd::kImageChunkReply, chunk(LUnitControl::kChunkCount, whole)},
+        {"another chunk", cmd::kImageChunkReply, chunk(7, whole)},
+        {"a preset name cut short", cmd::kReadPresetName, {3, 'a'}},
+        {"a preset name past the list", cmd::kReadPresetName, std::vector<uint8_t>(15, 30)},
+        {"a lock status cut short", cmd::kLockStatus, {0, 0}},
+        {"preset flags cut short", cmd::kPresetFlags, {0xFF}},
+        {"an empty preset number", cmd::kCurrentPreset, {}},
+    };
+    const size_t asked = host.requests.size();
+    const int arms = host.arms;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(chain.OnReply(LCmd(MakeReplyFrame(1, row.code, row.data)), true), ReplyVerdict::Ignored);
+        EXPECT_EQ(host.requests.size(), asked);
+        EXPECT_EQ(host.arms, arms);
+        EXPECT_TRUE(chain.IsActive());
+    }
+    ASSERT_EQ(chain.OnReply(LCmd(MakeReplyFrame(1, cmd::kImageChunkReply, chunk(5, whole))), true),
+              ReplyVerdict::Taken);
+    EXPECT_EQ(host.requests.size(), asked + 1);
+    for (int n = 6; n < static_cast<int>(LUnitControl::kChunkCount); ++n) {
+        ASSERT_EQ(chain.OnReply(LCmd(MakeReplyFrame(1, cmd::kImageChunkReply, chunk(n, whole))), false),
+                  ReplyVerdict::Taken);
+    }
+    EXPECT_TRUE(host.imageRead);
+    EXPECT_FALSE(chain.IsActive());
+    EXPECT_FALSE(host.watchdogArmed);
+}
+
 } // namespace

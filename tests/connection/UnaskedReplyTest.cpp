@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <map>
 
+#include <QCoreApplication>
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -226,6 +228,93 @@ TEST_F(UnaskedReplyTest, OneVerdictPerPasswordSent) {
     conversation.OnDeviceReply(Reply(cmd::kPassSubmit, {0, 0}));
     ASSERT_TRUE(WaitNextPoll()); // a second verdict shown later would be shown by now
     EXPECT_EQ(host.unlockResults, std::vector<int>{1});
+}
+
+// Frames of the read's own codes that break their layout, sent by the processor on its own in the
+// middle of the image read: the link says they answer nothing, and the read goes on to the image.
+TEST_F(UnaskedReplyTest, BrokenFramesThatAnswerNothingLeaveTheImageReadRunning) {
+    const UnitImage image = DistinctImage(sim.Image());
+    sim.LoadImage(image);
+    sim.SetFaults(MakeFaults([](SimFaults& f) {
+        f.onlyCommand = cmd::kReadImageChunk;
+        f.times = 2;
+        f.gap = 2ms;
+        f.unsolicitedAfter = {
+            Reply(cmd::kLockStatus, {0, 0}),
+            Reply(cmd::kPresetFlags, {0xFF}),
+            Reply(cmd::kCurrentPreset, {}),
+            Reply(cmd::kReadPresetName, {3, 'a'}),
+            Reply(cmd::kReadPresetName, std::vector<uint8_t>(15, 30)),
+        };
+    }));
+    Connect(Transport::Serial);
+    ASSERT_TRUE(WaitSettled());
+    EXPECT_EQ(host.linkBrokenCount, 0);
+    EXPECT_TRUE(conversation.IsOnline());
+    EXPECT_EQ(host.unitImageShows, 1);
+    EXPECT_EQ(CountRequests(cmd::kReadImageChunk), 19u);
+    EXPECT_GE(conversation.DroppedReplyCount(), 10u);
+    const UnitImage& read = host.model.GetImage();
+    EXPECT_TRUE(std::equal(read.begin() + 2, read.end(), image.begin() + 2));
+}
+
+// While the first chunk's answer is late, chunks the link marks as answering nothing arrive: the
+// awaited one oversized, cut short, one past the last, another one with other bytes. The read
+// waits on for the answer and shows the processor's image.
+TEST_F(UnaskedReplyTest, ChunksThatAnswerNothingLeaveTheReadWaitingForItsAnswer) {
+    const UnitImage image = DistinctImage(sim.Image());
+    sim.LoadImage(image);
+    sim.SetFaults(MakeFaults([](SimFaults& f) {
+        f.onlyCommand = cmd::kReadImageChunk;
+        f.times = 1;
+        f.delay = 300ms;
+    }));
+    Connect(Transport::Serial);
+    ASSERT_TRUE(WaitUntil([this] { return CountRequests(cmd::kReadImageChunk) == 1; }));
+    const auto chunk = [](uint8_t number, size_t bytes) {
+        std::vector<uint8_t> data(bytes, 0xEE);
+        data[0] = number;
+        return data;
+    };
+    const size_t whole = 1 + LUnitControl::kChunkBytes;
+    for (const std::vector<uint8_t>& data :
+         {chunk(0, whole + 1), chunk(0, 9), chunk(LUnitControl::kChunkCount, whole), chunk(1, whole)}) {
+        LinkReply reply;
+        reply.generation = conversation.OpenLink()->Generation();
+        reply.frame = MakeReplyFrame(1, cmd::kImageChunkReply, data);
+        reply.answers = Conversation::kAnswersNone;
+        conversation.PostLinkReply(reply);
+    }
+    QCoreApplication::sendPostedEvents(&conversation);
+    EXPECT_TRUE(conversation.HasLink());
+    EXPECT_EQ(CountRequests(cmd::kReadImageChunk), 1u);
+    ASSERT_TRUE(WaitSettled());
+    EXPECT_EQ(host.linkBrokenCount, 0);
+    EXPECT_EQ(CountRequests(cmd::kReadImageChunk), 19u);
+    const UnitImage& read = host.model.GetImage();
+    EXPECT_TRUE(std::equal(read.begin() + 2, read.end(), image.begin() + 2));
+}
+
+// A stray chunk reaches the link after the next chunk was asked for: the link takes it for that
+// request's answer and marks the real answer as answering nothing. The read still goes on with
+// the real answer, by its number.
+TEST_F(UnaskedReplyTest, TheAwaitedChunkDrivesTheReadAlsoWhenTheLinkTookAStrayOneForIt) {
+    const UnitImage image = DistinctImage(sim.Image());
+    sim.LoadImage(image);
+    std::vector<uint8_t> stray(1 + LUnitControl::kChunkBytes, 0xAB);
+    stray[0] = 9;
+    sim.SetFaults(MakeFaults([&stray](SimFaults& f) {
+        f.onlyCommand = cmd::kReadImageChunk;
+        f.times = 1;
+        f.gap = 30ms; // long enough for the next request to go out first
+        f.unsolicitedAfter = {MakeReplyFrame(1, cmd::kImageChunkReply, stray)};
+    }));
+    Connect(Transport::Serial);
+    ASSERT_TRUE(WaitSettled());
+    EXPECT_EQ(host.linkBrokenCount, 0);
+    EXPECT_EQ(CountRequests(cmd::kReadImageChunk), 19u);
+    const UnitImage& read = host.model.GetImage();
+    EXPECT_TRUE(std::equal(read.begin() + 2, read.end(), image.begin() + 2));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -117,6 +118,41 @@ TEST_F(UpDownTest, HoldingAnArrowRepeats) {
     ASSERT_TRUE(QTest::qWaitFor([&passed] { return passed; }, 10000));
     EXPECT_EQ(calls.size(), afterRelease);
     EXPECT_EQ(upDown->GetPosition(), static_cast<int>(afterRelease));
+}
+
+// A marker timer due after `ms`: due timers fire in the order of their deadlines, so whatever was
+// due before it has run by then, however busy the machine.
+bool WaitMarker(int ms) {
+    bool passed = false;
+    QTimer::singleShot(ms, Qt::PreciseTimer, [&passed] { passed = true; });
+    return QTest::qWaitFor([&passed] { return passed; }, 10000);
+}
+
+TEST_F(UpDownTest, OneClickStepsOnceAndTheRepeatWaitsForItsDelay) {
+    UpDown* upDown = MakeUpDown(0, 100, 50);
+    // Held for less than the first repeat's delay (400 ms): the one step of the press alone.
+    QTest::mousePress(upDown, Qt::LeftButton, Qt::NoModifier, QPoint(9, 4));
+    EXPECT_EQ(calls.size(), 1u);
+    ASSERT_TRUE(WaitMarker(250));
+    EXPECT_EQ(calls.size(), 1u);
+    QTest::mouseRelease(upDown, Qt::LeftButton, Qt::NoModifier, QPoint(9, 4));
+    ASSERT_TRUE(WaitMarker(600));
+    EXPECT_EQ(calls, (std::vector<Changing>{{51, Direction::Up, 50}}));
+    EXPECT_EQ(upDown->GetPosition(), 51);
+}
+
+// Two quick clicks: the second press reaches the widget as a double click. Two steps, no more
+// and no fewer.
+TEST_F(UpDownTest, TwoQuickClicksStepTwice) {
+    UpDown* upDown = MakeUpDown(0, 100, 50);
+    Show();
+    QWindow* window = Form()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const QPoint down = upDown->mapTo(Form(), QPoint(9, 22));
+    QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, down);
+    ASSERT_TRUE(WaitMarker(600));
+    EXPECT_EQ(calls, (std::vector<Changing>{{49, Direction::Down, 50}, {48, Direction::Down, 49}}));
+    EXPECT_EQ(upDown->GetPosition(), 48);
 }
 
 TEST_F(UpDownTest, HorizontalArrowsAndPainting) {

@@ -279,6 +279,127 @@ TEST(ImageRanges, DynamicsFieldsTakeTheRangesOfTheirControls) {
     EXPECT_FALSE(FindOutOfRange(DefaultImage(), 0));
 }
 
+// Ranges written down field by field from the parameter descriptions, offsets counted by hand
+// from the image layout (inputs at 16 and 156, 140 bytes each; outputs from 296, 100 bytes
+// each): the range table holds each field with exactly this range, a value at either end stays
+// as it is, and a value past an end (or a mask bit past the mask) is brought to that end (or
+// dropped) without touching any other byte.
+TEST(ImageRanges, RepresentativeFieldsTakeTheRangesWrittenDownForThem) {
+    struct Written {
+        const char* what;
+        size_t offset;
+        size_t width;
+        unsigned min;
+        unsigned max;
+        bool mask = false;
+    };
+    const Written written[] = {
+        // InA: GEQ from 32, PEQ from 94, filters at 142, gain 148, delay 152, link mask 154.
+        {"InA GEQ band 1 (20 Hz) gain", 32, 2, 0, 240},
+        {"InA PEQ band 1 gain", 94, 2, 0, 240},
+        {"InA PEQ band 1 freq", 96, 2, 0, 300},
+        {"InA PEQ band 1 Q", 98, 1, 0, 100},
+        {"InA PEQ band 1 type", 99, 1, 0, 8},
+        {"InA high-pass freq", 142, 2, 0, 300},
+        {"InA low-pass freq", 144, 2, 0, 300},
+        {"InA high-pass slope", 146, 1, 0, 20},
+        {"InA low-pass slope", 147, 1, 0, 20},
+        {"InA gain", 148, 2, 0, 400},
+        {"InA delay", 152, 2, 0, 65280},
+        {"InA link mask", 154, 2, 0, 0x3, true},
+        // InB: gate hold at 168, GEQ band 31 at 232, PEQ band 8 at 276.
+        {"InB gate hold", 168, 2, 9, 998},
+        {"InB GEQ band 31 (20 kHz) gain", 232, 2, 0, 240},
+        {"InB PEQ band 8 freq", 278, 2, 0, 300},
+        {"InB PEQ band 8 Q", 280, 1, 0, 100},
+        // Out1: routing 304, mixes 306 and 308, filters 310, PEQ band 1 at 316.
+        {"Out1 routing", 304, 2, 0, 0x3, true},
+        {"Out1 mix InA", 306, 2, 0, 280},
+        {"Out1 mix InB", 308, 2, 0, 280},
+        {"Out1 high-pass freq", 310, 2, 0, 300},
+        {"Out1 low-pass slope", 315, 1, 0, 20},
+        {"Out1 PEQ band 1 gain", 316, 2, 0, 240},
+        // Out6: PEQ band 9 at 864, compressor 870, limiter 880, gain 888, delay 892, link 894.
+        {"Out6 PEQ band 9 freq", 866, 2, 0, 300},
+        {"Out6 PEQ band 9 Q", 868, 1, 0, 100},
+        {"Out6 PEQ band 9 type", 869, 1, 0, 8},
+        {"Out6 compressor ratio", 870, 2, 0, 15},
+        {"Out6 compressor threshold", 878, 2, 0, 220},
+        {"Out6 limiter release", 882, 2, 9, 2999},
+        {"Out6 gain", 888, 2, 0, 400},
+        {"Out6 delay", 892, 2, 0, 65280},
+        {"Out6 link mask", 894, 2, 0, 0x3F, true},
+        // The words after the channels.
+        {"input mute mask", 896, 2, 0, 0x3, true},
+        {"output mute mask", 898, 2, 0, 0x3F, true},
+        {"InA band bypass (8 bands)", 900, 2, 0, 0xFF, true},
+        {"Out1 band bypass (9 bands)", 904, 2, 0, 0x1FF, true},
+        {"Out6 band bypass (9 bands)", 914, 2, 0, 0x1FF, true},
+        {"test signal mode (analogue, pink, white, sine)", 916, 2, 0, 3},
+        {"sine step (20 Hz to 20 kHz in thirds of an octave)", 918, 2, 0, 30},
+        {"delay unit (ms, m, ft)", 920, 2, 0, 2},
+        {"input EQ bypass mask", 922, 2, 0, 0x3, true},
+        {"output EQ bypass mask", 924, 2, 0, 0x3F, true},
+        {"GEQ bypass mask", 926, 2, 0, 0x3, true},
+    };
+    const auto fieldAt = [](size_t offset) {
+        return std::find_if(ImageFields().begin(), ImageFields().end(),
+                            [offset](const ImageField& f) { return f.offset == offset; });
+    };
+    const auto valueAt = [](const UnitImage& image, const Written& w) {
+        return FieldAt(image, w.offset, w.width);
+    };
+    const auto set = [](UnitImage& image, const Written& w, unsigned value) {
+        image[w.offset] = static_cast<uint8_t>(value & 0xFF);
+        if (w.width == 2) {
+            image[w.offset + 1] = static_cast<uint8_t>(value >> 8);
+        }
+    };
+    for (const Written& w : written) {
+        SCOPED_TRACE(w.what);
+        const auto it = fieldAt(w.offset);
+        ASSERT_NE(it, ImageFields().end());
+        EXPECT_EQ(it->width, w.width);
+        EXPECT_EQ(it->min, w.min);
+        EXPECT_EQ(it->max, w.max);
+        EXPECT_EQ(it->bits, w.mask);
+
+        // Either end is in range and stays.
+        for (const unsigned end : {w.min, w.max}) {
+            UnitImage image = DefaultImage();
+            set(image, w, end);
+            EXPECT_FALSE(FindOutOfRange(image, 0)) << end;
+            const UnitImage before = image;
+            EXPECT_TRUE(BringIntoRange(std::span(image).subspan(2), 2).empty()) << end;
+            EXPECT_EQ(image, before) << end;
+        }
+        // Past an end: brought to it, or the stray bit dropped; nothing else changes.
+        std::vector<std::pair<unsigned, unsigned>> outside; // value, value in range
+        if (w.mask) {
+            outside.push_back({w.max | (w.max + 1u), w.max});
+        } else {
+            outside.push_back({w.max + 1u, w.max});
+            if (w.min > 0) {
+                outside.push_back({w.min - 1u, w.min});
+            }
+        }
+        for (const auto& [value, inRange] : outside) {
+            UnitImage image = DefaultImage();
+            set(image, w, value);
+            const auto fault = FindOutOfRange(image, 0);
+            ASSERT_TRUE(fault) << value;
+            EXPECT_EQ(fault->offset, w.offset) << value;
+            UnitImage expected = image;
+            set(expected, w, inRange);
+            const std::vector<ImageRangeFault> mended = BringIntoRange(std::span(image).subspan(2), 2);
+            ASSERT_EQ(mended.size(), 1u) << value;
+            EXPECT_EQ(mended[0].value, value);
+            EXPECT_EQ(valueAt(image, w), inRange) << value;
+            EXPECT_EQ(image, expected) << value;
+        }
+    }
+}
+
 // The message's line for a field, and masks keep the bits they may have.
 TEST(PresetFile, MendedValuesKeepWhatTheyCanAndSayWhatTheyWere) {
     RecordingHost host;

@@ -625,6 +625,40 @@ TEST(EditingRoad, WithoutAProcessorTheModelStillChanges) {
     main.SetQuitFlag(1);
 }
 
+// The user mutes Out2 on its own page: the gain page, once opened, shows its twin button down (and
+// drawn so); unmuted there, the channel page shows the button up again.
+TEST(EditingRoad, AMuteOnTheChannelPageShowsOnTheGainPageAndBack) {
+    MainWindowOptions options = OfflineWindowOptions();
+    TfmMain main(options);
+    StopStartTimer(main);
+    main.show();
+    auto* channelPage = main.findChild<BitmapButton*>(QStringLiteral("rzbMenuOut2"));
+    auto* gainPage = main.findChild<BitmapButton*>(QStringLiteral("rzbMenuGain"));
+    auto* mute = main.findChild<BitmapButton*>(QStringLiteral("rzbMuteOut2"));
+    auto* twin = main.findChild<BitmapButton*>(QStringLiteral("rzbMuteBackupOut2"));
+    ASSERT_TRUE(channelPage && gainPage && mute && twin);
+    const auto face = [](BitmapButton* button) { return button->grab().toImage().pixelColor(6, 8); };
+
+    QTest::mouseClick(channelPage, Qt::LeftButton);
+    ASSERT_TRUE(mute->isVisible());
+    QTest::mouseClick(mute, Qt::LeftButton);
+    EXPECT_TRUE(main.UnitControl().IsMuted(3));
+    QTest::mouseClick(gainPage, Qt::LeftButton);
+    ASSERT_TRUE(twin->isVisible());
+    EXPECT_FALSE(mute->isVisible());
+    EXPECT_TRUE(twin->IsDown());
+    EXPECT_EQ(face(twin), twin->GetDownColor());
+    EXPECT_FALSE(main.findChild<BitmapButton*>(QStringLiteral("rzbMuteBackupOut1"))->IsDown());
+
+    QTest::mouseClick(twin, Qt::LeftButton);
+    EXPECT_FALSE(main.UnitControl().IsMuted(3));
+    QTest::mouseClick(channelPage, Qt::LeftButton);
+    ASSERT_TRUE(mute->isVisible());
+    EXPECT_FALSE(mute->IsDown());
+    EXPECT_EQ(face(mute), mute->GetUpColor());
+    main.SetQuitFlag(1);
+}
+
 TEST(EditingRoad, WithoutAProcessorLinkAndCopyChangeTheModelAndTheControlsFollow) {
     MainWindowOptions options = OfflineWindowOptions();
     TfmMain main(options);

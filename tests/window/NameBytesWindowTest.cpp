@@ -223,6 +223,31 @@ TEST(NameBytesWindow, AnUnchangedNameKeepsItsBytesAcrossLanguages) {
     }
 }
 
+// A store puts the stored preset's number and name on the preset bar itself, without a new image
+// view: the name bytes read in the current language's code page, as the image view reads them.
+TEST(NameBytesWindow, AStoredPresetNameShowsOnThePresetBarInTheNamesCodePage) {
+    const std::string gbk = "\xB5\xCD\xD2\xF4"; // 低音
+    const struct {
+        Lang lang;
+        QString shown;
+    } rows[] = {
+        {Lang::Chinese, QStringLiteral("低音")},
+        {Lang::English, QStringLiteral("µÍÒô")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(LangName(row.lang));
+        NamedEditor e(row.lang, "Out", Padded(gbk, layout::kPresetNameBytes, ' '));
+        auto* number = e.main->findChild<Label*>(QStringLiteral("lbPstNum"));
+        auto* name = e.main->findChild<Label*>(QStringLiteral("lbPstName"));
+        ASSERT_NE(number, nullptr);
+        ASSERT_NE(name, nullptr);
+        ASSERT_NE(number->GetCaption(), QStringLiteral("U04")); // the bar showed another preset
+        e.StorePresetNameUnchanged();
+        EXPECT_EQ(number->GetCaption(), QStringLiteral("U04"));
+        EXPECT_EQ(name->GetCaption(), row.shown + QString(10, u' '));
+    }
+}
+
 // The user path: a Chinese name, typed under 中文, confirmed unchanged under English.
 TEST(NameBytesWindow, ANameTypedInChineseSurvivesOkUnderEnglish) {
     NamedEditor e(Lang::Chinese, "Out", "Default Preset");
