@@ -210,6 +210,28 @@ polls_after() { # line count
     (($(tail -n +$(($1 + 1)) "$work/sim.log" 2>/dev/null | awk '$6 == "40"' | wc -l) >= $2))
 }
 
+# Waits until the editor, started with start_editor, has found the processor, read its setting and
+# polled the meters $1 times, doing what a user does when the connect window stays: that window
+# shows "No Device found." (or "Link Broken") where the scan gave up, as it does on a machine so
+# busy that the processor's answer comes after the scan's time-out, and its Start Scan button,
+# which has the keyboard then, starts another scan. Enter goes to that window (and nowhere else)
+# every few seconds while it stays; during a scan its buttons are disabled, and Enter does nothing.
+# Fails once the editor ends, or after three times e2e_wait_seconds without the polls.
+wait_linked() { # polls
+    local deadline=$((SECONDS + 3 * e2e_wait_seconds)) again=$((SECONDS + 3)) connect
+    while (($(awk '$6 == "40"' "$work/sim.log" 2>/dev/null | wc -l) < $1)); do
+        kill -0 "$editor_pid" 2>/dev/null || fail "the editor ended early"
+        ((SECONDS < deadline)) ||
+            fail "no level polls within $((3 * e2e_wait_seconds))s; requests seen: $(awk '{printf "%s ", $6}' "$work/sim.log" 2>/dev/null)"
+        if ((SECONDS >= again)); then
+            connect=$(window_named Connect) || true
+            [ -z "$connect" ] || x key --window "$connect" Return 2>/dev/null || true
+            again=$((SECONDS + 3))
+        fi
+        sleep 0.1
+    done
+}
+
 # ---- the X tools, each with a time limit ----------------------------------------------------------
 
 # Runs an X tool for at most e2e_x_seconds (then it is stopped, and killed 2 s later if it must
