@@ -24,6 +24,31 @@ install(CODE [[
     endif()
 ]])
 
+# The folders the install is about to make: each destination folder and those above it that do not
+# exist yet (under DESTDIR, where one is given). The install's last rule writes them beside the list
+# of installed files, so that a removal takes away the folders too, and only those. Every install
+# rule's destination goes into NARVO_INSTALL_FOLDERS (narvo_install_folder); src/app writes the list
+# the install reads here.
+set_property(GLOBAL PROPERTY NARVO_INSTALL_FOLDERS)
+function(narvo_install_folder folder)
+    set_property(GLOBAL APPEND PROPERTY NARVO_INSTALL_FOLDERS ${folder})
+endfunction()
+install(CODE "set(NARVO_INSTALL_FOLDERS_LIST [[${PROJECT_BINARY_DIR}/narvo-install-folders.txt]])")
+install(CODE [[
+    file(STRINGS "${NARVO_INSTALL_FOLDERS_LIST}" narvo_destinations)
+    set(narvo_new_folders)
+    foreach(d IN LISTS narvo_destinations)
+        if(NOT IS_ABSOLUTE "${d}")
+            set(d "${CMAKE_INSTALL_PREFIX}/${d}")
+        endif()
+        set(d "$ENV{DESTDIR}${d}")
+        while(NOT EXISTS "${d}" AND NOT d STREQUAL "/")
+            list(APPEND narvo_new_folders "${d}")
+            cmake_path(GET d PARENT_PATH d)
+        endwhile()
+    endforeach()
+]])
+
 set(NARVO_APP_ID com.narvo.Editor)
 set(NARVO_TITLE "Narvo DSP Processor Editor")
 set(NARVO_DESKTOP_SOURCE ${PROJECT_SOURCE_DIR}/resources/desktop)
@@ -53,6 +78,7 @@ function(narvo_add_app_icon target)
         list(APPEND pngs ${png})
         set_property(GLOBAL APPEND PROPERTY NARVO_BUILT_FILES ${png})
         install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+        narvo_install_folder(${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
     endforeach()
     qt_add_resources(${target} narvo_app_icon PREFIX /icons BASE ${NARVO_ICON_DIR} FILES ${pngs})
 endfunction()
@@ -67,6 +93,10 @@ install(FILES ${PROJECT_BINARY_DIR}/desktop/${NARVO_APP_ID}.metainfo.xml DESTINA
 install(FILES ${NARVO_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         RENAME ${NARVO_APP_ID}.svg)
 install(FILES ${NARVO_DESKTOP_SOURCE}/70-narvo.rules DESTINATION ${NARVO_UDEV_RULES_DIR})
+foreach(folder applications metainfo icons/hicolor/scalable/apps)
+    narvo_install_folder(${CMAKE_INSTALL_DATADIR}/${folder})
+endforeach()
+narvo_install_folder(${NARVO_UDEV_RULES_DIR})
 
 # The manual page and, where a Debian package keeps them, the copyright and the changelog; the
 # page and the changelog compressed as Debian wants them (gzip -9n: no name or time inside, so the
@@ -90,6 +120,8 @@ set_property(GLOBAL APPEND PROPERTY NARVO_BUILT_FILES ${NARVO_DOC_FILES})
 install(FILES ${NARVO_DOC_DIR}/narvo-editor.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${NARVO_DOC_SOURCE}/copyright ${NARVO_DOC_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/narvo-editor)
+narvo_install_folder(${CMAKE_INSTALL_MANDIR}/man1)
+narvo_install_folder(${CMAKE_INSTALL_DATADIR}/doc/narvo-editor)
 
 # Every install (cmake --install, and cpack's own) ends by writing the list of what it installed
 # into the build folder. After `sudo cmake --install build` that list belongs to root, and the

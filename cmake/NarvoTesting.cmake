@@ -34,11 +34,20 @@ function(narvo_add_test name)
     # faster, and they are more than half of a build. The code under test keeps the build's own
     # level.
     target_compile_options(${name} PRIVATE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-O1>)
-    # A list value would be split into separate properties on its way through; escape it.
-    string(REPLACE ";" "\\;" labels "${T_LABELS}")
     # Listing the tests starts the binary too, at test time: as slow as a test on a busy machine.
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT ${NARVO_TEST_TIMEOUT}
-                         PROPERTIES LABELS "${labels}" TIMEOUT ${NARVO_TEST_TIMEOUT})
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT ${NARVO_TEST_TIMEOUT} TEST_LIST ${name}_TESTS
+                         PROPERTIES TIMEOUT ${NARVO_TEST_TIMEOUT})
+    # The labels, every one of them: a list handed through the discovery's PROPERTIES arrives split
+    # into separate properties, leaving each test only the first label. A file CTest reads after the
+    # discovered tests' own gives them to every test the discovery listed.
+    if(T_LABELS)
+        set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+        file(WRITE ${labels_file}
+             "if(${name}_TESTS)\n"
+             "  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${T_LABELS}\")\n"
+             "endif()\n")
+        set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_file})
+    endif()
 endfunction()
 
 # narvo_add_e2e_test(NAME SCRIPT [SAMPLE_IMAGE] [WORKDIR dir] [TIMEOUT seconds])

@@ -56,7 +56,7 @@ configure() {
     # never writes them, and the next install replaces them.
     if ((EUID != 0)) && [ -e "$dir" ]; then
         local foreign
-        foreign=$(find "$dir" \( -path "$dir/install_manifest*.txt" -o -path "$dir/installed-files.txt" \) -prune \
+        foreign=$(find "$dir" \( -path "$dir/install_manifest*.txt" -o -path "$dir/installed-*.txt" \) -prune \
             -o \( ! -readable -o ! -writable \) -print -quit 2>&1) || true
         if [ -n "$foreign" ]; then
             echo "$dir holds files that are not yours (an earlier run as root?), such as" >&2

@@ -48,11 +48,7 @@ above() {
 start_sim --preset-name "2=Matinee"
 start_desktop --wm "" "${kScreenWidth}x${kScreenHeight}"
 start_editor editor.log
-polled() { (($(awk '$6 == "40"' "$work/sim.log" 2>/dev/null | wc -l) >= kPolls)); }
-if ! wait_for $kWaitSeconds polled; then
-    kill -0 "$editor_pid" 2>/dev/null || fail "the editor ended early"
-    fail "no level polls within ${kWaitSeconds}s"
-fi
+wait_linked $kPolls
 wait_for $kWaitSeconds has_window "$kTitle" || fail "no main window titled \"$kTitle\""
 main=$(window_named "$kTitle")
 shot shown

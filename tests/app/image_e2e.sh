@@ -64,11 +64,7 @@ start_display
 start_editor
 
 # The level poll starts once the whole image has been read and shown.
-polled() { (($(awk '$6 == "40"' "$work/sim.log" 2>/dev/null | wc -l) >= kPolls)); }
-if ! wait_for $kWaitSeconds polled; then
-    kill -0 "$editor_pid" 2>/dev/null || fail "the editor ended early"
-    fail "no level polls within ${kWaitSeconds}s"
-fi
+wait_linked $kPolls
 
 wait_for $kWaitSeconds has_main_window || fail "no main window titled \"$kTitle\""
 eval "$(x getwindowgeometry --shell "$(main_window)")" # X Y WIDTH HEIGHT

@@ -6,7 +6,8 @@
 # icons have their sizes, the manual page renders and tells the options and the environment. It
 # holds whoever installed from the build before (`sudo cmake --install` leaves a list of root's in
 # the build folder), and leaves the build's own install list alone. An install from a build that
-# lacks a built file puts nothing in place; building the editor alone makes every such file.
+# lacks a built file puts nothing in place; building the editor alone makes every such file. The
+# README's removal, from the lists the install leaves, takes away every file and folder it made.
 #   usage: install_check.sh BUILD_DIR VERSION
 set -euo pipefail
 build=$1
@@ -15,7 +16,10 @@ prefix=$(mktemp -d /tmp/narvo-install.XXXXXX)
 # An install of the one component writes its own list (install_manifest_Unspecified.txt), not the
 # one of the user's last real install.
 manifest=$build/install_manifest_Unspecified.txt
-trap 'rm -rf "$prefix" "$prefix".*; rm -f "$manifest"' EXIT
+# Its lists of installed files and made folders too.
+files_list=$build/installed-files_Unspecified.txt
+folders_list=$build/installed-folders_Unspecified.txt
+trap 'rm -rf "$prefix" "$prefix".*; rm -f "$manifest" "$files_list" "$folders_list"' EXIT
 readonly id=com.narvo.Editor
 sizes=(16 24 32 48 64 128 256)
 
@@ -109,7 +113,8 @@ else
     text=$(zcat "$page")
     echo "note: man is not installed; the manual page was not rendered"
 fi
-for word in NAME SYNOPSIS --help --version NARVO_SERIAL_PORTS NARVO_NETWORK FILES 70-narvo.rules "$version"; do
+for word in NAME SYNOPSIS --help --version NARVO_SERIAL_PORTS NARVO_NETWORK FILES 70-narvo.rules "$version" \
+    /usr/lib/udev/rules.d /usr/local/lib/udev/rules.d; do
     grep -qF -- "$word" <<<"$text" || fail "the manual page does not mention $word"
 done
 
@@ -128,4 +133,30 @@ if command -v dpkg-parsechangelog >/dev/null; then
     rm -f "$prefix.changelog"
 fi
 
-echo "install: $(wc -l <<<"$got") files in their places, the desktop entry and the metadata valid"
+# The README's removal takes away everything the install made, its folders too, and nothing that
+# was there before: here one of the install's folders is there already, holding a file of another
+# program's, and every other folder below the prefix is the install's own. Installed twice, as an
+# update is: the second install makes no folder, and still the removal takes those of the first.
+root=$prefix.removal
+mkdir -p "$root/usr/local/share/applications"
+echo other >"$root/usr/local/share/applications/other.desktop"
+before=$(cd "$root" && find . | sort)
+for round in 1 2; do
+    cmake --install "$build" --prefix "$root/usr/local" --component Unspecified >"$prefix.log" 2>&1 ||
+        { cat "$prefix.log"; fail "install $round into $root/usr/local failed"; }
+done
+rm -f "$prefix.log"
+[ -s "$files_list" ] && [ -s "$folders_list" ] || fail "the install left no list of its files and folders"
+[ "$(wc -l <"$files_list")" = "${#expected[@]}" ] || fail "the list of installed files is not the ${#expected[@]} files: $(cat "$files_list")"
+while read -r d; do
+    [ -d "$d" ] || fail "the folder list names $d, which is not a folder"
+    [[ "$d" == "$root/usr/local/"* && "$d" != "$root/usr/local/share/applications" && "$d" != "$root/usr/local/share" ]] ||
+        fail "the folder list names $d, which was there before the install"
+done <"$folders_list"
+xargs -d '\n' rm -f <"$files_list"
+xargs -r -d '\n' rmdir --ignore-fail-on-non-empty <"$folders_list" || fail "rmdir of the listed folders failed"
+after=$(cd "$root" && find . | sort)
+[ "$after" = "$before" ] || fail "the removal left what the install made (< left, > before the install):
+$(diff <(echo "$after") <(echo "$before") || true)"
+
+echo "install: $(wc -l <<<"$got") files in their places, the desktop entry and the metadata valid; removed again"

@@ -66,11 +66,7 @@ payloads_after() {
 start_sim
 start_desktop --wm
 start_editor
-polled() { (($(awk '$6 == "40"' "$work/sim.log" 2>/dev/null | wc -l) >= kPolls)); }
-if ! wait_for $kWaitSeconds polled; then
-    kill -0 "$editor_pid" 2>/dev/null || fail "the editor ended early"
-    fail "no level polls within ${kWaitSeconds}s"
-fi
+wait_linked $kPolls
 wait_for $kWaitSeconds has_main_window || fail "no main window titled \"$kTitle\""
 main=$(main_window)
 keys_to "$main" "the main window"

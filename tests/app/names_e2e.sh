@@ -34,8 +34,7 @@ start_display
 start_editor
 
 # The level poll starts once the whole image has been read and shown.
-polled() { (($(awk '$6 == "40"' "$work/sim.log" 2>/dev/null | wc -l) >= 3)); }
-wait_for $kWaitSeconds polled || fail "no level polls within ${kWaitSeconds}s"
+wait_linked 3
 
 wait_for $kWaitSeconds has_main_window || fail "no main window titled \"$kTitle\""
 eval "$(x getwindowgeometry --shell "$(main_window)")" # X Y WIDTH HEIGHT

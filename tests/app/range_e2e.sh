@@ -41,9 +41,7 @@ start_display
 
 start_editor
 
-polls() { awk '$6 == "40"' "$work/sim.log" 2>/dev/null | wc -l; }
-polled() { (($(polls) >= 3)); }
-wait_for $kWaitSeconds polled || fail "no level polls within ${kWaitSeconds}s"
+wait_linked 3
 
 wait_for $kWaitSeconds has_main_window || fail "no main window titled \"$kTitle\""
 eval "$(x getwindowgeometry --shell "$(main_window)")" # X Y WIDTH HEIGHT

@@ -13,11 +13,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <linux/capability.h>
 #include <set>
 #include <string>
 #include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <utility>
@@ -485,18 +487,51 @@ TEST_F(SettingsFilesTest, NoNewFileBesideTheTargetLeavesItUntouched) {
     EXPECT_EQ(Names(), std::set<std::string>{"setup.prs"});
 }
 
-// The same with a folder that really takes no new file. Root may write into any folder, so this
-// holds for an ordinary user (root's own save there simply succeeds).
-TEST_F(SettingsFilesTest, WritableFileInAReadOnlyFolderIsRefusedAndLeftAsItIs) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root writes into a read-only folder; run as an ordinary user";
+// While it lives, this thread writes only where the mode bits let it: root (also root of a user
+// namespace, as the test command runs) gives up its right to write anywhere (CAP_DAC_OVERRIDE, and
+// CAP_DAC_READ_SEARCH with it) and meets a read-only folder as an ordinary user does, who has no
+// such right to give up. Only the thread's effective rights change, and they come back at the end.
+class OnlyTheModeBits {
+public:
+    OnlyTheModeBits() {
+        if (::syscall(SYS_capget, &m_header, m_saved) != 0) {
+            return;
+        }
+        __user_cap_data_struct lowered[2] = {m_saved[0], m_saved[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        m_held = ::syscall(SYS_capset, &m_header, lowered) == 0;
     }
+    ~OnlyTheModeBits() {
+        if (m_held) {
+            ::syscall(SYS_capset, &m_header, m_saved);
+        }
+    }
+    OnlyTheModeBits(const OnlyTheModeBits&) = delete;
+    OnlyTheModeBits& operator=(const OnlyTheModeBits&) = delete;
+    bool Held() const { return m_held; }
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_held = false;
+};
+
+// The same with a folder that really takes no new file, for root too.
+TEST_F(SettingsFilesTest, WritableFileInAReadOnlyFolderIsRefusedAndLeftAsItIs) {
     const std::string path = PathOf("setup.prs");
     const Bytes old(14, 'o');
     Put(path, old);
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
     ASSERT_EQ(::chmod(m_folder.c_str(), 0555), 0);
-    const SaveResult result = WritePresetFile(m_disk, m_model, path);
+    SaveResult result;
+    {
+        const OnlyTheModeBits modeBits;
+        if (!modeBits.Held()) {
+            ::chmod(m_folder.c_str(), 0700);
+            GTEST_SKIP() << "this thread's capabilities cannot be lowered here (capget/capset refused)";
+        }
+        result = WritePresetFile(m_disk, m_model, path);
+    }
     ::chmod(m_folder.c_str(), 0700);
     EXPECT_EQ(result.status, SaveStatus::CreateFailed);
     EXPECT_EQ(result.error, EACCES);

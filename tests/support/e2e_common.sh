@@ -31,8 +31,9 @@ PATH=$PATH:/usr/sbin:/sbin
 
 # Root makes the namespaces directly, another user inside a user namespace of their own (where they
 # are root of nothing but their own namespaces). Besides the network, the mounts are the test's
-# own: a private /tmp/.X11-unix keeps its displays and every other apart, so no X client of the
-# test can reach a display of the machine or of another test, and no test touches their sockets.
+# own: a private /tmp with its own /tmp/.X11-unix (see e2e_private_tmp) keeps its displays and every
+# other apart, so no X client of the test can reach a display of the machine or of another test,
+# and no test touches their sockets or makes anything in the machine's /tmp.
 # Where it can, the test runs as the first process of a process namespace of its own too: however
 # it ends, even killed outright at its time limit, everything it started ends with it.
 e2e_unshare=()
@@ -153,10 +154,41 @@ e2e_inside() {
     e2e_traps
     ip link set lo up
     ip addr add "$kE2eAddress/32" dev lo
-    mkdir -p /tmp/.X11-unix
-    mount -t tmpfs -o mode=1777,size=1m narvo-e2e-x11 /tmp/.X11-unix ||
-        fail "cannot mount a private /tmp/.X11-unix in the test's namespace"
+    e2e_private_tmp || fail "cannot mount a private /tmp with its own /tmp/.X11-unix in the test's namespace"
     rm -f "$work/x-silent.log"
+}
+
+# A /tmp of the test's own (a tmpfs in its mount namespace) holding an empty .X11-unix: nothing is
+# made in the machine's /tmp, and no socket of a display of the machine's is seen. What the test
+# uses from the machine's /tmp (its work folder, the programs, the script, a folder on PATH) is bound
+# back in at its place, reached through a descriptor of the machine's /tmp opened before the mount
+# covered it (mount -c: a canonical name would lead to the new /tmp).
+e2e_private_tmp() {
+    local paths=("$work" "$editor" "$sim" "${sample:-}" "$(dirname "$0")" "$PWD") keep=() p top dir
+    IFS=: read -ra dir <<<"$PATH"
+    paths+=("${dir[@]}")
+    for p in "${paths[@]}"; do
+        [ -n "$p" ] || continue
+        p=$(realpath -m "$p")
+        [[ "$p" == /tmp/?* ]] || continue
+        top=${p#/tmp/}
+        top=${top%%/*}
+        [[ " ${keep[*]} " == *" $top "* ]] || keep+=("$top")
+    done
+    local host
+    exec {host}</tmp || return 1
+    mount -t tmpfs -o mode=1777 narvo-e2e-tmp /tmp || return 1
+    for top in "${keep[@]}"; do
+        p=/proc/$$/fd/$host/$top
+        if [ -d "$p" ]; then
+            mkdir "/tmp/$top"
+        else
+            : >"/tmp/$top"
+        fi
+        mount -c --bind "$p" "/tmp/$top" || return 1
+    done
+    exec {host}<&-
+    mkdir -m 1777 /tmp/.X11-unix
 }
 
 # Waits up to $1 seconds (of the clock: a slow try counts) for the command after it to succeed;
@@ -176,6 +208,28 @@ wait_for() {
 # the editor sent before that mark, or as it was taken, has arrived.
 polls_after() { # line count
     (($(tail -n +$(($1 + 1)) "$work/sim.log" 2>/dev/null | awk '$6 == "40"' | wc -l) >= $2))
+}
+
+# Waits until the editor, started with start_editor, has found the processor, read its setting and
+# polled the meters $1 times, doing what a user does when the connect window stays: that window
+# shows "No Device found." (or "Link Broken") where the scan gave up, as it does on a machine so
+# busy that the processor's answer comes after the scan's time-out, and its Start Scan button,
+# which has the keyboard then, starts another scan. Enter goes to that window (and nowhere else)
+# every few seconds while it stays; during a scan its buttons are disabled, and Enter does nothing.
+# Fails once the editor ends, or after three times e2e_wait_seconds without the polls.
+wait_linked() { # polls
+    local deadline=$((SECONDS + 3 * e2e_wait_seconds)) again=$((SECONDS + 3)) connect
+    while (($(awk '$6 == "40"' "$work/sim.log" 2>/dev/null | wc -l) < $1)); do
+        kill -0 "$editor_pid" 2>/dev/null || fail "the editor ended early"
+        ((SECONDS < deadline)) ||
+            fail "no level polls within $((3 * e2e_wait_seconds))s; requests seen: $(awk '{printf "%s ", $6}' "$work/sim.log" 2>/dev/null)"
+        if ((SECONDS >= again)); then
+            connect=$(window_named Connect) || true
+            [ -z "$connect" ] || x key --window "$connect" Return 2>/dev/null || true
+            again=$((SECONDS + 3))
+        fi
+        sleep 0.1
+    done
 }
 
 # ---- the X tools, each with a time limit ----------------------------------------------------------

@@ -163,8 +163,7 @@ struct LinkedEditor {
         main->show();
         EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
         EXPECT_TRUE(pty.Start());
-        main->GetConversation().SetComPortName(pty.SlavePath());
-        main->GetConversation().ConnectSerial();
+        ConnectToSimulatedProcessor(*main, pty.SlavePath());
         EXPECT_TRUE(QTest::qWaitFor([&] { return main->GetConversation().IsLevelPollRunning(); }, 20000));
     }
     ~LinkedEditor() { main->SetQuitFlag(1); }

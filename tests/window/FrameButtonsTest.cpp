@@ -254,9 +254,8 @@ TEST(FrameButtons, OnlineTheLinkButtonDisconnects) {
         SimProcessor sim;
         SimPtyRunner pty{sim};
         ASSERT_TRUE(pty.Start());
+        ConnectToSimulatedProcessor(*e.main, pty.SlavePath());
         Conversation& conversation = e.main->GetConversation();
-        conversation.SetComPortName(pty.SlavePath());
-        conversation.ConnectSerial();
         ASSERT_TRUE(WaitUntil([&] { return conversation.IsOnline() && conversation.IsLevelPollRunning(); }));
         auto* link = e.Find<BitmapButton>(QStringLiteral("rzbMenuLink"));
         EXPECT_EQ(link->GetCaption(), QStringLiteral("OnLine"));

@@ -242,8 +242,7 @@ struct LinkedEditor : Editor {
         if (!pty.Start()) {
             return false;
         }
-        main->GetConversation().SetComPortName(pty.SlavePath());
-        main->GetConversation().ConnectSerial();
+        ConnectToSimulatedProcessor(*main, pty.SlavePath());
         return WaitUntil([&] { return main->IsLinkUp(); }, kConnectBudgetMs);
     }
     // The user's commands reach the processor once its image is read.
@@ -543,8 +542,7 @@ struct FormLinkedEditor {
         if (!pty.Start()) {
             return false;
         }
-        main->GetConversation().SetComPortName(pty.SlavePath());
-        main->GetConversation().ConnectSerial();
+        ConnectToSimulatedProcessor(*main, pty.SlavePath());
         // The meter poll starts once the whole image has been read.
         return WaitUntil([&] { return main->GetConversation().IsLevelPollRunning(); }, kConnectBudgetMs);
     }

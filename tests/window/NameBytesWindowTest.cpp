@@ -67,8 +67,7 @@ struct NamedEditor {
         main->show();
         Select(arrival);
         EXPECT_TRUE(pty.Start());
-        main->GetConversation().SetComPortName(pty.SlavePath());
-        main->GetConversation().ConnectSerial();
+        ConnectToSimulatedProcessor(*main, pty.SlavePath());
         EXPECT_TRUE(QTest::qWaitFor([&] { return main->GetConversation().IsLevelPollRunning(); }, 15000));
     }
     ~NamedEditor() {

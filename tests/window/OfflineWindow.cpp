@@ -1,6 +1,7 @@
 #include "OfflineWindow.h"
 
 #include "app/EditorStart.h"
+#include "connection/Conversation.h"
 #include "controls/Controls.h"
 #include "form/MainForm.h"
 #include "platform/HidBackend.h"
@@ -41,4 +42,17 @@ std::unique_ptr<TfmMain> MakeOfflineWindow() {
     StopStartTimer(*main);
     CreateAppWindows(*main);
     return main;
+}
+
+void ConnectToSimulatedProcessor(TfmMain& main, const std::string& port) {
+    ConversationTimings timings;
+    timings.helloSerialMs = 30000;
+    timings.identityMs = 30000;
+    timings.onlineOtherMs = 30000;
+    timings.exchangeMs = 30000;
+    timings.rereadMs = 30000;
+    Conversation& conversation = main.GetConversation();
+    conversation.SetTimings(timings);
+    conversation.SetComPortName(port);
+    conversation.ConnectSerial();
 }

@@ -4,6 +4,7 @@
 #include "window/TfmMain.h"
 
 #include <memory>
+#include <string>
 
 // Options for a test machine: no USB device, the network candidate on a loopback port nobody
 // listens on, the real file system and code pages, the whole form.
@@ -14,3 +15,10 @@ void StopStartTimer(TfmMain& main);
 
 // The main window from those options with the timer stopped and every dialog created; not shown.
 std::unique_ptr<TfmMain> MakeOfflineWindow();
+
+// Connects the window to a simulated processor on the serial port `port` (a pseudo-terminal). The
+// processor's time-outs get room for a machine with every core busy: the simulated processor's
+// thread and the link's may wait their turn far longer than a real processor takes to answer (the
+// 100 ms of the serial hello), and a time-out would end the connection the test waits for. Nothing
+// waits for these time-outs: a processor that answers is heard as soon as it answers.
+void ConnectToSimulatedProcessor(TfmMain& main, const std::string& port);

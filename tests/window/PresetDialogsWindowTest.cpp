@@ -44,9 +44,8 @@ TEST(PresetDialogsWindow, StoreButtonToNameBoxToFrames) {
     sim.SetPresetName(4, "Choir");
     SimPtyRunner pty{sim};
     ASSERT_TRUE(pty.Start());
+    ConnectToSimulatedProcessor(*main, pty.SlavePath());
     Conversation& conversation = main->GetConversation();
-    conversation.SetComPortName(pty.SlavePath());
-    conversation.ConnectSerial();
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return conversation.IsOnline() && conversation.IsLevelPollRunning(); }, 30000));
     AppWindows& w = main->Windows();
