@@ -7,7 +7,9 @@
 #include "platform/PosixFileDevice.h"
 #include "window/AppWindows.h"
 
+#include <QApplication>
 #include <QScrollArea>
+#include <QTest>
 
 namespace {
 
@@ -41,4 +43,20 @@ std::unique_ptr<TfmMain> MakeOfflineWindow() {
     StopStartTimer(*main);
     CreateAppWindows(*main);
     return main;
+}
+
+void OfflineWindowAtLink::SetUp() {
+    main = MakeOfflineWindow();
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    link = main->findChild<BitmapButton*>(QStringLiteral("rzbMenuLink"));
+    ASSERT_NE(link, nullptr);
+    link->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), link);
+}
+
+void OfflineWindowAtLink::TearDown() {
+    if (main != nullptr) {
+        main->SetQuitFlag(1);
+    }
 }

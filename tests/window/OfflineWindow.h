@@ -5,6 +5,10 @@
 
 #include <memory>
 
+#include <gtest/gtest.h>
+
+class BitmapButton;
+
 // Options for a test machine: no USB device, the network candidate on a loopback port nobody
 // listens on, the real file system and code pages, the whole form.
 MainWindowOptions OfflineWindowOptions();
@@ -14,3 +18,14 @@ void StopStartTimer(TfmMain& main);
 
 // The main window from those options with the timer stopped and every dialog created; not shown.
 std::unique_ptr<TfmMain> MakeOfflineWindow();
+
+// The offline main window shown and active, with the keyboard on its link button ("rzbMenuLink"),
+// where a user reaching the editor by keys starts. The window is let close without asking at the end.
+class OfflineWindowAtLink : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::unique_ptr<TfmMain> main;
+    BitmapButton* link = nullptr;
+};
