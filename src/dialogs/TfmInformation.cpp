@@ -35,7 +35,9 @@ QString WithBreaksInLongRuns(const QString& text) {
                 out += c;
                 ++sinceBreak;
                 const bool last = k + 1 == run.size();
-                if (!last && (c == u'/' || c == u'\\' || sinceBreak >= kLongestUnbroken)) {
+                // A character outside the basic plane is two code units: never broken between them.
+                const bool withinPair = !last && c.isHighSurrogate() && run.at(k + 1).isLowSurrogate();
+                if (!last && !withinPair && (c == u'/' || c == u'\\' || sinceBreak >= kLongestUnbroken)) {
                     out += kBreak;
                     sinceBreak = 0;
                 }

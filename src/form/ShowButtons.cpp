@@ -6,8 +6,8 @@
 #include "form/FormWidgets.h"
 
 namespace {
-// A little larger than the 47 x 16 of the original pictures, so the captions beside the lamps stay
-// readable in the dark look.
+// Wide and tall enough for the lamp and, beside it, the channel's name ("InA", "Out6") in the
+// 11 px caption face, with room to spare so the caption stays readable in the dark look.
 constexpr int kButtonWidth = 56;
 constexpr int kButtonHeight = 18;
 constexpr int kGap = 2;

@@ -120,11 +120,22 @@ TEST(InformationDialog, ALongPathIsWrappedWithinTheScreen) {
         folders += QStringLiteral("/folder%1").arg(i);
     }
     const QString longName = QString(260, u'n') + QStringLiteral(".prs");
+    // Names outside the basic plane: each character is two code units, and the first character of
+    // the name puts the pairs off an even count of units.
+    QString clefs = QStringLiteral("n");
+    QString faces = QStringLiteral("x");
+    for (int i = 0; i < 130; ++i) {
+        clefs += QString::fromUcs4(U"\U0001D11E");
+        faces += QString::fromUcs4(U"\U0001F600");
+    }
     const QString messages[] = {
         QStringLiteral("SAVE ERROR: ") + folders + QStringLiteral("/a.prs: No space left on device"),
         QStringLiteral("SAVE ERROR: /home/user/") + longName + QStringLiteral(" is read-only"),
         QStringLiteral("保存错误：") + folders + QStringLiteral("/a.prs：磁盘空间不足\n无法在 ") + folders +
             QStringLiteral(" 中建立新文件：未写入任何内容。"),
+        QStringLiteral("SAVE ERROR: /home/user/") + clefs + QStringLiteral(".prs is read-only"),
+        QStringLiteral("SAVE ERROR: /home/") + faces + QLatin1Char('/') + clefs +
+            QStringLiteral(".prs: No space left on device"),
     };
     FakeDialogHost host;
     TfmInformation information(host);
@@ -140,6 +151,11 @@ TEST(InformationDialog, ALongPathIsWrappedWithinTheScreen) {
             ClickButton(information, QStringLiteral("btnOK"));
         });
         QString shown = label->text();
+        for (qsizetype i = 1; i < shown.size(); ++i) {
+            if (shown.at(i) == QChar(0x200B)) {
+                EXPECT_FALSE(shown.at(i - 1).isHighSurrogate()) << "a break within a character at " << i;
+            }
+        }
         shown.remove(QChar(0x200B));
         EXPECT_EQ(shown, message);
     }

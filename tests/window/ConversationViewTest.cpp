@@ -129,15 +129,7 @@ TEST(ConversationView, TheLinkButtonHasTheKeyboardBackWhenEnabledAgain) {
 
 // The whole editor, by keys alone: Space on the link button opens the connect window, Escape there
 // ("Demo") closes it, and the keyboard is on the link button again, not on the page's first slider.
-TEST(ConversationView, KeysThroughTheConnectWindowComeBackToTheLinkButton) {
-    std::unique_ptr<TfmMain> main = MakeOfflineWindow();
-    main->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
-    auto* link = main->findChild<BitmapButton*>(QStringLiteral("rzbMenuLink"));
-    ASSERT_NE(link, nullptr);
-    link->setFocus(Qt::TabFocusReason);
-    ASSERT_EQ(QApplication::focusWidget(), link);
-
+TEST_F(OfflineWindowAtLink, KeysThroughTheConnectWindowComeBackToTheLinkButton) {
     QTest::keyClick(link, Qt::Key_Space);
     const auto connectWindow = [] { return qobject_cast<TfmNetwork*>(QApplication::activeModalWidget()); };
     // Escape leaves once "Demo" can be pressed: when the first scan has found nothing.
@@ -155,7 +147,6 @@ TEST(ConversationView, KeysThroughTheConnectWindowComeBackToTheLinkButton) {
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
     EXPECT_EQ(NameOf(QApplication::focusWidget()), "rzbMenuLink");
-    main->SetQuitFlag(1);
 }
 
 } // namespace

@@ -833,14 +833,7 @@ TEST(EqualiserEditing, GeqResetThroughTheConfirmation) {
 
 // Every stop of the main window's Tab chain is a control the user sees: no container, no scroll
 // area, nothing hidden. Walked from the link button once round.
-TEST(MainWindowWithForm, EveryTabStopIsAVisibleControl) {
-    std::unique_ptr<TfmMain> main = MakeOfflineWindow();
-    main->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
-    auto* link = main->findChild<BitmapButton*>(QStringLiteral("rzbMenuLink"));
-    ASSERT_NE(link, nullptr);
-    link->setFocus(Qt::TabFocusReason);
-    ASSERT_EQ(QApplication::focusWidget(), link);
+TEST_F(OfflineWindowAtLink, EveryTabStopIsAVisibleControl) {
     QStringList stops;
     for (int step = 0; step < 2000; ++step) {
         QWidget* focus = QApplication::focusWidget();
@@ -854,7 +847,6 @@ TEST(MainWindowWithForm, EveryTabStopIsAVisibleControl) {
         QTest::keyClick(focus, Qt::Key_Tab);
     }
     EXPECT_EQ(QApplication::focusWidget(), link);
-    main->SetQuitFlag(1);
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 #include "platform/PosixFileDevice.h"
 #include "window/AppWindows.h"
 
+#include <QApplication>
 #include <QScrollArea>
+#include <QTest>
 
 namespace {
 
@@ -55,4 +57,19 @@ void ConnectToSimulatedProcessor(TfmMain& main, const std::string& port) {
     conversation.SetTimings(timings);
     conversation.SetComPortName(port);
     conversation.ConnectSerial();
-}
+
+    void OfflineWindowAtLink::SetUp() {
+        main = MakeOfflineWindow();
+        main->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        link = main->findChild<BitmapButton*>(QStringLiteral("rzbMenuLink"));
+        ASSERT_NE(link, nullptr);
+        link->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), link);
+    }
+
+    void OfflineWindowAtLink::TearDown() {
+        if (main != nullptr) {
+            main->SetQuitFlag(1);
+        }
+    }

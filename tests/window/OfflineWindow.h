@@ -6,6 +6,10 @@
 #include <memory>
 #include <string>
 
+#include <gtest/gtest.h>
+
+class BitmapButton;
+
 // Options for a test machine: no USB device, the network candidate on a loopback port nobody
 // listens on, the real file system and code pages, the whole form.
 MainWindowOptions OfflineWindowOptions();
@@ -22,3 +26,14 @@ std::unique_ptr<TfmMain> MakeOfflineWindow();
 // 100 ms of the serial hello), and a time-out would end the connection the test waits for. Nothing
 // waits for these time-outs: a processor that answers is heard as soon as it answers.
 void ConnectToSimulatedProcessor(TfmMain& main, const std::string& port);
+
+// The offline main window shown and active, with the keyboard on its link button ("rzbMenuLink"),
+// where a user reaching the editor by keys starts. The window is let close without asking at the end.
+class OfflineWindowAtLink : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::unique_ptr<TfmMain> main;
+    BitmapButton* link = nullptr;
+};

@@ -318,48 +318,78 @@ void DynamicsEditor::PutStartTransferCurves() {
 
 // --- the curves ---
 
+// The channel's controls (named without the channel), the chart, the captions and their title's
+// language key, the context's channel the page shows, and the curve of a threshold in dB, a knee
+// and the ratio control (null where the page has none).
+struct DynamicsEditor::OutputCurvePage {
+    const char16_t* threshold;
+    const char16_t* knee;
+    const char16_t* ratio;
+    const char16_t* chart;
+    const char16_t* nameLabel;
+    const char16_t* titleKey;
+    const char16_t* headLabel;
+    int EditorContext::*channel;
+    CompressorCurve (*curve)(double thresholdDb, int kneeDb, const UpDown* ratio);
+};
+
+// The compressor's and the limiter's page: the same kind of curve, from a threshold, a knee and
+// (the compressor's only) a ratio.
+const DynamicsEditor::OutputCurvePage DynamicsEditor::kCompCurvePage{
+    .threshold = u"isCompThreshold",
+    .knee = u"udCompKnee",
+    .ratio = u"udCompRatio",
+    .chart = u"ipComp",
+    .nameLabel = u"lbCompName",
+    .titleKey = u"SID_COMP",
+    .headLabel = u"lbHeadCompOut",
+    .channel = &EditorContext::compChannel,
+    .curve =
+        [](double thresholdDb, int kneeDb, const UpDown* ratio) {
+            return CompTransferCurve(thresholdDb, kneeDb, ratio->GetPosition(), ratio->GetMax());
+        },
+};
+const DynamicsEditor::OutputCurvePage DynamicsEditor::kLimitCurvePage{
+    .threshold = u"isLimitThreshold",
+    .knee = u"udLimitKnee",
+    .ratio = nullptr,
+    .chart = u"ipLimit",
+    .nameLabel = u"lbLimitName",
+    .titleKey = u"SID_LIMIT",
+    .headLabel = u"lbHeadLimitOut",
+    .channel = &EditorContext::limitChannel,
+    .curve = [](double thresholdDb, int kneeDb,
+                const UpDown*) { return LimitTransferCurve(thresholdDb, kneeDb); },
+};
+
 void DynamicsEditor::ShowCompCurve(int ch) {
-    EditorContext& c = Context();
-    if (!IsOutput(ch)) {
-        return;
-    }
-    auto* threshold = c.Find<Slider>(ChannelName(u"isCompThreshold", ch));
-    auto* knee = c.Find<UpDown>(ChannelName(u"udCompKnee", ch));
-    auto* ratio = c.Find<UpDown>(ChannelName(u"udCompRatio", ch));
-    if (threshold == nullptr || knee == nullptr || ratio == nullptr) {
-        return;
-    }
-    const CompressorCurve curve = CompTransferCurve(threshold->GetPosition() * 0.5, knee->GetPosition(),
-                                                    ratio->GetPosition(), ratio->GetMax());
-    if (auto* chart = c.Find<TransferChart>(u"ipComp")) {
-        Redraw(*chart, curve.curve, curve.marker);
-    }
-    const QString out = QStringLiteral("Out ") + QString::number(ch - 1);
-    SetControlCaption(c.Find<QWidget>(u"lbCompName"),
-                      out + QStringLiteral("  ") + c.Host().GetLangText(u"SID_COMP"));
-    SetControlCaption(c.Find<QWidget>(u"lbHeadCompOut"), out);
-    c.compChannel = ch;
+    ShowOutputCurve(ch, kCompCurvePage);
 }
 
 void DynamicsEditor::ShowLimitCurve(int ch) {
+    ShowOutputCurve(ch, kLimitCurvePage);
+}
+
+void DynamicsEditor::ShowOutputCurve(int ch, const OutputCurvePage& page) {
     EditorContext& c = Context();
     if (!IsOutput(ch)) {
         return;
     }
-    auto* threshold = c.Find<Slider>(ChannelName(u"isLimitThreshold", ch));
-    auto* knee = c.Find<UpDown>(ChannelName(u"udLimitKnee", ch));
-    if (threshold == nullptr || knee == nullptr) {
+    auto* threshold = c.Find<Slider>(ChannelName(page.threshold, ch));
+    auto* knee = c.Find<UpDown>(ChannelName(page.knee, ch));
+    auto* ratio = page.ratio != nullptr ? c.Find<UpDown>(ChannelName(page.ratio, ch)) : nullptr;
+    if (threshold == nullptr || knee == nullptr || (page.ratio != nullptr && ratio == nullptr)) {
         return;
     }
-    const CompressorCurve curve = LimitTransferCurve(threshold->GetPosition() * 0.5, knee->GetPosition());
-    if (auto* chart = c.Find<TransferChart>(u"ipLimit")) {
+    const CompressorCurve curve = page.curve(threshold->GetPosition() * 0.5, knee->GetPosition(), ratio);
+    if (auto* chart = c.Find<TransferChart>(QStringView(page.chart))) {
         Redraw(*chart, curve.curve, curve.marker);
     }
     const QString out = QStringLiteral("Out ") + QString::number(ch - 1);
-    SetControlCaption(c.Find<QWidget>(u"lbLimitName"),
-                      out + QStringLiteral("  ") + c.Host().GetLangText(u"SID_LIMIT"));
-    SetControlCaption(c.Find<QWidget>(u"lbHeadLimitOut"), out);
-    c.limitChannel = ch;
+    SetControlCaption(c.Find<QWidget>(QStringView(page.nameLabel)),
+                      out + QStringLiteral("  ") + c.Host().GetLangText(page.titleKey));
+    SetControlCaption(c.Find<QWidget>(QStringView(page.headLabel)), out);
+    c.*page.channel = ch;
 }
 
 void DynamicsEditor::ShowGateCurve(int ch) {

@@ -49,6 +49,12 @@ public:
     OneShotTimer& LimitRedrawTimer() const { return *m_tmLimitDisp; }
 
 private:
+    // What sets the compressor's and the limiter's curve apart.
+    struct OutputCurvePage;
+    static const OutputCurvePage kCompCurvePage;
+    static const OutputCurvePage kLimitCurvePage;
+    // Draws an output's compressor or limiter curve: ShowCompCurve and ShowLimitCurve.
+    void ShowOutputCurve(int ch, const OutputCurvePage& page);
     // Draws the gate curve of the threshold slider's position and captions the area for input ch.
     void DrawGate(int ch, int thresholdPosition);
     // A press of any mouse button on `control` shows channel `tag`'s curve through `show`.

@@ -84,7 +84,13 @@ SingleInstance::~SingleInstance() {
     if (m_server != nullptr) {
         // Removes the socket file, so the next start need not find it stale.
         m_server->close();
-        QFile::remove(OwnerPath(m_serverName));
+        // The process id is this editor's to remove only while it is still the one written there.
+        QFile owner(OwnerPath(m_serverName));
+        if (owner.open(QIODevice::ReadOnly) &&
+            owner.read(32).trimmed() == QByteArray::number(QCoreApplication::applicationPid())) {
+            owner.close();
+            owner.remove();
+        }
     }
 }
 

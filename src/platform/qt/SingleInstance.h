@@ -11,8 +11,15 @@ class QWidget;
 // socket that only its user may open; a later start on that display connects to it, which asks the running
 // editor to bring its window to the front, and then ends. The connection carries nothing: the running editor
 // reads no byte from it, so another program of the same user can at most make the editor's window come to the
-// front. The listening editor writes its process id beside the socket ("<socket>.pid"); a start
-// finding another program listening under the name says so and starts without the check.
+// front. The listening editor writes its process id beside the socket ("<socket>.pid") and, when it
+// ends, removes the file only while it still holds that id (a later editor may have taken the name
+// over). A start finding another program listening under the name says so and starts without the
+// check.
+// A start knows the listener for an editor by the process id the kernel reports for the socket's
+// other end, which must be the one written beside it. An editor in another process-id namespace
+// (a container or sandbox that shares the socket folder) wrote its id as its own namespace numbers
+// it, which is not what this start is told: it is taken for another program, and this start warns
+// and opens a second window.
 class SingleInstance : public QObject {
     Q_OBJECT
 

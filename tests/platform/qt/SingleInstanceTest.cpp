@@ -203,6 +203,23 @@ TEST_F(SingleInstanceTest, TheListeningEditorsProcessIdStandsBesideItsSocket) {
     EXPECT_FALSE(QFile::exists(owner));
 }
 
+// An editor that ends removes the process id beside the socket only while it is its own: once a
+// later editor has taken the name over and written its id there, that id stays.
+TEST_F(SingleInstanceTest, AnotherEditorsProcessIdStaysWhenThisOneEnds) {
+    const QString owner = Name() + QStringLiteral(".pid");
+    const QByteArray otherPid = QByteArray::number(QCoreApplication::applicationPid() + 1);
+    {
+        SingleInstance first(Name());
+        ASSERT_TRUE(first.TryBecomePrimary());
+        QFile file(owner);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(otherPid);
+    }
+    QFile file(owner);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), otherPid);
+}
+
 // A running editor in another process: a start in this one ends and that editor shows itself.
 TEST_F(SingleInstanceTest, RunningEditorInAnotherProcessIsAsked) {
     QProcess running;
