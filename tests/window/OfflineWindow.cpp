@@ -57,19 +57,21 @@ void ConnectToSimulatedProcessor(TfmMain& main, const std::string& port) {
     conversation.SetTimings(timings);
     conversation.SetComPortName(port);
     conversation.ConnectSerial();
+}
 
-    void OfflineWindowAtLink::SetUp() {
-        main = MakeOfflineWindow();
-        main->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
-        link = main->findChild<BitmapButton*>(QStringLiteral("rzbMenuLink"));
-        ASSERT_NE(link, nullptr);
-        link->setFocus(Qt::TabFocusReason);
-        ASSERT_EQ(QApplication::focusWidget(), link);
-    }
+void OfflineWindowAtLink::SetUp() {
+    main = MakeOfflineWindow();
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    link = main->findChild<BitmapButton*>(QStringLiteral("rzbMenuLink"));
+    ASSERT_NE(link, nullptr);
+    link->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), link);
+}
 
-    void OfflineWindowAtLink::TearDown() {
-        if (main != nullptr) {
-            main->SetQuitFlag(1);
-        }
+void OfflineWindowAtLink::TearDown() {
+    if (main != nullptr) {
+        main->SetQuitFlag(1);
     }
+}
+}
