@@ -74,4 +74,3 @@ void OfflineWindowAtLink::TearDown() {
         main->SetQuitFlag(1);
     }
 }
-}
