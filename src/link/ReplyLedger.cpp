@@ -20,6 +20,13 @@ template <typename T> void Keep(std::deque<T>& latest, T value, size_t count) {
     }
 }
 
+ReplyLedger::Clock::duration Median(const std::deque<ReplyLedger::Clock::duration>& times) {
+    std::vector<ReplyLedger::Clock::duration> sorted(times.begin(), times.end());
+    const auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2);
+    std::nth_element(sorted.begin(), middle, sorted.end());
+    return *middle;
+}
+
 } // namespace
 
 bool ReplyLedger::CouldAnswer(int request, uint8_t reply) {
@@ -137,6 +144,9 @@ std::optional<ReplyLedger::Held> ReplyLedger::HoldFor(const BSTM& reply, Clock::
     if (arrivedAt - since > window) {
         return std::nullopt; // too long after the last answer to be an extra of it
     }
+    if (!sure && !m_copyGaps.empty() && arrivedAt - since < Median(m_copyGaps) / 2) {
+        return std::nullopt; // far sooner than copies come: the processor answering
+    }
     Held held{reply, arrivedAt, resendAnswer, std::nullopt, false};
     if (!sure) {
         // Until no extra can come any more, and this request's own answer would have come.
@@ -219,11 +229,5 @@ void ReplyLedger::NoteCopyGap(Clock::duration gap) {
 }
 
 ReplyLedger::Clock::duration ReplyLedger::UsualTurnaround() const {
-    if (m_turnarounds.empty()) {
-        return Clock::duration::zero();
-    }
-    std::vector<Clock::duration> sorted(m_turnarounds.begin(), m_turnarounds.end());
-    const auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2);
-    std::nth_element(sorted.begin(), middle, sorted.end());
-    return 2 * *middle + 2ms;
+    return m_turnarounds.empty() ? Clock::duration::zero() : 2 * Median(m_turnarounds) + 2ms;
 }

@@ -27,10 +27,11 @@
 //    copy takes; the answer to a resend of a request whose first answer came late, long after
 //    that resend), the held reply waits for that next reply, through the request's time-outs and
 //    resends, and only when the link would give up is it the answer after all;
-//  - otherwise it waits only as long as an extra could still come after the last answer (the
-//    copy gaps seen on this link) and as long as this processor usually takes to answer; then it
-//    is the answer. An answer that is merely the same frame as the last one costs moments, never
-//    a time-out.
+//  - otherwise a reply that comes far sooner than any copy came on this link is the answer at
+//    once, one that comes later than any could is the answer too, and one between waits only as
+//    long as an extra could still come (the copy gaps seen) and as long as this processor usually
+//    takes to answer; then it is the answer. An answer that is merely the same frame as the last
+//    one costs moments, never a time-out.
 //
 // Plain bookkeeping for the link's worker thread; not thread-safe. Times are the arrival of a
 // reply's last byte and the write of a request, on one clock.

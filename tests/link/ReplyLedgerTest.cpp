@@ -254,9 +254,11 @@ INSTANTIATE_TEST_SUITE_P(
         Once("DoubledEveryTimeCopyLost", 12, Doubling::Every, {R{2, kAck, {}}}, {2}),
         // ... and data replies of another content are never taken for a copy.
         Polls("DoubledEveryTimeOtherLevels", 12, Doubling::Every, {R{2, kLevelsB, {2}}}),
-        // Copies only now and then: an identical reply just after an answer that did not come
-        // twice waits moments, then answers; one that comes later answers at once.
-        Once("NowAndThenIdenticalAnswerSoonAfter", 10, Doubling::NowAndThen, {R{2, kAck, {}}}, {2}),
+        // Copies only now and then (each 5 ms behind its original): an identical reply soon after
+        // an answer that did not come twice waits moments, then answers; one that comes far sooner
+        // than any copy came, or later than one could, answers at once.
+        Once("NowAndThenIdenticalAnswerSoonAfter", 10, Doubling::NowAndThen, {R{4, kAck, {}}}, {2}),
+        Once("NowAndThenIdenticalAnswerFarSoonerThanAnyCopy", 10, Doubling::NowAndThen, {R{1, kAck, {2}}}),
         Once("NowAndThenIdenticalAnswerLater", 10, Doubling::NowAndThen, {R{40, kAck, {2}}}),
         Once("NowAndThenCopyThenAnswer", 10, Doubling::NowAndThen, {R{5, kAck, {}}, R{7, kAck, {0, 2}}}),
         // Identical level replies with copies now and then: a poll long after the last answer
