@@ -22,8 +22,10 @@
 // dropped), resends, builds replies from the received bytes and hands each reply to the owner,
 // then, once the request under way has its answer, writes the next queued request. Requests come
 // from the owner's thread through Submit; at most one is under way. Which reply answers it is the
-// ReplyLedger's judgement: a reply that cannot be its answer (a copy of an earlier answer, a frame
-// the processor sent on its own) is handed over as answering nothing, and the wait goes on.
+// ReplyLedger's judgement, told of every write and of the time each reply's last byte arrived: a
+// reply that cannot be its answer (a copy of an earlier answer, the answer to an earlier request's
+// resend, a frame the processor sent on its own) is handed over as answering nothing, and the wait
+// goes on; one held for a moment as a possible copy is the answer once its moment is over.
 //
 // Always held by a shared_ptr: the worker keeps the engine alive, so a worker that outlives Close
 // (stop limit passed) never touches freed memory; it no longer calls the owner either.
