@@ -47,9 +47,13 @@ start_editor
 # destination.
 polls() { awk '$6 == "40"' "$work/sim.log" 2>/dev/null | wc -l; }
 polled() { (($(polls) >= kPolls)); }
-if ! wait_for $kWaitSeconds polled; then
+# The first scan must find the processor (its requests are checked below), so no second scan is
+# started; reading the setting and showing it takes the editor most of a minute on a machine with
+# every core busy under the sanitizers: the wait allows three times the usual limit, as the other
+# whole-program tests do for their scans.
+if ! wait_for $((3 * kWaitSeconds)) polled; then
     kill -0 "$editor_pid" 2>/dev/null || fail "the editor ended early"
-    fail "no level polls within ${kWaitSeconds}s; requests seen: $(awk '{printf "%s ", $6}' "$work/sim.log" 2>/dev/null)"
+    fail "no level polls within $((3 * kWaitSeconds))s; requests seen: $(awk '{printf "%s ", $6}' "$work/sim.log" 2>/dev/null)"
 fi
 kill -0 "$editor_pid" 2>/dev/null || fail "the editor ended"
 sleep 0.5 # let the window settle for the picture
