@@ -19,9 +19,8 @@
 // A processor answers in order, so the extras of an answer come before the next request's answer,
 // and they follow their original within moments. On a line seen doubling replies, a reply that
 // repeats the last answer's data (a chunk, a name) while another request waits is its copy. Where
-// none of this can tell, a reply that
-// could be such an extra of the last answer (an answer to one of its resends, or the same frame
-// again on a line seen doubling replies) is held:
+// none of this can tell, a reply that could be such an extra of the last answer (an answer to one
+// of its resends, or the same frame again on a line seen doubling replies) is held:
 //  - the next reply that can answer shows it was the extra (it is handed on as answering nothing);
 //  - where the extra is sure to come (a line that doubled every recent answer, however long the
 //    copy takes; the answer to a resend of a request whose first answer came late, long after
@@ -51,8 +50,9 @@ public:
     // all have come twice for a copy to be sure.
     static constexpr size_t kHistory = 16;
     static constexpr size_t kSureRun = 8;
-    // How long a copy may follow its original before any copy gap was seen, and the least time
-    // the answers to a resend are waited for after the first answer.
+    // How long a copy may follow its original before any copy gap was seen, the least time the
+    // answers to a resend are waited for after the first answer, and the longest any reply is held
+    // for a while only.
     static constexpr Clock::duration kFirstCopyWindow = std::chrono::milliseconds(20);
     static constexpr Clock::duration kResendWindow = std::chrono::milliseconds(50);
     static constexpr Clock::duration kLongestWindow = std::chrono::milliseconds(500);
