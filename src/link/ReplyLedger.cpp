@@ -35,7 +35,7 @@ bool ReplyLedger::CouldAnswer(int request, uint8_t reply) {
 }
 
 void ReplyLedger::Written(const BSTM& request, uint64_t sequence, Clock::time_point at) {
-    m_waiting = WaitingRequest{request, CommandOf(request), sequence, at, at, 1};
+    m_waiting = WaitingRequest{request, sequence, at, at, 1};
     m_held.reset();
 }
 
@@ -48,7 +48,7 @@ void ReplyLedger::Resent(Clock::time_point at) {
 
 std::vector<ReplyLedger::Outcome> ReplyLedger::Take(const BSTM& reply, bool arrivedBeforeWrite,
                                                     Clock::time_point arrivedAt) {
-    if (!m_waiting || arrivedBeforeWrite || !CouldAnswer(m_waiting->code, CommandOf(reply))) {
+    if (!m_waiting || arrivedBeforeWrite || !CouldAnswer(CommandOf(m_waiting->frame), CommandOf(reply))) {
         NoteExtra(reply, arrivedAt);
         return {Outcome{reply}};
     }
@@ -126,7 +126,8 @@ std::optional<ReplyLedger::Held> ReplyLedger::HoldFor(const BSTM& reply, Clock::
     if (!m_last) {
         return std::nullopt;
     }
-    const bool resendAnswer = m_last->resendAnswersDue > 0 && CouldAnswer(m_last->code, CommandOf(reply));
+    const bool resendAnswer =
+        m_last->resendAnswersDue > 0 && CouldAnswer(CommandOf(m_last->request), CommandOf(reply));
     const bool copy = !resendAnswer && !m_last->copySeen && reply == m_last->answer && LineDoubles();
     if (!resendAnswer && !copy) {
         return std::nullopt;
@@ -183,16 +184,15 @@ ReplyLedger::Outcome ReplyLedger::Answer(const BSTM& reply, Clock::time_point ar
     // An answer that came quicker than this processor answers after the last resend may be that
     // resend's answer, the first write lost on the way.
     const bool late = arrivedAt - request.lastWriteAt > std::max(UsualTurnaround(), kFirstCopyWindow);
-    m_last = Answered{
-        request.frame, request.code, reply, arrivedAt, request.writes - 1, request.writes > 1 && late, false};
-    return Outcome{reply, request.code, request.sequence};
+    m_last = Answered{request.frame, reply, arrivedAt, request.writes - 1, request.writes > 1 && late, false};
+    return Outcome{reply, CommandOf(request.frame), request.sequence};
 }
 
 void ReplyLedger::NoteExtra(const BSTM& reply, Clock::time_point arrivedAt) {
     if (!m_last) {
         return;
     }
-    if (m_last->resendAnswersDue > 0 && CouldAnswer(m_last->code, CommandOf(reply))) {
+    if (m_last->resendAnswersDue > 0 && CouldAnswer(CommandOf(m_last->request), CommandOf(reply))) {
         --m_last->resendAnswersDue;
         m_last->lastArrival = arrivedAt;
         return;

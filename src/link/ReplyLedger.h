@@ -94,7 +94,6 @@ public:
 private:
     struct WaitingRequest {
         BSTM frame;
-        uint8_t code = 0;
         uint64_t sequence = 0;
         Clock::time_point writtenAt;
         Clock::time_point lastWriteAt;
@@ -103,7 +102,6 @@ private:
     // The request answered last and what may still follow its answer.
     struct Answered {
         BSTM request;
-        uint8_t code = 0;
         BSTM answer;
         Clock::time_point lastArrival; // of its answer or of the last extra of it
         int resendAnswersDue = 0;      // one to each write but the answered one
