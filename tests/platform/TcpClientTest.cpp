@@ -90,8 +90,9 @@ TEST(TcpClient, ConnectsSendsAndFeedsTheAttachedLinkInBlocksOfAtMost100) {
     });
     ASSERT_TRUE(client.Connect("127.0.0.1", server.port));
     ASSERT_TRUE(server.Accept());
-    ASSERT_TRUE(WaitForState(client, TcpClient::State::Connected));
-    EXPECT_EQ(connectedCalls, 1);
+    // The state is set before the handler hears of it: wait for the handler itself.
+    ASSERT_TRUE(WaitFor([&] { return connectedCalls == 1; }));
+    EXPECT_EQ(client.GetState(), TcpClient::State::Connected);
 
     const std::vector<uint8_t> frame = {0x10, 0x02, 0x00, 0x01, 0x01, 0x10, 0x10, 0x03, 0x11};
     ASSERT_TRUE(client.Send(frame));
@@ -125,6 +126,7 @@ TEST(TcpClient, ConnectsSendsAndFeedsTheAttachedLinkInBlocksOfAtMost100) {
     client.Detach();
     EXPECT_EQ(sink.Bytes().size(), 250u);
     EXPECT_EQ(client.GetState(), TcpClient::State::Connected);
+    EXPECT_EQ(connectedCalls, 1);
 }
 
 TEST(TcpClient, PeerThatHangsUpLeavesTheClientClosed) {
