@@ -11,7 +11,6 @@ constexpr std::array<uint16_t, kInputPeqBands> kInputPeqFreqs = {41, 71, 101, 14
 constexpr std::array<uint16_t, kOutputPeqBands> kOutputPeqFreqs = {31, 63, 95, 127, 158, 190, 222, 253, 285};
 constexpr std::array<std::string_view, kChannelCount> kChannelNames = {"InA",  "InB",  "Out1", "Out2",
                                                                        "Out3", "Out4", "Out5", "Out6"};
-constexpr std::string_view kDefaultPresetName = "Default Preset";
 constexpr uint16_t kGainZeroDb = 280;
 constexpr uint16_t kEqGainFlat = 120;
 constexpr uint8_t kDefaultQIndex = 35;

@@ -12,7 +12,6 @@ using namespace layout;
 namespace {
 
 constexpr int kLastChunk = 18;
-constexpr std::string_view kDefaultPresetName = "Default Preset";
 
 bool IsPeqBand(int ch, int band) {
     return IsChannel(ch) && band >= 0 && band < PeqBandCount(ch);

@@ -36,7 +36,7 @@ protected:
     ChangeLog log;
 };
 
-struct CodeCase {
+struct SliderCodeCase {
     const char* what;
     int start;
     int set;
@@ -45,7 +45,7 @@ struct CodeCase {
 };
 
 TEST_F(SliderTest, PositionFromCodeClampsAndFiresUnlessUnchanged) {
-    const CodeCase cases[] = {
+    const SliderCodeCase cases[] = {
         {"inside the range", 50, 70, 70, true},
         {"the current value", 50, 50, 50, false},
         {"above Max", 50, 150, 100, true},
@@ -53,7 +53,7 @@ TEST_F(SliderTest, PositionFromCodeClampsAndFiresUnlessUnchanged) {
         {"below Min while at Min fires though nothing moves", 0, -5, 0, true},
         {"to Min", 50, 0, 0, true},
     };
-    for (const CodeCase& c : cases) {
+    for (const SliderCodeCase& c : cases) {
         SCOPED_TRACE(c.what);
         Slider* slider = MakeSlider(Qt::Vertical, 0, 100, c.start);
         slider->SetPosition(c.set);

@@ -48,7 +48,7 @@ protected:
     bool allow = true;
 };
 
-struct CodeCase {
+struct UpDownCodeCase {
     const char* what;
     int start;
     int set;
@@ -57,14 +57,14 @@ struct CodeCase {
 };
 
 TEST_F(UpDownTest, PositionFromCodeRunsChangingFirstWithTheValueAskedFor) {
-    const CodeCase cases[] = {
+    const UpDownCodeCase cases[] = {
         {"inside the range", 6, 3, 3, true},
         {"the current value", 6, 6, 6, false},
         {"above Max: the handler sees 13, the position clamps", 6, 13, 12, true},
         {"above Max while at Max", 12, 13, 12, true},
         {"below Min", 0, -1, 0, true},
     };
-    for (const CodeCase& c : cases) {
+    for (const UpDownCodeCase& c : cases) {
         SCOPED_TRACE(c.what);
         UpDown* upDown = MakeUpDown(0, 12, c.start);
         upDown->SetPosition(c.set);
