@@ -15,7 +15,6 @@ namespace {
 constexpr size_t kPresetFlagBytes = LUnitControl::kPresetCount;
 constexpr size_t kLockStatusByte = 5;
 constexpr size_t kPresetNameReplyBytes = 1 + layout::kPresetNameBytes;
-constexpr size_t kChunkReplyBytes = 1 + LUnitControl::kChunkBytes;
 constexpr int kLastChunk = static_cast<int>(LUnitControl::kChunkCount) - 1;
 constexpr int kPresetCount = LUnitControl::kPresetCount;
 // A preset name reply may carry index 20 (it only asks for the image); more is out of range.
@@ -89,7 +88,7 @@ bool KeepsLayout(const LCmd& reply) {
                (data[0] == kLastNameIndex || data.size() >= kPresetNameReplyBytes);
     case cmd::kImageChunkReply:
         // A chunk past the last would end the read with an image the processor never sent.
-        return data.size() >= kChunkReplyBytes && data[0] <= kLastChunk;
+        return data.size() >= LUnitControl::kChunkReplyBytes && data[0] <= kLastChunk;
     default:
         return true;
     }
@@ -146,7 +145,7 @@ bool ReadChain::IsAwaitedAndWhole(const LCmd& reply) const {
         return m_awaited.Awaits(reply.GetCommand(), data[0]);
     case cmd::kImageChunkReply:
         // More than a chunk's bytes: the model could not take it.
-        return data.size() == kChunkReplyBytes && m_awaited.Awaits(reply.GetCommand(), data[0]);
+        return data.size() == LUnitControl::kChunkReplyBytes && m_awaited.Awaits(reply.GetCommand(), data[0]);
     default:
         return m_awaited.Awaits(reply.GetCommand());
     }

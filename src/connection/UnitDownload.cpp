@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kPresetCount = LUnitControl::kPresetCount;
-constexpr int kLastChunk = static_cast<int>(filefmt::kDownloadChunks) - 1;
 constexpr uint16_t kDeviceInfoWriteAddress = 1;
 constexpr uint8_t kDeviceInfoWriteCount = 17;
 
@@ -60,7 +58,7 @@ ReplyVerdict UnitDownload::OnReply(const LCmd& reply) {
     m_awaited.Clear();
     m_conversation.ArmChainWatchdog();
     const int chunk = data[0];
-    if (chunk < kLastChunk) {
+    if (chunk < filefmt::kLastDownloadChunk) {
         SendChunk(chunk + 1, m_downloadSlot - 1);
         return ReplyVerdict::Taken;
     }
@@ -80,7 +78,7 @@ void UnitDownload::DownloadNextPreset() {
     }
     ProgressDisplay progress(m_conversation, m_conversation.Hosts().windows);
     while (m_downloadSlot < kDownloadDone) {
-        if (m_downloadSlot <= kPresetCount) {
+        if (m_downloadSlot <= LUnitControl::kPresetCount) {
             const PresetRecord& record = m_records[static_cast<size_t>(m_downloadSlot - 1)];
             if (IsStoredRecord(record)) {
                 m_chunks = DownloadChunks(m_records, m_downloadSlot);

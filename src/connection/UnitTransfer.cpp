@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int kPresetCount = LUnitControl::kPresetCount;
 constexpr uint16_t kDeviceInfoAddress = 0;
 constexpr uint8_t kDeviceInfoCount = static_cast<uint8_t>(LUnitControl::kDeviceInfoBytes);
 
@@ -55,7 +54,7 @@ void UnitTransfer::UploadUnit() {
     }
     int first = kNoPreset;
     int stored = 0;
-    for (int k = 0; k < kPresetCount; ++k) {
+    for (int k = 0; k < LUnitControl::kPresetCount; ++k) {
         if (m_model.IsPresetUsed(k)) {
             ++stored;
             if (first == kNoPreset) {

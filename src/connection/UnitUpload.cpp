@@ -8,13 +8,6 @@
 #include "model/LUnitControl.h"
 #include "model/PresetFiles.h"
 
-namespace {
-
-constexpr int kLastChunk = static_cast<int>(filefmt::kDownloadChunks) - 1;
-constexpr size_t kChunkReplyBytes = 1 + LUnitControl::kChunkBytes;
-
-} // namespace
-
 void UnitUpload::Begin() {
     m_uploading = true;
     m_awaited.Expect(cmd::kReadEeprom);
@@ -67,7 +60,8 @@ ReplyVerdict UnitUpload::OnPresetChunkReply(const LCmd& reply) {
         return ReplyVerdict::Ignored;
     }
     const std::vector<uint8_t>& data = reply.GetData();
-    const bool keepsLayout = data.size() == kChunkReplyBytes && data[0] <= kLastChunk;
+    const bool keepsLayout =
+        data.size() == LUnitControl::kChunkReplyBytes && data[0] <= filefmt::kLastDownloadChunk;
     if (keepsLayout && !m_awaited.Awaits(cmd::kReadPresetChunk, data[0])) {
         return ReplyVerdict::Ignored; // a duplicate, or a chunk nobody asked for
     }
@@ -81,7 +75,7 @@ ReplyVerdict UnitUpload::OnPresetChunkReply(const LCmd& reply) {
     }
     m_conversation.ArmChainWatchdog();
     const int chunk = data[0];
-    if (chunk < kLastChunk) {
+    if (chunk < filefmt::kLastDownloadChunk) {
         m_awaited.Expect(cmd::kReadPresetChunk, static_cast<uint8_t>(chunk + 1));
         m_conversation.Request(cmd::kReadPresetChunk, static_cast<uint8_t>(chunk + 1), true);
         return ReplyVerdict::Taken;

@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 namespace {
-constexpr MessageDialogLayout kLayout{
+constexpr MessageDialogLayout kExitLayout{
     .windowName = u"fmExit",
     .labelName = u"lbExit",
     .cancelName = u"btnExit",
@@ -16,7 +16,7 @@ constexpr MessageDialogLayout kLayout{
 };
 } // namespace
 
-TfmExit::TfmExit(DialogHost& host, QWidget* parent) : MessageDialog(host, kLayout, parent) {
+TfmExit::TfmExit(DialogHost& host, QWidget* parent) : MessageDialog(host, kExitLayout, parent) {
     connect(OkButton(), &QPushButton::clicked, this, &TfmExit::btnOKClick);
     connect(CancelButton(), &QPushButton::clicked, this, &TfmExit::btnExitClick);
 }

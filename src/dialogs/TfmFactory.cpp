@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 namespace {
-constexpr MessageDialogLayout kLayout{
+constexpr MessageDialogLayout kFactoryLayout{
     .windowName = u"fmFactory",
     .labelName = u"lbMessage",
     .cancelName = u"bnCancel",
@@ -16,7 +16,7 @@ constexpr MessageDialogLayout kLayout{
 };
 } // namespace
 
-TfmFactory::TfmFactory(DialogHost& host, QWidget* parent) : MessageDialog(host, kLayout, parent) {
+TfmFactory::TfmFactory(DialogHost& host, QWidget* parent) : MessageDialog(host, kFactoryLayout, parent) {
     connect(OkButton(), &QPushButton::clicked, this, &TfmFactory::btnOKClick);
     connect(CancelButton(), &QPushButton::clicked, this, &TfmFactory::bnCancelClick);
 }

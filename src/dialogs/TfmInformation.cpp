@@ -51,7 +51,7 @@ QString WithBreaksInLongRuns(const QString& text) {
     return out;
 }
 
-constexpr MessageDialogLayout kLayout{
+constexpr MessageDialogLayout kInformationLayout{
     .windowName = u"fmInformation",
     .labelName = u"lbMessage",
     .captionKey = u"SID_INFO_TITLE",
@@ -59,7 +59,8 @@ constexpr MessageDialogLayout kLayout{
 };
 } // namespace
 
-TfmInformation::TfmInformation(DialogHost& host, QWidget* parent) : MessageDialog(host, kLayout, parent) {
+TfmInformation::TfmInformation(DialogHost& host, QWidget* parent)
+    : MessageDialog(host, kInformationLayout, parent) {
     connect(OkButton(), &QPushButton::clicked, this, &TfmInformation::btnOKClick);
 }
 

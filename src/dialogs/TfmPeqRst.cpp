@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 namespace {
-constexpr MessageDialogLayout kLayout{
+constexpr MessageDialogLayout kPeqResetLayout{
     .windowName = u"fmPeqRst",
     .labelName = u"lbReset",
     .cancelName = u"btnExit",
@@ -19,7 +19,7 @@ constexpr int kLastPeqTarget = 7; // InA..Out6
 constexpr int kLastGeqTarget = 9; // 8 InA, 9 InB
 } // namespace
 
-TfmPeqRst::TfmPeqRst(DialogHost& host, QWidget* parent) : MessageDialog(host, kLayout, parent) {
+TfmPeqRst::TfmPeqRst(DialogHost& host, QWidget* parent) : MessageDialog(host, kPeqResetLayout, parent) {
     connect(OkButton(), &QPushButton::clicked, this, &TfmPeqRst::btnOKClick);
     connect(CancelButton(), &QPushButton::clicked, this, &TfmPeqRst::btnExitClick);
 }

@@ -84,6 +84,8 @@ public:
     Plot* Plots(int panel) const {
         return panel >= 0 && panel < Plot::kPanelCount ? m_plots[static_cast<size_t>(panel)].get() : nullptr;
     }
+    // PanelNumber of InA's graphic-equaliser panel; InB's is the next.
+    static constexpr int kFirstGeqPanel = 10;
     // The curve panel widget of PanelNumber `panel`, or null.
     QWidget* PanelWidget(int panel) const;
 

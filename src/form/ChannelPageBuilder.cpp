@@ -44,11 +44,6 @@ constexpr int kSlopeItemAtStart = 19;
 constexpr TColor kBandTitleColor = 0xA9A19A;
 constexpr TColor kBandBypassColor = 0xC0C0C0;
 
-// "In"/"Out" + letter or digit, the stem part of per-band names ("rzbEq3Out2").
-QString SideAndTail(int ch) {
-    return (IsInput(ch) ? QStringLiteral("In") : QStringLiteral("Out")) + ChannelTail(ch);
-}
-
 void BuildCurveBox(GroupBox& box, int ch) {
     formw::MakeChannelTitle(&box, ChannelName(u"lbFftChannel", ch), ch, QRect(12, 3, 58, 22), 15,
                             Qt::AlignLeft | Qt::AlignVCenter);

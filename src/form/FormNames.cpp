@@ -38,6 +38,14 @@ QString ChannelTail(int ch) {
     return suffix.isEmpty() ? suffix : suffix.right(1);
 }
 
+QString SideAndTail(int ch) {
+    return (IsInput(ch) ? QStringLiteral("In") : QStringLiteral("Out")) + ChannelTail(ch);
+}
+
+QString InputLetter(int input) {
+    return input == 0 ? QStringLiteral("A") : QStringLiteral("B");
+}
+
 namespace {
 
 constexpr std::array<const char*, kScaleLabelCount> kOutputScaleStems = {

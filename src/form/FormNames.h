@@ -40,6 +40,12 @@ QString ChannelName(QStringView stem, int ch);
 // The letter or digit that ends a suffix: "A", "B", "1" ... "6".
 QString ChannelTail(int ch);
 
+// "In"/"Out" + ChannelTail, the stem part of per-band names ("rzbEq3Out2").
+QString SideAndTail(int ch);
+
+// The letter of an input: "A" for input 0, "B" for any other.
+QString InputLetter(int input);
+
 // Scale labels of the meter panels on the dynamics pages, top label first. Compressor and limiter:
 // stem + "Comp"/"Limit" + "Out" on the page's own panel (lbClipCompOut), stem + "Comp"/"Limit" +
 // ChannelSuffix on an output's panel (lbClipCompOut3). Gate: stem + "In" on the page's panel

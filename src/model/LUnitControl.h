@@ -28,6 +28,7 @@ public:
     static constexpr size_t kDeviceInfoBytes = 18;
     static constexpr size_t kChunkCount = 19;
     static constexpr size_t kChunkBytes = 50;
+    static constexpr size_t kChunkReplyBytes = 1 + kChunkBytes; // the chunk number, then its bytes
     // A stored preset: its number, then image bytes 0 to 925 as the processor sent them.
     static constexpr size_t kStoredPresetBytes = 927;
     using StoredPreset = std::array<uint8_t, kStoredPresetBytes>;

@@ -34,6 +34,7 @@ inline constexpr uint8_t kUnusedFill = 0x64; // every byte of a preset not store
 inline constexpr uint8_t kStoredMark = 0xFF; // record byte 1 of a stored preset
 
 inline constexpr size_t kDownloadChunks = 19;
+inline constexpr int kLastDownloadChunk = static_cast<int>(kDownloadChunks) - 1;
 inline constexpr size_t kDownloadChunkBytes = 50;
 } // namespace filefmt
 

@@ -31,7 +31,7 @@ int SaturatingTrunc(double value) {
 }
 
 // "%<width>.<decimals>f" without the user's locale.
-std::string Fixed(double value, int decimals, std::size_t width) {
+std::string PaddedFixed(double value, int decimals, std::size_t width) {
     char buf[400];
     const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
     std::string text = ec == std::errc() ? std::string(buf, end) : std::string("0");
@@ -184,9 +184,9 @@ int FreqStepFromHz(double hz) {
 
 std::string FreqText(double hz) {
     if (hz >= 1000.0) {
-        return Fixed(hz / 1000.0, 2, 4) + "KHz";
+        return PaddedFixed(hz / 1000.0, 2, 4) + "KHz";
     }
-    return Fixed(hz, 1, 4) + "Hz";
+    return PaddedFixed(hz, 1, 4) + "Hz";
 }
 
 std::string FreqStepText(int step) {
@@ -198,7 +198,7 @@ double QIndexValue(int qIndex) {
 }
 
 std::string QIndexText(int qIndex) {
-    return Fixed(QIndexValue(qIndex), 2, 0);
+    return PaddedFixed(QIndexValue(qIndex), 2, 0);
 }
 
 int GainStepFromDb(double db) {

@@ -26,7 +26,7 @@ QIcon AppIcon() {
     return icon;
 }
 
-EditorApplication::FatalHandler& Handler() {
+EditorApplication::FatalHandler& InstalledFatalHandler() {
     static EditorApplication::FatalHandler handler;
     return handler;
 }
@@ -59,13 +59,13 @@ bool EditorApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 void EditorApplication::SetFatalHandler(FatalHandler handler) {
-    Handler() = std::move(handler);
+    InstalledFatalHandler() = std::move(handler);
 }
 
 void EditorApplication::ShowFatal(const QString& text) {
     std::fprintf(stderr, "narvo-editor: %s\n", qPrintable(text));
-    if (Handler()) {
-        Handler()(text);
+    if (InstalledFatalHandler()) {
+        InstalledFatalHandler()(text);
     } else if (QApplication::instance() != nullptr) {
         QMessageBox::critical(nullptr, QStringLiteral("Narvo DSP Processor Editor"), text);
     }

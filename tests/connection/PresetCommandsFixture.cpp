@@ -32,6 +32,13 @@ std::vector<Request> RequestsOfLoading(const std::vector<uint8_t>& file) {
     return out;
 }
 
+PresetNameBytes NameBytes(std::string_view text) {
+    PresetNameBytes name;
+    name.fill(' ');
+    std::copy_n(text.begin(), std::min(text.size(), name.size()), name.begin());
+    return name;
+}
+
 std::vector<uint8_t> UnitFileOf(const SimProcessor& sim) {
     std::vector<uint8_t> file(FileIdentity.begin(), FileIdentity.end());
     const SimProcessor::DeviceInfoBytes info = sim.GetDeviceInfo();

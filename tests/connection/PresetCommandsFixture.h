@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QTemporaryDir>
@@ -17,6 +18,8 @@
 std::vector<uint8_t> PresetFileOf(const UnitImage& image);
 // What loading a preset file sends, request by request, as the model builds it.
 std::vector<Request> RequestsOfLoading(const std::vector<uint8_t>& file);
+// A preset name of `text`, cut to its 14 bytes or padded with blanks.
+PresetNameBytes NameBytes(std::string_view text);
 // The unit file that an upload of the processor's stored presets writes, laid out byte by byte.
 std::vector<uint8_t> UnitFileOf(const SimProcessor& sim);
 

@@ -6,13 +6,6 @@ namespace {
 
 using PresetExchangeTest = PresetCommandsFixture;
 
-PresetNameBytes NameBytes(std::string_view text) {
-    PresetNameBytes name;
-    name.fill(' ');
-    std::copy_n(text.begin(), std::min(text.size(), name.size()), name.begin());
-    return name;
-}
-
 std::vector<Request> ImageRead() {
     std::vector<Request> out;
     for (uint8_t c = 0; c < 19; ++c) {

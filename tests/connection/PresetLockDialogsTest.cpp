@@ -17,13 +17,6 @@
 
 namespace {
 
-PresetNameBytes NameBytes(std::string_view text) {
-    PresetNameBytes name;
-    name.fill(' ');
-    std::copy_n(text.begin(), std::min(text.size(), name.size()), name.begin());
-    return name;
-}
-
 std::vector<uint8_t> Bytes(std::string_view text) {
     return {text.begin(), text.end()};
 }

@@ -13,7 +13,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-UnitImage DistinctImage(const UnitImage& base) {
+UnitImage FullyDistinctImage(const UnitImage& base) {
     UnitImage image = base;
     for (size_t i = 2; i < image.size(); ++i) {
         image[i] = static_cast<uint8_t>(i * 7 + 3);
@@ -60,7 +60,7 @@ class MisbehavingProcessorTest : public ConversationFixture,
 // image and stays online with the meters running.
 TEST_P(MisbehavingProcessorTest, OneConnectAsksWhatAnHonestProcessorIsAsked) {
     const MisbehaviourCase c = GetParam();
-    const UnitImage image = DistinctImage(sim.Image());
+    const UnitImage image = FullyDistinctImage(sim.Image());
     sim.LoadImage(image);
     sim.StorePreset(6, image);
     sim.SetPresetName(6, "Balcony");
@@ -145,7 +145,7 @@ TEST_P(WrongNumberTest, DoesNotMoveTheReadOn) {
     ConversationTimings t = TestTimings();
     t.chainWatchdogMs = 800;
     conversation.SetTimings(t);
-    sim.LoadImage(DistinctImage(sim.Image()));
+    sim.LoadImage(FullyDistinctImage(sim.Image()));
     const UnitImage before = host.model.GetImage();
     sim.SetFaults(MakeFaults([&c](SimFaults& f) {
         f.replyNumber = c.number;
@@ -233,7 +233,7 @@ TEST_F(UnaskedReplyTest, OneVerdictPerPasswordSent) {
 // Frames of the read's own codes that break their layout, sent by the processor on its own in the
 // middle of the image read: the link says they answer nothing, and the read goes on to the image.
 TEST_F(UnaskedReplyTest, BrokenFramesThatAnswerNothingLeaveTheImageReadRunning) {
-    const UnitImage image = DistinctImage(sim.Image());
+    const UnitImage image = FullyDistinctImage(sim.Image());
     sim.LoadImage(image);
     sim.SetFaults(MakeFaults([](SimFaults& f) {
         f.onlyCommand = cmd::kReadImageChunk;
@@ -262,7 +262,7 @@ TEST_F(UnaskedReplyTest, BrokenFramesThatAnswerNothingLeaveTheImageReadRunning) 
 // awaited one oversized, cut short, one past the last, another one with other bytes. The read
 // waits on for the answer and shows the processor's image.
 TEST_F(UnaskedReplyTest, ChunksThatAnswerNothingLeaveTheReadWaitingForItsAnswer) {
-    const UnitImage image = DistinctImage(sim.Image());
+    const UnitImage image = FullyDistinctImage(sim.Image());
     sim.LoadImage(image);
     sim.SetFaults(MakeFaults([](SimFaults& f) {
         f.onlyCommand = cmd::kReadImageChunk;
@@ -299,7 +299,7 @@ TEST_F(UnaskedReplyTest, ChunksThatAnswerNothingLeaveTheReadWaitingForItsAnswer)
 // request's answer and marks the real answer as answering nothing. The read still goes on with
 // the real answer, by its number.
 TEST_F(UnaskedReplyTest, TheAwaitedChunkDrivesTheReadAlsoWhenTheLinkTookAStrayOneForIt) {
-    const UnitImage image = DistinctImage(sim.Image());
+    const UnitImage image = FullyDistinctImage(sim.Image());
     sim.LoadImage(image);
     std::vector<uint8_t> stray(1 + LUnitControl::kChunkBytes, 0xAB);
     stray[0] = 9;

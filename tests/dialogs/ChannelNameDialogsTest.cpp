@@ -1,3 +1,4 @@
+#include "CodePageScope.h"
 #include "DialogDriver.h"
 #include "FakeChannelHosts.h"
 #include "dialogs/channels/ChannelNameText.h"
@@ -18,7 +19,7 @@ namespace {
 
 using Renames = std::vector<FakeChannelHost::Rename>;
 
-ChannelNameBytes Bytes(std::string_view text) {
+ChannelNameBytes NameBytes(std::string_view text) {
     ChannelNameBytes name{};
     for (size_t i = 0; i < text.size() && i < name.size(); ++i) {
         name[i] = static_cast<uint8_t>(text[i]);
@@ -26,13 +27,7 @@ ChannelNameBytes Bytes(std::string_view text) {
     return name;
 }
 
-// Runs a test body in one code page and goes back to the default one whatever happens.
-struct CodePage {
-    explicit CodePage(const char* name) { EXPECT_TRUE(SetAnsiCodePage(name)); }
-    ~CodePage() { SetAnsiCodePage("WINDOWS-1252"); }
-};
-
-struct NameCase {
+struct ChannelNameCase {
     const char* codePage;
     QString typed;
     std::string_view sent; // up to 8 bytes, padded with zero bytes on the wire
@@ -40,7 +35,7 @@ struct NameCase {
 };
 
 // "低" is B5 CD and "音" D2 F4 in GBK: a double-byte character is sent whole or not at all.
-const NameCase kNames[] = {
+const ChannelNameCase kNames[] = {
     {"WINDOWS-1252", QStringLiteral("Bass"), "Bass", QStringLiteral("Bass")},
     {"WINDOWS-1252", QStringLiteral("Subwoofer L"), "Subwoofe", QStringLiteral("Subwoofe")},
     {"WINDOWS-1252", QString(), "", QString()},
@@ -53,10 +48,10 @@ const NameCase kNames[] = {
 };
 
 TEST(ChannelNameBox, OkSendsTheNameAsEightBytesInTheInterfacesCodePage) {
-    for (const NameCase& c : kNames) {
+    for (const ChannelNameCase& c : kNames) {
         CodePage page(c.codePage);
         FakeChannelHost host;
-        host.names[4] = Bytes("Old");
+        host.names[4] = NameBytes("Old");
         TfmChannelName box(host);
         box.SetChannel(4);
         auto* edit = box.findChild<QLineEdit*>(QStringLiteral("edName"));
@@ -64,7 +59,7 @@ TEST(ChannelNameBox, OkSendsTheNameAsEightBytesInTheInterfacesCodePage) {
         edit->setText(c.typed);
         const int result = RunModal(box, [&] { ClickButton(box, QStringLiteral("btnOK")); });
         EXPECT_EQ(result, QDialog::Accepted);
-        EXPECT_EQ(host.renamed, (Renames{{4, Bytes(c.sent)}})) << c.typed.toStdString();
+        EXPECT_EQ(host.renamed, (Renames{{4, NameBytes(c.sent)}})) << c.typed.toStdString();
         EXPECT_EQ(edit->text(), c.shown.left(8)) << c.typed.toStdString();
     }
 }
@@ -81,7 +76,7 @@ TEST(ChannelNameBox, ShowsTheChannelAndOpensReadyToTypeOver) {
         EXPECT_EQ(box.findChild<QLabel*>(QStringLiteral("lbChannel"))->text(), QLatin1StringView(l.text));
     }
     // The stored name's trailing blanks and carriage returns are not shown.
-    host.names[1] = Bytes("Kick  \r\r");
+    host.names[1] = NameBytes("Kick  \r\r");
     box.SetChannel(1);
     auto* edit = box.findChild<QLineEdit*>(QStringLiteral("edName"));
     RunModal(box, [&] {
@@ -92,13 +87,13 @@ TEST(ChannelNameBox, ShowsTheChannelAndOpensReadyToTypeOver) {
         QTest::keyClicks(edit, QStringLiteral("Snare"));
         QTest::keyClick(edit, Qt::Key_Enter);
     });
-    EXPECT_EQ(host.renamed, (Renames{{1, Bytes("Snare")}}));
+    EXPECT_EQ(host.renamed, (Renames{{1, NameBytes("Snare")}}));
 }
 
 TEST(ChannelNameBox, EachOpeningPutsTheKeyboardInTheNameBox) {
     // The window's focus widget is where its keys go while it is the active window.
     FakeChannelHost host;
-    host.names[5] = Bytes("Mid");
+    host.names[5] = NameBytes("Mid");
     TfmChannelName box(host);
     auto* edit = box.findChild<QLineEdit*>(QStringLiteral("edName"));
     auto* ok = box.findChild<QPushButton*>(QStringLiteral("btnOK"));
@@ -123,7 +118,7 @@ TEST(ChannelNameBox, EachOpeningPutsTheKeyboardInTheNameBox) {
         QTest::keyClicks(keyboard(), QStringLiteral("Kick"));
         QTest::keyClick(keyboard(), Qt::Key_Return);
     });
-    EXPECT_EQ(host.renamed, (Renames{{5, Bytes("Kick")}}));
+    EXPECT_EQ(host.renamed, (Renames{{5, NameBytes("Kick")}}));
 }
 
 TEST(ChannelNameBox, OpensOnTheStoredBytesAndOkWithoutAnEditSendsNothing) {
@@ -141,7 +136,7 @@ TEST(ChannelNameBox, OpensOnTheStoredBytesAndOkWithoutAnEditSendsNothing) {
         SCOPED_TRACE(c.shown.toStdString());
         CodePage page(c.codePage);
         FakeChannelHost host;
-        host.names[2] = Bytes(c.stored);
+        host.names[2] = NameBytes(c.stored);
         TfmChannelName box(host);
         box.SetChannel(2);
         auto* edit = box.findChild<QLineEdit*>(QStringLiteral("edName"));
@@ -164,7 +159,7 @@ TEST(ChannelNameBox, OpensOnTheStoredBytesAndOkWithoutAnEditSendsNothing) {
 
 TEST(ChannelNameBox, RefusesACharacterTheCodePageCannotKeep) {
     FakeChannelHost host;
-    host.names[2] = Bytes("Out");
+    host.names[2] = NameBytes("Out");
     TfmChannelName box(host);
     box.SetChannel(2);
     auto* edit = box.findChild<QLineEdit*>(QStringLiteral("edName"));
@@ -183,7 +178,7 @@ TEST(ChannelNameBox, RefusesACharacterTheCodePageCannotKeep) {
         edit->setText(QStringLiteral("Hi"));
         QTest::keyClick(edit, Qt::Key_Return);
     });
-    EXPECT_EQ(host.renamed, (Renames{{2, Bytes("Hi")}}));
+    EXPECT_EQ(host.renamed, (Renames{{2, NameBytes("Hi")}}));
 }
 
 // A double-byte character that no longer fits whole in the 8 bytes is refused as one the code
@@ -200,7 +195,7 @@ TEST(ChannelNameBox, RefusesACharacterThatDoesNotFitWhole) {
     };
     for (const auto& c : cases) {
         FakeChannelHost host;
-        host.names[0] = Bytes("InA");
+        host.names[0] = NameBytes("InA");
         TfmChannelName box(host);
         box.SetChannel(0);
         auto* edit = box.findChild<QLineEdit*>(QStringLiteral("edName"));
@@ -237,9 +232,9 @@ struct ListFixture {
     FakeChannelHost host;
     TfmChNameList list{host};
     ListFixture() {
-        host.names[0] = Bytes("Left");
-        host.names[4] = Bytes("Mid High"); // all 8 bytes, no terminator
-        host.names[7] = Bytes("Sub");
+        host.names[0] = NameBytes("Left");
+        host.names[4] = NameBytes("Mid High"); // all 8 bytes, no terminator
+        host.names[7] = NameBytes("Sub");
     }
     QLineEdit* Box(int ch) { return list.NameBox(ch); }
 };
@@ -255,7 +250,7 @@ TEST(ChannelNameList, ShowsTheStoredNamesAnewEachTime) {
         ClickButton(f.list, QStringLiteral("btnCancel"));
     });
     EXPECT_TRUE(f.host.renamed.empty());
-    f.host.names[7] = Bytes("LFE");
+    f.host.names[7] = NameBytes("LFE");
     RunModal(f.list, [&] {
         EXPECT_EQ(f.Box(0)->text(), QStringLiteral("Left")); // the cancelled typing is gone
         EXPECT_EQ(f.Box(7)->text(), QStringLiteral("LFE"));
@@ -291,15 +286,15 @@ TEST(ChannelNameList, OkSendsOnlyTheChangedNames) {
     };
     const Case cases[] = {
         {{}, {}},
-        {{{4, QStringLiteral("Horn")}}, {{4, Bytes("Horn")}}},
+        {{{4, QStringLiteral("Horn")}}, {{4, NameBytes("Horn")}}},
         // Emptied: eight zero bytes.
-        {{{0, QString()}, {7, QStringLiteral("Sub")}}, {{0, Bytes("")}}},
+        {{{0, QString()}, {7, QStringLiteral("Sub")}}, {{0, NameBytes("")}}},
         // Typed differently but the same bytes once cut: not sent.
-        {{{4, QStringLiteral("Mid High")}, {2, QStringLiteral("Fill")}}, {{2, Bytes("Fill")}}},
+        {{{4, QStringLiteral("Mid High")}, {2, QStringLiteral("Fill")}}, {{2, NameBytes("Fill")}}},
         {{{1, QStringLiteral("Right")}, {6, QStringLiteral("Delay")}},
-         {{1, Bytes("Right")}, {6, Bytes("Delay")}}},
+         {{1, NameBytes("Right")}, {6, NameBytes("Delay")}}},
         // The list's last row, Out6.
-        {{{7, QStringLiteral("LFE")}}, {{7, Bytes("LFE")}}},
+        {{{7, QStringLiteral("LFE")}}, {{7, NameBytes("LFE")}}},
     };
     for (const Case& c : cases) {
         ListFixture f;
@@ -318,12 +313,12 @@ TEST(ChannelNameList, ANameTheCodePageCannotShowSurvivesOk) {
     // Bytes read while the interface was Chinese, shown in the Western code page: left alone,
     // they stay as the processor has them.
     ListFixture f;
-    f.host.names[3] = Bytes("\x81\x40\x81\x40");
+    f.host.names[3] = NameBytes("\x81\x40\x81\x40");
     RunModal(f.list, [&] {
         f.Box(5)->setText(QStringLiteral("Rear"));
         ClickButton(f.list, QStringLiteral("btnOK"));
     });
-    EXPECT_EQ(f.host.renamed, (Renames{{5, Bytes("Rear")}}));
+    EXPECT_EQ(f.host.renamed, (Renames{{5, NameBytes("Rear")}}));
 }
 
 TEST(ChannelNameList, ARefusedCharacterHoldsBackEveryName) {
@@ -341,7 +336,7 @@ TEST(ChannelNameList, ARefusedCharacterHoldsBackEveryName) {
     });
     EXPECT_TRUE(f.host.renamed.empty());
     // Unchanged, a name whose bytes the code page cannot show is never checked nor sent.
-    f.host.names[3] = Bytes("\x81\x40");
+    f.host.names[3] = NameBytes("\x81\x40");
     RunModal(f.list, [&] {
         EXPECT_FALSE(message->isVisible());
         ClickButton(f.list, QStringLiteral("btnOK"));
@@ -354,8 +349,8 @@ TEST(ChannelNameText, CutsAtACharacterBoundary) {
     // Seven single bytes and a double-byte character: the character does not fit and is left out.
     EXPECT_EQ(ChannelNameFromText(QStringLiteral("ABCDEFG低")), "ABCDEFG");
     EXPECT_EQ(ChannelNameFromText(QStringLiteral("低音低音低")), "\xB5\xCD\xD2\xF4\xB5\xCD\xD2\xF4");
-    EXPECT_EQ(PadChannelName("AB"), Bytes("AB"));
-    EXPECT_EQ(StoredChannelName(Bytes("12345678")), "12345678");
+    EXPECT_EQ(PadChannelName("AB"), NameBytes("AB"));
+    EXPECT_EQ(StoredChannelName(NameBytes("12345678")), "12345678");
 }
 
 } // namespace

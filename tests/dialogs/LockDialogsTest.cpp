@@ -1,5 +1,6 @@
 // The lock setup and the unlock dialog on a recording host: passwords, timers, messages and
 // disconnects.
+#include "CodePageScope.h"
 #include "DialogDriver.h"
 #include "FakePresetLockHosts.h"
 #include "controls/OneShotTimer.h"
@@ -22,11 +23,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct CodePage {
-    explicit CodePage(const char* name) { EXPECT_TRUE(SetAnsiCodePage(name)); }
-    ~CodePage() { SetAnsiCodePage("WINDOWS-1252"); }
-};
 
 std::vector<uint8_t> Bytes(std::string_view text) {
     return {text.begin(), text.end()};
@@ -261,20 +257,20 @@ TEST(Unlock, EveryOtherWayOutDisconnects) {
     }
 }
 
-struct TextCase {
+struct LockTextCase {
     const char* control; // empty: the caption
     const char* english;
     const char* chinese;
 };
 
 TEST(LockDialogs, TakeTheirTextsFromTheLanguageTableWhenShown) {
-    const TextCase setupTexts[] = {
+    const LockTextCase setupTexts[] = {
         {"", "Lock Setting", "操作锁设定"},
         {"lblLockPassword", "Lock Password", "密码设定"},
         {"btnOK", "OK", "确定"},
         {"btnExit", "Cancel", "取消"},
     };
-    const TextCase unlockTexts[] = {
+    const LockTextCase unlockTexts[] = {
         {"", "UnLock Setting", "操作锁设定"},
         {"lblLockPassword", "UnLock Password", "解锁密码"},
         {"btnOK", "OK", "确定"},
@@ -288,7 +284,7 @@ TEST(LockDialogs, TakeTheirTextsFromTheLanguageTableWhenShown) {
         EXPECT_EQ(unlock.windowTitle(), QStringLiteral("UnLock"));
         const auto check = [&](DialogWindow& dialog, const auto& texts) {
             dialog.Show();
-            for (const TextCase& t : texts) {
+            for (const LockTextCase& t : texts) {
                 SCOPED_TRACE(dialog.objectName().toStdString() + "." + t.control);
                 QString text = dialog.windowTitle();
                 if (auto* label = dialog.findChild<QLabel*>(QLatin1StringView(t.control))) {

@@ -1,4 +1,5 @@
 // The preset lists and the name box: the lists' bytes, the rows they open, store and recall.
+#include "CodePageScope.h"
 #include "DialogDriver.h"
 #include "FakePresetLockHosts.h"
 #include "dialogs/presets/TfmRecallPreset.h"
@@ -20,12 +21,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Runs a test body in one code page and goes back to the default one whatever happens.
-struct CodePage {
-    explicit CodePage(const char* name) { EXPECT_TRUE(SetAnsiCodePage(name)); }
-    ~CodePage() { SetAnsiCodePage("WINDOWS-1252"); }
-};
 
 PresetNameBytes Name(std::string_view bytes) {
     PresetNameBytes name;
@@ -316,14 +311,14 @@ TEST(PresetNameBox, CancelInTheListLeavesTheBoxAndCancelInTheBoxLeavesTheList) {
     EXPECT_FALSE(w.nameBox->isVisible());
 }
 
-struct TextCase {
+struct PresetTextCase {
     const char* window;
     const char* control; // empty: the caption; "#0"/"#1": the grid's column captions
     const char* english;
     const char* chinese;
 };
 
-const TextCase kTexts[] = {
+const PresetTextCase kPresetTexts[] = {
     {"fmStorePreset", "", "Store Preset", "保存预设"},
     {"fmStorePreset", "lPresetSelect", "Store Preset", "保存预设"},
     {"fmStorePreset", "bnCancel", "Cancel", "取消"},
@@ -347,7 +342,7 @@ TEST(PresetDialogs, TakeTheirTextsFromTheLanguageTableWhenShown) {
             window->Show();
             window->hide();
         }
-        for (const TextCase& t : kTexts) {
+        for (const PresetTextCase& t : kPresetTexts) {
             SCOPED_TRACE(std::string(t.window) + "." + t.control);
             auto* window = w.root.findChild<QWidget*>(QLatin1StringView(t.window));
             ASSERT_NE(window, nullptr);

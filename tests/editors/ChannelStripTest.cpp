@@ -13,10 +13,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-QString Name(const char* stem, int ch) {
-    return QLatin1StringView(stem) + QLatin1StringView(ChannelSuffix[static_cast<size_t>(ch)]);
-}
-
 struct StripFixture : EditorFixture {
     Slider* SliderOf(const char* stem, int ch) const { return Find<Slider>(Name(stem, ch)); }
     QString Text(const char* stem, int ch) const { return Find<ValueBox>(Name(stem, ch))->GetText(); }

@@ -5,6 +5,7 @@
 #include "model/Channels.h"
 #include "plot/FilterTables.h"
 #include "plot/widgets/LMyFFTDrawHpLp6dB.h"
+#include "support/ChannelNumbers.h"
 
 #include <string>
 #include <vector>
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int InA = 0, InB = 1, Out4 = 5;
 using Frame = EqSinkHost::Frame;
 
 // True when every point of a section's response is flat (0 dB).

@@ -6,6 +6,7 @@
 #include "plot/PanelLayout.h"
 #include "plot/widgets/LMyFFTDrawHpLp6dB.h"
 #include "plot/widgets/TMyPEQType8.h"
+#include "support/ChannelNumbers.h"
 
 #include <cmath>
 #include <optional>
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int Out2 = 3;
 using Frame = EqSinkHost::Frame;
 
 // Out2 with bands 1 to 3 apart (band 2 cut by 6 dB), the high-pass at 100 Hz and the low-pass at

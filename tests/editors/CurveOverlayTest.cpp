@@ -8,12 +8,11 @@
 #include "plot/FilterTables.h"
 #include "plot/widgets/LMyFFTDrawHpLp6dB.h"
 #include "plot/widgets/TMyPEQType8.h"
+#include "support/ChannelNumbers.h"
 
 #include <algorithm>
 
 namespace {
-
-constexpr int InA = 0, InB = 1, Out1 = 2, Out2 = 3, Out4 = 5, Out5 = 6, Out6 = 7;
 
 const QString kPanelNames[] = {"fftDrawInA",    "fftDrawInB",    "fftDrawOut1", "fftDrawOut2",
                                "fftDrawOut3",   "fftDrawOut4",   "fftDrawOut5", "fftDrawOut6",

@@ -16,10 +16,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-QString Name(const char* stem, int ch) {
-    return QLatin1StringView(stem) + QLatin1StringView(ChannelSuffix[static_cast<size_t>(ch)]);
-}
-
 TEST(DelayTexts, EachUnitAtItsEndsAndBetween) {
     const struct {
         int samples, unit;

@@ -3,11 +3,20 @@
 #include "editors/EditorHost.h"
 #include "editors/set/EditorSet.h"
 #include "form/BuiltForm.h"
+#include "model/Channels.h"
 #include "model/LCmd.h"
 #include "model/LUnitControl.h"
 #include "model/RecordingHost.h"
 
 #include <vector>
+
+#include <QLatin1StringView>
+#include <QString>
+
+// stem + the ChannelSuffix of ch: Name("isGain", 2) is "isGainOut1".
+inline QString Name(const char* stem, int ch) {
+    return QLatin1StringView(stem) + QLatin1StringView(ChannelSuffix[static_cast<size_t>(ch)]);
+}
 
 // What the editors ask of the program, recorded.
 class FakeEditorHost : public EditorHost {

@@ -8,14 +8,13 @@
 #include "model/LCmd.h"
 #include "model/LUnitControl.h"
 #include "model/UnitHost.h"
+#include "support/ChannelNumbers.h"
 
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr int Out1 = 2, Out2 = 3, Out3 = 4;
 
 // One road for every command, the editors' and the model's alike, so their order shows: the
 // recording sink the main window's SendCmd stands for.
@@ -98,14 +97,14 @@ struct LinkRig {
     }
 };
 
-struct Frame {
+struct SentFrame {
     uint8_t command;
     std::vector<uint8_t> data;
-    bool operator==(const Frame&) const = default;
+    bool operator==(const SentFrame&) const = default;
 };
 
-std::vector<Frame> Frames(const SinkHost& host) {
-    std::vector<Frame> frames;
+std::vector<SentFrame> Frames(const SinkHost& host) {
+    std::vector<SentFrame> frames;
     for (const LCmd& c : host.frames) {
         frames.push_back({c.GetCommand(), c.GetData()});
     }
@@ -116,7 +115,7 @@ TEST(LinkApply, WithAProcessorSetSendsCopyMasksAndTheReadBackInOrder) {
     LinkRig r;
     r.host.linkUp = true;
     r.JoinAndSet(Out2, Out1);
-    const std::vector<Frame> expected = {
+    const std::vector<SentFrame> expected = {
         {cmd::kCopyChannel, {Out1, Out2}}, // Out2 takes Out1's settings on the processor
         {cmd::kLink, {Out1, 0b11}},        // Out1 leads Out1 and Out2
         {cmd::kLink, {Out2, 0}},           // Out2's own group is gone
@@ -141,7 +140,7 @@ TEST(LinkApply, WithoutAProcessorSetChangesTheModelAndShowsIt) {
     EXPECT_EQ(r.model.GetGain(Out3), 280);
     EXPECT_EQ(r.host.rereads, 0);
     // Nothing asks for a read-back; the frames the model built go nowhere without a link.
-    for (const Frame& f : Frames(r.host)) {
+    for (const SentFrame& f : Frames(r.host)) {
         EXPECT_NE(f.command, cmd::kKeepAlive);
         EXPECT_NE(f.command, cmd::kCopyChannel);
     }

@@ -8,10 +8,6 @@
 
 namespace {
 
-QString Name(const char* stem, int ch) {
-    return QLatin1StringView(stem) + QLatin1StringView(ChannelSuffix[static_cast<size_t>(ch)]);
-}
-
 // The position of a slider or up-down.
 int PositionOf(const EditorFixture& e, const QString& name) {
     if (auto* slider = e.Find<Slider>(name)) {

@@ -6,13 +6,13 @@
 #include "model/ValueCodes.h"
 #include "plot/widgets/LMyFFTDrawHpLp6dB.h"
 #include "plot/widgets/TMyPEQType8.h"
+#include "support/ChannelNumbers.h"
 
 #include <QCoreApplication>
 #include <QtTest/QTest>
 
 namespace {
 
-constexpr int InA = 0, Out1 = 2, Out2 = 3, Out3 = 4;
 constexpr int Peak = 0, LowShelf = 1, HighPass12 = 6, Allpass2 = 8;
 
 using Frame = EqSinkHost::Frame;

@@ -69,7 +69,7 @@ QString Describe(QWidget* w, Shows what) {
     return QStringLiteral("<not this kind>");
 }
 
-template <size_t N> std::array<uint8_t, N> Bytes(const char* text) {
+template <size_t N> std::array<uint8_t, N> TextBytes(const char* text) {
     std::array<uint8_t, N> out{};
     std::memcpy(out.data(), text, std::min(N, std::strlen(text)));
     return out;
@@ -80,11 +80,11 @@ template <size_t N> std::array<uint8_t, N> Bytes(const char* text) {
 struct CraftedImage : EditorFixture {
     CraftedImage() {
         host.presetNumber = 7;
-        const auto preset = Bytes<14>("Crafted Show 1");
+        const auto preset = TextBytes<14>("Crafted Show 1");
         model.ApplyCurrentNameReply(preset);
-        const auto bass = Bytes<8>("Bass L");
+        const auto bass = TextBytes<8>("Bass L");
         model.SetChannelName(1, bass);
-        const auto full = Bytes<8>("Subwoofr"); // eight letters, no end mark
+        const auto full = TextBytes<8>("Subwoofr"); // eight letters, no end mark
         model.SetChannelName(7, full);
         model.SetGeqBand(1, 4, 200);
         model.SetGeqBand(0, 0, 150);                           // the first band of the first input

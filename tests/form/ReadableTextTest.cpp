@@ -23,7 +23,7 @@
 
 namespace {
 
-double Luminance(QRgb rgb) {
+double Wcag2Luminance(QRgb rgb) {
     const auto channel = [](int v) {
         const double c = v / 255.0;
         return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
@@ -32,8 +32,8 @@ double Luminance(QRgb rgb) {
 }
 
 double Contrast(QRgb a, QRgb b) {
-    const double la = Luminance(a);
-    const double lb = Luminance(b);
+    const double la = Wcag2Luminance(a);
+    const double lb = Wcag2Luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 

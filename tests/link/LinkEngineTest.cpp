@@ -19,10 +19,6 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-long Ms(Clock::duration d) {
-    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
-}
-
 // Records what the link sends; a test may make Send block until released, or Open fail.
 class MemoryTransport final : public LinkTransport {
 public:
@@ -64,10 +60,6 @@ BSTM Ack(const BSTM& request) {
     return ScriptedPeer::Acknowledge(request);
 }
 
-BSTM Gain(uint8_t ch, uint16_t code) {
-    return CM_MCS_GAIN(1, ch, code).ToBytes();
-}
-
 TEST(LinkEngine, WorkerStuckInTheDeviceGivesEventFiveAndOutlivesItsLinkSafely) {
     RecordingOwner owner;
     auto transport = std::make_shared<MemoryTransport>();
@@ -75,7 +67,7 @@ TEST(LinkEngine, WorkerStuckInTheDeviceGivesEventFiveAndOutlivesItsLinkSafely) {
     auto link = std::make_unique<LNetProc>(owner, transport, 1);
     link->SetStopLimit(100);
     ASSERT_TRUE(link->Open());
-    ASSERT_TRUE(link->Submit(Gain(0, 1), false));
+    ASSERT_TRUE(link->Submit(GainRequest(0, 1), false));
     ASSERT_TRUE(transport->WaitForSent(1));
     const auto start = Clock::now();
     link->Close();
@@ -104,9 +96,9 @@ TEST(LinkEngine, OwnerMayCloseTheLinkWhileHandlingAReply) {
         closed = true;
     });
     ASSERT_TRUE(link.Open());
-    ASSERT_TRUE(link.Submit(Gain(0, 1), false));
-    ASSERT_TRUE(link.Submit(Gain(1, 1), false));
-    link.Feed(Ack(Gain(0, 1)));
+    ASSERT_TRUE(link.Submit(GainRequest(0, 1), false));
+    ASSERT_TRUE(link.Submit(GainRequest(1, 1), false));
+    link.Feed(Ack(GainRequest(0, 1)));
     EXPECT_TRUE(PollUntil([&] { return closed.load(); }));
     EXPECT_FALSE(link.IsOpen());
     EXPECT_EQ(transport->Sent().size(), 1u);
@@ -224,8 +216,8 @@ TEST(LinkEngine, FloodWhileTheOwnerIsBusyIsBoundedAndFramingRecovers) {
     owner.Attach(&link);
     owner.SetHold(true);
     ASSERT_TRUE(link.Open());
-    ASSERT_TRUE(link.Submit(Gain(0, 1), false));
-    link.Feed(Ack(Gain(0, 1)));
+    ASSERT_TRUE(link.Submit(GainRequest(0, 1), false));
+    link.Feed(Ack(GainRequest(0, 1)));
     ASSERT_TRUE(owner.WaitForReplies(1, 30s));
     const BSTM flood(3 * LinkEngine::kReceiveCapacity, 0xEE);
     link.Feed(flood);
@@ -234,11 +226,11 @@ TEST(LinkEngine, FloodWhileTheOwnerIsBusyIsBoundedAndFramingRecovers) {
     owner.ReleaseHeld();
     // Once the worker has worked through the flood there is room again.
     for (int i = 0; i < 100 && owner.Replies().size() < 2; ++i) {
-        link.Feed(Ack(Gain(0, 2)));
+        link.Feed(Ack(GainRequest(0, 2)));
         owner.WaitForReplies(2, 20ms);
     }
     ASSERT_GE(owner.Replies().size(), 2u);
-    EXPECT_EQ(owner.Replies()[1].item.frame, Ack(Gain(0, 2)));
+    EXPECT_EQ(owner.Replies()[1].item.frame, Ack(GainRequest(0, 2)));
     owner.Attach(nullptr);
 }
 
@@ -248,7 +240,7 @@ TEST(LinkEngine, ReplyBeforeAnyRequestCarriesZeroMilliseconds) {
     LUsbProc link(owner, transport, 1);
     owner.Attach(&link);
     ASSERT_TRUE(link.Open());
-    link.Feed(Ack(Gain(0, 1)));
+    link.Feed(Ack(GainRequest(0, 1)));
     ASSERT_TRUE(owner.WaitForReplies(1, 30s));
     EXPECT_EQ(owner.Replies()[0].item.elapsedMs, 0u);
     EXPECT_FALSE(link.IsBusy());
@@ -262,8 +254,8 @@ TEST(LinkEngine, FailedOpenLeavesNothingRunning) {
     LNetProc link(owner, transport, 1);
     EXPECT_FALSE(link.Open());
     EXPECT_FALSE(link.IsOpen());
-    EXPECT_FALSE(link.Submit(Gain(0, 1), false));
-    link.Feed(Ack(Gain(0, 1)));
+    EXPECT_FALSE(link.Submit(GainRequest(0, 1), false));
+    link.Feed(Ack(GainRequest(0, 1)));
     link.Close();
     link.Close();
     EXPECT_TRUE(transport->Sent().empty());

@@ -23,15 +23,7 @@ constexpr auto kWait = 30000ms;
 // the wait it would otherwise be stuck in.
 constexpr long kLateMs = 5000;
 
-long Ms(Clock::duration d) {
-    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
-}
-
-BSTM Gain(uint8_t ch, uint16_t code) {
-    return CM_MCS_GAIN(1, ch, code).ToBytes();
-}
-
-BSTM Reply(uint8_t command, std::initializer_list<uint8_t> data) {
+BSTM HandBuiltReply(uint8_t command, std::initializer_list<uint8_t> data) {
     // A reply from device 1, built by hand so the data may be any length.
     BSTM frame;
     frame.reserve(data.size() + frame::kMinSize);
@@ -85,16 +77,16 @@ TEST_P(LinkKinds, IdleLinkWritesAtOnceAndGoesIdleAfterTheReply) {
 TEST_P(LinkKinds, ValueRequestsWaitingForTheLinkReachTheProcessorInOrder) {
     link().SetTimeout(5000);
     peer().SetSilent();
-    ASSERT_TRUE(link().Submit(Gain(0, 1), false));
+    ASSERT_TRUE(link().Submit(GainRequest(0, 1), false));
     ASSERT_TRUE(peer().WaitForRequests(1, kWait));
     const uint8_t name[8] = {'V', 'o', 'c'};
     const BSTM nameReq = CM_MCS_CHANNEL_NAME(1, 0, name).ToBytes();
     PeqBand band{};
     const std::vector<std::pair<BSTM, bool>> submitted = {
-        {Gain(0, 2), false},
-        {Gain(0, 3), false},                             // InA: 3 replaces 2
-        {Gain(2, 5), false},                             // Out1 queued
-        {Gain(0, 4), false},                             // InA again, behind Out1
+        {GainRequest(0, 2), false},
+        {GainRequest(0, 3), false},                      // InA: 3 replaces 2
+        {GainRequest(2, 5), false},                      // Out1 queued
+        {GainRequest(0, 4), false},                      // InA again, behind Out1
         {CM_MCS_PEQ(1, 0, 0, band, 0).ToBytes(), false}, // band 0
         {CM_MCS_PEQ(1, 0, 1, band, 0).ToBytes(), false}, // band 1 ...
         {CM_MCS_PEQ(1, 0, 1, band, 1).ToBytes(), false}, // ... replaced
@@ -106,12 +98,12 @@ TEST_P(LinkKinds, ValueRequestsWaitingForTheLinkReachTheProcessorInOrder) {
     EXPECT_EQ(link().QueuedCount(), 7u);
 
     peer().SetResponder(&ScriptedPeer::Acknowledge);
-    m_rig->SendWhole(ScriptedPeer::Acknowledge(Gain(0, 1)));
+    m_rig->SendWhole(ScriptedPeer::Acknowledge(GainRequest(0, 1)));
     ASSERT_TRUE(m_owner.WaitForReplies(8, kWait));
-    const std::vector<BSTM> expected = {Gain(0, 1),
-                                        Gain(0, 3),
-                                        Gain(2, 5),
-                                        Gain(0, 4),
+    const std::vector<BSTM> expected = {GainRequest(0, 1),
+                                        GainRequest(0, 3),
+                                        GainRequest(2, 5),
+                                        GainRequest(0, 4),
                                         CM_MCS_PEQ(1, 0, 0, band, 0).ToBytes(),
                                         CM_MCS_PEQ(1, 0, 1, band, 1).ToBytes(),
                                         nameReq,
@@ -126,10 +118,10 @@ TEST_P(LinkKinds, ValueRequestsWaitingForTheLinkReachTheProcessorInOrder) {
 TEST_P(LinkKinds, RepliesAreFramedByLengthFromGarbageSplitAndJoinedInput) {
     link().SetTimeout(5000);
     peer().SetSilent();
-    ASSERT_TRUE(link().Submit(Gain(0, 1), false));
+    ASSERT_TRUE(link().Submit(GainRequest(0, 1), false));
     ASSERT_TRUE(peer().WaitForRequests(1, kWait));
-    const BSTM first = Reply(0x34, {0xAA, 0xBB});
-    const BSTM second = Reply(0x13, {'N', 'a', 'r', 'v', 'o'});
+    const BSTM first = HandBuiltReply(0x34, {0xAA, 0xBB});
+    const BSTM second = HandBuiltReply(0x13, {'N', 'a', 'r', 'v', 'o'});
     BSTM head = {0xAA, 0x10, 0x33};
     head.insert(head.end(), first.begin(), first.begin() + 4);
     BSTM tail(first.begin() + 4, first.end());
@@ -205,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_P(LinkKinds, AnsweredRequestIsNeverResent) {
     link().SetRetries(1);
     link().SetTimeout(60);
-    ASSERT_TRUE(link().Submit(Gain(0, 1), false));
+    ASSERT_TRUE(link().Submit(GainRequest(0, 1), false));
     ASSERT_TRUE(m_owner.WaitForReplies(1, kWait));
     // The idle link's keep-alive marks the time: the worker looks at a resend that is due before
     // it looks at the keep-alive, so a resend would have been written first.
@@ -233,7 +225,7 @@ TEST_P(LinkKinds, StrayBytesDoNotHoldARequestOpen) {
             std::this_thread::sleep_for(20ms);
         }
     });
-    ASSERT_TRUE(link().Submit(Gain(0, 1), false));
+    ASSERT_TRUE(link().Submit(GainRequest(0, 1), false));
     const bool reported = m_owner.WaitForEvents(1, 30s);
     stop = true;
     noise.join();
@@ -252,12 +244,12 @@ TEST_P(LinkKinds, FrameCutOffByTheTimeOutIsDropped) {
     peer().SetSilent();
     link().SetRetries(1);
     link().SetTimeout(200);
-    ASSERT_TRUE(link().Submit(Gain(0, 1), false));
+    ASSERT_TRUE(link().Submit(GainRequest(0, 1), false));
     ASSERT_TRUE(peer().WaitForRequests(1, kWait));
     // LEN 48: without the drop, the next 56 bytes would make up this frame.
     m_rig->SendStream(BSTM{0x10, 0x02, 0x01, 0x00, 0x30, 0x34});
     ASSERT_TRUE(peer().WaitForRequests(2, kWait));
-    const BSTM ack = ScriptedPeer::Acknowledge(Gain(0, 1));
+    const BSTM ack = ScriptedPeer::Acknowledge(GainRequest(0, 1));
     m_rig->SendStream(ack);
     ASSERT_TRUE(m_owner.WaitForReplies(1, kWait));
     EXPECT_EQ(m_owner.Replies()[0].item.frame, ack);
@@ -269,7 +261,7 @@ TEST_P(LinkKinds, KeepAliveGoesToTheDeviceIdOfAnIdleLink) {
     link().SetKeepAliveInterval(150);
     link().SetKeepAliveSuspended(false);
     const auto submitted = Clock::now();
-    ASSERT_TRUE(link().Submit(Gain(0, 1), false));
+    ASSERT_TRUE(link().Submit(GainRequest(0, 1), false));
     ASSERT_TRUE(peer().WaitForRequests(2, kWait));
     const auto requests = peer().Requests();
     EXPECT_EQ(requests[1].frame, LCmd(7, cmd::kKeepAlive).ToBytes());
@@ -288,7 +280,7 @@ TEST_P(LinkKinds, NoKeepAliveWhileSuspendedOrBusy) {
     peer().SetSilent();
     link().SetTimeout(5000);
     link().SetKeepAliveSuspended(false);
-    ASSERT_TRUE(link().Submit(Gain(0, 1), false));
+    ASSERT_TRUE(link().Submit(GainRequest(0, 1), false));
     std::this_thread::sleep_for(300ms); // busy: nothing marks a keep-alive not sent
     EXPECT_EQ(peer().Requests().size(), 1u);
     EXPECT_EQ(link().Timeout(), 5000u);
@@ -296,23 +288,23 @@ TEST_P(LinkKinds, NoKeepAliveWhileSuspendedOrBusy) {
 
 TEST_P(LinkKinds, ClosesWithinTheStopLimitWhileTheOwnerHoldsAReply) {
     m_owner.SetHold(true);
-    ASSERT_TRUE(link().Submit(Gain(0, 1), false));
+    ASSERT_TRUE(link().Submit(GainRequest(0, 1), false));
     ASSERT_TRUE(m_owner.WaitForReplies(1, kWait));
-    ASSERT_TRUE(link().Submit(Gain(1, 1), false)); // queued behind the held reply
+    ASSERT_TRUE(link().Submit(GainRequest(1, 1), false)); // queued behind the held reply
     const auto start = Clock::now();
     link().Close();
     EXPECT_LT(Ms(Clock::now() - start), kLateMs);
     EXPECT_FALSE(link().IsOpen());
     EXPECT_TRUE(m_owner.Events().empty()); // no event 5
     EXPECT_EQ(peer().Requests().size(), 1u);
-    EXPECT_FALSE(link().Submit(Gain(0, 2), false));
+    EXPECT_FALSE(link().Submit(GainRequest(0, 2), false));
 }
 
 TEST_P(LinkKinds, ClosesWithinTheStopLimitWhileResending) {
     peer().SetSilent();
     link().SetTimeout(20);
     link().SetRetries(1000);
-    ASSERT_TRUE(link().Submit(Gain(0, 1), false));
+    ASSERT_TRUE(link().Submit(GainRequest(0, 1), false));
     ASSERT_TRUE(peer().WaitForRequests(3, kWait));
     const auto start = Clock::now();
     link().Close();
@@ -344,7 +336,7 @@ TEST_P(LinkKinds, FrameLongerThanTheTransmitBufferIsRefused) {
     EXPECT_FALSE(link().Submit(BSTM(capacity + 1, 0x10), true));
     EXPECT_FALSE(link().Submit(BSTM(), true));
     EXPECT_FALSE(link().IsBusy());
-    ASSERT_TRUE(link().Submit(Gain(0, 1), false));
+    ASSERT_TRUE(link().Submit(GainRequest(0, 1), false));
     ASSERT_TRUE(m_owner.WaitForReplies(1, kWait));
     EXPECT_EQ(peer().Requests().size(), 1u);
 }

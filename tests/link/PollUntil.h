@@ -17,3 +17,8 @@ bool PollUntil(Condition condition, std::chrono::milliseconds limit = std::chron
     }
     return true;
 }
+
+// A steady-clock span in whole milliseconds.
+inline long Ms(std::chrono::steady_clock::duration d) {
+    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
+}

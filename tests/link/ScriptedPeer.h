@@ -41,3 +41,8 @@ private:
     std::vector<Request> m_requests;
     Responder m_responder;
 };
+
+// Device 1's gain request for channel ch, the request the link tests submit.
+inline BSTM GainRequest(uint8_t ch, uint16_t code) {
+    return CM_MCS_GAIN(1, ch, code).ToBytes();
+}

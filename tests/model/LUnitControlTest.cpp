@@ -4,6 +4,7 @@
 #include "RecordingHost.h"
 #include "model/ByteIo.h"
 #include "model/DefaultImage.h"
+#include "support/ChannelNumbers.h"
 
 #include <functional>
 #include <string_view>
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr int InA = 0, InB = 1, Out1 = 2, Out2 = 3, Out3 = 4, Out4 = 5, Out6 = 7;
 constexpr int kNoMark = -1;
 
 using Bytes = std::vector<uint8_t>;

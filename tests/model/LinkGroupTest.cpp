@@ -2,12 +2,12 @@
 
 #include "RecordingHost.h"
 #include "model/LUnitControl.h"
+#include "support/ChannelNumbers.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr int InA = 0, InB = 1, Out1 = 2, Out2 = 3, Out3 = 4, Out4 = 5, Out6 = 7;
 constexpr LinkMasks kDefaultMasks = {1, 2, 1, 2, 4, 8, 16, 32};
 
 struct GroupCase {

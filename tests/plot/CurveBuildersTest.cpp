@@ -1,5 +1,6 @@
 #include "plot/CurveBuilders.h"
 
+#include "GridFrequency.h"
 #include "RecordingPanel.h"
 #include "model/ValueCodes.h"
 #include "plot/FilterTables.h"
@@ -17,10 +18,6 @@
 namespace {
 
 constexpr int kCornerPoint = 2625;
-
-double GridFreq(int i) {
-    return std::pow(48000.0, i / 4096.0);
-}
 
 // The corner on a grid point, where the digital response equals the analogue one at w = 1.
 const double kCorner = GridFreq(kCornerPoint);

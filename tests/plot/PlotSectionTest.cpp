@@ -1,5 +1,7 @@
 #include "plot/PlotSection.h"
 
+#include "GridFrequency.h"
+
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -17,11 +19,6 @@ using Cx = std::complex<double>;
 
 constexpr int kPoints = 4096;
 constexpr double kUnitsPerRadian = 18.0 / std::numbers::pi; // 180 degrees = 18 units
-
-// The grid, written out here rather than taken from the code under test.
-double GridFreq(int i) {
-    return std::pow(48000.0, i / 4096.0);
-}
 
 // The analogue prototypes, s normalised to the section frequency.
 Cx Analogue(int type, double gain, double q, double c0, double c1, Cx s) {

@@ -14,6 +14,7 @@
 #include "model/LCmd.h"
 #include "model/LUnitControl.h"
 #include "platform/HidBackend.h"
+#include "support/ChannelNumbers.h"
 #include "support/SimProcessor.h"
 #include "support/SimPtyRunner.h"
 #include "window/AppWindows.h"
@@ -53,15 +54,15 @@
 namespace {
 
 // The whole editor on its real form, offline, with a single-instance name of its own.
-struct Editor {
+struct DesktopEditor {
     std::unique_ptr<TfmMain> main;
 
-    Editor() {
+    DesktopEditor() {
         main = MakeOfflineWindow();
         main->show();
         EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
     }
-    ~Editor() { main->SetQuitFlag(1); }
+    ~DesktopEditor() { main->SetQuitFlag(1); }
 };
 
 // Runs `inside` once the modal window that `open` shows is up; a window still open after a few
@@ -99,7 +100,7 @@ void WithModal(const std::function<void()>& open, const std::function<void(QWidg
 TEST(DesktopKeys, EnterOnAListRowOpensItsNameBoxWithTheKeyboard) {
     for (const bool store : {true, false}) {
         SCOPED_TRACE(store ? "store" : "recall");
-        Editor e;
+        DesktopEditor e;
         AppWindows& w = e.main->Windows();
         PresetListDialog* list = store ? static_cast<PresetListDialog*>(w.fmStorePreset) : w.fmRecallPreset;
         auto* button = e.main->findChild<QWidget*>(QStringLiteral("bRecall"));
@@ -147,18 +148,13 @@ TEST(DesktopKeys, EnterOnAListRowOpensItsNameBoxWithTheKeyboard) {
 
 // ---- the focus only on what is drawn in front ------------------------------------------------
 
-constexpr int kInA = 0;
-constexpr int kInB = 1;
-constexpr int kOut1 = 2;
-constexpr int kOut2 = 3;
-
 // The whole editor, its pages included, linked to a simulated processor over a pseudo-terminal.
-struct LinkedEditor {
+struct LinkedDesktopEditor {
     SimProcessor sim;
     SimPtyRunner pty{sim};
     std::unique_ptr<TfmMain> main;
 
-    LinkedEditor() {
+    LinkedDesktopEditor() {
         main = MakeOfflineWindow();
         main->show();
         EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
@@ -166,7 +162,7 @@ struct LinkedEditor {
         ConnectToSimulatedProcessor(*main, pty.SlavePath());
         EXPECT_TRUE(QTest::qWaitFor([&] { return main->GetConversation().IsLevelPollRunning(); }, 20000));
     }
-    ~LinkedEditor() { main->SetQuitFlag(1); }
+    ~LinkedDesktopEditor() { main->SetQuitFlag(1); }
 
     QWidget* Find(const QString& name) const { return main->FormRoot().findChild<QWidget*>(name); }
 
@@ -187,7 +183,7 @@ struct LinkedEditor {
     // a mute frame that changes nothing goes last (no key on a page sends one) and is awaited.
     // Returns the frames from `from` on, without that marker.
     std::vector<LCmd> SettledSince(size_t from) {
-        const int ch = kInA;
+        const int ch = InA;
         const size_t markerFrom = sim.ReceivedFrames().size();
         const auto markerAt = [&]() -> size_t {
             const auto received = sim.ReceivedFrames();
@@ -263,10 +259,10 @@ struct FocusCase {
 // the front, then Tab goes once round (Up on every stop) and Backtab once round the other way.
 void WalkFocusCases(const std::vector<FocusCase>& cases) {
     using menupage::kGeq;
-    LinkedEditor e;
+    LinkedDesktopEditor e;
     TfmMain& main = *e.main;
     std::vector<int> unlinked; // the masks the processor had: no groups
-    for (int ch = 0; ch <= kOut2; ++ch) {
+    for (int ch = 0; ch <= Out2; ++ch) {
         unlinked.push_back(main.UnitControl().GetLinkMask(ch));
     }
     const auto pageButton = [&](int page) { return e.Find(QStringLiteral("rzbMenu") + PageName(page)); };
@@ -283,10 +279,10 @@ void WalkFocusCases(const std::vector<FocusCase>& cases) {
         const bool out = std::string_view(c.link) == "out";
         const bool in = std::string_view(c.link) == "in";
         LinkGroupEditor& groups = main.Editors().LinkGroups();
-        groups.SetLinkGroup(kOut1, out ? 0b11 : unlinked[static_cast<size_t>(kOut1)]);
-        groups.SetLinkGroup(kOut2, out ? 0 : unlinked[static_cast<size_t>(kOut2)]);
-        groups.SetLinkGroup(kInA, in ? 0b11 : unlinked[static_cast<size_t>(kInA)]);
-        groups.SetLinkGroup(kInB, in ? 0 : unlinked[static_cast<size_t>(kInB)]);
+        groups.SetLinkGroup(Out1, out ? 0b11 : unlinked[static_cast<size_t>(Out1)]);
+        groups.SetLinkGroup(Out2, out ? 0 : unlinked[static_cast<size_t>(Out2)]);
+        groups.SetLinkGroup(InA, in ? 0b11 : unlinked[static_cast<size_t>(InA)]);
+        groups.SetLinkGroup(InB, in ? 0 : unlinked[static_cast<size_t>(InB)]);
         if (c.before >= 0) {
             QTest::mouseClick(pageButton(c.before), Qt::LeftButton);
         }
@@ -337,7 +333,7 @@ void WalkFocusCases(const std::vector<FocusCase>& cases) {
         QWidget* pageArea = e.Find(QStringLiteral("rzgMain"));
         std::vector<QWidget*> covered; // the other input's pair on the GEQ page
         if (c.page == kGeq) {
-            const int other = c.boxes == kInA ? kInB : kInA;
+            const int other = c.boxes == InA ? InB : InA;
             covered = {e.Find(ChannelName(u"rzgFftGeq", other)), e.Find(ChannelName(u"rzgGeq", other))};
         }
         const auto inFront = [&](QWidget* w) -> std::string {
@@ -421,9 +417,9 @@ TEST(DesktopKeys, TabAndKeysStayOnTheFrontPageReachedByKeysOrClicks) {
         {"limiter page by click", menupage::kLimit, Reach::Click, kNoKey, -1, "", -1, menupage::kLimit, {}},
         {"delay page by click", menupage::kDelay, Reach::Click, kNoKey, -1, "", -1, menupage::kDelay, {}},
         {"routing page by click", menupage::kMatrix, Reach::Click, kNoKey, -1, "", -1, menupage::kMatrix, {}},
-        {"GEQ page by Ctrl+Tab, InA", kGeq, Reach::KeysForward, Qt::Key_Tab, -1, "", -1, kInA, {kInA}},
-        {"GEQ page, InB by Space on its selector", kGeq, Reach::GeqSpace, kNoKey, kInB, "", -1, kInB, {kInB}},
-        {"GEQ page, InA by a click on its selector", kGeq, Reach::GeqClick, kNoKey, kInA, "", -1, kInA, {kInA}},
+        {"GEQ page by Ctrl+Tab, InA", kGeq, Reach::KeysForward, Qt::Key_Tab, -1, "", -1, InA, {InA}},
+        {"GEQ page, InB by Space on its selector", kGeq, Reach::GeqSpace, kNoKey, InB, "", -1, InB, {InB}},
+        {"GEQ page, InA by a click on its selector", kGeq, Reach::GeqClick, kNoKey, InA, "", -1, InA, {InA}},
     });
     // clang-format on
 }
@@ -434,13 +430,13 @@ TEST(DesktopKeys, TabAndKeysStayOnTheFrontPageOfALinkGroupOrAfterALanguageSwitch
     constexpr Qt::Key kNoKey = Qt::Key_unknown;
     // clang-format off
     WalkFocusCases({
-        {"InA by click", kInA, Reach::Click, kNoKey, -1, "", -1, kInA, {kInA}},
-        {"InB by Ctrl+PageDown", kInB, Reach::KeysForward, Qt::Key_PageDown, -1, "", -1, kInB, {kInB}},
-        {"Out1 by click", kOut1, Reach::Click, kNoKey, -1, "", -1, kOut1, {kOut1}},
-        {"Out2 following Out1, by click", kOut2, Reach::Click, kNoKey, -1, "out", -1, kOut1, {kOut1, kOut2}},
+        {"InA by click", InA, Reach::Click, kNoKey, -1, "", -1, InA, {InA}},
+        {"InB by Ctrl+PageDown", InB, Reach::KeysForward, Qt::Key_PageDown, -1, "", -1, InB, {InB}},
+        {"Out1 by click", Out1, Reach::Click, kNoKey, -1, "", -1, Out1, {Out1}},
+        {"Out2 following Out1, by click", Out2, Reach::Click, kNoKey, -1, "out", -1, Out1, {Out1, Out2}},
         {"gain page after Out2 following Out1", kGain, Reach::Click, kNoKey, -1, "out", -1, kGain, {}},
-        {"Out2 following Out1, by Ctrl+PageUp from Out3", kOut2, Reach::KeysBackward, Qt::Key_PageUp, -1, "out", 4, kOut1, {kOut1, kOut2}},
-        {"GEQ page, InB following InA, by click on its selector", kGeq, Reach::GeqClick, kNoKey, kInB, "in", kGeq, kInA, {kInA, kInB}},
+        {"Out2 following Out1, by Ctrl+PageUp from Out3", Out2, Reach::KeysBackward, Qt::Key_PageUp, -1, "out", 4, Out1, {Out1, Out2}},
+        {"GEQ page, InB following InA, by click on its selector", kGeq, Reach::GeqClick, kNoKey, InB, "in", kGeq, InA, {InA, InB}},
         {"Out3 after a language switch", 4, Reach::Language, kNoKey, -1, "", -1, 4, {4}},
         {"Out4 after a resize", 5, Reach::Resize, kNoKey, -1, "", -1, 5, {5}},
     });
@@ -483,7 +479,7 @@ TEST(MenuMnemonic, MarksTheLetterInLatinCaptionsAndAddsItToOthers) {
 // its caption reads as before; F10 opens the first menu and Alt with a letter opens its menu. The
 // keyboard starts on the button of the page shown.
 TEST(DesktopKeys, MenusHaveMnemonicsInBothLanguagesAndF10OpensTheFirst) {
-    Editor e;
+    DesktopEditor e;
     TfmMain& main = *e.main;
     // The keyboard starts on the button of the page shown.
     ASSERT_NE(QApplication::focusWidget(), nullptr);
@@ -533,7 +529,7 @@ TEST(DesktopKeys, MenusHaveMnemonicsInBothLanguagesAndF10OpensTheFirst) {
 // menu of their own too, Enter chooses one of those, and the keyboard goes back to the control
 // that had it, after Escape as after a command.
 TEST(DesktopKeys, F10GivesTheBarTheKeyboardAndItComesBackAfterwards) {
-    Editor e;
+    DesktopEditor e;
     TfmMain& main = *e.main;
     QMenuBar* bar = main.menuBar();
     QWidget* start = QApplication::focusWidget();
@@ -610,7 +606,7 @@ TEST(DesktopKeys, F10GivesTheBarTheKeyboardAndItComesBackAfterwards) {
 // platform takes the keyboard from the window when a menu closes, so the second part runs where a
 // desktop keeps it.
 TEST(DesktopKeys, TheTitleWithTheKeyboardIsLitWithNoMenuOpen) {
-    Editor e;
+    DesktopEditor e;
     TfmMain& main = *e.main;
     QMenuBar* bar = main.menuBar();
     QWidget* start = QApplication::focusWidget();
@@ -693,7 +689,7 @@ TEST(DesktopFiles, PresetDialogsOpenInTheUsersFolderThenWhereTheLastPresetWas) {
     EnvFor config("XDG_CONFIG_HOME", QFile::encodeName(root.filePath(QStringLiteral(".config"))));
     const QString before = QDir::currentPath();
 
-    Editor e;
+    DesktopEditor e;
     QAction* save = e.main->MenuItem(QStringLiteral("Save"));
     QAction* open = e.main->MenuItem(QStringLiteral("Open"));
     ASSERT_NE(save, nullptr);

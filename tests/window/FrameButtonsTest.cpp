@@ -37,15 +37,6 @@ void PrintTo(const QString& text, std::ostream* os) {
 
 namespace {
 
-template <class F> bool WaitUntil(F done, int ms = 30000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return done();
-}
-
 // The whole editor on its real form: no USB device, the network candidate on a loopback port
 // nobody listens on, no serial ports, a single-instance name of its own.
 struct FramedEditor {

@@ -33,7 +33,7 @@ using namespace std::chrono_literals;
 // Generous: only a window that never comes reaches it.
 constexpr int kBudgetMs = 60000;
 
-bool WaitUntil(const std::function<bool()>& done, int ms = kBudgetMs) {
+bool WaitWithinBudget(const std::function<bool()>& done, int ms = kBudgetMs) {
     QElapsedTimer clock;
     clock.start();
     while (!done() && clock.elapsed() < ms) {
@@ -68,7 +68,7 @@ struct LostLinkEditor {
         }
         Talk().SetComPortName(pty.SlavePath());
         Talk().ConnectSerial();
-        return WaitUntil([this] { return Talk().IsLinkUp(); });
+        return WaitWithinBudget([this] { return Talk().IsLinkUp(); });
     }
     void FallSilent() {
         SimFaults faults;
@@ -107,7 +107,7 @@ TEST(LinkLostWindow, ConnectWindowClosingWhileTheProgressOpens) {
         e.Talk().tmProcessShowTimer();
         e.FallSilent();
     });
-    ASSERT_TRUE(WaitUntil([&e] { return e.ShowsLinkBroken(); }));
+    ASSERT_TRUE(WaitWithinBudget([&e] { return e.ShowsLinkBroken(); }));
     EXPECT_FALSE(e.main->Windows().fmProcess->isVisible());
     EXPECT_TRUE(e.OnTop());
     EXPECT_FALSE(e.Talk().IsLinkUp());
@@ -128,7 +128,7 @@ TEST(LinkLostWindow, UnlockBoxOpen) {
         return silenced;
     });
     ASSERT_TRUE(e.Connect());
-    ASSERT_TRUE(WaitUntil([&] { return silenced && e.ShowsLinkBroken(); }));
+    ASSERT_TRUE(WaitWithinBudget([&] { return silenced && e.ShowsLinkBroken(); }));
     EXPECT_FALSE(unlock->isVisible());
     EXPECT_TRUE(e.OnTop());
 }
@@ -138,7 +138,7 @@ TEST(LinkLostWindow, MessageBoxOpen) {
     LostLinkEditor e;
     e.sim.ClearFaults();
     ASSERT_TRUE(e.Connect());
-    ASSERT_TRUE(WaitUntil([&e] { return e.Talk().IsLevelPollRunning(); }));
+    ASSERT_TRUE(WaitWithinBudget([&e] { return e.Talk().IsLevelPollRunning(); }));
     bool brokenWhileOpen = false;
     bool onTopWhileOpen = false;
     Every20Ms(e.main.get(), [&] {
@@ -224,7 +224,7 @@ TEST_P(UnlockMessageOpen, ClosesWithTheUnlockBox) {
         return true;
     });
     ASSERT_TRUE(e.Connect());
-    ASSERT_TRUE(WaitUntil([&] { return shown && brokenSeen; }));
+    ASSERT_TRUE(WaitWithinBudget([&] { return shown && brokenSeen; }));
     EXPECT_EQ(shownText, timedOut ? QStringLiteral("Check Time Out!") : QStringLiteral("Password Error!!"));
     EXPECT_FALSE(messageWithBroken) << "the message stayed behind the lost link";
     EXPECT_EQ(messageBox(), nullptr);
@@ -252,12 +252,12 @@ TEST(WithheldEdit, TheControlGoesBackToTheEditorsValue) {
     const int position = delay->GetPosition();
     const uint16_t held = e.main->UnitControl().GetDelay(5);
     ASSERT_TRUE(e.Connect());
-    ASSERT_TRUE(WaitUntil([&e] { return e.Talk().GetAckState() == AckState::Locked; }));
+    ASSERT_TRUE(WaitWithinBudget([&e] { return e.Talk().GetAckState() == AckState::Locked; }));
     e.Talk().LockPromptTimer().SetEnabled(false); // no unlock box in this test
 
     delay->SetPosition(position + 960);
     QTest::mouseClick(mute, Qt::LeftButton);
-    ASSERT_TRUE(WaitUntil([&] { return delay->GetPosition() == position && !mute->IsDown(); }, 10000));
+    ASSERT_TRUE(WaitWithinBudget([&] { return delay->GetPosition() == position && !mute->IsDown(); }, 10000));
     EXPECT_EQ(e.main->UnitControl().GetDelay(5), held);
     EXPECT_FALSE(e.main->UnitControl().IsMuted(5));
     for (const LCmd& c : e.sim.ReceivedCommands()) {

@@ -64,18 +64,6 @@ QWidget* InstallSmallForm(QScrollArea& scroller) {
 }
 
 // No HID devices at all.
-// Waits, running the event loop, until `done` holds or `ms` pass. Every wait here is for something
-// that must come: the limit only ends a test that would otherwise hang, so it is generous for a
-// machine with every core busy.
-template <class F> bool WaitUntil(F done, int ms = 30000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return done();
-}
-
 // The start-up timer opens the connect window after 300 ms; tests that run the event loop longer
 // (slow sanitizer builds) would otherwise meet a modal scan window.
 MainWindowOptions TestOptions() {

@@ -14,6 +14,7 @@
 #include "model/LUnitControl.h"
 #include "platform/CodePage.h"
 #include "platform/HidBackend.h"
+#include "support/ChannelNumbers.h"
 #include "support/SimProcessor.h"
 #include "support/SimPtyRunner.h"
 #include "window/AppWindows.h"
@@ -44,7 +45,6 @@ const char* LangName(Lang lang) {
     return lang == Lang::English ? "English" : "中文";
 }
 
-constexpr int kOut1 = 2;
 constexpr int kPreset = 4; // U04, row 3 of the store list
 
 // The processor holds Out1's name and preset U04's name as these bytes; the editor starts in
@@ -56,7 +56,7 @@ struct NamedEditor {
 
     NamedEditor(Lang arrival, const std::string& channelName, const std::string& presetName) {
         UnitImage image = sim.Image();
-        const auto name = image.begin() + static_cast<std::ptrdiff_t>(layout::NameOffset(kOut1));
+        const auto name = image.begin() + static_cast<std::ptrdiff_t>(layout::NameOffset(Out1));
         std::fill_n(name, layout::kChannelNameBytes, uint8_t{0});
         std::copy(channelName.begin(), channelName.end(), name);
         sim.LoadImage(image);
@@ -205,7 +205,7 @@ TEST(NameBytesWindow, AnUnchangedNameKeepsItsBytesAcrossLanguages) {
                 for (const LCmd& sent : e.SentSince(from)) {
                     EXPECT_NE(sent.GetCommand(), cmd::kChannelName);
                 }
-                const auto model = e.main->UnitControl().GetChannelName(kOut1);
+                const auto model = e.main->UnitControl().GetChannelName(Out1);
                 EXPECT_EQ(std::string(model.begin(), model.end()), Padded(c.bytes, 8, '\0'));
 
                 from = e.sim.ReceivedFrames().size();
@@ -262,7 +262,7 @@ TEST(NameBytesWindow, ANameTypedInChineseSurvivesOkUnderEnglish) {
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             const UnitImage image = e.sim.Image();
-            const auto at = image.begin() + static_cast<std::ptrdiff_t>(layout::NameOffset(kOut1));
+            const auto at = image.begin() + static_cast<std::ptrdiff_t>(layout::NameOffset(Out1));
             return std::string(at, at + 4) == gbk;
         },
         15000));

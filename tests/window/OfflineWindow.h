@@ -6,6 +6,9 @@
 #include <memory>
 #include <string>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 
 class BitmapButton;
@@ -37,3 +40,15 @@ protected:
     std::unique_ptr<TfmMain> main;
     BitmapButton* link = nullptr;
 };
+
+// Waits, running the event loop, until `done` holds or `ms` pass. Every wait here is for something
+// that must come: the limit only ends a test that would otherwise hang, so it is generous for a
+// machine with every core busy.
+template <class F> bool WaitUntil(F done, int ms = 30000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return done();
+}

@@ -18,14 +18,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-
-constexpr int kUserPresets = 20;
-
-} // namespace
-
 PresetListDialog::PresetListDialog(PresetDialogHost& host, bool store, QWidget* parent)
-    : DialogWindow(parent), m_host(host), m_store(store), m_rows(store ? kUserPresets : kUserPresets + 1) {
+    : DialogWindow(parent), m_host(host), m_store(store),
+      m_rows(store ? preset_list::kUserPresets : preset_list::kUserPresets + 1) {
     for (int row = 0; row < m_rows; ++row) {
         m_text += preset_list::MakeRow(PresetOfRow(row), preset_list::DefaultName());
     }

@@ -14,12 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-
-constexpr int kUserPresets = 20;
-
-} // namespace
-
 TfmStoreName::TfmStoreName(PresetDialogHost& host, TfmStorePreset& storeList, TfmRecallPreset& recallList,
                            QWidget* parent)
     : DialogWindow(parent), m_host(host), m_storeList(storeList), m_recallList(recallList) {
@@ -93,7 +87,7 @@ void TfmStoreName::btnOKClick() {
     done(QDialog::Accepted);
     list.done(QDialog::Accepted);
     if (m_storeMode) {
-        if (m_presetIndex < 0 || m_presetIndex >= kUserPresets) {
+        if (m_presetIndex < 0 || m_presetIndex >= preset_list::kUserPresets) {
             return;
         }
         m_host.StorePreset(m_presetIndex, name);
@@ -104,7 +98,7 @@ void TfmStoreName::btnOKClick() {
         }
         return;
     }
-    if (m_presetIndex >= 0 && m_presetIndex <= kUserPresets) {
+    if (m_presetIndex >= 0 && m_presetIndex <= preset_list::kUserPresets) {
         m_host.RecallPreset(m_presetIndex);
     }
 }

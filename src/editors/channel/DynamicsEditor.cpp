@@ -72,9 +72,6 @@ void SetParam(EditorContext& c, const RecordFields<Record, N>& family, int ch, i
     }
 }
 
-QString HalfDb(int position) {
-    return QString::asprintf("%+1.1fdB", position * 0.5);
-}
 QString PaddedMs(int position) {
     return QString::asprintf("%3dms", position + 1);
 }

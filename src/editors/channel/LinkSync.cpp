@@ -35,11 +35,11 @@ QString Millis(const char* format, int value) {
     return QString::asprintf(format, value + 1);
 }
 
-QString HalfDb(int value) {
-    return QString::asprintf("%+1.1fdB", value * 0.5);
-}
-
 } // namespace
+
+QString HalfDb(int position) {
+    return QString::asprintf("%+1.1fdB", position * 0.5);
+}
 
 void LinkSync::SyncLinkedGain(int ch, int position) {
     if (!IsChannel(ch)) {

@@ -21,9 +21,6 @@ constexpr std::array<int, kOutputCount> kOutputY = {0, 41, 83, 124, 166, 206};
 // The inputs' curve colours: InA purple, InB olive.
 const std::array<QColor, kInputCount> kInputColors = {QColor(0x80, 0x00, 0x80), QColor(0x80, 0x80, 0x00)};
 
-QString InputLetter(int input) {
-    return input == 0 ? QStringLiteral("A") : QStringLiteral("B");
-}
 QString OutputTail(int ch) {
     return QStringLiteral("Out") + QString::number(ch - 1);
 }

@@ -38,10 +38,6 @@ constexpr TypedEntry::Family kFamilies[] = {
 // The mix boxes: "cvd" + A/B + "MatrixOut" + n, held by "udMixGain" + A/B + "Out" + n.
 constexpr TypedEntry::Family kMix{u"cvdMatrix", u"udMixGain", K::Mix, true, kFirstOut, kLastOut};
 
-QString InputLetter(int input) {
-    return input == 0 ? QStringLiteral("A") : QStringLiteral("B");
-}
-
 bool IsEnter(int key) {
     // The main Enter and the keypad's.
     return key == Qt::Key_Return || key == Qt::Key_Enter;

@@ -31,15 +31,10 @@ constexpr double kLowestHz = 19.6;
 constexpr double kLowestSnapHz = 19.7;
 constexpr double kHighestHz = 20160.0;
 constexpr int kHighestFreqCode = 300;
-constexpr int kNoBandRow = 15;
 constexpr int kGridPoints = 4096;
 constexpr double kSampleRate = 48000.0;
 
 const QColor kDraggedBoxText(0x00, 0x80, 0x00);
-
-QString SideAndTail(int ch) {
-    return (IsInput(ch) ? QStringLiteral("In") : QStringLiteral("Out")) + ChannelTail(ch);
-}
 
 QString BandButtonName(int ch, int band) {
     return QStringLiteral("rzbEq") + QString::number(band + 1) + SideAndTail(ch);
@@ -238,7 +233,7 @@ void CurveDragEditor::FilterStep(LMyFFTDrawHpLp6dB& /*panel*/, TMyPEQType8& tabl
     }
 
     const int row = table.GetNowIndex();
-    if (row != kNoBandRow) {
+    if (row != ParametricEditor::kNoBandRow) {
         auto* button = c.Find<BitmapButton>(BandButtonName(ch, row));
         if (button == nullptr) {
             return;

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kFirstGeqPanel = 10;
 // The system's button-face colour: the overlay reads as a faint watermark over the curves.
 constexpr TColor kButtonFace = 0xF0F0F0;
 constexpr int kBypassTextSize = 60;
@@ -78,7 +77,7 @@ void DrawLowPassCurve(EditorContext& context, int ch) {
 }
 
 void DrawGeqCurve(EditorContext& context, int input) {
-    Plot* plot = context.Plots(kFirstGeqPanel + input);
+    Plot* plot = context.Plots(EditorContext::kFirstGeqPanel + input);
     if (plot == nullptr || !IsInput(input)) {
         return;
     }
@@ -86,5 +85,5 @@ void DrawGeqCurve(EditorContext& context, int input) {
     for (int band = 0; band < kGeqBands; ++band) {
         gains[static_cast<size_t>(band)] = context.Model().GetGeqBand(input, band);
     }
-    ::DrawGeqCurve(*plot, kFirstGeqPanel + input, gains);
+    ::DrawGeqCurve(*plot, EditorContext::kFirstGeqPanel + input, gains);
 }

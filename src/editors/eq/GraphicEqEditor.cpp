@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int kFirstGeqPanel = 10;
 constexpr int kFirstGeqTarget = 8; // reset targets 8 InA, 9 InB
 
 QString BandName(const char* stem, int band, int input) {
@@ -31,7 +30,7 @@ QString BandName(const char* stem, int band, int input) {
 }
 
 bool IsGeqPanel(int panel) {
-    return panel == kFirstGeqPanel || panel == kFirstGeqPanel + 1;
+    return panel == EditorContext::kFirstGeqPanel || panel == EditorContext::kFirstGeqPanel + 1;
 }
 
 } // namespace
@@ -74,7 +73,7 @@ void GraphicEqEditor::ShowImage() {
             slider->SetPosition(c.Model().GetGeqBand(input, band));
             label->SetCaption(EqGainText(slider->GetPosition(), QString()));
         }
-        QWidget* panel = c.PanelWidget(kFirstGeqPanel + input);
+        QWidget* panel = c.PanelWidget(EditorContext::kFirstGeqPanel + input);
         DrawBypassText(panel, (c.Model().GetGeqBypassMask() & (1u << input)) != 0);
         if (panel != nullptr) {
             panel->update();
@@ -94,7 +93,7 @@ void GraphicEqEditor::isGeqCh01InAChange(Slider& slider, int input) {
     }
     const int position = slider.GetPosition();
     label->SetCaption(EqGainText(position, QString()));
-    const int p = kFirstGeqPanel + input;
+    const int p = EditorContext::kFirstGeqPanel + input;
     const auto gain = static_cast<double>(EqGainCodeToDb(position));
     if (Plot* plot = c.Plots(p)) {
         plot->Section(band).SetSectionParameter(gain, GeqBandFrequencies[static_cast<size_t>(band)], GeqBandQ,
@@ -151,7 +150,7 @@ void GraphicEqEditor::rzbGeqSelInAClick(BitmapButton& button) {
     if (area == nullptr || block == nullptr) {
         return;
     }
-    if (Plot* plot = c.Plots(kFirstGeqPanel + shown)) {
+    if (Plot* plot = c.Plots(EditorContext::kFirstGeqPanel + shown)) {
         plot->RemoveCurve(Plot::kTotalSection);
         plot->DrawSectionCurve(Plot::kTotalSection, ChannelColors[static_cast<size_t>(ch)]);
         if (CurvePanel* panel = plot->GetPanel()) {

@@ -11,7 +11,6 @@ namespace {
 
 constexpr int kInputOverview = 8;
 constexpr int kOutputOverview = 9;
-constexpr int kFirstGeqPanel = 10;
 
 } // namespace
 
@@ -41,12 +40,12 @@ void DrawImageCurves(const EditorContext& context) {
         }
     }
     for (int input = 0; input < kInputCount; ++input) {
-        if (Plot* plot = context.Plots(kFirstGeqPanel + input)) {
+        if (Plot* plot = context.Plots(EditorContext::kFirstGeqPanel + input)) {
             std::array<uint16_t, kGeqBands> gains{};
             for (int band = 0; band < kGeqBands; ++band) {
                 gains[static_cast<size_t>(band)] = model.GetGeqBand(input, band);
             }
-            DrawGeqCurve(*plot, kFirstGeqPanel + input, gains);
+            DrawGeqCurve(*plot, EditorContext::kFirstGeqPanel + input, gains);
         }
     }
 }

@@ -20,9 +20,6 @@
 
 namespace {
 
-// Row 15 of a band table is never shown; as the current row it means that no band is selected.
-constexpr int kNoBandRow = 15;
-
 // PeqType values.
 constexpr int kPeak = 0;
 constexpr int kAllpass1 = 7;
@@ -38,10 +35,6 @@ enum class Step { None, FreqDown, FreqUp, QUp, QDown, GainUp, GainDown };
 // Types whose Q the user sets freely.
 bool TakesAnyQ(int type) {
     return type == kPeak || type == kAllpass1 || type == kAllpass2;
-}
-
-QString SideAndTail(int ch) {
-    return (IsInput(ch) ? QStringLiteral("In") : QStringLiteral("Out")) + ChannelTail(ch);
 }
 
 Step KeyStep(int key) {

@@ -17,6 +17,9 @@ class ParametricEditor : public Editor {
 public:
     using Editor::Editor;
 
+    // Row 15 of a band table is never shown; as the current row it means that no band is selected.
+    static constexpr int kNoBandRow = 15;
+
     void Attach() override;
     // Every band table filled from the model (the change handler then only applies its type and Q
     // rules) and the bypass overlays of the channel panels.

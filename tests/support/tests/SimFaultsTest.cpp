@@ -12,7 +12,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const LCmd kHello = CM_MCS_CMD(1, cmd::kHello);
+const LCmd kHelloRequest = CM_MCS_CMD(1, cmd::kHello);
 const BSTM kHelloReply = MakeReplyFrame(1, cmd::kHello, {});
 
 BSTM Concat(const std::vector<SimWrite>& writes) {
@@ -142,7 +142,7 @@ TEST(SimFaults, ShapeTheWritesOfAReply) {
         SCOPED_TRACE(c.name);
         SimProcessor sim;
         sim.SetFaults(c.faults);
-        c.check(WritesFor(sim, kHello));
+        c.check(WritesFor(sim, kHelloRequest));
     }
 }
 
@@ -203,14 +203,14 @@ TEST(SimFaults, LastForTheGivenNumberOfMatchingReplies) {
     f.times = 2;
     sim.SetFaults(f);
     EXPECT_FALSE(WritesFor(sim, CM_MCS_CMD(1, cmd::kIdentity)).empty()) << "does not count";
-    EXPECT_TRUE(WritesFor(sim, kHello).empty());
+    EXPECT_TRUE(WritesFor(sim, kHelloRequest).empty());
     EXPECT_EQ(sim.Faults().times, 1);
-    EXPECT_TRUE(WritesFor(sim, kHello).empty());
-    EXPECT_FALSE(WritesFor(sim, kHello).empty());
+    EXPECT_TRUE(WritesFor(sim, kHelloRequest).empty());
+    EXPECT_FALSE(WritesFor(sim, kHelloRequest).empty());
     EXPECT_FALSE(sim.Faults().silent) << "spent faults are cleared";
     sim.SetFaults(f);
     sim.ClearFaults();
-    EXPECT_FALSE(WritesFor(sim, kHello).empty());
+    EXPECT_FALSE(WritesFor(sim, kHelloRequest).empty());
 }
 
 TEST(SimFaults, UnsolicitedFramesGoToTheOutputWithoutFaults) {
@@ -225,7 +225,7 @@ TEST(SimFaults, UnsolicitedFramesGoToTheOutputWithoutFaults) {
     ASSERT_EQ(writes.size(), 1u);
     EXPECT_EQ(writes[0].bytes, MakeReplyFrame(1, cmd::kLevels, data));
     sim.ClearFaults();
-    sim.Receive(kHello.ToBytes());
+    sim.Receive(kHelloRequest.ToBytes());
     EXPECT_EQ(writes.size(), 2u) << "Receive without an output of its own uses SetOutput's";
 }
 

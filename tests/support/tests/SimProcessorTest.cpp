@@ -23,8 +23,6 @@ BSTM Frame(std::initializer_list<uint8_t> bytes) {
     return BSTM(bytes);
 }
 
-const BSTM kHello = CM_MCS_CMD(1, cmd::kHello).ToBytes();
-
 BSTM Data(std::string_view text) {
     return BSTM(text.begin(), text.end());
 }

@@ -33,7 +33,6 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-const BSTM kHello = CM_MCS_CMD(1, cmd::kHello).ToBytes();
 const BSTM kIdentity = CM_MCS_CMD(1, cmd::kIdentity).ToBytes();
 
 // A descriptor that closes itself.

@@ -7,6 +7,9 @@
 #include <optional>
 #include <vector>
 
+// Device 1's hello request as it goes on the wire.
+inline const BSTM kHello = CM_MCS_CMD(1, cmd::kHello).ToBytes();
+
 // What a request sent straight into a simulator brings back.
 std::vector<SimWrite> WritesFor(SimProcessor& sim, const LCmd& request);
 // The reply frames in those writes, cut by LEN as the editor cuts them.
