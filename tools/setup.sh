@@ -65,7 +65,10 @@ configure() {
             exit 1
         fi
     fi
-    cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
+    # A unity build: sources of one target are compiled a few at a time in one unit. Each source
+    # spends most of its compile time parsing the same Qt and GoogleTest headers, so the build
+    # takes less than half the time. (A plain build, without these two options, works as well.)
+    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 "$@" >/dev/null
 }
 
 # Root building in a checkout of another user's gives what it made in the build back to the

@@ -46,7 +46,7 @@ PageNavigator::PageNavigator(QWidget& formRoot, PageHost& host) : m_root(formRoo
         auto* shortcut = new QShortcut(sequence, &m_root);
         shortcut->setContext(Qt::WindowShortcut);
         shortcut->setAutoRepeat(true);
-        QObject::connect(shortcut, &QShortcut::activated, shortcut, [this, step] { StepPage(step); });
+        QObject::connect(shortcut, &QShortcut::activated, shortcut, [this, step = step] { StepPage(step); });
         m_shortcuts.emplace_back(shortcut);
     }
 }
