@@ -141,7 +141,9 @@ main_pid=$editor_pid
 start_editor editor2.log
 second_pid=$editor_pid
 editor_pid=$main_pid
-wait_for $kWaitSeconds has_window "$kTitle" || {
+# A fresh editor's window comes after its scan, which on a starved machine under the sanitizers
+# takes minutes, as in wait_linked: three times the usual limit.
+wait_for $((3 * kWaitSeconds)) has_window "$kTitle" || {
     kill -0 "$second_pid" 2>/dev/null || fail "the editor on the second display ended without a window"
     fail "the editor on the second display shows no main window"
 }
