@@ -34,6 +34,26 @@ bool ReplyLedger::CouldAnswer(int request, uint8_t reply) {
            (request == cmd::kReadImageChunk && reply == cmd::kImageChunkReply);
 }
 
+bool ReplyLedger::AnsweredWithData(int request) {
+    switch (request) {
+    case cmd::kHello:
+    case cmd::kIdentity:
+    case cmd::kCurrentPreset:
+    case cmd::kReadEeprom:
+    case cmd::kPresetFlags:
+    case cmd::kDownload:
+    case cmd::kReadImageChunk:
+    case cmd::kReadPresetChunk:
+    case cmd::kReadPresetName:
+    case cmd::kLockStatus:
+    case cmd::kPassSubmit:
+    case cmd::kLevels:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void ReplyLedger::Written(const BSTM& request, uint64_t sequence, Clock::time_point at) {
     m_waiting = WaitingRequest{request, sequence, at, at, 1};
     m_held.reset();
@@ -136,6 +156,10 @@ std::optional<ReplyLedger::Held> ReplyLedger::HoldFor(const BSTM& reply, Clock::
         // The copy comes, however long after its original (it may wait for this request).
         return Held{reply, arrivedAt, false, std::nullopt, false};
     }
+    if (copy && CommandOf(reply) == cmd::kAck && AnsweredWithData(CommandOf(m_waiting->frame))) {
+        // This request's answer is data: the acknowledge is a copy, whenever it comes.
+        return Held{reply, arrivedAt, false, std::nullopt, false};
+    }
     const bool sure = resendAnswer && m_last->resendAnswersSure;
     Clock::duration window = resendAnswer ? std::max(CopyWindow(), kResendWindow) : CopyWindow();
     if (sure) {
@@ -145,8 +169,12 @@ std::optional<ReplyLedger::Held> ReplyLedger::HoldFor(const BSTM& reply, Clock::
     if (arrivedAt - since > window) {
         return std::nullopt; // too long after the last answer to be an extra of it
     }
-    if (!sure && !m_copyGaps.empty() && arrivedAt - since < Median(m_copyGaps) / 2) {
-        return std::nullopt; // far sooner than copies come: the processor answering
+    // Far sooner than any copy came on this link: the processor answering. The quickest copy is
+    // the measure, not a usual one: on a busy machine most gaps grow by the wait for a thread to
+    // run, while a copy sent as the next request arrives still comes as fast as an answer.
+    if (!sure && !m_copyGaps.empty() &&
+        arrivedAt - since < *std::min_element(m_copyGaps.begin(), m_copyGaps.end()) / 2) {
+        return std::nullopt;
     }
     Held held{reply, arrivedAt, resendAnswer, std::nullopt, false};
     if (!sure) {

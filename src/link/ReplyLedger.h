@@ -26,6 +26,9 @@
 //    copy takes; the answer to a resend of a request whose first answer came late, long after
 //    that resend), the held reply waits for that next reply, through the request's time-outs and
 //    resends, and only when the link would give up is it the answer after all;
+//  - so does an acknowledge that repeats the last answer while a request waits that the processor
+//    answers with data (see AnsweredWithData): that answer is still to come, however the times
+//    fall on a busy machine;
 //  - otherwise a reply that comes far sooner than any copy came on this link is the answer at
 //    once, one that comes later than any could is the answer too, and one between waits only as
 //    long as an extra could still come (the copy gaps seen) and as long as this processor usually
@@ -60,6 +63,9 @@ public:
     // Whether a reply of code `reply` can be the answer to a request of code `request`: its
     // acknowledge, an echo or its data under the same code, or an image chunk for its request.
     static bool CouldAnswer(int request, uint8_t reply);
+    // Whether the processor answers a request of code `request` with data of its own (a level
+    // reply, a name, a chunk) rather than an acknowledge.
+    static bool AnsweredWithData(int request);
 
     // The request (a whole frame) was written for the first time; it is the one waiting for its
     // answer from now on.

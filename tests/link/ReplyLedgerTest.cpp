@@ -230,6 +230,13 @@ SequenceCase Polls(const char* name, int history, Doubling doubling, std::vector
     return SequenceCase{name,     history, doubling, cmd::kLevels,       cmd::kLevels,
                         kLevelsA, 1,       1,        std::move(replies), {}};
 }
+// A name request answered by an acknowledge 1 ms after its only write, then a level poll, which
+// the processor answers with levels, never with an acknowledge.
+SequenceCase ThenPoll(const char* name, Doubling doubling, std::vector<R> replies,
+                      std::vector<uint64_t> expired = {}) {
+    return SequenceCase{name, 10, doubling, cmd::kPresetName,   cmd::kLevels,
+                        kAck, 1,  1,        std::move(replies), std::move(expired)};
+}
 // A name request written twice, answered `answerMs` after the resend, then a store.
 SequenceCase Resent(const char* name, int answerMs, std::vector<R> replies,
                     std::vector<uint64_t> expired = {}) {
@@ -261,6 +268,15 @@ INSTANTIATE_TEST_SUITE_P(
         Once("NowAndThenIdenticalAnswerFarSoonerThanAnyCopy", 10, Doubling::NowAndThen, {R{1, kAck, {2}}}),
         Once("NowAndThenIdenticalAnswerLater", 10, Doubling::NowAndThen, {R{40, kAck, {2}}}),
         Once("NowAndThenCopyThenAnswer", 10, Doubling::NowAndThen, {R{5, kAck, {}}, R{7, kAck, {0, 2}}}),
+        // An acknowledge that repeats the last answer while a level poll waits is a copy, however
+        // soon or late it comes (on a busy machine the times say little); the levels answer. On a
+        // line that never doubled it is the answer, and should no levels come, it is at the end.
+        ThenPoll("NowAndThenAckFarSoonerThanAnyCopyBeforeTheLevels", Doubling::NowAndThen,
+                 {R{1, kAck, {}}, R{3, kLevelsA, {0, 2}}}),
+        ThenPoll("NowAndThenAckLaterThanAnyCopyBeforeTheLevels", Doubling::NowAndThen,
+                 {R{40, kAck, {}}, R{45, kLevelsA, {0, 2}}}),
+        ThenPoll("NowAndThenOnlyAnAckForTheLevelPoll", Doubling::NowAndThen, {R{40, kAck, {}}}, {2}),
+        ThenPoll("OnceAckForTheLevelPoll", Doubling::None, {R{2, kAck, {2}}}),
         // Identical level replies with copies now and then: a poll long after the last answer
         // never waits.
         Polls("NowAndThenLevelsLongAfter", 10, Doubling::NowAndThen, {R{100, kLevelsA, {2}}}),
