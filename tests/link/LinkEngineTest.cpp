@@ -183,7 +183,9 @@ TEST(LinkEngine, TheAnswerToAResendIsNotTheNextRequestsAnswer) {
     LNetProc link(owner, transport, 1);
     owner.Attach(&link);
     link.SetRetries(2);
-    link.SetTimeout(150);
+    // One resend, then the late answer long before a second one would go out, however busy the
+    // machine.
+    link.SetTimeout(500);
     ASSERT_TRUE(link.Open());
     const BSTM name = LCmd(1, cmd::kPresetName).ToBytes();
     const BSTM store = CM_MCS_CMD(1, cmd::kStore, 4).ToBytes();

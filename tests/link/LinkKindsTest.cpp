@@ -196,12 +196,14 @@ INSTANTIATE_TEST_SUITE_P(
 // An idle link whose last request was answered neither resends it nor reports silence.
 TEST_P(LinkKinds, AnsweredRequestIsNeverResent) {
     link().SetRetries(1);
-    link().SetTimeout(60);
+    // Long enough that a busy machine's delay of the answer is no time-out (a resend then would
+    // be right); the keep-alive after it still comes later than any resend would.
+    link().SetTimeout(1000);
     ASSERT_TRUE(link().Submit(GainRequest(0, 1), false));
     ASSERT_TRUE(m_owner.WaitForReplies(1, kWait));
     // The idle link's keep-alive marks the time: the worker looks at a resend that is due before
     // it looks at the keep-alive, so a resend would have been written first.
-    link().SetKeepAliveInterval(300);
+    link().SetKeepAliveInterval(1500);
     link().SetKeepAliveSuspended(false);
     ASSERT_TRUE(peer().WaitForRequests(2, kWait));
     EXPECT_EQ(peer().Requests()[1].frame[frame::kCommandOffset], cmd::kKeepAlive);
