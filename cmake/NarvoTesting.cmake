@@ -75,7 +75,5 @@ function(narvo_add_e2e_test name script)
     if(E_TIMEOUT AND E_TIMEOUT GREATER timeout)
         set(timeout ${E_TIMEOUT})
     endif()
-    # A whole-program run takes tens of seconds, the longest of all tests: started first, it does not
-    # keep a run waiting for it at the end. (CTest orders a checkout's first run by these costs.)
-    set_tests_properties(${name} PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT ${timeout} COST 1000)
+    set_tests_properties(${name} PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT ${timeout})
 endfunction()
