@@ -13,7 +13,7 @@ public:
         : m_conversation(conversation), m_chain(chain) {}
 
     void OnAcknowledge(AckState state) override;
-    ReplyVerdict OnReply(const LCmd&) override { return ReplyVerdict::Ignored; }
+    ReplyVerdict OnReply(const LCmd&, ReplyAnswers) override { return ReplyVerdict::Ignored; }
     void OnStall() override {}
 
 private:

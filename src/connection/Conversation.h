@@ -160,6 +160,8 @@ public:
     bool IsFileTaken() const { return m_fileTaken; }
     // Requests handed to the link since the start (withheld ones not counted).
     size_t RequestCount() const override { return m_requestCount; }
+    // The number the open link gave the request handed to it last.
+    uint64_t LastRequestNumber() const { return m_lastSequence; }
 
     // --- the progress window, when it exists ---
     // The range and position are the conversation's; the window only shows them.
@@ -176,16 +178,11 @@ public:
     size_t DroppedReplyCount() const { return m_droppedReplies; }
 
     // --- what arrives ---
-    // `answers` of a reply the link judged to answer no request.
-    static constexpr int kAnswersNone = -1;
-    // `answers` of a reply handed over directly (a test's, the fuzz target's), which nobody
-    // judged: the exchanges go by its code and number alone.
-    static constexpr int kAnswersNotJudged = -2;
-    // One reply frame, as the dispatcher takes it from the open link; `answers` and `sequence`:
-    // the code and the link's number of the request it answers (kAnswersNone and 0: none;
-    // kAnswersNotJudged and 0: not known).
-    void OnDeviceReply(std::span<const uint8_t> frame, int answers, uint64_t sequence) override;
-    void OnDeviceReply(std::span<const uint8_t> frame) { OnDeviceReply(frame, kAnswersNotJudged, 0); }
+    // One reply frame, as the dispatcher takes it from the open link; `answers`: the request it
+    // answers, as the link judged it. A frame handed over without a link's judgement (a test's,
+    // the fuzz target's) answers no request.
+    void OnDeviceReply(std::span<const uint8_t> frame, ReplyAnswers answers) override;
+    void OnDeviceReply(std::span<const uint8_t> frame) { OnDeviceReply(frame, kAnswersNothing); }
     void OnLinkStatus(const LinkEvent& event) override;
     // The held HID device is gone.
     void HidCtlDeviceUnplug();
@@ -228,21 +225,20 @@ private:
     // The exchange that owns an acknowledge state, and the one that takes replies of a code.
     Exchange* OwnerOf(AckState state);
     Exchange* ExchangeFor(uint8_t code);
-    // Whether an acknowledge that answers the request of code `answers` and number `sequence` is
-    // the one of the request that entered the acknowledge state under way.
-    bool AcknowledgesStateRequest(int answers, uint64_t sequence) const;
+    // Whether an acknowledge that answers this request is the one of the request that entered the
+    // acknowledge state under way.
+    bool AcknowledgesStateRequest(ReplyAnswers answers) const;
     // Puts the image held before the read back into the model and the controls.
     void RestoreImageBeforeRead();
 
     // Reply handlers.
-    // `answers` and `sequence`: the code and number of the request the reply answers, as for
-    // OnDeviceReply.
-    void Dispatch(const LCmd& reply, int answers, uint64_t sequence);
+    // `answers`: the request the reply answers, as for OnDeviceReply.
+    void Dispatch(const LCmd& reply, ReplyAnswers answers);
     void DropReply(const LCmd& reply);
     void OnAcknowledge();
     void OnHelloReply();
     void OnIdentityReply(const LCmd& reply);
-    void OnLevelReply(const LCmd& reply, int answers, uint64_t sequence);
+    void OnLevelReply(const LCmd& reply, ReplyAnswers answers);
 
     ConversationHosts m_hosts;
     ConversationStateHost& m_state;

@@ -2,7 +2,6 @@
 // replies to the exchange that owns them.
 #include "connection/Conversation.h"
 #include "connection/windows/TfmProcess.h"
-#include "link/ReplyLedger.h"
 #include "model/LUnitControl.h"
 
 #include <algorithm>
@@ -23,14 +22,10 @@ bool StartsWith(const std::vector<uint8_t>& text, std::string_view prefix) {
                       [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; });
 }
 
-// Whether a reply answers a request of an exchange: its acknowledge, the request's own code (an
-// echo, or data) or, for an image chunk request, the chunk. The keep-alive and the level poll go
-// on beside every exchange, so what answers them says nothing of it.
-bool AnswersExchange(int request, uint8_t reply) {
-    if (request < 0 || request == cmd::kKeepAlive || request == cmd::kLevels) {
-        return false;
-    }
-    return ReplyLedger::CouldAnswer(request, reply);
+// Whether a reply answers a request of an exchange. The keep-alive and the level poll go on beside
+// every exchange, so what answers them says nothing of it.
+bool AnswersExchange(ReplyAnswers answers) {
+    return !answers.Nothing() && answers.code != cmd::kKeepAlive && answers.code != cmd::kLevels;
 }
 
 // What may go to the processor before its image has been read on the link: the handshake, the
@@ -82,7 +77,7 @@ bool AcknowledgedRequest(AckState state, int request) {
 
 } // namespace
 
-void Conversation::OnDeviceReply(std::span<const uint8_t> frame, int answers, uint64_t sequence) {
+void Conversation::OnDeviceReply(std::span<const uint8_t> frame, ReplyAnswers answers) {
     const LCmd reply(frame);
     if (!reply.IsFramed()) {
         return;
@@ -92,10 +87,11 @@ void Conversation::OnDeviceReply(std::span<const uint8_t> frame, int answers, ui
         m_tmComScan.SetEnabled(true);
         return;
     }
-    if (AnswersExchange(answers, reply.GetCommand())) {
+    if (AnswersExchange(answers)) {
         NoteProgress();
     }
-    if (m_fileLoad && !m_fileTaken && sequence != 0 && sequence >= m_fileFirstSequence) {
+    const uint64_t sequence = answers.sequence;
+    if (m_fileLoad && !m_fileTaken && !answers.Nothing() && sequence >= m_fileFirstSequence) {
         // The link writes in order: the answer to one of the file's commands (or to a later
         // request) means the processor has taken every command before it.
         m_fileTaken = sequence >= m_fileLastSequence;
@@ -103,7 +99,7 @@ void Conversation::OnDeviceReply(std::span<const uint8_t> frame, int answers, ui
             static_cast<int>(std::min<uint64_t>(sequence, m_fileLastSequence) - m_fileFirstSequence + 1));
     }
     m_replyRejected = false;
-    Dispatch(reply, answers, sequence);
+    Dispatch(reply, answers);
     if (m_replyRejected) {
         m_replyRejected = false;
         // A reply that breaks its layout leaves the exchange nowhere to go: end the connection as
@@ -116,14 +112,14 @@ void Conversation::OnDeviceReply(std::span<const uint8_t> frame, int answers, ui
     }
 }
 
-void Conversation::Dispatch(const LCmd& reply, int answers, uint64_t sequence) {
+void Conversation::Dispatch(const LCmd& reply, ReplyAnswers answers) {
     switch (reply.GetCommand()) {
     case cmd::kAck:
         // Acknowledges carry nothing to tell them apart but the request the link was waiting on:
         // the state under way moves on only with the acknowledge of its own request, never with
         // one of a value command, a level poll, a keep-alive or another exchange's request.
         // A state no exchange owns only returns to idle.
-        if (OwnerOf(m_ackState) != nullptr && !AcknowledgesStateRequest(answers, sequence)) {
+        if (OwnerOf(m_ackState) != nullptr && !AcknowledgesStateRequest(answers)) {
             break;
         }
         OnAcknowledge();
@@ -158,13 +154,11 @@ void Conversation::Dispatch(const LCmd& reply, int answers, uint64_t sequence) {
         break;
     case cmd::kLevels:
         // Whoever asked: the meters show what the processor measures.
-        OnLevelReply(reply, answers, sequence);
+        OnLevelReply(reply, answers);
         break;
     default:
         if (Exchange* exchange = ExchangeFor(reply.GetCommand())) {
-            const ReplyVerdict verdict = exchange == &m_readChain
-                                             ? m_readChain.OnReply(reply, answers == kAnswersNone)
-                                             : exchange->OnReply(reply);
+            const ReplyVerdict verdict = exchange->OnReply(reply, answers);
             m_replyRejected = verdict == ReplyVerdict::Rejected;
             if (verdict == ReplyVerdict::Ignored) {
                 DropReply(reply);
@@ -218,12 +212,9 @@ void Conversation::OnSubmitted(const LCmd& request, uint64_t sequence) {
     }
 }
 
-bool Conversation::AcknowledgesStateRequest(int answers, uint64_t sequence) const {
-    if (!AcknowledgedRequest(m_ackState, answers)) {
-        return false;
-    }
-    // Without the link's number (a reply handed over directly) the request's code must do.
-    return sequence == 0 || sequence == m_ackRequestSequence;
+bool Conversation::AcknowledgesStateRequest(ReplyAnswers answers) const {
+    return !answers.Nothing() && AcknowledgedRequest(m_ackState, answers.code) &&
+           answers.sequence == m_ackRequestSequence;
 }
 
 void Conversation::RestoreImageBeforeRead() {
@@ -369,14 +360,14 @@ uint32_t Conversation::OnlineTimeout() const {
     return m_link && m_link->Kind() == LinkKind::Usb ? m_timings.onlineUsbMs : m_timings.onlineOtherMs;
 }
 
-void Conversation::OnLevelReply(const LCmd& reply, int answers, uint64_t sequence) {
+void Conversation::OnLevelReply(const LCmd& reply, ReplyAnswers answers) {
     m_levels.OnLevelReply(reply.GetData());
     if (m_closeOnLevelReply != kCloseOnLevelReply) {
         return;
     }
     // A file under way ends only with the answer to a poll sent after its last command: the
     // answer to an earlier poll, or a level reply nobody waited for, says nothing of the file.
-    if (m_fileLoad && !(answers == cmd::kLevels && sequence > m_fileLastSequence)) {
+    if (m_fileLoad && !(answers.code == cmd::kLevels && answers.sequence > m_fileLastSequence)) {
         return;
     }
     m_closeOnLevelReply = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "connection/AckState.h"
+#include "link/LinkTypes.h"
 
 class LCmd;
 
@@ -21,11 +22,19 @@ public:
 
     // The processor acknowledged while the conversation stood in `state`, one of this exchange's.
     virtual void OnAcknowledge(AckState state) = 0;
-    // A reply of one of the codes this exchange takes.
-    virtual ReplyVerdict OnReply(const LCmd& reply) = 0;
+    // A reply of one of the codes this exchange takes; `answers`: the request it answers, as the
+    // link judged it. One that answers no request (kAnswersNothing: a copy, a frame the processor
+    // sent on its own) never ends the connection.
+    virtual ReplyVerdict OnReply(const LCmd& reply, ReplyAnswers answers) = 0;
     // The exchange stood still while the link was idle until the watchdog expired; the
     // conversation treats the link as lost right after this.
     virtual void OnStall() = 0;
+
+    // The verdict on a reply that breaks its layout: the connection ends over the answer to a
+    // request, never over a frame that answers none.
+    static ReplyVerdict Broken(ReplyAnswers answers) {
+        return answers.Nothing() ? ReplyVerdict::Ignored : ReplyVerdict::Rejected;
+    }
 
 protected:
     Exchange() = default;

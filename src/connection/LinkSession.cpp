@@ -113,7 +113,7 @@ void LinkSession::HandleReply(const LinkReply& reply) {
     // A serial reply at another rate than the processor's is not a reply of ours; the worker
     // still waits for it to be taken.
     if (reply.message == WM_LINK_REPLY) {
-        OnDeviceReply(reply.frame, reply.answers, reply.answersSequence);
+        OnDeviceReply(reply.frame, reply.answers);
     }
     if (IsCurrent(reply.generation)) {
         m_link->ReplyHandled();

@@ -84,9 +84,9 @@ protected:
     bool event(QEvent* event) override;
 
     // What the open link reports, on the user-interface thread; never for a link that is gone.
-    // `answers` and `sequence`: the code and the number (see OnSubmitted) of the request the reply
-    // answers, as the link judged it; -1 and 0 when it answers none.
-    virtual void OnDeviceReply(std::span<const uint8_t> frame, int answers, uint64_t sequence) = 0;
+    // `answers`: the request the reply answers (its number as OnSubmitted got it), as the link
+    // judged it.
+    virtual void OnDeviceReply(std::span<const uint8_t> frame, ReplyAnswers answers) = 0;
     virtual void OnLinkStatus(const LinkEvent& event) = 0;
     virtual void OnLinkTrace(const LinkTraceRecord& record) = 0;
     // The open link was closed (by CloseLink).

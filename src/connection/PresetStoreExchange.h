@@ -16,7 +16,7 @@ public:
     // Exchange: Recall, StoreName, StoreSettings and FactoryDefault; it takes no reply but the
     // acknowledge.
     void OnAcknowledge(AckState state) override;
-    ReplyVerdict OnReply(const LCmd&) override { return ReplyVerdict::Ignored; }
+    ReplyVerdict OnReply(const LCmd&, ReplyAnswers) override { return ReplyVerdict::Ignored; }
     void OnStall() override {}
 
 private:

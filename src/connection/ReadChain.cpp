@@ -87,8 +87,9 @@ bool KeepsLayout(const LCmd& reply) {
         return !data.empty() && data[0] <= kLastNameIndex &&
                (data[0] == kLastNameIndex || data.size() >= kPresetNameReplyBytes);
     case cmd::kImageChunkReply:
-        // A chunk past the last would end the read with an image the processor never sent.
-        return data.size() >= LUnitControl::kChunkReplyBytes && data[0] <= kLastChunk;
+        // A chunk past the last would end the read with an image the processor never sent, and
+        // the model takes a whole chunk only.
+        return data.size() == LUnitControl::kChunkReplyBytes && data[0] <= kLastChunk;
     default:
         return true;
     }
@@ -96,11 +97,10 @@ bool KeepsLayout(const LCmd& reply) {
 
 } // namespace
 
-ReplyVerdict ReadChain::OnReply(const LCmd& reply) {
+ReplyVerdict ReadChain::OnReply(const LCmd& reply, ReplyAnswers answers) {
     if (!KeepsLayout(reply)) {
-        // Asked for or not: while the chain runs it cannot tell, so the connection ends with it.
-        return m_active || m_awaited.Awaits(reply.GetCommand()) ? ReplyVerdict::Rejected
-                                                                : ReplyVerdict::Ignored;
+        // While the chain runs, the answer it waits for breaks its layout: the connection ends.
+        return m_active || m_awaited.Awaits(reply.GetCommand()) ? Broken(answers) : ReplyVerdict::Ignored;
     }
     const std::vector<uint8_t>& data = reply.GetData();
     const bool numbered =
@@ -122,32 +122,6 @@ ReplyVerdict ReadChain::OnReply(const LCmd& reply) {
         return OnImageChunkReply(reply);
     default:
         return ReplyVerdict::Ignored;
-    }
-}
-
-ReplyVerdict ReadChain::OnReply(const LCmd& reply, bool answersNone) {
-    // The link tells an answer by its code alone: where a stray frame of the awaited code came
-    // first, it is the real answer that the link marks as answering nothing. So the reply the
-    // chain waits for, whole, still moves it on; anything else is left, and never ends the link.
-    if (answersNone && !IsAwaitedAndWhole(reply)) {
-        return ReplyVerdict::Ignored;
-    }
-    return OnReply(reply);
-}
-
-bool ReadChain::IsAwaitedAndWhole(const LCmd& reply) const {
-    if (!KeepsLayout(reply)) {
-        return false;
-    }
-    const std::vector<uint8_t>& data = reply.GetData();
-    switch (reply.GetCommand()) {
-    case cmd::kReadPresetName:
-        return m_awaited.Awaits(reply.GetCommand(), data[0]);
-    case cmd::kImageChunkReply:
-        // More than a chunk's bytes: the model could not take it.
-        return data.size() == LUnitControl::kChunkReplyBytes && m_awaited.Awaits(reply.GetCommand(), data[0]);
-    default:
-        return m_awaited.Awaits(reply.GetCommand());
     }
 }
 

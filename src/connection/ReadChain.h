@@ -14,9 +14,10 @@ class ExchangeHost;
 //
 // The chain moves on only on the reply to the request it sent last (the same code, and the name
 // index or chunk number it asked for); any other reply is left to the dispatcher, which drops it.
-// While the chain runs, a frame of one of its codes that breaks its layout still ends the
-// connection, unless the link judged that it answers no request: otherwise the chain cannot tell
-// whether it was meant as the answer.
+// While the chain runs, the answer to one of its requests that breaks its layout ends the
+// connection; a frame that answers no request never does. The reply the chain waits for, whole,
+// moves it on also where the link judged that it answers nothing: a stray frame of the awaited
+// code may have been taken for the answer before it.
 class ReadChain final : public Exchange {
 public:
     explicit ReadChain(ExchangeHost& conversation) : m_conversation(conversation) {}
@@ -41,12 +42,7 @@ public:
     // Exchange: the acknowledge in Locked; the lock status, preset flags, current preset, preset
     // name and image chunk replies.
     void OnAcknowledge(AckState state) override;
-    ReplyVerdict OnReply(const LCmd& reply) override;
-    // A reply the link judged to answer no request (`answersNone`: a copy of an earlier answer, a
-    // frame the processor sent on its own) never ends the connection: unless it is the very reply
-    // the chain waits for, whole, the chain leaves it and goes on waiting for its answer, under
-    // the watchdog as before.
-    ReplyVerdict OnReply(const LCmd& reply, bool answersNone);
+    ReplyVerdict OnReply(const LCmd& reply, ReplyAnswers answers) override;
     void OnStall() override { Stop(); }
 
 private:
@@ -56,8 +52,6 @@ private:
     ReplyVerdict OnPresetNameReply(const LCmd& reply);
     ReplyVerdict OnImageChunkReply(const LCmd& reply);
     void FinishImageRead();
-    // Whether the reply keeps its layout, is the one awaited (code and number) and fits the model.
-    bool IsAwaitedAndWhole(const LCmd& reply) const;
     // Sends the request and waits for its reply (of `replyCode`; a numbered read's reply carries
     // the number asked, data0).
     void Ask(uint8_t requestCode, uint8_t replyCode, bool append);

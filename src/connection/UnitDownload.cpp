@@ -44,13 +44,13 @@ void UnitDownload::WriteDeviceInfo() {
         CM_MCS_WRITE_EEPROM(id, kDeviceInfoWriteAddress, kDeviceInfoWriteCount, info.data()), true);
 }
 
-ReplyVerdict UnitDownload::OnReply(const LCmd& reply) {
+ReplyVerdict UnitDownload::OnReply(const LCmd& reply, ReplyAnswers answers) {
     if (reply.GetCommand() != cmd::kDownload || !m_downloading) {
         return ReplyVerdict::Ignored;
     }
     const std::vector<uint8_t>& data = reply.GetData();
     if (data.empty()) {
-        return ReplyVerdict::Rejected;
+        return Broken(answers);
     }
     if (!m_awaited.Awaits(cmd::kDownload, data[0])) {
         return ReplyVerdict::Ignored; // a duplicate, or a chunk that was not sent last

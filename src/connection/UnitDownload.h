@@ -32,7 +32,7 @@ public:
 
     // Exchange: DownloadStart and DownloadPresets; the download chunk replies (0x25).
     void OnAcknowledge(AckState state) override;
-    ReplyVerdict OnReply(const LCmd& reply) override;
+    ReplyVerdict OnReply(const LCmd& reply, ReplyAnswers answers) override;
     void OnStall() override { m_awaited.Clear(); }
     // The link is gone: the transfer ends where it stood.
     void Abandon() {

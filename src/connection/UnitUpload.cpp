@@ -22,25 +22,28 @@ void UnitUpload::OnAcknowledge(AckState /*state*/) {
     m_conversation.ArmChainWatchdog();
 }
 
-ReplyVerdict UnitUpload::OnReply(const LCmd& reply) {
+ReplyVerdict UnitUpload::OnReply(const LCmd& reply, ReplyAnswers answers) {
     switch (reply.GetCommand()) {
     case cmd::kReadEeprom:
-        return OnDeviceInfoReply(reply);
+        return OnDeviceInfoReply(reply, answers);
     case cmd::kReadPresetChunk:
-        return OnPresetChunkReply(reply);
+        return OnPresetChunkReply(reply, answers);
     default:
         return ReplyVerdict::Ignored;
     }
 }
 
-ReplyVerdict UnitUpload::OnDeviceInfoReply(const LCmd& reply) {
+ReplyVerdict UnitUpload::OnDeviceInfoReply(const LCmd& reply, ReplyAnswers answers) {
     // Outside an upload, or once its DeviceInfo is in: nobody asked for it.
     if (!m_uploading || !m_awaited.Awaits(cmd::kReadEeprom)) {
         return ReplyVerdict::Ignored;
     }
     LUnitControl* model = m_conversation.UnitControl();
-    if (model == nullptr || model->StoreDeviceInfo(reply.GetData()) != ReplyStatus::Applied) {
+    if (model == nullptr) {
         return ReplyVerdict::Rejected;
+    }
+    if (model->StoreDeviceInfo(reply.GetData()) != ReplyStatus::Applied) {
+        return Broken(answers);
     }
     m_conversation.ArmChainWatchdog();
     SelectPreset(m_uploadPreset);
@@ -54,7 +57,7 @@ void UnitUpload::SelectPreset(int preset) {
     m_conversation.Request(cmd::kSelectPreset, static_cast<uint8_t>(preset), true);
 }
 
-ReplyVerdict UnitUpload::OnPresetChunkReply(const LCmd& reply) {
+ReplyVerdict UnitUpload::OnPresetChunkReply(const LCmd& reply, ReplyAnswers answers) {
     LUnitControl* model = m_conversation.UnitControl();
     if (!m_uploading || model == nullptr) {
         return ReplyVerdict::Ignored;
@@ -62,8 +65,8 @@ ReplyVerdict UnitUpload::OnPresetChunkReply(const LCmd& reply) {
     const std::vector<uint8_t>& data = reply.GetData();
     const bool keepsLayout =
         data.size() == LUnitControl::kChunkReplyBytes && data[0] <= filefmt::kLastDownloadChunk;
-    if (keepsLayout && !m_awaited.Awaits(cmd::kReadPresetChunk, data[0])) {
-        return ReplyVerdict::Ignored; // a duplicate, or a chunk nobody asked for
+    if (keepsLayout ? !m_awaited.Awaits(cmd::kReadPresetChunk, data[0]) : answers.Nothing()) {
+        return ReplyVerdict::Ignored; // a duplicate, a chunk nobody asked for, a frame of its own
     }
     // Only a whole chunk of a known number is taken: anything else would leave a preset in the
     // unit file that the processor never sent.

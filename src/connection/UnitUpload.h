@@ -32,7 +32,7 @@ public:
 
     // Exchange: PresetUpload; the DeviceInfo (0x19) and preset chunk (0x28) replies.
     void OnAcknowledge(AckState state) override;
-    ReplyVerdict OnReply(const LCmd& reply) override;
+    ReplyVerdict OnReply(const LCmd& reply, ReplyAnswers answers) override;
     void OnStall() override { m_awaited.Clear(); }
     // The link is gone: the transfer ends where it stood.
     void Abandon() {
@@ -41,8 +41,8 @@ public:
     }
 
 private:
-    ReplyVerdict OnDeviceInfoReply(const LCmd& reply);
-    ReplyVerdict OnPresetChunkReply(const LCmd& reply);
+    ReplyVerdict OnDeviceInfoReply(const LCmd& reply, ReplyAnswers answers);
+    ReplyVerdict OnPresetChunkReply(const LCmd& reply, ReplyAnswers answers);
     void SelectPreset(int preset);
 
     ExchangeHost& m_conversation;

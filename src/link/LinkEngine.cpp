@@ -161,8 +161,6 @@ uint64_t LinkEngine::SubmitLocked(BSTM frame, bool append, Clock::time_point now
         m_pending = std::move(frame);
         m_pendingSequence = sequence;
         m_hasPending = true;
-        m_startTime = now;
-        m_hasStartTime = true;
         m_wake.notify_all();
         return sequence;
     }
@@ -216,23 +214,8 @@ void LinkEngine::WorkerThread() {
             lock.lock();
             break;
         }
-        if (m_hasPending) {
-            m_transmit = std::move(m_pending);
-            m_transmitSequence = m_pendingSequence;
-            m_pending = BSTM();
-            m_hasPending = false;
-            m_spent = false;
-            m_resendCount = 0;
-            m_silentWaits = 0;
-            // Whatever was received so far came before this request went out.
-            m_bytesBeforeWrite = (m_work.size() - m_workPos) + m_received.size();
-            m_ledger.Written(m_transmit, m_transmitSequence, Clock::now());
-            lock.unlock();
-            WriteTransmitBuffer(false);
-            lock.lock();
-            m_lastActivity = Clock::now();
-            continue;
-        }
+        // Every reply received so far is framed and handed over before the next request goes
+        // out: whatever it is, it came before that request and cannot answer it.
         if (m_workPos < m_work.size()) {
             lock.unlock();
             ProcessReceived();
@@ -251,9 +234,9 @@ void LinkEngine::WorkerThread() {
             continue;
         }
         const auto now = Clock::now();
-        const std::optional<Clock::time_point> holdUntil = m_ledger.HoldUntil();
-        if (holdUntil && now >= *holdUntil) {
-            AnswerWithHeld(lock);
+        const Clock::time_point settledAt = m_ledger.SettledAt();
+        if (m_hasPending && now >= settledAt) {
+            WritePending(lock);
             continue;
         }
         if (m_ledger.Waiting() && now >= ResendDeadline()) {
@@ -265,14 +248,36 @@ void LinkEngine::WorkerThread() {
             continue;
         }
         auto until = m_ledger.Waiting() ? std::min(ResendDeadline(), m_keepAliveDue) : m_keepAliveDue;
-        if (holdUntil) {
-            until = std::min(until, *holdUntil);
+        if (m_hasPending) {
+            // No further reply to the last request can come after this: the next one goes out.
+            until = std::min(until, settledAt);
         }
         m_wake.wait_until(lock, until);
     }
     m_open = false;
     m_workerEnded = true;
     m_finished.notify_all();
+}
+
+void LinkEngine::WritePending(std::unique_lock<std::mutex>& lock) {
+    m_transmit = std::move(m_pending);
+    m_transmitSequence = m_pendingSequence;
+    m_pending = BSTM();
+    m_hasPending = false;
+    m_spent = false;
+    m_resendCount = 0;
+    m_silentWaits = 0;
+    // Whatever was received so far came before this request went out, a frame begun included.
+    m_bytesBeforeWrite = m_received.size();
+    m_frameBeganBeforeWrite = m_framer.Pending() > 0;
+    const Clock::time_point now = Clock::now();
+    m_startTime = now;
+    m_hasStartTime = true;
+    m_ledger.Written(m_transmit, m_transmitSequence, now, Ms(m_timeoutMs));
+    lock.unlock();
+    WriteTransmitBuffer(false);
+    lock.lock();
+    m_lastActivity = Clock::now();
 }
 
 void LinkEngine::WriteTransmitBuffer(bool resend) {
@@ -294,53 +299,33 @@ void LinkEngine::ProcessReceived() {
             }
             const Clock::time_point arrived =
                 m_workArrival < m_workAt.size() ? m_workAt[m_workArrival].at : Clock::now();
-            DeliverReply(m_framer.Frame(), early, arrived);
-            return; // the next request goes out before the rest is read
+            const bool began = m_frameBeganBeforeWrite;
+            m_frameBeganBeforeWrite = false;
+            DeliverReply(m_framer.Frame(), early || began, arrived);
+            return; // handed over one by one, each once the owner is done with the one before
         }
     }
 }
 
 void LinkEngine::DeliverReply(const BSTM& frame, bool arrivedBeforeWrite, Clock::time_point arrivedAt) {
     Trace(LinkTraceDir::Read, frame, false);
-    const bool waiting = m_ledger.Waiting();
-    const std::vector<ReplyLedger::Outcome> replies = m_ledger.Take(frame, arrivedBeforeWrite, arrivedAt);
-    HandOver(replies, waiting && !m_ledger.Waiting());
-}
-
-void LinkEngine::AnswerWithHeld(std::unique_lock<std::mutex>& lock) {
-    // No other reply came while one could: the reply held as a possible extra is the answer.
-    const std::optional<ReplyLedger::Outcome> answer = m_ledger.Expire();
-    if (!answer) {
-        return;
-    }
-    lock.unlock();
-    HandOver({*answer}, true);
-    lock.lock();
-}
-
-void LinkEngine::HandOver(const std::vector<ReplyLedger::Outcome>& replies, bool answered) {
-    for (const ReplyLedger::Outcome& reply : replies) {
-        uint32_t elapsed = 0;
-        {
-            std::lock_guard lock(m_mutex);
-            if (m_hasStartTime) {
-                elapsed = ElapsedMs(Clock::now() - m_startTime);
-            }
-            m_awaitingOwner = true;
-        }
-        const bool posted = PostReply(reply.frame, elapsed, reply.answers, reply.sequence);
-        std::unique_lock lock(m_mutex);
-        if (posted) {
-            m_wake.wait(lock, [this] { return !m_awaitingOwner || m_stop; });
-        }
-        m_awaitingOwner = false;
-        if (m_stop) {
-            return;
-        }
-    }
-    if (answered) {
-        // A reply that answers nothing leaves the wait (and its time-out) as it was.
+    const ReplyLedger::Outcome reply = m_ledger.Take(frame, arrivedBeforeWrite, arrivedAt);
+    uint32_t elapsed = 0;
+    {
         std::lock_guard lock(m_mutex);
+        if (m_hasStartTime) {
+            elapsed = ElapsedMs(Clock::now() - m_startTime);
+        }
+        m_awaitingOwner = true;
+    }
+    const bool posted = PostReply(reply.frame, elapsed, reply.answers);
+    std::unique_lock lock(m_mutex);
+    if (posted) {
+        m_wake.wait(lock, [this] { return !m_awaitingOwner || m_stop; });
+    }
+    m_awaitingOwner = false;
+    if (!m_stop && !reply.answers.Nothing()) {
+        // A reply that answers nothing leaves the wait (and its time-out) as it was.
         SendNext(Clock::now());
     }
 }
@@ -357,8 +342,6 @@ void LinkEngine::SendNext(Clock::time_point now) {
     }
     m_pending = m_queue.PopFront(&m_pendingSequence);
     m_hasPending = true;
-    m_startTime = now;
-    m_hasStartTime = true;
 }
 
 bool LinkEngine::TakeExtraResend() {
@@ -375,13 +358,9 @@ void LinkEngine::OnTimeout(std::unique_lock<std::mutex>& lock) {
     // Only a request that is written and not answered is resent or reported. Bytes of a frame
     // begun before the time-out are no reply to what comes next: dropped, so they cannot swallow
     // the start of the reply to the resend.
-    if (m_ledger.HoldUntil()) {
-        // A reply held for a while only is the answer rather than cause for a resend.
-        AnswerWithHeld(lock);
-        return;
-    }
     m_lastActivity = Clock::now();
     m_framer.Reset();
+    m_frameBeganBeforeWrite = false;
     bool write = false;
     bool report = false;
     if (TakeExtraResend()) {
@@ -391,22 +370,14 @@ void LinkEngine::OnTimeout(std::unique_lock<std::mutex>& lock) {
         ++m_resendCount;
     } else if (m_silentWaits < m_profile.silentWaitsBeforeReport) {
         ++m_silentWaits;
-    } else if (m_ledger.Holding()) {
-        // The reply held as a presumed copy was the answer after all: no other came.
-        const std::optional<ReplyLedger::Outcome> answer = m_ledger.GiveUp();
-        lock.unlock();
-        HandOver({*answer}, true);
-        lock.lock();
-        return;
     } else {
         m_resendCount = 0;
         m_silentWaits = 0;
         m_spent = true; // later counted resends write nothing
         report = true;
     }
-    m_ledger.TimedOut();
     if (write) {
-        m_ledger.Resent(Clock::now());
+        m_ledger.Resent();
     }
     if (!write && !report) {
         return;
@@ -446,10 +417,9 @@ uint8_t LinkEngine::TransmitByte(size_t index) const {
     return index < m_transmit.size() ? m_transmit[index] : 0;
 }
 
-bool LinkEngine::PostReply(const BSTM& frame, uint32_t elapsedMs, int answers, uint64_t answersSequence) {
+bool LinkEngine::PostReply(const BSTM& frame, uint32_t elapsedMs, ReplyAnswers answers) {
     LinkReply reply;
     reply.answers = answers;
-    reply.answersSequence = answersSequence;
     reply.generation = m_generation;
     reply.message = m_transport->AtNominalRate() ? WM_LINK_REPLY : WM_LINK_REPLY_SLOW;
     reply.frame = frame;

@@ -19,13 +19,13 @@
 
 // The engine behind every link: one worker thread writes frames, waits with a time-out counted
 // from the write (stray bytes do not extend it; a frame left incomplete at the time-out is
-// dropped), resends, builds replies from the received bytes and hands each reply to the owner,
-// then, once the request under way has its answer, writes the next queued request. Requests come
-// from the owner's thread through Submit; at most one is under way. Which reply answers it is the
-// ReplyLedger's judgement, told of every write and of the time each reply's last byte arrived: a
-// reply that cannot be its answer (a copy of an earlier answer, the answer to an earlier request's
-// resend, a frame the processor sent on its own) is handed over as answering nothing, and the wait
-// goes on; one held for a moment as a possible copy is the answer once its moment is over.
+// dropped), resends, builds replies from the received bytes and hands each reply to the owner.
+// Requests come from the owner's thread through Submit; at most one is under way. Which reply
+// answers it, and when the next one may go out, is the ReplyLedger's judgement: the engine tells
+// it of every write and resend and of the time each reply's last byte arrived. Once the request
+// under way has its answer, the next one is written as soon as no further reply to the last can
+// still come (its resends' answers, a copy on a line that doubles replies); every reply received
+// before that write is handed over as answering nothing.
 //
 // Always held by a shared_ptr: the worker keeps the engine alive, so a worker that outlives Close
 // (stop limit passed) never touches freed memory; it no longer calls the owner either.
@@ -89,13 +89,13 @@ public:
 private:
     void WorkerThread();
     uint64_t SubmitLocked(BSTM frame, bool append, Clock::time_point now);
+    // Writes the request handed over last; with m_mutex held (released while writing).
+    void WritePending(std::unique_lock<std::mutex>& lock);
     void WriteTransmitBuffer(bool resend);
     void ProcessReceived();
+    // Hands one reply to the owner and waits until it was handled; when it answered the request
+    // under way, the next one is taken from the queue.
     void DeliverReply(const BSTM& frame, bool arrivedBeforeWrite, Clock::time_point arrivedAt);
-    void AnswerWithHeld(std::unique_lock<std::mutex>& lock);
-    // Hands these replies to the owner one by one, each once the previous one was handled; when
-    // `answered`, the request under way had its answer and the next one goes out.
-    void HandOver(const std::vector<ReplyLedger::Outcome>& replies, bool answered);
     void SendNext(Clock::time_point now);
     void OnTimeout(std::unique_lock<std::mutex>& lock);
     void OnKeepAlive(Clock::time_point now);
@@ -103,7 +103,7 @@ private:
     uint8_t TransmitByte(size_t index) const;
     Clock::time_point ResendDeadline() const;
 
-    bool PostReply(const BSTM& frame, uint32_t elapsedMs, int answers, uint64_t answersSequence);
+    bool PostReply(const BSTM& frame, uint32_t elapsedMs, ReplyAnswers answers);
     void PostEvent(LinkEventCode code, uint32_t value);
     void Trace(LinkTraceDir dir, const BSTM& bytes, bool resend);
 
@@ -135,7 +135,7 @@ private:
     bool m_awaitingOwner = false;
     bool m_transportFailed = false;
     bool m_hasStartTime = false;
-    BSTM m_pending; // handed over, not yet written
+    BSTM m_pending; // handed over, written once the last request has settled
     uint64_t m_pendingSequence = 0;
     uint64_t m_lastSequence = 0; // the number given last
     RequestQueue m_queue;
@@ -157,8 +157,10 @@ private:
     BSTM m_transmit;
     uint64_t m_transmitSequence = 0;
     ReplyLedger m_ledger; // whether the request written last is answered
-    // Of the received bytes not yet framed, how many arrived before the last request was written.
+    // Of the received bytes not yet framed, how many arrived before the last request was written,
+    // and whether the frame being built began before it.
     size_t m_bytesBeforeWrite = 0;
+    bool m_frameBeganBeforeWrite = false;
     bool m_spent = false; // reported silent: counted resends no longer write it
     int m_resendCount = 0;
     uint32_t m_silentWaits = 0;

@@ -22,20 +22,27 @@ enum class LinkKind { Serial, Usb, Net };
 
 enum class LinkTraceDir { Write, Read };
 
+// The request a reply answers, as the link judged it: that request's command code and the number
+// Submit gave it. A reply that answers no request (a copy of an earlier answer, the answer to an
+// earlier request's resend, a frame the processor sent on its own) carries kAnswersNothing.
+struct ReplyAnswers {
+    uint8_t code = 0;
+    uint64_t sequence = 0; // numbers start at 1: 0 only in kAnswersNothing
+
+    bool Nothing() const { return sequence == 0; }
+    bool operator==(const ReplyAnswers&) const = default;
+};
+inline constexpr ReplyAnswers kAnswersNothing{};
+
 // A copy of one complete reply. The link's worker waits until the owner calls ReplyHandled().
 struct LinkReply {
     uint32_t generation = 0;
     int message = WM_LINK_REPLY; // WM_LINK_REPLY or WM_LINK_REPLY_SLOW
     BSTM frame;
-    uint32_t elapsedMs = 0; // since the request under way was handed to the worker
-    // Command code of the request this reply answers, as the link judges it (see ReplyLedger); -1:
-    // it answers none (nothing was under way, or it is a copy of an earlier answer or a frame the
-    // processor sent on its own).
-    int answers = -1;
-    // The number Submit gave that request (0: it answers none). Numbers grow with every request
-    // the link takes, its own keep-alives included, so the owner can tell whether a reply answers
-    // a request it handed over after another one.
-    uint64_t answersSequence = 0;
+    uint32_t elapsedMs = 0; // since the request under way was written
+    // Numbers grow with every request the link takes, its own keep-alives included, so the owner
+    // can tell whether a reply answers a request it handed over after another one.
+    ReplyAnswers answers;
 };
 
 struct LinkEvent {

@@ -266,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FaultyReplyCase{"ShortLockStatus", 0x2C, 0x2C, {0, 0, 0}},
                       FaultyReplyCase{"ShortPresetFlags", 0x22, 0x22, std::vector<uint8_t>(10, 0)},
                       FaultyReplyCase{"NoPresetNumber", 0x14, 0x14, {}},
-                      FaultyReplyCase{"ShortPresetName", 0x29, 0x29, {3, 'a', 'b'}},
+                      FaultyReplyCase{"ShortPresetName", 0x29, 0x29, {0, 'a', 'b'}},
                       FaultyReplyCase{"NameIndexOutOfRange", 0x29, 0x29, std::vector<uint8_t>(15, 30)},
                       FaultyReplyCase{"ShortImageChunk", 0x27, 0x24, {0, 1, 2, 3}},
                       FaultyReplyCase{"ChunkNumberOutOfRange", 0x27, 0x24, std::vector<uint8_t>(51, 25)}),
@@ -327,7 +327,7 @@ TEST_F(ConversationExchangeTest, EventsOfALinkThatIsGoneAreDropped) {
     EXPECT_TRUE(conversation.IsOnline());
 
     conversation.Disconnect();
-    conversation.PostLinkReply(LinkReply{current, WM_LINK_REPLY, stale.frame, 0});
+    conversation.PostLinkReply(LinkReply{current, WM_LINK_REPLY, stale.frame, 0, kAnswersNothing});
     conversation.PostLinkEvent(LinkEvent{current, LinkEventCode::Silent, 1});
     QCoreApplication::sendPostedEvents(&conversation);
     EXPECT_EQ(host.connectResults, std::vector<int>{1});

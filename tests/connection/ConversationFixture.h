@@ -94,6 +94,11 @@ protected:
     std::vector<RequestWait> TakeRequestWaits();
     // A reply frame from the processor (source = its device ID).
     static BSTM Reply(uint8_t code, std::vector<uint8_t> data, uint8_t source = 1);
+    // A reply handed over directly as the link would judge the answer to the request of this code
+    // handed to it last.
+    ReplyAnswers TheAnswer(uint8_t request) const {
+        return ReplyAnswers{request, conversation.LastRequestNumber()};
+    }
 
     RecordingConversationHost host;
     std::shared_ptr<FakeHidBackend> hid = std::make_shared<FakeHidBackend>();

@@ -74,25 +74,27 @@ void PrintTo(const Case& c, std::ostream* os) {
 
 // The request whose answer comes late in each exchange, and the request the exchange sends once
 // that answer has come: the second must not reach the processor before the first was answered.
+// `afterAck`: the late request is answered by an acknowledge, and so is the request before it.
 struct LateStep {
     uint8_t late;
     uint8_t next;
+    bool afterAck;
 };
 
 LateStep StepOf(Kind k) {
     switch (k) {
     case Kind::FileLoad:
-        return {cmd::kLevels, cmd::kKeepAlive};
+        return {cmd::kLevels, cmd::kKeepAlive, false};
     case Kind::Store:
-        return {cmd::kStore, cmd::kKeepAlive};
+        return {cmd::kStore, cmd::kKeepAlive, true};
     case Kind::Recall:
-        return {cmd::kRecall, cmd::kReadImageChunk};
+        return {cmd::kRecall, cmd::kReadImageChunk, true};
     case Kind::Upload:
-        return {cmd::kSelectPreset, cmd::kReadPresetChunk};
+        return {cmd::kSelectPreset, cmd::kReadPresetChunk, false};
     case Kind::Download:
-        return {cmd::kWriteEeprom, cmd::kDownload};
+        return {cmd::kWriteEeprom, cmd::kDownload, true};
     case Kind::Reread:
-        return {cmd::kCopyChannel, cmd::kPresetFlags};
+        return {cmd::kCopyChannel, cmd::kPresetFlags, true};
     }
     return {};
 }
@@ -174,8 +176,12 @@ TEST_P(DoubledAnswerTest, EveryExchangeCompletesOnceInOrderOnItsOwnAnswers) {
     }
     ASSERT_TRUE(WaitLinkIdle());
     // With copies now and then a late answer cannot be told from an earlier answer's copy: that
-    // pattern has none. The stall comes once, in the exchange (the handshake polls the levels too).
-    const bool late = c.pattern != Pattern::NowAndThen;
+    // pattern has none. Nor can an acknowledge whose copy the processor sends only as the next
+    // request reaches it be told from that request's acknowledge (the same bytes, after the
+    // write): where both are acknowledged, the late answer is not waited for. The stall comes
+    // once, in the exchange (the handshake polls the levels too).
+    const bool late =
+        c.pattern != Pattern::NowAndThen && !(c.copy == Copy::AfterNextRequest && step.afterAck);
     if (c.pattern == Pattern::StallOnce) {
         SimFaults f = sim.Faults();
         f.lateCommand = step.late;
@@ -275,7 +281,8 @@ TEST_P(DoubledAnswerTest, EveryExchangeCompletesOnceInOrderOnItsOwnAnswers) {
     EXPECT_GE(*after - first, c.pattern == Pattern::StallOnce ? StallOf(c.kind) : kLateBy)
         << "moved on before the processor answered";
     if (c.pattern == Pattern::StallOnce) {
-        EXPECT_GE(CountRequests(step.late), 2u) << "the stall did not pass the time-out";
+        // Written once more past the time-out, and no more: the answer to each write came.
+        EXPECT_EQ(CountRequests(step.late), 2u);
     }
 }
 
@@ -292,7 +299,9 @@ std::vector<Case> AllCases() {
     }
     for (Kind kind : kinds) {
         cases.push_back({Pattern::NowAndThen, Copy::AfterNextRequest, kind, 0});
+        // A processor that answers at once, and one that takes 120 ms over every request.
         cases.push_back({Pattern::StallOnce, Copy::Immediately, kind, 0});
+        cases.push_back({Pattern::StallOnce, Copy::Immediately, kind, 120});
     }
     return cases;
 }
@@ -301,8 +310,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, DoubledAnswerTest, ::testing::ValuesIn(AllCases(
     const Case& c = info.param;
     std::string name = std::string(Name(c.pattern)) + "_" + Name(c.kind);
     if (c.pattern != Pattern::StallOnce) {
-        name += std::string("_") + Name(c.copy) + "_" + std::to_string(c.delayMs) + "ms";
+        name += std::string("_") + Name(c.copy);
     }
+    name += "_" + std::to_string(c.delayMs) + "ms";
     return name;
 });
 

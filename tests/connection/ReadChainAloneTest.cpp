@@ -75,8 +75,11 @@ public:
     int unlockPrompts = 0;
 };
 
+// What the link hands over as the answer to the chain's request (the chain goes by the reply).
+constexpr ReplyAnswers kAnswer{cmd::kReadImageChunk, 1};
+
 ReplyVerdict Answer(ReadChain& chain, uint8_t code, std::vector<uint8_t> data) {
-    return chain.OnReply(LCmd(MakeReplyFrame(1, code, data)));
+    return chain.OnReply(LCmd(MakeReplyFrame(1, code, data)), kAnswer);
 }
 
 TEST(ReadChainAloneTest, EveryStepArmsTheWatchdogUntilTheImageIsRead) {
@@ -166,7 +169,7 @@ TEST(ReadChainAloneTest, RepliesThatAnswerNothingNeitherEndNorMoveTheRead) {
     };
     const size_t whole = 1 + LUnitControl::kChunkBytes;
     for (int n = 0; n < 5; ++n) {
-        ASSERT_EQ(chain.OnReply(LCmd(MakeReplyFrame(1, cmd::kImageChunkReply, chunk(n, whole))), false),
+        ASSERT_EQ(chain.OnReply(LCmd(MakeReplyFrame(1, cmd::kImageChunkReply, chunk(n, whole))), kAnswer),
                   ReplyVerdict::Taken);
     }
     const struct {
@@ -188,16 +191,17 @@ TEST(ReadChainAloneTest, RepliesThatAnswerNothingNeitherEndNorMoveTheRead) {
     const int arms = host.arms;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
-        EXPECT_EQ(chain.OnReply(LCmd(MakeReplyFrame(1, row.code, row.data)), true), ReplyVerdict::Ignored);
+        EXPECT_EQ(chain.OnReply(LCmd(MakeReplyFrame(1, row.code, row.data)), kAnswersNothing),
+                  ReplyVerdict::Ignored);
         EXPECT_EQ(host.requests.size(), asked);
         EXPECT_EQ(host.arms, arms);
         EXPECT_TRUE(chain.IsActive());
     }
-    ASSERT_EQ(chain.OnReply(LCmd(MakeReplyFrame(1, cmd::kImageChunkReply, chunk(5, whole))), true),
+    ASSERT_EQ(chain.OnReply(LCmd(MakeReplyFrame(1, cmd::kImageChunkReply, chunk(5, whole))), kAnswersNothing),
               ReplyVerdict::Taken);
     EXPECT_EQ(host.requests.size(), asked + 1);
     for (int n = 6; n < static_cast<int>(LUnitControl::kChunkCount); ++n) {
-        ASSERT_EQ(chain.OnReply(LCmd(MakeReplyFrame(1, cmd::kImageChunkReply, chunk(n, whole))), false),
+        ASSERT_EQ(chain.OnReply(LCmd(MakeReplyFrame(1, cmd::kImageChunkReply, chunk(n, whole))), kAnswer),
                   ReplyVerdict::Taken);
     }
     EXPECT_TRUE(host.imageRead);

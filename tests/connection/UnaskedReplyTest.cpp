@@ -131,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A reply that names another chunk or name than the one asked answers nothing: the read does not
-// end on it (no image the processor never sent) and, with nothing more coming, fails cleanly.
+// move on with it (no image the processor never sent). The request is resent, and the answer to
+// the resend carries the read on to the processor's image.
 struct WrongNumberCase {
     const char* name;
     uint8_t request;
@@ -142,38 +143,54 @@ class WrongNumberTest : public ConversationFixture, public ::testing::WithParamI
 
 TEST_P(WrongNumberTest, DoesNotMoveTheReadOn) {
     const WrongNumberCase c = GetParam();
-    ConversationTimings t = TestTimings();
-    t.chainWatchdogMs = 800;
-    conversation.SetTimings(t);
-    sim.LoadImage(FullyDistinctImage(sim.Image()));
-    const UnitImage before = host.model.GetImage();
+    const UnitImage image = FullyDistinctImage(sim.Image());
+    sim.LoadImage(image);
     sim.SetFaults(MakeFaults([&c](SimFaults& f) {
         f.replyNumber = c.number;
         f.onlyCommand = c.request;
         f.times = 1;
     }));
     Connect(Transport::Serial);
+    ASSERT_TRUE(WaitSettled());
+    EXPECT_EQ(host.linkBrokenCount, 0);
+    EXPECT_EQ(host.unitImageShows, 1);
+    EXPECT_EQ(CountRequests(c.request), c.request == cmd::kReadImageChunk ? 20u : 21u) << "resent once";
+    EXPECT_GE(conversation.DroppedReplyCount(), 1u);
+    const UnitImage& read = host.model.GetImage();
+    EXPECT_TRUE(std::equal(read.begin() + 2, read.end(), image.begin() + 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WrongNumberTest,
+                         ::testing::Values(WrongNumberCase{"Chunk18ForChunk0", cmd::kReadImageChunk, 18},
+                                           WrongNumberCase{"Chunk1ForChunk0", cmd::kReadImageChunk, 1},
+                                           WrongNumberCase{"Name19ForName0", cmd::kReadPresetName, 19}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A name reply numbered past the list answers the request it came for, and breaks its layout:
+// the read ends, with no image shown.
+TEST_F(ConversationFixture, ANameNumberedPastTheListEndsTheRead) {
+    ConversationTimings t = TestTimings();
+    t.chainWatchdogMs = 800;
+    conversation.SetTimings(t);
+    const UnitImage before = host.model.GetImage();
+    sim.SetFaults(MakeFaults([](SimFaults& f) {
+        f.replyNumber = 20;
+        f.onlyCommand = cmd::kReadPresetName;
+        f.times = 1;
+    }));
+    Connect(Transport::Serial);
     ASSERT_TRUE(WaitUntil([this] { return host.linkBrokenCount > 0; }, 6000));
     ASSERT_TRUE(WaitUntil([this] { return !conversation.ProcessShowTimer().IsEnabled(); }));
-
     EXPECT_EQ(host.unitImageShows, 0);
-    EXPECT_EQ(CountRequests(c.request), 1u) << "asked once, never again";
-    EXPECT_EQ(CountRequests(cmd::kReadImageChunk), c.request == cmd::kReadImageChunk ? 1u : 0u);
+    EXPECT_EQ(CountRequests(cmd::kReadPresetName), 1u) << "asked once, never again";
+    EXPECT_EQ(CountRequests(cmd::kReadImageChunk), 0u);
     EXPECT_EQ(host.model.GetImage(), before);
-    EXPECT_GE(conversation.DroppedReplyCount(), 1u);
     EXPECT_FALSE(conversation.HasLink());
     EXPECT_FALSE(host.process.isVisible());
     EXPECT_FALSE(host.process.IsShowPending());
     EXPECT_TRUE(host.mainEnabled);
     EXPECT_EQ(host.connectWindowShows, 1);
 }
-
-INSTANTIATE_TEST_SUITE_P(Cases, WrongNumberTest,
-                         ::testing::Values(WrongNumberCase{"Chunk18ForChunk0", cmd::kReadImageChunk, 18},
-                                           WrongNumberCase{"Chunk1ForChunk0", cmd::kReadImageChunk, 1},
-                                           WrongNumberCase{"Name19ForName0", cmd::kReadPresetName, 19},
-                                           WrongNumberCase{"Name20ForName0", cmd::kReadPresetName, 20}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 using UnaskedReplyTest = ConversationFixture;
 
@@ -282,7 +299,7 @@ TEST_F(UnaskedReplyTest, ChunksThatAnswerNothingLeaveTheReadWaitingForItsAnswer)
         LinkReply reply;
         reply.generation = conversation.OpenLink()->Generation();
         reply.frame = MakeReplyFrame(1, cmd::kImageChunkReply, data);
-        reply.answers = Conversation::kAnswersNone;
+        reply.answers = kAnswersNothing;
         conversation.PostLinkReply(reply);
     }
     QCoreApplication::sendPostedEvents(&conversation);
@@ -295,10 +312,9 @@ TEST_F(UnaskedReplyTest, ChunksThatAnswerNothingLeaveTheReadWaitingForItsAnswer)
     EXPECT_TRUE(std::equal(read.begin() + 2, read.end(), image.begin() + 2));
 }
 
-// A stray chunk reaches the link after the next chunk was asked for: the link takes it for that
-// request's answer and marks the real answer as answering nothing. The read still goes on with
-// the real answer, by its number.
-TEST_F(UnaskedReplyTest, TheAwaitedChunkDrivesTheReadAlsoWhenTheLinkTookAStrayOneForIt) {
+// A stray chunk of another number reaches the link after the next chunk was asked for: it answers
+// nothing, and the read goes on with the real answer.
+TEST_F(UnaskedReplyTest, AStrayChunkAfterTheNextRequestLeavesTheReadGoingOn) {
     const UnitImage image = FullyDistinctImage(sim.Image());
     sim.LoadImage(image);
     std::vector<uint8_t> stray(1 + LUnitControl::kChunkBytes, 0xAB);
@@ -306,7 +322,7 @@ TEST_F(UnaskedReplyTest, TheAwaitedChunkDrivesTheReadAlsoWhenTheLinkTookAStrayOn
     sim.SetFaults(MakeFaults([&stray](SimFaults& f) {
         f.onlyCommand = cmd::kReadImageChunk;
         f.times = 1;
-        f.gap = 30ms; // long enough for the next request to go out first
+        f.gap = 30ms; // mostly after the next request went out
         f.unsolicitedAfter = {MakeReplyFrame(1, cmd::kImageChunkReply, stray)};
     }));
     Connect(Transport::Serial);

@@ -171,7 +171,7 @@ TEST_F(UnitTransferTest, ShortPresetChunkEndsTheConnection) {
     ConnectAndSettle();
     commandsHost.saveAnswer = PathOf("unit.unt");
     transfer.UploadUnit();
-    conversation.OnDeviceReply(Reply(cmd::kReadPresetChunk, {0, 1, 2, 3}));
+    conversation.OnDeviceReply(Reply(cmd::kReadPresetChunk, {0, 1, 2, 3}), TheAnswer(cmd::kReadPresetChunk));
     EXPECT_FALSE(conversation.HasLink());
     EXPECT_GE(host.linkBrokenCount, 1);
     EXPECT_EQ(host.information,
@@ -195,7 +195,7 @@ TEST_P(ShortPresetChunkTest, EndsTheUploadWithoutAFile) {
     transfer.UploadUnit();
     std::vector<uint8_t> data{0};
     data.insert(data.end(), GetParam(), 0xEE);
-    conversation.OnDeviceReply(Reply(cmd::kReadPresetChunk, data));
+    conversation.OnDeviceReply(Reply(cmd::kReadPresetChunk, data), TheAnswer(cmd::kReadPresetChunk));
     EXPECT_FALSE(conversation.HasLink());
     EXPECT_FALSE(transfer.IsUploading());
     EXPECT_EQ(host.model.GetStoredPreset(4)[0], 0) << "nothing stored for the preset";

@@ -5,6 +5,7 @@
 #include "link/LCommProc.h"
 #include "link/LNetProc.h"
 #include "link/LUsbProc.h"
+#include "model/LUnitControl.h"
 #include "support/SimReplyFrame.h"
 
 #include <chrono>
@@ -98,6 +99,7 @@ TEST(LinkEngine, OwnerMayCloseTheLinkWhileHandlingAReply) {
     ASSERT_TRUE(link.Open());
     ASSERT_TRUE(link.Submit(GainRequest(0, 1), false));
     ASSERT_TRUE(link.Submit(GainRequest(1, 1), false));
+    ASSERT_TRUE(transport->WaitForSent(1));
     link.Feed(Ack(GainRequest(0, 1)));
     EXPECT_TRUE(PollUntil([&] { return closed.load(); }));
     EXPECT_FALSE(link.IsOpen());
@@ -124,68 +126,28 @@ TEST(LinkEngine, DoubledReplyNeitherLosesNorSkipsAQueuedRequest) {
     // The copy was received before the second request went out: it answers nothing, and the
     // second request still waits for its own answer.
     ASSERT_TRUE(owner.WaitForReplies(2, 30s));
-    EXPECT_EQ(owner.Replies()[0].item.answers, 0x27);
-    EXPECT_EQ(owner.Replies()[1].item.answers, -1);
-    EXPECT_EQ(owner.Replies()[1].item.answersSequence, 0u);
-    EXPECT_EQ(transport->Sent().size(), 2u);
+    EXPECT_EQ(owner.Replies()[0].item.answers, (ReplyAnswers{0x27, 1}));
+    EXPECT_EQ(owner.Replies()[1].item.answers, kAnswersNothing);
+    ASSERT_TRUE(transport->WaitForSent(2));
     link.Feed(Ack(requests[1]));
     ASSERT_TRUE(transport->WaitForSent(3));
     EXPECT_EQ(transport->Sent(), requests);
     ASSERT_TRUE(owner.WaitForReplies(3, 30s));
-    EXPECT_EQ(owner.Replies()[2].item.answersSequence, 2u);
+    EXPECT_EQ(owner.Replies()[2].item.answers, (ReplyAnswers{0x29, 2}));
     owner.Attach(nullptr);
 }
 
-// A processor that has answered twice sends what may be the copy of its last answer after the next
-// request went out: the link holds it and waits, resending as for a missing answer; with no other
-// answer by the time it would give up, the held reply is the answer, and no silence is reported.
-// A line that doubled one answer: a reply that may be its copy waits moments, not a time-out,
-// and is then the answer; nothing is resent.
-TEST(LinkEngine, AReplyThatMayBeACopyWaitsMomentsThenAnswers) {
-    RecordingOwner owner;
-    auto transport = std::make_shared<MemoryTransport>();
-    LNetProc link(owner, transport, 1);
-    owner.Attach(&link);
-    link.SetRetries(1);
-    link.SetTimeout(3000);
-    ASSERT_TRUE(link.Open());
-    const BSTM hello = LCmd(1, cmd::kHello).ToBytes();
-    const BSTM identity = LCmd(1, cmd::kIdentity).ToBytes();
-    const BSTM helloReply = ScriptedPeer::Acknowledge(hello);
-    const BSTM identityReply = ScriptedPeer::Acknowledge(identity);
-    ASSERT_TRUE(link.Submit(hello, true));
-    ASSERT_TRUE(link.Submit(identity, true));
-    ASSERT_TRUE(link.Submit(identity, true));
-    ASSERT_TRUE(transport->WaitForSent(1));
-    link.Feed(helloReply);
-    ASSERT_TRUE(transport->WaitForSent(2));
-    link.Feed(helloReply); // a copy: it cannot answer the identity request
-    link.Feed(identityReply);
-    ASSERT_TRUE(transport->WaitForSent(3));
-    link.Feed(identityReply); // the second request's answer, or the first one's copy
-    ASSERT_TRUE(owner.WaitForReplies(4, 30s));
-    EXPECT_TRUE(PollUntil([&] { return !link.IsBusy(); })) << "the link still waits";
-    EXPECT_EQ(transport->Sent().size(), 3u) << "resent";
-    const auto replies = owner.Replies();
-    EXPECT_EQ(replies[1].item.answersSequence, 0u);
-    EXPECT_EQ(replies[2].item.answersSequence, 2u);
-    EXPECT_EQ(replies[3].item.answersSequence, 3u);
-    EXPECT_LT(Ms(replies[3].at - replies[2].at), 1500) << "waited as for a missing answer";
-    EXPECT_TRUE(owner.Events().empty());
-    owner.Attach(nullptr);
-}
-
-// A request answered past its time-out was written twice; the answer to the resend that comes
-// after the next request went out answers nothing, and the next request waits for its own.
-TEST(LinkEngine, TheAnswerToAResendIsNotTheNextRequestsAnswer) {
+// A request answered past its time-out was written twice, and the processor answers both writes:
+// the next request goes out only after the second answer, which answers nothing, and then gets
+// its own. The wait for that second answer is bounded by the time-out (nothing was timed on this
+// link), so the test gives a busy machine a whole second before the next write could be due.
+TEST(LinkEngine, TheNextRequestWaitsForTheAnswerToAResend) {
     RecordingOwner owner;
     auto transport = std::make_shared<MemoryTransport>();
     LNetProc link(owner, transport, 1);
     owner.Attach(&link);
     link.SetRetries(2);
-    // One resend, then the late answer long before a second one would go out, however busy the
-    // machine.
-    link.SetTimeout(500);
+    link.SetTimeout(1000);
     ASSERT_TRUE(link.Open());
     const BSTM name = LCmd(1, cmd::kPresetName).ToBytes();
     const BSTM store = CM_MCS_CMD(1, cmd::kStore, 4).ToBytes();
@@ -193,10 +155,11 @@ TEST(LinkEngine, TheAnswerToAResendIsNotTheNextRequestsAnswer) {
     ASSERT_TRUE(link.Submit(name, true));
     ASSERT_TRUE(link.Submit(store, true));
     ASSERT_TRUE(transport->WaitForSent(2)) << "not resent";
-    std::this_thread::sleep_for(100ms); // the processor is late past the resend too
-    link.Feed(ack);                     // the first write's late answer
-    ASSERT_TRUE(transport->WaitForSent(3));
+    link.Feed(ack); // the first write's late answer
+    ASSERT_TRUE(owner.WaitForReplies(1, 30s));
+    EXPECT_EQ(transport->Sent().size(), 2u) << "written before the resend was answered";
     link.Feed(ack); // the resend's answer
+    ASSERT_TRUE(transport->WaitForSent(3));
     link.Feed(ack); // the store's own answer
     ASSERT_TRUE(owner.WaitForReplies(3, 30s));
     EXPECT_TRUE(PollUntil([&] { return !link.IsBusy(); }));
@@ -204,10 +167,69 @@ TEST(LinkEngine, TheAnswerToAResendIsNotTheNextRequestsAnswer) {
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(sent[2], store);
     const auto replies = owner.Replies();
-    EXPECT_EQ(replies[0].item.answersSequence, 1u);
-    EXPECT_EQ(replies[1].item.answersSequence, 0u);
-    EXPECT_EQ(replies[2].item.answersSequence, 2u);
+    EXPECT_EQ(replies[0].item.answers, (ReplyAnswers{cmd::kPresetName, 1}));
+    EXPECT_EQ(replies[1].item.answers, kAnswersNothing);
+    EXPECT_EQ(replies[2].item.answers, (ReplyAnswers{cmd::kStore, 2}));
     EXPECT_TRUE(owner.Events().empty());
+    owner.Attach(nullptr);
+}
+
+// Where the second answer never comes (the first write was lost), the next request goes out once
+// the wait for it is over: no time-out, no silence.
+TEST(LinkEngine, AResendAnsweredOnceCostsAWaitNotATimeout) {
+    RecordingOwner owner;
+    auto transport = std::make_shared<MemoryTransport>();
+    LNetProc link(owner, transport, 1);
+    owner.Attach(&link);
+    link.SetRetries(2);
+    link.SetTimeout(1000);
+    ASSERT_TRUE(link.Open());
+    const BSTM name = LCmd(1, cmd::kPresetName).ToBytes();
+    const BSTM store = CM_MCS_CMD(1, cmd::kStore, 4).ToBytes();
+    const BSTM ack = MakeReplyFrame(1, cmd::kAck, {});
+    ASSERT_TRUE(link.Submit(name, true));
+    ASSERT_TRUE(link.Submit(store, true));
+    ASSERT_TRUE(transport->WaitForSent(2)) << "not resent";
+    link.Feed(ack);
+    ASSERT_TRUE(transport->WaitForSent(3));
+    link.Feed(ack);
+    ASSERT_TRUE(owner.WaitForReplies(2, 30s));
+    const auto sent = transport->Sent();
+    EXPECT_EQ(sent, (std::vector<BSTM>{name, name, store}));
+    EXPECT_EQ(owner.Replies()[1].item.answers, (ReplyAnswers{cmd::kStore, 2}));
+    EXPECT_TRUE(owner.Events().empty());
+    owner.Attach(nullptr);
+}
+
+// A chunk of another number that comes after the next chunk was asked for (a copy, a stray frame)
+// answers nothing; the chunk of the number asked for is the answer.
+TEST(LinkEngine, AChunkOfAnotherNumberAnswersNothing) {
+    RecordingOwner owner;
+    auto transport = std::make_shared<MemoryTransport>();
+    LNetProc link(owner, transport, 1);
+    owner.Attach(&link);
+    ASSERT_TRUE(link.Open());
+    const BSTM chunk0 = CM_MCS_CMD(1, cmd::kReadImageChunk, 0).ToBytes();
+    const BSTM chunk1 = CM_MCS_CMD(1, cmd::kReadImageChunk, 1).ToBytes();
+    const auto reply = [](uint8_t n) {
+        std::vector<uint8_t> data(1 + LUnitControl::kChunkBytes, 0x5A);
+        data[0] = n;
+        return MakeReplyFrame(1, cmd::kImageChunkReply, data);
+    };
+    ASSERT_TRUE(link.Submit(chunk0, true));
+    ASSERT_TRUE(link.Submit(chunk1, true));
+    ASSERT_TRUE(transport->WaitForSent(1));
+    link.Feed(reply(0));
+    ASSERT_TRUE(transport->WaitForSent(2));
+    link.Feed(reply(0)); // a late copy
+    link.Feed(reply(9)); // a stray chunk
+    link.Feed(reply(1));
+    ASSERT_TRUE(owner.WaitForReplies(4, 30s));
+    const auto replies = owner.Replies();
+    EXPECT_EQ(replies[0].item.answers, (ReplyAnswers{cmd::kReadImageChunk, 1}));
+    EXPECT_EQ(replies[1].item.answers, kAnswersNothing);
+    EXPECT_EQ(replies[2].item.answers, kAnswersNothing);
+    EXPECT_EQ(replies[3].item.answers, (ReplyAnswers{cmd::kReadImageChunk, 2}));
     owner.Attach(nullptr);
 }
 

@@ -1,9 +1,12 @@
-// Which request a reply answers: what can be known decides; where it cannot, a reply that could be
-// an extra of the last answer waits moments, or on a line that doubles every reply, for the next.
+// Which request a reply answers, and when the next request may go out: a scripted processor on a
+// clock of the test's own, against a link that writes each request as soon as the ledger says the
+// last one has settled.
 #include "link/ReplyLedger.h"
 
 #include "support/SimReplyFrame.h"
 
+#include <cstdint>
+#include <map>
 #include <ostream>
 #include <string>
 
@@ -14,8 +17,9 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = ReplyLedger::Clock;
 
-BSTM Request(uint8_t code, uint8_t data0 = 0) {
-    return CM_MCS_CMD(1, code, data0).ToBytes();
+// A request frame: only its code and data matter here.
+BSTM Request(uint8_t code, const std::vector<uint8_t>& data = {}) {
+    return MakeReplyFrame(1, code, data);
 }
 
 BSTM Reply(uint8_t code, std::vector<uint8_t> data = {}) {
@@ -23,143 +27,206 @@ BSTM Reply(uint8_t code, std::vector<uint8_t> data = {}) {
 }
 
 const BSTM kAck = Reply(cmd::kAck);
+const BSTM kLevelsA = Reply(cmd::kLevels, {1, 2, 3});
 
-// The answers the replies were handed over as, in order: the request's number, 0 for none.
-std::vector<uint64_t> Numbers(const std::vector<ReplyLedger::Outcome>& outcomes) {
-    std::vector<uint64_t> numbers;
-    for (const auto& o : outcomes) {
-        numbers.push_back(o.sequence);
-    }
-    return numbers;
-}
+// What the processor does with one request, in milliseconds.
+struct Step {
+    BSTM request;
+    BSTM answer = kAck;
+    int answerMs = 1;  // after its first write; -1: the first write is lost, the resend answered
+    int copyMs = -1;   // its answer comes twice, the copy this long after it; -1: once
+    int resendMs = -1; // the answer to its resend, this long after the answer before it; -1: none
+    int timeoutMs = 1000;
+};
 
-std::vector<uint64_t> Numbers(const std::optional<ReplyLedger::Outcome>& outcome) {
-    return outcome ? std::vector<uint64_t>{outcome->sequence} : std::vector<uint64_t>{};
-}
+// What the link did: when each request went out, and what each reply was handed over as.
+struct Played {
+    std::vector<int> writes;      // of each step, ms after the first write
+    std::vector<uint64_t> handed; // each reply in the order it came: its step (1, 2, ...), 0 none
+    std::vector<int> resends;     // ms of each resend
+};
 
-enum class Doubling { None, Every, NowAndThen };
-
-// A ledger on a clock of its own: every call happens at the time the script has reached.
-class Script {
+// A link and a processor on one clock. The link writes each step's request once the ledger says
+// the last one has settled, and resends a request left unanswered for its time-out; the processor
+// answers as its step says. Earlier steps give the ledger a history and are not reported.
+class Line {
 public:
-    void At(int ms) { m_now = m_start + std::chrono::milliseconds(ms); }
-    Clock::time_point Now() const { return m_now; }
-    void Write(uint8_t code, uint64_t sequence) { ledger.Written(Request(code), sequence, m_now); }
-    std::vector<uint64_t> Take(const BSTM& reply, bool beforeWrite = false) {
-        return Numbers(ledger.Take(reply, beforeWrite, m_now));
-    }
-    // Whatever a held reply waits for has passed by now.
-    std::vector<uint64_t> ExpireIfDue() {
-        const auto until = ledger.HoldUntil();
-        return until && *until <= m_now ? Numbers(ledger.Expire()) : std::vector<uint64_t>{};
-    }
-    // Requests 1..n (n even) in pairs of alternating codes, each answered at once under its own
-    // code. A doubled pair's answers each come twice, the copy `gap` later: the first one's once
-    // the next request went out (it cannot answer that one), the second one's before the next
-    // write. Leaves the clock 10 ms after the last answer, nothing waiting.
-    void History(int n, Doubling doubling, int gap = 5) {
-        for (int pair = 0; pair < n / 2; ++pair) {
-            const bool doubled =
-                doubling == Doubling::Every || (doubling == Doubling::NowAndThen && pair % 2 == 0);
-            Write(cmd::kHello, m_next);
-            EXPECT_EQ(Take(Reply(cmd::kHello)), std::vector<uint64_t>{m_next});
-            Write(cmd::kIdentity, ++m_next);
-            if (doubled) {
-                At(Ms() + gap);
-                EXPECT_EQ(Take(Reply(cmd::kHello)), std::vector<uint64_t>{0});
+    Played Play(const std::vector<Step>& steps, size_t reportFrom = 0) {
+        Played run;
+        struct Event {
+            BSTM frame;
+            size_t step;
+        };
+        std::multimap<Clock::time_point, Event> replies;
+        size_t next = 0;
+        constexpr size_t kNone = SIZE_MAX;
+        size_t waiting = kNone; // the step whose request is written and unanswered
+        Clock::time_point lastWrite;
+        // Times count from the first write reported.
+        Clock::time_point start = m_now;
+        const auto ms = [&](Clock::time_point t) { return static_cast<int>((t - start) / 1ms); };
+        for (;;) {
+            // The next thing to happen: a reply, a resend, or the next write.
+            std::optional<Clock::time_point> write;
+            if (waiting == kNone && next < steps.size()) {
+                write = std::max(m_now, ledger.SettledAt());
             }
-            EXPECT_EQ(Take(Reply(cmd::kIdentity)), std::vector<uint64_t>{m_next});
-            ++m_next;
-            if (doubled) {
-                At(Ms() + gap);
-                EXPECT_EQ(Take(Reply(cmd::kIdentity), true), std::vector<uint64_t>{0});
+            std::optional<Clock::time_point> resend;
+            if (waiting != kNone) {
+                resend = lastWrite + std::chrono::milliseconds(steps[waiting].timeoutMs);
             }
-            At(Ms() + 10);
+            const Clock::time_point reply =
+                replies.empty() ? Clock::time_point::max() : replies.begin()->first;
+            if (!write && !resend && replies.empty()) {
+                break;
+            }
+            if (reply <= write.value_or(Clock::time_point::max()) &&
+                reply <= resend.value_or(Clock::time_point::max())) {
+                // Received replies are handed over before anything is written.
+                m_now = reply;
+                const Event e = replies.begin()->second;
+                replies.erase(replies.begin());
+                const ReplyLedger::Outcome out = ledger.Take(e.frame, false, m_now);
+                if (!out.answers.Nothing()) {
+                    waiting = kNone;
+                }
+                if (e.step >= reportFrom) {
+                    run.handed.push_back(
+                        out.answers.Nothing() ? 0 : out.answers.sequence - m_sequenceBase - reportFrom + 1);
+                }
+                continue;
+            }
+            if (resend && *resend <= write.value_or(Clock::time_point::max())) {
+                m_now = *resend;
+                lastWrite = m_now;
+                ledger.Resent();
+                run.resends.push_back(ms(m_now));
+                const Step& s = steps[waiting];
+                if (s.answerMs < 0) {
+                    replies.insert({m_now + 1ms, Event{s.answer, waiting}});
+                }
+                continue;
+            }
+            m_now = *write;
+            const Step& s = steps[next];
+            ledger.Written(s.request, m_sequenceBase + next, m_now, std::chrono::milliseconds(s.timeoutMs));
+            lastWrite = m_now;
+            if (next == reportFrom) {
+                start = m_now;
+            }
+            if (next >= reportFrom) {
+                run.writes.push_back(ms(m_now));
+            }
+            if (s.answerMs >= 0) {
+                const Clock::time_point answer = m_now + std::chrono::milliseconds(s.answerMs);
+                replies.insert({answer, Event{s.answer, next}});
+                if (s.copyMs >= 0) {
+                    replies.insert({answer + std::chrono::milliseconds(s.copyMs), Event{s.answer, next}});
+                }
+                if (s.resendMs >= 0) {
+                    replies.insert({answer + std::chrono::milliseconds(s.resendMs), Event{s.answer, next}});
+                }
+            }
+            waiting = next++;
         }
+        m_sequenceBase += steps.size();
+        m_now += 1000ms;
+        return run;
     }
-    int Ms() const { return static_cast<int>((m_now - m_start) / 1ms); }
-    uint64_t Next() const { return m_next; }
 
     ReplyLedger ledger;
 
 private:
-    Clock::time_point m_start = Clock::now();
-    Clock::time_point m_now = m_start;
-    uint64_t m_next = 1;
+    Clock::time_point m_now = Clock::now();
+    uint64_t m_sequenceBase = 1;
 };
 
-TEST(ReplyLedger, AnAnswerEndsTheWaitAndNamesItsRequest) {
-    Script s;
-    s.Write(cmd::kPresetName, 7);
-    const auto out = s.ledger.Take(kAck, false, s.Now());
-    ASSERT_EQ(out.size(), 1u);
-    EXPECT_EQ(out[0].answers, cmd::kPresetName);
-    EXPECT_EQ(out[0].sequence, 7u);
-    EXPECT_FALSE(s.ledger.Waiting());
+// Value commands answered `answerMs` after each write, every one twice (`copyMs` behind) or none.
+std::vector<Step> ValueCommands(int count, int answerMs, int copyMs = -1) {
+    std::vector<Step> steps;
+    for (int i = 0; i < count; ++i) {
+        steps.push_back(Step{Request(cmd::kGain, {0, static_cast<uint8_t>(i), 0}), kAck, answerMs, copyMs});
+    }
+    return steps;
+}
+
+TEST(ReplyLedger, AnAnswerNamesItsRequestAndACleanLineWritesTheNextAtOnce) {
+    Line line;
+    // Identical acknowledges on a line that never doubled: each is the answer of its own request.
+    const Played run = line.Play(ValueCommands(3, 10));
+    EXPECT_EQ(run.handed, (std::vector<uint64_t>{1, 2, 3}));
+    EXPECT_EQ(run.writes, (std::vector<int>{0, 10, 20}));
 }
 
 // Replies that cannot be the answer leave the request waiting, whatever else they are.
 struct NoAnswerCase {
     const char* name;
-    uint8_t request;
+    BSTM request;
     BSTM reply;
     bool arrivedBeforeWrite;
 };
+
+void PrintTo(const NoAnswerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReplyLedgerNoAnswer : public ::testing::TestWithParam<NoAnswerCase> {};
 
 TEST_P(ReplyLedgerNoAnswer, LeavesTheRequestWaiting) {
     const NoAnswerCase& c = GetParam();
-    Script s;
-    s.Write(cmd::kHello, 1);
-    ASSERT_EQ(s.Take(Reply(cmd::kHello)), std::vector<uint64_t>{1});
-    s.Write(c.request, 2);
-    EXPECT_EQ(s.Take(c.reply, c.arrivedBeforeWrite), std::vector<uint64_t>{0});
-    EXPECT_TRUE(s.ledger.Waiting());
-    // The answer that then comes is the request's.
-    const BSTM answer = c.request == cmd::kIdentity ? Reply(cmd::kIdentity, {'N'}) : kAck;
-    EXPECT_EQ(s.Take(answer), std::vector<uint64_t>{2});
+    ReplyLedger ledger;
+    const Clock::time_point t = Clock::now();
+    ledger.Written(c.request, 1, t, 1s);
+    EXPECT_TRUE(ledger.Take(c.reply, c.arrivedBeforeWrite, t + 1ms).answers.Nothing());
+    EXPECT_TRUE(ledger.Waiting());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReplyLedgerNoAnswer,
-    ::testing::Values(NoAnswerCase{"CopyOfTheLastAnswer", cmd::kIdentity, Reply(cmd::kHello), false},
-                      NoAnswerCase{"LevelsForAStore", cmd::kStore, Reply(cmd::kLevels, {1, 2}), false},
-                      NoAnswerCase{"AckReceivedBeforeTheWrite", cmd::kStore, kAck, true},
-                      NoAnswerCase{"NameReplyForARecall", cmd::kRecall, Reply(cmd::kReadPresetName, {3}),
-                                   false}),
+    ::testing::Values(NoAnswerCase{"AckReceivedBeforeTheWrite", Request(cmd::kStore, {4}), kAck, true},
+                      NoAnswerCase{"LevelsForAStore", Request(cmd::kStore, {4}), kLevelsA, false},
+                      NoAnswerCase{"NameReplyForARecall", Request(cmd::kRecall, {3}),
+                                   Reply(cmd::kReadPresetName, {3}), false},
+                      // The processor answers these with data of their own, never with an acknowledge.
+                      NoAnswerCase{"AckForALevelPoll", Request(cmd::kLevels), kAck, false},
+                      NoAnswerCase{"AckForAChunkRequest", Request(cmd::kReadImageChunk, {3}), kAck, false},
+                      // A numbered reply answers the request of its number: the chunk before is a copy.
+                      NoAnswerCase{"TheChunkBefore", Request(cmd::kReadImageChunk, {3}),
+                                   Reply(cmd::kImageChunkReply, {2, 9, 9}), false},
+                      NoAnswerCase{"TheNameBefore", Request(cmd::kReadPresetName, {7}),
+                                   Reply(cmd::kReadPresetName, {6, 'a'}), false},
+                      NoAnswerCase{"ThePresetChunkBefore", Request(cmd::kReadPresetChunk, {1}),
+                                   Reply(cmd::kReadPresetChunk, {0, 9}), false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ReplyLedger, AReplyWithNothingWaitingAnswersNothing) {
-    Script s;
-    EXPECT_EQ(s.Take(kAck), std::vector<uint64_t>{0});
-    s.Write(cmd::kStore, 1);
-    ASSERT_EQ(s.Take(kAck), std::vector<uint64_t>{1});
-    EXPECT_EQ(s.Take(kAck), std::vector<uint64_t>{0});
+// What answers a numbered request: the reply of its number, and one whose number is out of every
+// range (taken as the answer, whose layout it breaks).
+TEST(ReplyLedger, AChunkReplyAnswersTheChunkRequestOfItsNumber) {
+    const BSTM chunk3 = Request(cmd::kReadImageChunk, {3});
+    EXPECT_TRUE(ReplyLedger::CouldAnswer(chunk3, Reply(cmd::kImageChunkReply, {3, 1, 2})));
+    EXPECT_TRUE(ReplyLedger::CouldAnswer(chunk3, Reply(cmd::kImageChunkReply, {25, 1, 2})));
+    EXPECT_TRUE(ReplyLedger::CouldAnswer(chunk3, Reply(cmd::kImageChunkReply)));
+    EXPECT_FALSE(ReplyLedger::CouldAnswer(chunk3, Reply(cmd::kImageChunkReply, {18, 1, 2})));
+    EXPECT_TRUE(ReplyLedger::CouldAnswer(Request(cmd::kStore, {4}), Reply(cmd::kStore, {4})));
 }
 
-// Sequences of replies on one timeline: what each reply was handed over as when it came, and what
-// a held one became once its while was over. "Held" is an empty list.
+TEST(ReplyLedger, AReplyWithNothingWaitingAnswersNothing) {
+    ReplyLedger ledger;
+    const Clock::time_point t = Clock::now();
+    EXPECT_TRUE(ledger.Take(kAck, false, t).answers.Nothing());
+    ledger.Written(Request(cmd::kStore, {4}), 1, t, 1s);
+    EXPECT_EQ(ledger.Take(kAck, false, t + 1ms).answers, (ReplyAnswers{cmd::kStore, 1}));
+    EXPECT_TRUE(ledger.Take(kAck, false, t + 2ms).answers.Nothing());
+}
+
+// Sequences on one timeline, each after a history that teaches the ledger this processor's times:
+// when the next request went out, and what each reply was handed over as.
 struct SequenceCase {
     const char* name;
-    // Earlier answers: how many, and whether each came twice (its copy 5 ms behind it).
-    int history;
-    Doubling doubling;
-    // The request answered last (number history + 1, code `first`) and the one after it (code
-    // `second`), written 1 ms after that answer.
-    uint8_t first;
-    uint8_t second;
-    BSTM firstAnswer;
-    int firstWrites;   // written this many times before its answer came
-    int firstAnswerMs; // after its last write
-    struct Reply {
-        int ms; // after the first request's answer
-        BSTM frame;
-        std::vector<uint64_t> handed; // numbers: 1 the first request, 2 the second, 0 none
-    };
-    std::vector<Reply> replies;
-    // After the last reply: the held reply, if any, once its while is over (empty: none is held).
-    std::vector<uint64_t> expired;
+    std::vector<Step> history;
+    std::vector<Step> steps;
+    std::vector<int> writes;
+    std::vector<uint64_t> handed;
 };
 
 void PrintTo(const SequenceCase& c, std::ostream* os) {
@@ -168,197 +235,127 @@ void PrintTo(const SequenceCase& c, std::ostream* os) {
 
 class ReplyLedgerSequence : public ::testing::TestWithParam<SequenceCase> {};
 
-TEST_P(ReplyLedgerSequence, EachReplyIsHandedOverAsWhatItIs) {
+TEST_P(ReplyLedgerSequence, TheNextRequestWaitsForWhatCanStillCome) {
     const SequenceCase& c = GetParam();
-    Script s;
-    s.History(c.history, c.doubling);
-    const uint64_t first = s.Next();
-    s.Write(c.first, first);
-    for (int w = 1; w < c.firstWrites; ++w) {
-        s.At(s.Ms() + 800);
-        s.ledger.TimedOut();
-        s.ledger.Resent(s.Now());
-    }
-    const int answeredAt = s.Ms() + c.firstAnswerMs;
-    s.At(answeredAt);
-    ASSERT_EQ(s.Take(c.firstAnswer), std::vector<uint64_t>{first});
-    s.At(answeredAt + 1);
-    s.Write(c.second, first + 1);
-    const auto asNumbers = [&](const std::vector<uint64_t>& relative) {
-        std::vector<uint64_t> out;
-        for (uint64_t r : relative) {
-            out.push_back(r == 0 ? 0 : first - 1 + r);
-        }
-        return out;
-    };
-    for (size_t i = 0; i < c.replies.size(); ++i) {
-        const auto& r = c.replies[i];
-        s.At(answeredAt + r.ms);
-        std::vector<uint64_t> handed = s.ExpireIfDue();
-        const std::vector<uint64_t> taken = s.Take(r.frame);
-        handed.insert(handed.end(), taken.begin(), taken.end());
-        EXPECT_EQ(handed, asNumbers(r.handed)) << "reply " << i << " at " << r.ms << " ms";
-    }
-    const bool held = s.ledger.Holding();
-    if (c.expired.empty()) {
-        EXPECT_FALSE(held) << "a reply is still held";
-        return;
-    }
-    ASSERT_TRUE(held);
-    if (!s.ledger.HoldUntil()) {
-        // Held until the next reply: the request's time-outs run, then the link gives up.
-        s.ledger.TimedOut();
-        EXPECT_EQ(Numbers(s.ledger.GiveUp()), asNumbers(c.expired));
-        return;
-    }
-    s.At(answeredAt + 1000);
-    EXPECT_LE(*s.ledger.HoldUntil(), s.Now()) << "held for a second or more";
-    EXPECT_EQ(s.ExpireIfDue(), asNumbers(c.expired));
+    Line line;
+    std::vector<Step> all = c.history;
+    all.insert(all.end(), c.steps.begin(), c.steps.end());
+    const Played run = line.Play(all, c.history.size());
+    EXPECT_EQ(run.writes, c.writes);
+    EXPECT_EQ(run.handed, c.handed);
 }
 
-using R = SequenceCase::Reply;
-const BSTM kLevelsA = Reply(cmd::kLevels, {1, 2, 3});
-const BSTM kLevelsB = Reply(cmd::kLevels, {4, 5, 6});
+const BSTM kPoll = Request(cmd::kLevels);
+const BSTM kStore = Request(cmd::kStore, {4});
+const BSTM kKeepAlive = Request(cmd::kKeepAlive);
 
-// A name request (or a level poll, `levels`) answered 1 ms after its only write, then a store.
-SequenceCase Once(const char* name, int history, Doubling doubling, std::vector<R> replies,
-                  std::vector<uint64_t> expired = {}) {
-    return SequenceCase{name, history, doubling, cmd::kPresetName,   cmd::kStore,
-                        kAck, 1,       1,        std::move(replies), std::move(expired)};
+// Level polls a processor answers in 150 ms, once each.
+std::vector<Step> SlowPolls(int count) {
+    return std::vector<Step>(static_cast<size_t>(count), Step{kPoll, kLevelsA, 150});
 }
-SequenceCase Polls(const char* name, int history, Doubling doubling, std::vector<R> replies) {
-    return SequenceCase{name,     history, doubling, cmd::kLevels,       cmd::kLevels,
-                        kLevelsA, 1,       1,        std::move(replies), {}};
+
+std::vector<Step> Join(std::vector<Step> a, const std::vector<Step>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
 }
-// A name request answered by an acknowledge 1 ms after its only write, then a level poll, which
-// the processor answers with levels, never with an acknowledge.
-SequenceCase ThenPoll(const char* name, Doubling doubling, std::vector<R> replies,
-                      std::vector<uint64_t> expired = {}) {
-    return SequenceCase{name, 10, doubling, cmd::kPresetName,   cmd::kLevels,
-                        kAck, 1,  1,        std::move(replies), std::move(expired)};
-}
-// A name request written twice, answered `answerMs` after the resend, then a store.
-SequenceCase Resent(const char* name, int answerMs, std::vector<R> replies,
-                    std::vector<uint64_t> expired = {}) {
-    return SequenceCase{name, 10, Doubling::None, cmd::kPresetName,   cmd::kStore,
-                        kAck, 2,  answerMs,       std::move(replies), std::move(expired)};
+
+// Value commands answered at once, the copy `copies` behind each answer in turn (-1: none).
+std::vector<Step> Copies(std::vector<int> copies) {
+    std::vector<Step> steps;
+    for (size_t i = 0; i < copies.size(); ++i) {
+        steps.push_back(Step{Request(cmd::kGain, {0, static_cast<uint8_t>(i), 0}), kAck, 2, copies[i]});
+    }
+    return steps;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReplyLedgerSequence,
     ::testing::Values(
-        // A line that answers once: the same acknowledge again is the next request's answer, at
-        // once, also just after the last answer.
-        Once("OnceIdenticalAcksAcrossTwoRequests", 10, Doubling::None, {R{2, kAck, {2}}}),
-        Polls("OnceIdenticalLevelReplies", 10, Doubling::None, {R{100, kLevelsA, {2}}}),
-        // Every reply doubled: the copy right behind the next request, then the answer ...
-        Once("DoubledEveryTimeCopyThenAnswer", 12, Doubling::Every, {R{5, kAck, {}}, R{6, kAck, {0, 2}}}),
-        // ... and a store answered late: the copy waits for it, also past the copy window ...
-        Once("DoubledEveryTimeLateAnswer", 12, Doubling::Every, {R{5, kAck, {}}, R{3000, kAck, {0, 2}}}),
-        // ... the answer first, its copy behind it: the same frames, the same count ...
-        Once("DoubledEveryTimeAnswerBeforeCopy", 12, Doubling::Every, {R{2, kAck, {}}, R{6, kAck, {0, 2}}}),
-        // ... a copy that never came: the held reply was the answer, once the link gives up ...
-        Once("DoubledEveryTimeCopyLost", 12, Doubling::Every, {R{2, kAck, {}}}, {2}),
-        // ... and data replies of another content are never taken for a copy.
-        Polls("DoubledEveryTimeOtherLevels", 12, Doubling::Every, {R{2, kLevelsB, {2}}}),
-        // Copies only now and then (each 5 ms behind its original): an identical reply soon after
-        // an answer that did not come twice waits moments, then answers; one that comes far sooner
-        // than any copy came, or later than one could, answers at once.
-        Once("NowAndThenIdenticalAnswerSoonAfter", 10, Doubling::NowAndThen, {R{4, kAck, {}}}, {2}),
-        Once("NowAndThenIdenticalAnswerFarSoonerThanAnyCopy", 10, Doubling::NowAndThen, {R{1, kAck, {2}}}),
-        Once("NowAndThenIdenticalAnswerLater", 10, Doubling::NowAndThen, {R{40, kAck, {2}}}),
-        Once("NowAndThenCopyThenAnswer", 10, Doubling::NowAndThen, {R{5, kAck, {}}, R{7, kAck, {0, 2}}}),
-        // An acknowledge that repeats the last answer while a level poll waits is a copy, however
-        // soon or late it comes (on a busy machine the times say little); the levels answer. On a
-        // line that never doubled it is the answer, and should no levels come, it is at the end.
-        ThenPoll("NowAndThenAckFarSoonerThanAnyCopyBeforeTheLevels", Doubling::NowAndThen,
-                 {R{1, kAck, {}}, R{3, kLevelsA, {0, 2}}}),
-        ThenPoll("NowAndThenAckLaterThanAnyCopyBeforeTheLevels", Doubling::NowAndThen,
-                 {R{40, kAck, {}}, R{45, kLevelsA, {0, 2}}}),
-        ThenPoll("NowAndThenOnlyAnAckForTheLevelPoll", Doubling::NowAndThen, {R{40, kAck, {}}}, {2}),
-        ThenPoll("OnceAckForTheLevelPoll", Doubling::None, {R{2, kAck, {2}}}),
-        // Identical level replies with copies now and then: a poll long after the last answer
-        // never waits.
-        Polls("NowAndThenLevelsLongAfter", 10, Doubling::NowAndThen, {R{100, kLevelsA, {2}}}),
-        // A request answered past its time-out, long after its resend: the answer to the resend
-        // follows. Before the next request was written it is no answer to it (see below); after,
-        // it is held, and the next request's own answer then answers it, however late.
-        Resent("LateAnswerThenTheResendsAnswerAfterTheNextWrite", 300, {R{3, kAck, {}}, R{5, kAck, {0, 2}}}),
-        Resent("LateAnswerThenTheResendsAnswerThenALateStore", 300, {R{3, kAck, {}}, R{3000, kAck, {0, 2}}}),
-        // ... of a code the next request never gets: it answers nothing.
-        SequenceCase{"LateAnswerThenTheResendsAnswerOfAnotherCode",
-                     10,
-                     Doubling::None,
-                     cmd::kLevels,
-                     cmd::kStore,
-                     kLevelsA,
-                     2,
-                     300,
-                     {R{3, kLevelsB, {0}}, R{5, kAck, {2}}},
-                     {}},
-        // An answer right after the resend may be the resend's own, the first write lost: the
-        // next answer waits moments only, and one that comes later answers at once.
-        Resent("ResentAndAnsweredAtOnce", 1, {R{3, kAck, {}}}, {2}),
-        Resent("ResentAndAnsweredAtOnceNextAnswerLater", 1, {R{200, kAck, {2}}})),
+        // A processor that takes 150 ms a request stalls past the 1 s time-out and answers the
+        // first write and the resend, 150 ms apart: the next poll goes out after the second
+        // answer, which answers nothing, and gets its own.
+        SequenceCase{"ResendAnsweredTwiceBySlowProcessor",
+                     SlowPolls(4),
+                     {Step{kPoll, kLevelsA, 1100, -1, 150}, Step{kPoll, kLevelsA, 150}},
+                     {0, 1250},
+                     {1, 0, 2}},
+        // The first write was lost and the resend answered: no second answer comes, and the next
+        // poll waits this processor's own answer time (150 ms and half again), no time-out.
+        SequenceCase{"ResendAnsweredOnceFirstWriteLost",
+                     SlowPolls(4),
+                     {Step{kPoll, kLevelsA, -1}, Step{kPoll, kLevelsA, 150}},
+                     {0, 1001 + 225},
+                     {1, 2}},
+        // The resend's answer is slower than ever before: once the wait for it is over, it is
+        // the next request's answer (the one thing that time decides), and the next request's
+        // own answer answers nothing. Nothing is written twice for it.
+        SequenceCase{"ResendAnsweredLaterThanItsProcessorEverAnswered",
+                     SlowPolls(4),
+                     {Step{kPoll, kLevelsA, 1100, -1, 300}, Step{kPoll, kLevelsA, 150}},
+                     {0, 1100 + 225},
+                     {1, 2, 0}},
+        // A store answered past its 10 s time-out, and its resend answered too: the keep-alive
+        // after it waits for that second acknowledge and then gets its own.
+        SequenceCase{"StorePastItsTimeoutAnsweredTwice",
+                     ValueCommands(4, 30),
+                     {Step{kStore, kAck, 10500, -1, 20, 10000}, Step{kKeepAlive, kAck, 5}},
+                     {0, 10520},
+                     {1, 0, 2}},
+        // Copies nine times in ten (each 0-150 ms behind): the next request goes out as each copy
+        // comes; where one is missing, after the longest gap seen and half of it, no time-out.
+        SequenceCase{"CopiesNineInTenOneMissing",
+                     Copies({0, 5, 10, 15, 22, 33, 49, 73, 109, 150}),
+                     Copies({20, 70, -1, 10}),
+                     {0, 22, 94, 96 + 225},
+                     {1, 0, 2, 0, 3, 4, 0}},
+        // Copies always, but only once the next request reaches the processor: waiting cannot
+        // bring them, and the acknowledge copy cannot answer a level poll, which the processor
+        // answers with levels.
+        SequenceCase{"AnAckCopyBeforeTheLevels",
+                     Copies({0, 5, 5, 5}),
+                     {Step{Request(cmd::kPresetName), kAck, 2, 11}, Step{kPoll, kLevelsA, 3}},
+                     {0, 2 + 10},
+                     {1, 0, 2}},
+        // A line that stopped doubling waits for a copy a few times, then no more.
+        SequenceCase{"ALineThatStopsDoublingStopsWaiting", Copies({0, 5, 10, 10}),
+                     Copies(std::vector<int>(ReplyLedger::kDoublingMemory + 2, -1)),
+                     [] {
+                         std::vector<int> writes{0};
+                         for (size_t i = 1; i < ReplyLedger::kDoublingMemory + 2; ++i) {
+                             // Each answer 2 ms after its write, then the copy wait of 15 ms
+                             // while one of the latest answers came twice.
+                             writes.push_back(writes.back() +
+                                              (i <= ReplyLedger::kDoublingMemory ? 2 + 15 : 2));
+                         }
+                         return writes;
+                     }(),
+                     [] {
+                         std::vector<uint64_t> handed;
+                         for (uint64_t i = 1; i <= ReplyLedger::kDoublingMemory + 2; ++i) {
+                             handed.push_back(i);
+                         }
+                         return handed;
+                     }()}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The answer to a resend that came before the next request went out answers nothing, and is no
-// copy: the next answer does not wait for another.
-TEST(ReplyLedger, TheResendsAnswerBeforeTheNextWriteAnswersNothing) {
-    Script s;
-    s.Write(cmd::kStore, 1);
-    s.At(800);
-    s.ledger.Resent(s.Now());
-    s.At(1100);
-    ASSERT_EQ(s.Take(kAck), std::vector<uint64_t>{1});
-    s.At(1101);
-    EXPECT_EQ(s.Take(kAck, true), std::vector<uint64_t>{0});
-    s.Write(cmd::kKeepAlive, 2);
-    EXPECT_EQ(s.Take(kAck), std::vector<uint64_t>{2});
-}
+// The waits follow what this link has seen, within their limits.
+TEST(ReplyLedger, TheWaitsFollowTheTimesSeen) {
+    Line quick;
+    quick.Play(Copies({0, 2, 2, 2}));
+    Line slow;
+    slow.Play(Copies({0, 5, 10, 15, 22, 33, 49, 73, 109, 150}));
+    EXPECT_EQ(quick.ledger.CopyWait(), 2ms + ReplyLedger::kLeastMargin);
+    EXPECT_EQ(slow.ledger.CopyWait(), 225ms);
+    Line late;
+    late.Play(Copies({0, 2, 2, 2, 480}));
+    EXPECT_EQ(late.ledger.CopyWait(), ReplyLedger::kLongestCopyWait);
 
-// A line that doubled every reply and then stops: the first answer whose copy never came costs
-// one give-up, and the next answers do not wait.
-TEST(ReplyLedger, ALineThatStopsDoublingCostsOneWaitOnly) {
-    Script s;
-    s.History(12, Doubling::Every);
-    ASSERT_TRUE(s.ledger.CopiesSure());
-    uint64_t n = s.Next();
-    s.Write(cmd::kPresetName, n);
-    ASSERT_EQ(s.Take(kAck), std::vector<uint64_t>{n});
-    s.Write(cmd::kStore, ++n);
-    s.At(s.Ms() + 1);
-    ASSERT_TRUE(s.Take(kAck).empty());
-    s.ledger.TimedOut();
-    ASSERT_EQ(Numbers(s.ledger.GiveUp()), std::vector<uint64_t>{n});
-    EXPECT_FALSE(s.ledger.CopiesSure());
-    for (int i = 0; i < 3; ++i) {
-        s.Write(cmd::kKeepAlive, ++n);
-        s.At(s.Ms() + 1);
-        std::vector<uint64_t> handed = s.Take(kAck);
-        s.At(s.Ms() + 100);
-        const std::vector<uint64_t> expired = s.ExpireIfDue();
-        handed.insert(handed.end(), expired.begin(), expired.end());
-        EXPECT_EQ(handed, std::vector<uint64_t>{n}) << "request " << n;
-    }
-}
-
-// The copy window follows the copy gaps this link has seen.
-TEST(ReplyLedger, TheCopyWindowFollowsTheGapsSeen) {
-    Script quick;
-    quick.History(6, Doubling::Every, 2);
-    Script slow;
-    slow.History(6, Doubling::Every, 150);
-    EXPECT_LT(quick.ledger.CopyWindow(), 10ms);
-    EXPECT_GE(slow.ledger.CopyWindow(), 150ms);
-    EXPECT_LE(slow.ledger.CopyWindow(), ReplyLedger::kLongestWindow);
-}
-
-TEST(ReplyLedger, GiveUpWithoutAHeldReplyGivesNothing) {
-    Script s;
-    s.Write(cmd::kStore, 1);
-    EXPECT_FALSE(s.ledger.GiveUp().has_value());
-    EXPECT_TRUE(s.ledger.Waiting());
+    Line polls;
+    polls.Play(Join(SlowPolls(2), ValueCommands(2, 10)));
+    EXPECT_EQ(polls.ledger.AnswerWait(cmd::kLevels, 1s), 225ms);
+    EXPECT_EQ(polls.ledger.AnswerWait(cmd::kLevels, 100ms), 100ms);
+    EXPECT_EQ(polls.ledger.AnswerWait(cmd::kStore, 1s), 225ms) << "the longest of any kind";
+    EXPECT_EQ(ReplyLedger().AnswerWait(cmd::kStore, 5s), 5s) << "never timed on this link";
 }
 
 } // namespace
