@@ -113,11 +113,21 @@ public:
     }
 
     size_t requests = 0;
+    uint8_t lastCode = 0;
+
+    // What the link would judge a reply to answer: the request handed over last, or none.
+    ReplyAnswers Answers(bool answersLast) const {
+        return answersLast && LastRequestNumber() != 0 ? ReplyAnswers{lastCode, LastRequestNumber()}
+                                                       : kAnswersNothing;
+    }
 
 protected:
     bool OnRequest(const LCmd& request) override {
         const bool goes = Conversation::OnRequest(request);
         requests += goes ? 1 : 0;
+        if (goes) {
+            lastCode = request.GetCommand();
+        }
         return goes;
     }
 };
@@ -144,7 +154,7 @@ BSTM ReplyFrame(uint8_t source, uint8_t code, std::span<const uint8_t> data) {
 }
 
 void Reply(CountingConversation& c, uint8_t code, std::span<const uint8_t> data) {
-    c.OnDeviceReply(ReplyFrame(kDeviceId, code, data));
+    c.OnDeviceReply(ReplyFrame(kDeviceId, code, data), c.Answers(true));
 }
 
 void GoOnline(CountingConversation& c) {
@@ -226,12 +236,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t at = 2;
     while (at + 3 <= size) {
         const uint8_t source = (data[at] & 1) != 0 ? kDeviceId + 1 : kDeviceId;
+        // Bit 1: the link took the reply for the answer to the request handed over last.
+        const ReplyAnswers answers = conversation.Answers((data[at] & 2) != 0);
         const uint8_t code = data[at + 1];
         const size_t length = std::min<size_t>({data[at + 2], kMaxReplyData, size - at - 3});
         const std::span<const uint8_t> replyData(data + at + 3, length);
         at += 3 + length;
         const size_t before = conversation.requests;
-        conversation.OnDeviceReply(ReplyFrame(source, code, replyData));
+        conversation.OnDeviceReply(ReplyFrame(source, code, replyData), answers);
         if (conversation.requests - before > kRequestsPerReply) {
             __builtin_trap();
         }

@@ -234,7 +234,8 @@ void LinkEngine::WorkerThread() {
             continue;
         }
         const auto now = Clock::now();
-        const Clock::time_point settledAt = m_ledger.SettledAt();
+        const Clock::time_point settledAt =
+            m_hasPending ? m_ledger.SettledAt(m_pending) : Clock::time_point::min();
         if (m_hasPending && now >= settledAt) {
             WritePending(lock);
             continue;

@@ -109,8 +109,9 @@ ReplyLedger::Outcome ReplyLedger::Take(const BSTM& reply, bool arrivedBeforeWrit
     return Outcome{reply, kAnswersNothing};
 }
 
-ReplyLedger::Clock::time_point ReplyLedger::SettledAt() const {
-    if (m_waiting || !m_last) {
+ReplyLedger::Clock::time_point ReplyLedger::SettledAt(const BSTM& next) const {
+    // What may still come of the last answer is that answer again, or the same reply to a resend.
+    if (m_waiting || !m_last || !CouldAnswer(next, m_last->answer)) {
         return Clock::time_point::min();
     }
     Clock::duration wait = Clock::duration::zero();

@@ -10,12 +10,14 @@
 #include <optional>
 
 // Which request a reply answers, and when the next request may go out. The link writes one request
-// at a time, and writes the next only once no further reply to the last one can still come:
+// at a time, and writes the next only once no further reply to the last one can still come that
+// could be taken for the next one's answer:
 //  - after a resend, once every write of it has had its answer, or once this processor's own
 //    answer time for that kind of request has passed since the last of them;
 //  - on a line seen doubling replies, once the last answer's copy has come, or once the longest
 //    copy gap seen on this link has passed;
-//  - otherwise at once.
+//  - otherwise, or where such a reply cannot answer the next request (a chunk of another number,
+//    an acknowledge where levels are asked for), at once.
 // So a reply that arrives before the next write answers nothing, and after the write the first
 // reply that can answer the waiting request is its answer. What can answer is knowledge of the
 // protocol, not of timing (see CouldAnswer).
@@ -61,9 +63,9 @@ public:
     void Resent();
     // One complete reply; `arrivedBeforeWrite`: it began before the waiting request was written.
     Outcome Take(const BSTM& reply, bool arrivedBeforeWrite, Clock::time_point arrivedAt);
-    // When the next request may be written: Clock::time_point::min() when no reply to the last
-    // request can still come.
-    Clock::time_point SettledAt() const;
+    // When the request `next` may be written: Clock::time_point::min() when no reply to the last
+    // request that could answer it can still come.
+    Clock::time_point SettledAt(const BSTM& next) const;
 
     // A request is written and not yet answered.
     bool Waiting() const { return m_waiting.has_value(); }

@@ -69,7 +69,7 @@ public:
             // The next thing to happen: a reply, a resend, or the next write.
             std::optional<Clock::time_point> write;
             if (waiting == kNone && next < steps.size()) {
-                write = std::max(m_now, ledger.SettledAt());
+                write = std::max(m_now, ledger.SettledAt(steps[next].request));
             }
             std::optional<Clock::time_point> resend;
             if (waiting != kNone) {
@@ -308,14 +308,23 @@ INSTANTIATE_TEST_SUITE_P(
                      Copies({20, 70, -1, 10}),
                      {0, 22, 94, 96 + 225},
                      {1, 0, 2, 0, 3, 4, 0}},
-        // Copies always, but only once the next request reaches the processor: waiting cannot
-        // bring them, and the acknowledge copy cannot answer a level poll, which the processor
-        // answers with levels.
-        SequenceCase{"AnAckCopyBeforeTheLevels",
+        // An acknowledge's copy cannot answer a level poll, which the processor answers with
+        // levels: the poll goes out without waiting for it, and the copy that comes after it
+        // answers nothing.
+        SequenceCase{"AnAckCopyAfterTheLevelPoll",
                      Copies({0, 5, 5, 5}),
-                     {Step{Request(cmd::kPresetName), kAck, 2, 11}, Step{kPoll, kLevelsA, 3}},
-                     {0, 2 + 10},
+                     {Step{Request(cmd::kPresetName), kAck, 2, 11}, Step{kPoll, kLevelsA, 30}},
+                     {0, 2},
                      {1, 0, 2}},
+        // Chunks read from a line that doubles replies: a chunk's copy cannot answer the request
+        // for the next chunk, so no request waits for one.
+        SequenceCase{"NumberedReadsDoNotWaitForCopies",
+                     Copies({0, 5, 10, 10}),
+                     {Step{Request(cmd::kReadImageChunk, {0}), Reply(cmd::kImageChunkReply, {0, 7}), 2, 10},
+                      Step{Request(cmd::kReadImageChunk, {1}), Reply(cmd::kImageChunkReply, {1, 7}), 2, 10},
+                      Step{Request(cmd::kReadImageChunk, {2}), Reply(cmd::kImageChunkReply, {2, 7}), 2, 10}},
+                     {0, 2, 4},
+                     {1, 2, 3, 0, 0, 0}},
         // A line that stopped doubling waits for a copy a few times, then no more.
         SequenceCase{"ALineThatStopsDoublingStopsWaiting", Copies({0, 5, 10, 10}),
                      Copies(std::vector<int>(ReplyLedger::kDoublingMemory + 2, -1)),

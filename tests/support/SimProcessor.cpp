@@ -392,13 +392,24 @@ std::vector<SimWrite> SimProcessor::Shape(uint8_t requestCode, const Reply& repl
         m_copyDue = payload;
     }
     const int rounds = twice && !copyLater ? 2 : 1;
+    const auto drawn = [this](std::chrono::milliseconds least, std::chrono::milliseconds spread) {
+        if (spread.count() <= 0) {
+            return least;
+        }
+        return least + std::chrono::milliseconds(
+                           std::uniform_int_distribution<long>(0, static_cast<long>(spread.count()))(m_twiceRandom));
+    };
     for (int round = 0; round < rounds; ++round) {
         size_t at = 0;
         for (size_t i = 0; i < slices; ++i) {
             // Near-equal slices; the first ones take the remainder.
             const size_t size = payload.size() / slices + (i < payload.size() % slices ? 1 : 0);
             SimWrite w;
-            w.delay = (round == 0 && i == 0) ? f.delay : f.gap;
+            if (i > 0) {
+                w.delay = f.gap;
+            } else {
+                w.delay = round == 0 ? drawn(f.delay, f.delaySpread) : drawn(f.gap, f.gapSpread);
+            }
             w.bytes.assign(payload.begin() + static_cast<std::ptrdiff_t>(at),
                            payload.begin() + static_cast<std::ptrdiff_t>(at + size));
             at += size;
@@ -455,6 +466,22 @@ void SimProcessor::SetOutput(Output out) {
 void SimProcessor::SetFrameObserver(FrameObserver observer) {
     std::lock_guard lock(m_mutex);
     m_observer = std::move(observer);
+}
+
+void SimProcessor::SetWriteObserver(FrameObserver observer) {
+    std::lock_guard lock(m_mutex);
+    m_writeObserver = std::move(observer);
+}
+
+void SimProcessor::NoteWritten(const BSTM& bytes) {
+    FrameObserver observer;
+    {
+        std::lock_guard lock(m_mutex);
+        observer = m_writeObserver;
+    }
+    if (observer) {
+        observer(bytes);
+    }
 }
 
 void SimProcessor::SendUnsolicited(uint8_t code, std::span<const uint8_t> data) {

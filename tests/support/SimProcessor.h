@@ -93,6 +93,9 @@ public:
     void SetOutput(Output out);
     // Called with every frame received, in order (for a request log of a separate process).
     void SetFrameObserver(FrameObserver observer);
+    // Called by a runner with the bytes of each write it made to its transport, once written.
+    void SetWriteObserver(FrameObserver observer);
+    void NoteWritten(const BSTM& bytes);
     // A frame the processor sends on its own, to the SetOutput output, without faults.
     void SendUnsolicited(uint8_t code, std::span<const uint8_t> data);
 
@@ -189,8 +192,9 @@ private:
     int m_resets = 0;
     // The copy of the last reply, due ahead of the next one (SimFaults::copyAfterNextRequest).
     BSTM m_copyDue;
-    // Draws which replies go out twice (SimFaults::twiceChance).
+    // Draws which replies go out twice (SimFaults::twiceChance), and the spread delays and gaps.
     std::minstd_rand m_twiceRandom;
+    FrameObserver m_writeObserver;
     // The late lock answer (SimOptions::lateLockAnswer) is still to come in this session.
     bool m_lateLockDue = false;
 };

@@ -119,6 +119,7 @@ void SimStreamPump::Serve(int fd, bool socket) {
                 waitWritable = true;
                 break;
             }
+            m_sim.NoteWritten(head);
             pending.pop_front();
         }
 

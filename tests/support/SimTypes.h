@@ -37,6 +37,10 @@ struct SimOptions {
 struct SimFaults {
     bool silent = false;                // no reply
     std::chrono::milliseconds delay{0}; // before the first write of a reply
+    // Each reply's delay drawn from delay to delay + delaySpread, and each copy's gap (with
+    // answerTwice) from gap to gap + gapSpread, from the sequence twiceSeed starts.
+    std::chrono::milliseconds delaySpread{0};
+    std::chrono::milliseconds gapSpread{0};
     std::optional<uint8_t> replyFromId; // source address of the reply instead of deviceId
     int splitInto = 1;                  // reply bytes spread over this many writes
     std::chrono::milliseconds gap{5};   // between the writes of a split or repeated reply

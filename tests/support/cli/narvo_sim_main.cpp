@@ -16,6 +16,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <iomanip>
 #include <iterator>
 #include <memory>
 #include <mutex>
@@ -42,10 +43,11 @@ constexpr std::string_view kUsage =
     "                          bytes, in hex (up to 8, e.g. b5cdd2f4); repeatable\n"
     "  --plain-reply ack|echo|data|none  reply to value commands and keep-alives (default ack;\n"
     "                          echo: their own code, data: their own code and data)\n"
-    "  --delay MS              delay every reply\n"
+    "  --delay MS[-MS]         delay every reply (by a time drawn from the range for each)\n"
     "  --answer-twice          write every reply twice, the copy 5 ms after the reply (after\n"
     "                          --delay, which only the first copy waits)\n"
-    "  --twice-gap MS          with --answer-twice: the copy this long after the reply instead\n"
+    "  --twice-gap MS[-MS]     with --answer-twice: the copy this long after the reply instead\n"
+    "                          (a time drawn from the range for each copy)\n"
     "  --twice-chance P        with --answer-twice: only this share of the replies (0..1, e.g.\n"
     "                          0.33) goes out twice, drawn at random\n"
     "  --twice-seed N          the seed of that draw (default 1): the same replies each run\n"
@@ -58,6 +60,8 @@ constexpr std::string_view kUsage =
     "  --reply-from ID         answer with this device ID\n"
     "  --trickle MS            answer nothing, send a stray byte every MS for 60 s after each request\n"
     "  --log FILE              write every received frame as a line of hex bytes\n"
+    "  --trace FILE            write every received frame (\"<\") and every write of reply bytes\n"
+    "                          (\">\") as a line: milliseconds since the start, the mark, hex bytes\n"
     "  --dump-image FILE       keep FILE holding the current image (928 raw bytes): written at the\n"
     "                          start and again whenever a request changes it, by rename\n"
     "  --moving-levels         the level meters move as with a programme playing (default: silence)\n";
@@ -69,6 +73,23 @@ std::optional<int> ParseInt(std::string_view text, int min, int max) {
         return std::nullopt;
     }
     return value;
+}
+
+// "MS" or "MS-MS": the least time and how much more may be drawn.
+std::optional<std::pair<int, int>> ParseRange(std::string_view text) {
+    const size_t dash = text.find('-');
+    const auto least = ParseInt(text.substr(0, dash), 0, 600000);
+    if (!least) {
+        return std::nullopt;
+    }
+    if (dash == std::string_view::npos) {
+        return std::pair{*least, 0};
+    }
+    const auto most = ParseInt(text.substr(dash + 1), *least, 600000);
+    if (!most) {
+        return std::nullopt;
+    }
+    return std::pair{*least, *most - *least};
 }
 
 std::optional<UnitImage> ReadImageFile(const std::string& path) {
@@ -128,6 +149,7 @@ struct Settings {
     bool pty = false;
     bool movingLevels = false;
     std::string logPath;
+    std::string tracePath;
     std::string dumpPath;
     std::string imagePath;
     std::vector<std::pair<int, std::string>> presetNames;
@@ -231,11 +253,12 @@ std::optional<int> ParseArgs(int argc, char** argv, Settings& s) {
                 return Fail("--plain-reply takes ack, echo, data or none");
             }
         } else if (arg == "--delay") {
-            const auto ms = ParseInt(*value, 0, 600000);
+            const auto ms = ParseRange(*value);
             if (!ms) {
-                return Fail("--delay takes milliseconds");
+                return Fail("--delay takes milliseconds, or a range of them");
             }
-            s.faults.delay = std::chrono::milliseconds(*ms);
+            s.faults.delay = std::chrono::milliseconds(ms->first);
+            s.faults.delaySpread = std::chrono::milliseconds(ms->second);
         } else if (arg == "--late-reply" || arg == "--late-once") {
             const size_t eq = value->find('=');
             const auto code =
@@ -262,11 +285,12 @@ std::optional<int> ParseArgs(int argc, char** argv, Settings& s) {
             }
             s.faults.twiceSeed = static_cast<uint32_t>(*seed);
         } else if (arg == "--twice-gap") {
-            const auto ms = ParseInt(*value, 0, 600000);
+            const auto ms = ParseRange(*value);
             if (!ms) {
-                return Fail("--twice-gap takes milliseconds");
+                return Fail("--twice-gap takes milliseconds, or a range of them");
             }
-            s.faults.gap = std::chrono::milliseconds(*ms);
+            s.faults.gap = std::chrono::milliseconds(ms->first);
+            s.faults.gapSpread = std::chrono::milliseconds(ms->second);
         } else if (arg == "--late-lock" || arg == "--late-lock-aside") {
             const auto ms = ParseInt(*value, 1, 600000);
             if (!ms) {
@@ -283,6 +307,8 @@ std::optional<int> ParseArgs(int argc, char** argv, Settings& s) {
             s.faults.trickleBytes = 60000 / *ms;
         } else if (arg == "--log") {
             s.logPath = std::string(*value);
+        } else if (arg == "--trace") {
+            s.tracePath = std::string(*value);
         } else if (arg == "--dump-image") {
             s.dumpPath = std::string(*value);
         } else {
@@ -344,6 +370,21 @@ int main(int argc, char** argv) {
             return Fail("cannot write " + settings.logPath);
         }
     }
+    std::ofstream trace;
+    const auto traceStart = std::chrono::steady_clock::now();
+    const auto traceLine = [&](char mark, const BSTM& bytes) {
+        const std::chrono::duration<double, std::milli> at = std::chrono::steady_clock::now() - traceStart;
+        std::lock_guard lock(logMutex);
+        trace << std::fixed << std::setprecision(3) << at.count() << ' ' << mark << ' ' << HexLine(bytes) << '\n'
+              << std::flush;
+    };
+    if (!settings.tracePath.empty()) {
+        trace.open(settings.tracePath, std::ios::out | std::ios::trunc);
+        if (!trace) {
+            return Fail("cannot write " + settings.tracePath);
+        }
+        sim.SetWriteObserver([&](const BSTM& bytes) { traceLine('>', bytes); });
+    }
     std::optional<SimImageDump> dump;
     if (!settings.dumpPath.empty()) {
         dump.emplace(settings.dumpPath);
@@ -351,13 +392,16 @@ int main(int argc, char** argv) {
             return Fail("cannot write the image: " + dump->Error());
         }
     }
-    if (log.is_open() || dump) {
+    if (log.is_open() || trace.is_open() || dump) {
         // Called after the frame has been applied and before it is answered, so the file already
         // holds a change when the editor hears that it was taken.
         sim.SetFrameObserver([&](const BSTM& frame) {
             if (log.is_open()) {
                 std::lock_guard lock(logMutex);
                 log << HexLine(frame) << '\n' << std::flush;
+            }
+            if (trace.is_open()) {
+                traceLine('<', frame);
             }
             if (dump && !dump->Update(sim.Image())) {
                 std::fprintf(stderr, "narvo-sim: cannot write the image: %s\n", dump->Error().c_str());
