@@ -4,6 +4,7 @@
 #include "dialogs/presets/PresetDialogHost.h"
 #include "dialogs/presets/PresetListText.h"
 #include "dialogs/presets/TfmStoreName.h"
+#include "model/LUnitControl.h"
 
 #include <algorithm>
 #include <string_view>
@@ -20,7 +21,7 @@
 
 PresetListDialog::PresetListDialog(PresetDialogHost& host, bool store, QWidget* parent)
     : DialogWindow(parent), m_host(host), m_store(store),
-      m_rows(store ? preset_list::kUserPresets : preset_list::kUserPresets + 1) {
+      m_rows(store ? LUnitControl::kPresetCount : LUnitControl::kPresetCount + 1) {
     for (int row = 0; row < m_rows; ++row) {
         m_text += preset_list::MakeRow(PresetOfRow(row), preset_list::DefaultName());
     }

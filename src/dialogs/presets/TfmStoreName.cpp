@@ -6,6 +6,7 @@
 #include "dialogs/presets/PresetListText.h"
 #include "dialogs/presets/TfmRecallPreset.h"
 #include "dialogs/presets/TfmStorePreset.h"
+#include "model/LUnitControl.h"
 #include "windowbase/EnterKey.h"
 
 #include <string_view>
@@ -87,7 +88,7 @@ void TfmStoreName::btnOKClick() {
     done(QDialog::Accepted);
     list.done(QDialog::Accepted);
     if (m_storeMode) {
-        if (m_presetIndex < 0 || m_presetIndex >= preset_list::kUserPresets) {
+        if (m_presetIndex < 0 || m_presetIndex >= LUnitControl::kPresetCount) {
             return;
         }
         m_host.StorePreset(m_presetIndex, name);
@@ -98,7 +99,7 @@ void TfmStoreName::btnOKClick() {
         }
         return;
     }
-    if (m_presetIndex >= 0 && m_presetIndex <= preset_list::kUserPresets) {
+    if (m_presetIndex >= 0 && m_presetIndex <= LUnitControl::kPresetCount) {
         m_host.RecallPreset(m_presetIndex);
     }
 }
