@@ -27,7 +27,6 @@ TfmStoreName::TfmStoreName(PresetDialogHost& host, TfmStorePreset& storeList, Tf
     m_lTitle->setObjectName(QStringLiteral("lTitle"));
     m_edName = new QLineEdit(this);
     m_edName->setObjectName(QStringLiteral("edName"));
-    m_edName->setMaxLength(kNameChars);
     m_edName->setMinimumWidth(180);
     m_lbRefused = MakeNameRefusedLabel(this);
     connect(m_edName, &QLineEdit::textEdited, m_lbRefused, &QLabel::hide);
@@ -70,12 +69,15 @@ void TfmStoreName::SetKeyLabel(const QString& text) {
 }
 
 void TfmStoreName::btnOKClick() {
-    // A name left as shown is stored with exactly its bytes; a typed one must fit the code page.
+    // A name left as shown is stored with exactly its bytes; a typed one must fit the code page and
+    // the field.
     const bool unchanged = m_edName->text() == m_shown;
     if (m_storeMode && !unchanged &&
-        !CheckNameFitsCodePage(*m_edName, *m_lbRefused, m_host.GetLangText(u"SID_NAME_CHAR_REFUSED"),
-                               static_cast<size_t>(kNameChars))) {
-        return; // the box stays open with the character marked; nothing is stored
+        !CheckNameFitsField(
+            *m_edName, *m_lbRefused,
+            {m_host.GetLangText(u"SID_NAME_CHAR_REFUSED"), m_host.GetLangText(u"SID_NAME_TOO_LONG")},
+            preset_list::kNameBytes)) {
+        return; // the box stays open with what cannot be kept marked; nothing is stored
     }
     const PresetNameBytes name = unchanged ? m_stored : PresetNameFromText(m_edName->text());
     m_edName->setText(
