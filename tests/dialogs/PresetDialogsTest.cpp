@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -421,6 +422,47 @@ TEST(PresetNameBox, ACharacterTheCodePageCannotKeepIsRefusedInTheCurrentLanguage
     }
     EXPECT_NE(LanguageTables::Builtin().GetLangText(u"SID_NAME_CHAR_REFUSED", u"English"),
               LanguageTables::Builtin().GetLangText(u"SID_NAME_CHAR_REFUSED", u"ChineseGB"));
+}
+
+// Tab and Shift+Tab go from the list to its Cancel button and back, wrapping round; the arrow
+// keys move through the rows, and the row chosen stays chosen while the button has the keyboard.
+TEST(PresetLists, TabMovesBetweenTheListAndItsButtonAndTheArrowsThroughTheRows) {
+    for (const bool store : {true, false}) {
+        SCOPED_TRACE(store ? "store" : "recall");
+        PresetWindows w;
+        PresetListDialog& list = store ? static_cast<PresetListDialog&>(*w.store) : *w.recall;
+        auto* grid = list.findChild<QTableWidget*>(QStringLiteral("vledPresetName"));
+        auto* cancel = list.findChild<QPushButton*>(QStringLiteral("bnCancel"));
+        const int result = RunModal(list, [&] {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == grid; }, 15000));
+            for (int i = 0; i < 2; ++i) {
+                QTest::keyClick(grid, Qt::Key_Down);
+            }
+            const int row = grid->currentRow();
+            EXPECT_EQ(row, 2);
+            const struct {
+                Qt::Key key;
+                QWidget* lands;
+            } steps[] = {{Qt::Key_Tab, cancel},
+                         {Qt::Key_Tab, grid},
+                         {Qt::Key_Backtab, cancel},
+                         {Qt::Key_Backtab, grid},
+                         {Qt::Key_Tab, cancel}};
+            for (const auto& step : steps) {
+                QTest::keyClick(QApplication::focusWidget(), step.key,
+                                step.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+                EXPECT_EQ(QApplication::focusWidget(), step.lands)
+                    << QApplication::focusWidget()->objectName().toStdString();
+                EXPECT_EQ(grid->currentRow(), row);
+            }
+            EXPECT_FALSE(w.nameBox->isVisible());
+            // Space on the button the keyboard reached cancels the list.
+            QTest::keyClick(cancel, Qt::Key_Space);
+        });
+        EXPECT_EQ(result, QDialog::Rejected);
+        EXPECT_FALSE(w.nameBox->isVisible());
+    }
 }
 
 struct PresetRefusalCase {

@@ -36,6 +36,9 @@ PresetListDialog::PresetListDialog(PresetDialogHost& host, bool store, QWidget* 
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab leaves the list for its button, as in every other dialog; the arrow keys choose the row.
+    // Walking the grid cell by cell would only move between the two columns of one selected row.
+    m_grid->setTabKeyNavigation(false);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->setColumnWidth(0, 90);
     m_grid->setMinimumSize(300, 22 * 12);
