@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -208,6 +209,26 @@ TEST(PresetNameBox, AnotherRowClickedWhileTheBoxIsOpenFillsTheBoxAnew) {
             list.done(QDialog::Rejected);
         });
     }
+}
+
+// The second click of a double click on a row activates the list again. On a busy desktop it can
+// take the keyboard from the name first, as a click does, which clears the name's selection: the
+// box comes back with its name selected all the same, so what is typed replaces it.
+TEST(PresetNameBox, TheSecondClickOfADoubleClickLeavesTheNameReadyToBeTypedOver) {
+    PresetWindows w;
+    RunModal(*w.store, [&] {
+        PresetWindows::ClickRow(*w.store, 3);
+        ASSERT_TRUE(w.nameBox->isVisible());
+        QFocusEvent clickedAway(QEvent::FocusOut, Qt::MouseFocusReason);
+        QApplication::sendEvent(w.Edit(), &clickedAway);
+        ASSERT_FALSE(w.Edit()->hasSelectedText());
+        QEvent listActive(QEvent::WindowActivate);
+        QApplication::sendEvent(w.store, &listActive);
+        EXPECT_EQ(w.Edit()->selectedText(), QStringLiteral("Default Preset"));
+        QTest::keyClicks(w.Edit(), QStringLiteral("Evening"));
+        EXPECT_EQ(w.Edit()->text(), QStringLiteral("Evening"));
+        w.store->done(QDialog::Rejected);
+    });
 }
 
 TEST(PresetNameBox, StoreWritesTheNameIntoBothListsOnlyWithALink) {

@@ -127,6 +127,10 @@ bool PresetListDialog::event(QEvent* event) {
         m_nameBox->isVisible()) {
         m_boxJustOpened = false;
         m_nameBox->activateWindow();
+        // That click may have taken the keyboard from the name, as a click does, before the list
+        // became the active window: the selection went with it, and typing would add to the old
+        // name instead of replacing it.
+        m_nameBox->TakeKeyboardAsOpened();
     }
     return DialogWindow::event(event);
 }

@@ -124,6 +124,10 @@ void TfmStoreName::showEvent(QShowEvent* event) {
     ApplyMode();
 }
 
+void TfmStoreName::TakeKeyboardAsOpened() {
+    ApplyMode();
+}
+
 void TfmStoreName::ApplyMode() {
     // A recalled preset's name is only shown; a stored one is typed over.
     m_edName->setEnabled(m_storeMode);

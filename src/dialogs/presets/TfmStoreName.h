@@ -34,6 +34,9 @@ public:
     void SetKeyLabel(const QString& text);
     int PresetIndex() const { return m_presetIndex; }
     bool StoreMode() const { return m_storeMode; }
+    // The keyboard back where the box opened with it: in the name, all of it selected, in store
+    // mode; on OK in recall mode.
+    void TakeKeyboardAsOpened();
 
     void btnOKClick();
     void bnCancelClick();
