@@ -28,52 +28,54 @@ QString CodePageBytesToText(std::string_view bytes) {
     return QString::fromStdU16String(AnsiToWide(bytes));
 }
 
-CodePageMiss FirstCharOutsideCodePage(const QString& text) {
+NameFit FitNameToField(const QString& text, size_t maxBytes) {
     const std::u16string wide = text.toStdU16String();
-    for (size_t i = 0; i < wide.size();) {
-        const bool pair =
-            QChar::isHighSurrogate(wide[i]) && i + 1 < wide.size() && QChar::isLowSurrogate(wide[i + 1]);
-        const size_t units = pair ? 2 : 1;
-        if (!WideToAnsiExact(std::u16string_view(wide).substr(i, units))) {
-            return {static_cast<qsizetype>(i),
-                    text.mid(static_cast<qsizetype>(i), static_cast<qsizetype>(units))};
-        }
-        i += units;
-    }
-    return {};
-}
-
-CodePageMiss FirstCharNotKept(const QString& text, size_t maxBytes) {
-    const std::u16string wide = text.toStdU16String();
-    size_t bytes = 0;
+    NameFit fit;
     for (size_t i = 0; i < wide.size();) {
         const bool pair =
             QChar::isHighSurrogate(wide[i]) && i + 1 < wide.size() && QChar::isLowSurrogate(wide[i + 1]);
         const size_t units = pair ? 2 : 1;
         const std::optional<std::string> one = WideToAnsiExact(std::u16string_view(wide).substr(i, units));
-        bytes += one ? one->size() : 0;
-        if (!one || bytes > maxBytes) {
-            return {static_cast<qsizetype>(i),
-                    text.mid(static_cast<qsizetype>(i), static_cast<qsizetype>(units))};
+        if (!one) {
+            fit.lackingAt = static_cast<qsizetype>(i);
+            fit.lacking = text.mid(fit.lackingAt, static_cast<qsizetype>(units));
+            fit.overAt = -1;
+            return fit;
         }
+        if (fit.overAt < 0 && fit.bytes + one->size() > maxBytes) {
+            fit.overAt = static_cast<qsizetype>(i);
+        }
+        fit.bytes += one->size();
         i += units;
     }
-    return {};
+    return fit;
 }
 
-bool CheckNameFitsCodePage(QLineEdit& box, QLabel& message, const QString& refusedText, size_t maxBytes) {
-    const CodePageMiss miss = FirstCharNotKept(box.text(), maxBytes);
-    if (miss.at < 0) {
+bool CheckNameFitsField(QLineEdit& box, QLabel& message, const NameRefusalTexts& texts, size_t maxBytes) {
+    const QString text = box.text();
+    const NameFit fit = FitNameToField(text, maxBytes);
+    qsizetype from = 0;
+    qsizetype length = 0;
+    if (fit.lackingAt >= 0) {
+        // A character the code page lacks: no length would help.
+        message.setText(texts.characterLacking.arg(fit.lacking));
+        from = fit.lackingAt;
+        length = fit.lacking.size();
+    } else if (fit.overAt >= 0) {
+        // Every character can be written; there are just too many bytes of them.
+        message.setText(texts.tooLong.arg(QString::number(fit.bytes), QString::number(maxBytes)));
+        from = fit.overAt;
+        length = text.size() - fit.overAt;
+    } else {
         message.clear();
         message.hide();
         return true;
     }
-    message.setText(refusedText.arg(miss.character));
     message.show();
     // The window grows to show the whole message.
     message.window()->adjustSize();
     box.setFocus();
-    box.setSelection(static_cast<int>(miss.at), static_cast<int>(miss.character.size()));
+    box.setSelection(static_cast<int>(from), static_cast<int>(length));
     return false;
 }
 

@@ -20,21 +20,30 @@ std::string CodePageTextCut(const QString& text, size_t maxBytes);
 // Bytes of the current code page as text for the screen.
 QString CodePageBytesToText(std::string_view bytes);
 
-// The first character of the text that the current code page cannot keep (a surrogate pair stays
-// one character): its position in the text and the character itself; at -1 when there is none.
-struct CodePageMiss {
-    qsizetype at = -1;
-    QString character;
+// How a typed name stands against a field of maxBytes in the current code page.
+struct NameFit {
+    // The first character the code page cannot keep (a surrogate pair stays one character): its
+    // position in the text and the character itself; at -1 when it keeps them all.
+    qsizetype lackingAt = -1;
+    QString lacking;
+    // When it keeps them all: the bytes the whole name takes, and the position of the first
+    // character that no longer fits whole in the field (-1 when the name fits).
+    size_t bytes = 0;
+    qsizetype overAt = -1;
 };
-CodePageMiss FirstCharOutsideCodePage(const QString& text);
-// The first character that the current code page cannot keep, or that no longer fits whole in a
-// field of maxBytes (a double-byte character after maxBytes - 1 bytes).
-CodePageMiss FirstCharNotKept(const QString& text, size_t maxBytes);
+NameFit FitNameToField(const QString& text, size_t maxBytes);
 
+// The two texts a refused name shows, in the current language: in characterLacking %1 is the
+// character the code page cannot keep; in tooLong %1 is the bytes the name takes and %2 the
+// bytes its field holds.
+struct NameRefusalTexts {
+    QString characterLacking;
+    QString tooLong;
+};
 // A typed name must be kept whole or not at all. When the box holds a character the current code
-// page cannot keep, or one that does not fit whole in the name's maxBytes, the message
-// (`refusedText` with %1 the character) shows on `message`, the character is selected in the box
-// and false comes back; otherwise the message hides.
-bool CheckNameFitsCodePage(QLineEdit& box, QLabel& message, const QString& refusedText, size_t maxBytes);
+// page cannot keep, its message shows on `message` with that character selected in the box; else,
+// when the name takes more than maxBytes, the too-long message shows with the part that does not
+// fit selected. Either way false comes back and nothing may be sent; otherwise the message hides.
+bool CheckNameFitsField(QLineEdit& box, QLabel& message, const NameRefusalTexts& texts, size_t maxBytes);
 // The hidden label a name dialog shows that message on ("lbNameRefused").
 QLabel* MakeNameRefusedLabel(QWidget* parent);

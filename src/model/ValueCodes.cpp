@@ -142,6 +142,16 @@ std::string FormatGainText(int position) {
     return sign + digits + "dB";
 }
 
+std::string FormatHalfDbText(int position) {
+    // Widened first: the magnitude of the lowest int does not fit an int.
+    const long long halves = position;
+    const double value = static_cast<double>(halves < 0 ? -halves : halves) * 0.5;
+    char buf[64];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 1);
+    const std::string digits = ec == std::errc() ? std::string(buf, end) : std::string("0.0");
+    return (position < 0 ? "-" : "+") + digits + "dB";
+}
+
 std::string PresetNumberText(int number) {
     char buf[16];
     const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, number);

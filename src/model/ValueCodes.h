@@ -62,6 +62,8 @@ int DbToEqGainCode(double db);
 int QToIndex(double q);
 int DelayToSamples(double value, int delayUnit);
 std::string FormatGainText(int position); // position = ChannelGainCode - 280
+// A threshold position in half-dB steps as its box shows it: "+1.5dB", "-20.0dB", "+0.0dB".
+std::string FormatHalfDbText(int position);
 // The preset bar's and the preset lists' key: "F00" for the factory preset 0, "U01" to "U20" for
 // the user presets 1 to 20; two digits at least, so a stray number stays readable ("U255").
 std::string PresetNumberText(int number);

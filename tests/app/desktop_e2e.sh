@@ -114,6 +114,9 @@ shot stored
 
 # The store's progress window (shown while it lasts) is gone before the next click.
 wait_exchange "$mark" 21 "the store"
+# What was typed replaced the name the box opened with, and went out as the preset's 14 bytes.
+tail -n +$((mark + 1)) "$work/sim.log" | awk '$6 == "26"' | grep -q " 26 45 76 65 6E 69 6E 67 20 20 20 20 20 20 20 " ||
+    fail "the store sent no name \"Evening\": $(tail -n +$((mark + 1)) "$work/sim.log" | awk '$6 == "26"')"
 click_bar_button 982
 wait_for $kWaitSeconds has_window "Recall Preset" || fail "the Recall button opened no recall list"
 list=$(window_named "Recall Preset")

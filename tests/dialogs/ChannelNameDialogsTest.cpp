@@ -4,6 +4,7 @@
 #include "dialogs/channels/ChannelNameText.h"
 #include "dialogs/channels/TfmChNameList.h"
 #include "dialogs/channels/TfmChannelName.h"
+#include "lang/LanguageTables.h"
 #include "model/ValueCodes.h"
 #include "platform/CodePage.h"
 
@@ -37,9 +38,9 @@ struct ChannelNameCase {
 // "低" is B5 CD and "音" D2 F4 in GBK: a double-byte character is sent whole or not at all.
 const ChannelNameCase kNames[] = {
     {"WINDOWS-1252", QStringLiteral("Bass"), "Bass", QStringLiteral("Bass")},
-    {"WINDOWS-1252", QStringLiteral("Subwoofer L"), "Subwoofe", QStringLiteral("Subwoofe")},
+    {"WINDOWS-1252", QStringLiteral("Subwoofe"), "Subwoofe", QStringLiteral("Subwoofe")},
     {"WINDOWS-1252", QString(), "", QString()},
-    {"WINDOWS-1252", QStringLiteral("%s%n 100%"), "%s%n 100", QStringLiteral("%s%n 100")},
+    {"WINDOWS-1252", QStringLiteral("%s%n 10%"), "%s%n 10%", QStringLiteral("%s%n 10%")},
     {"WINDOWS-1252", QStringLiteral("Höhe"), "H\xF6he", QStringLiteral("Höhe")},
     {"GBK", QStringLiteral("低音低音"), "\xB5\xCD\xD2\xF4\xB5\xCD\xD2\xF4", QStringLiteral("低音低音")},
     {"GBK", QStringLiteral("ABC低音"), "ABC\xB5\xCD\xD2\xF4", QStringLiteral("ABC低音")},
@@ -55,12 +56,11 @@ TEST(ChannelNameBox, OkSendsTheNameAsEightBytesInTheInterfacesCodePage) {
         TfmChannelName box(host);
         box.SetChannel(4);
         auto* edit = box.findChild<QLineEdit*>(QStringLiteral("edName"));
-        // The box holds at most 8 characters, as typing would.
         edit->setText(c.typed);
         const int result = RunModal(box, [&] { ClickButton(box, QStringLiteral("btnOK")); });
         EXPECT_EQ(result, QDialog::Accepted);
         EXPECT_EQ(host.renamed, (Renames{{4, NameBytes(c.sent)}})) << c.typed.toStdString();
-        EXPECT_EQ(edit->text(), c.shown.left(8)) << c.typed.toStdString();
+        EXPECT_EQ(edit->text(), c.shown) << c.typed.toStdString();
     }
 }
 
@@ -181,36 +181,69 @@ TEST(ChannelNameBox, RefusesACharacterTheCodePageCannotKeep) {
     EXPECT_EQ(host.renamed, (Renames{{2, NameBytes("Hi")}}));
 }
 
-// A double-byte character that no longer fits whole in the 8 bytes is refused as one the code
-// page lacks, never dropped without a word.
-TEST(ChannelNameBox, RefusesACharacterThatDoesNotFitWhole) {
-    CodePage page("GBK");
-    const struct {
-        QString typed;
-        int at; // the refused character
-    } cases[] = {
-        {QStringLiteral("ABCDEFG中"), 7},
-        {QStringLiteral("A低音低音"), 4},
-        {QStringLiteral("ABC低音低"), 5},
-    };
-    for (const auto& c : cases) {
-        FakeChannelHost host;
+// The channel host with the real texts of one language, for the messages whose numbers matter.
+struct TextsChannelHost : FakeChannelHost {
+    QString language;
+    QString GetLangText(QStringView key) const override {
+        return LanguageTables::Builtin().GetLangText(key, language);
+    }
+};
+
+struct RefusalCase {
+    const char* language;
+    const char* codePage;
+    QString typed;
+    int at;           // where the selection starts
+    QString selected; // what cannot be kept: a character, or all from the first that does not fit
+    QString message;
+};
+
+// A name the box refuses says the true reason in the interface's language: too long when every
+// character can be written (a double-byte character that would end the field half-way included),
+// the character itself only when the code page lacks it, whatever the length.
+const RefusalCase kChannelRefusals[] = {
+    {"English", "WINDOWS-1252", QStringLiteral("Subwoofer L"), 8, QStringLiteral("r L"),
+     QStringLiteral("The name is too long: it takes 11 bytes, and this field holds 8. Nothing was sent.")},
+    {"English", "WINDOWS-1252", QStringLiteral("Höhenlautsprecher"), 8, QStringLiteral("tsprecher"),
+     QStringLiteral("The name is too long: it takes 17 bytes, and this field holds 8. Nothing was sent.")},
+    {"English", "WINDOWS-1252", QStringLiteral("Hi 低音 and more"), 3, QStringLiteral("低"),
+     QStringLiteral("“低” cannot be kept in a name in this language's character set. Nothing was sent.")},
+    {"ChineseGB", "GBK", QStringLiteral("低音低音低"), 4, QStringLiteral("低"),
+     QStringLiteral("名称太长：占用 10 个字节，此栏最多容纳 8 个字节（每个汉字占 2 个字节）。名称未发送。")},
+    {"ChineseGB", "GBK", QStringLiteral("ABCDEFG中"), 7, QStringLiteral("中"),
+     QStringLiteral("名称太长：占用 9 个字节，此栏最多容纳 8 个字节（每个汉字占 2 个字节）。名称未发送。")},
+    {"ChineseGB", "GBK", QStringLiteral("A低音低音"), 4, QStringLiteral("音"),
+     QStringLiteral("名称太长：占用 9 个字节，此栏最多容纳 8 个字节（每个汉字占 2 个字节）。名称未发送。")},
+    {"ChineseGB", "GBK", QStringLiteral("左右ß低音低音"), 2, QStringLiteral("ß"),
+     QStringLiteral("当前语言的字符集不能在名称中保存“ß”，名称未发送。")},
+};
+
+TEST(ChannelNameBox, RefusesWhatTheFieldCannotKeepAndSaysWhy) {
+    for (const RefusalCase& c : kChannelRefusals) {
+        SCOPED_TRACE(c.typed.toStdString());
+        CodePage page(c.codePage);
+        TextsChannelHost host;
+        host.language = QString::fromLatin1(c.language);
         host.names[0] = NameBytes("InA");
         TfmChannelName box(host);
         box.SetChannel(0);
         auto* edit = box.findChild<QLineEdit*>(QStringLiteral("edName"));
         auto* message = box.findChild<QLabel*>(QStringLiteral("lbNameRefused"));
         RunModal(box, [&] {
-            edit->setText(c.typed);
+            // Over the selected old name, as an input method commits it: the box takes the whole
+            // name, however long.
+            edit->selectAll();
+            edit->insert(c.typed);
+            EXPECT_EQ(edit->text(), c.typed);
             QTest::keyClick(edit, Qt::Key_Return);
-            EXPECT_TRUE(box.isVisible()) << c.typed.toStdString();
-            EXPECT_TRUE(message->isVisible()) << c.typed.toStdString();
-            EXPECT_EQ(message->text(), QStringLiteral("SID_NAME_CHAR_REFUSED").arg(c.typed.mid(c.at, 1)));
-            EXPECT_EQ(edit->selectionStart(), c.at) << c.typed.toStdString();
-            EXPECT_EQ(edit->selectedText(), c.typed.mid(c.at, 1));
+            EXPECT_TRUE(box.isVisible());
+            EXPECT_TRUE(message->isVisible());
+            EXPECT_EQ(message->text(), c.message);
+            EXPECT_EQ(edit->selectionStart(), c.at);
+            EXPECT_EQ(edit->selectedText(), c.selected);
             ClickButton(box, QStringLiteral("bnCancel"));
         });
-        EXPECT_TRUE(host.renamed.empty()) << c.typed.toStdString();
+        EXPECT_TRUE(host.renamed.empty());
     }
 }
 
@@ -342,6 +375,28 @@ TEST(ChannelNameList, ARefusedCharacterHoldsBackEveryName) {
         ClickButton(f.list, QStringLiteral("btnOK"));
     });
     EXPECT_TRUE(f.host.renamed.empty());
+}
+
+// A name too long in one box holds back the names of the others too, and says so.
+TEST(ChannelNameList, ATooLongNameHoldsBackEveryName) {
+    CodePage page("GBK");
+    TextsChannelHost host;
+    host.language = QStringLiteral("ChineseGB");
+    TfmChNameList list(host);
+    auto* message = list.findChild<QLabel*>(QStringLiteral("lbNameRefused"));
+    RunModal(list, [&] {
+        list.NameBox(1)->setText(QStringLiteral("右"));
+        list.NameBox(4)->setText(QStringLiteral("中音左中音"));
+        ClickButton(list, QStringLiteral("btnOK"));
+        EXPECT_TRUE(list.isVisible());
+        EXPECT_EQ(
+            message->text(),
+            QStringLiteral(
+                "名称太长：占用 10 个字节，此栏最多容纳 8 个字节（每个汉字占 2 个字节）。名称未发送。"));
+        EXPECT_EQ(list.NameBox(4)->selectedText(), QStringLiteral("音"));
+        ClickButton(list, QStringLiteral("btnCancel"));
+    });
+    EXPECT_TRUE(host.renamed.empty());
 }
 
 TEST(ChannelNameText, CutsAtACharacterBoundary) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -209,6 +211,26 @@ TEST(PresetNameBox, AnotherRowClickedWhileTheBoxIsOpenFillsTheBoxAnew) {
     }
 }
 
+// The second click of a double click on a row activates the list again. On a busy desktop it can
+// take the keyboard from the name first, as a click does, which clears the name's selection: the
+// box comes back with its name selected all the same, so what is typed replaces it.
+TEST(PresetNameBox, TheSecondClickOfADoubleClickLeavesTheNameReadyToBeTypedOver) {
+    PresetWindows w;
+    RunModal(*w.store, [&] {
+        PresetWindows::ClickRow(*w.store, 3);
+        ASSERT_TRUE(w.nameBox->isVisible());
+        QFocusEvent clickedAway(QEvent::FocusOut, Qt::MouseFocusReason);
+        QApplication::sendEvent(w.Edit(), &clickedAway);
+        ASSERT_FALSE(w.Edit()->hasSelectedText());
+        QEvent listActive(QEvent::WindowActivate);
+        QApplication::sendEvent(w.store, &listActive);
+        EXPECT_EQ(w.Edit()->selectedText(), QStringLiteral("Default Preset"));
+        QTest::keyClicks(w.Edit(), QStringLiteral("Evening"));
+        EXPECT_EQ(w.Edit()->text(), QStringLiteral("Evening"));
+        w.store->done(QDialog::Rejected);
+    });
+}
+
 TEST(PresetNameBox, StoreWritesTheNameIntoBothListsOnlyWithALink) {
     for (const bool linkUp : {true, false}) {
         SCOPED_TRACE(linkUp ? "linked" : "no processor");
@@ -259,7 +281,7 @@ const CutCase kCutCases[] = {
     // 13 bytes: a blank pads the 14th.
     {"GBK", QStringLiteral("A低音低音低音"), "A\xB5\xCD\xD2\xF4\xB5\xCD\xD2\xF4\xB5\xCD\xD2\xF4"},
     {"GBK", QStringLiteral("主音箱 Main"), "\xD6\xF7\xD2\xF4\xCF\xE4 Main"},
-    {"WINDOWS-1252", QStringLiteral("Höhenlautsprecher"), "H\xF6henlautsprec"},
+    {"WINDOWS-1252", QStringLiteral("Höhenlautspr"), "H\xF6henlautspr"},
     {"WINDOWS-1252", QString(), ""},
 };
 
@@ -421,6 +443,97 @@ TEST(PresetNameBox, ACharacterTheCodePageCannotKeepIsRefusedInTheCurrentLanguage
     }
     EXPECT_NE(LanguageTables::Builtin().GetLangText(u"SID_NAME_CHAR_REFUSED", u"English"),
               LanguageTables::Builtin().GetLangText(u"SID_NAME_CHAR_REFUSED", u"ChineseGB"));
+}
+
+// Tab and Shift+Tab go from the list to its Cancel button and back, wrapping round; the arrow
+// keys move through the rows, and the row chosen stays chosen while the button has the keyboard.
+TEST(PresetLists, TabMovesBetweenTheListAndItsButtonAndTheArrowsThroughTheRows) {
+    for (const bool store : {true, false}) {
+        SCOPED_TRACE(store ? "store" : "recall");
+        PresetWindows w;
+        PresetListDialog& list = store ? static_cast<PresetListDialog&>(*w.store) : *w.recall;
+        auto* grid = list.findChild<QTableWidget*>(QStringLiteral("vledPresetName"));
+        auto* cancel = list.findChild<QPushButton*>(QStringLiteral("bnCancel"));
+        const int result = RunModal(list, [&] {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == grid; }, 15000));
+            for (int i = 0; i < 2; ++i) {
+                QTest::keyClick(grid, Qt::Key_Down);
+            }
+            const int row = grid->currentRow();
+            EXPECT_EQ(row, 2);
+            const struct {
+                Qt::Key key;
+                QWidget* lands;
+            } steps[] = {{Qt::Key_Tab, cancel},
+                         {Qt::Key_Tab, grid},
+                         {Qt::Key_Backtab, cancel},
+                         {Qt::Key_Backtab, grid},
+                         {Qt::Key_Tab, cancel}};
+            for (const auto& step : steps) {
+                QTest::keyClick(QApplication::focusWidget(), step.key,
+                                step.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+                EXPECT_EQ(QApplication::focusWidget(), step.lands)
+                    << QApplication::focusWidget()->objectName().toStdString();
+                EXPECT_EQ(grid->currentRow(), row);
+            }
+            EXPECT_FALSE(w.nameBox->isVisible());
+            // Space on the button the keyboard reached cancels the list.
+            QTest::keyClick(cancel, Qt::Key_Space);
+        });
+        EXPECT_EQ(result, QDialog::Rejected);
+        EXPECT_FALSE(w.nameBox->isVisible());
+    }
+}
+
+struct PresetRefusalCase {
+    const char* language;
+    const char* codePage;
+    QString typed;
+    QString selected; // what cannot be kept, marked in the box
+    QString message;
+};
+
+// A name of more bytes than the row's 14 is refused as too long in either language, with what
+// does not fit marked; only a character the code page lacks is named as such.
+const PresetRefusalCase kPresetRefusals[] = {
+    {"English", "WINDOWS-1252", QStringLiteral("Main Hall Left Array"), QStringLiteral(" Array"),
+     QStringLiteral("The name is too long: it takes 20 bytes, and this field holds 14. Nothing was sent.")},
+    {"English", "WINDOWS-1252", QStringLiteral("Höhenlautsprecher"), QStringLiteral("her"),
+     QStringLiteral("The name is too long: it takes 17 bytes, and this field holds 14. Nothing was sent.")},
+    {"ChineseGB", "GBK", QStringLiteral("左声道主扩声音箱组"), QStringLiteral("箱组"),
+     QStringLiteral("名称太长：占用 18 个字节，此栏最多容纳 14 个字节（每个汉字占 2 个字节）。名称未发送。")},
+    {"ChineseGB", "GBK", QStringLiteral("Hall 低音低音低"), QStringLiteral("低"),
+     QStringLiteral("名称太长：占用 15 个字节，此栏最多容纳 14 个字节（每个汉字占 2 个字节）。名称未发送。")},
+    {"ChineseGB", "GBK", QStringLiteral("左声道主扩声音箱组ß"), QStringLiteral("ß"),
+     QStringLiteral("当前语言的字符集不能在名称中保存“ß”，名称未发送。")},
+};
+
+TEST(PresetNameBox, ANameTheRowCannotKeepIsRefusedWithTheTrueReason) {
+    for (const PresetRefusalCase& c : kPresetRefusals) {
+        SCOPED_TRACE(c.typed.toStdString());
+        CodePage page(c.codePage);
+        PresetWindows w;
+        w.host.language = QString::fromLatin1(c.language);
+        RunModal(*w.store, [&] {
+            PresetWindows::ClickRow(*w.store, 4);
+            // As an input method commits it: the box takes the whole name, however long.
+            w.Edit()->selectAll();
+            w.Edit()->insert(c.typed);
+            EXPECT_EQ(w.Edit()->text(), c.typed);
+            QTest::keyClick(w.Edit(), Qt::Key_Return);
+            EXPECT_TRUE(w.nameBox->isVisible());
+            auto* message = w.nameBox->findChild<QLabel*>(QStringLiteral("lbNameRefused"));
+            EXPECT_TRUE(message->isVisible());
+            EXPECT_EQ(message->text(), c.message);
+            EXPECT_EQ(w.Edit()->selectedText(), c.selected);
+            EXPECT_EQ(w.Edit()->selectionStart(), c.typed.size() - c.selected.size());
+            w.nameBox->bnCancelClick();
+            w.store->done(QDialog::Rejected);
+        });
+        EXPECT_TRUE(w.host.stores.empty());
+        EXPECT_EQ(RowOf(*w.store, 3), Row("U04", "Default Preset"));
+    }
 }
 
 } // namespace

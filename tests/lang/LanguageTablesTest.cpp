@@ -47,15 +47,15 @@ TEST(LanguageTables, BothTablesHaveTheirFullShape) {
     const LanguageTables& tables = LanguageTables::Builtin();
     for (const QStringList* lines : {&tables.English(), &tables.Simplified()}) {
         // The base tables (308 lines) and the editor's own texts before the final empty line.
-        ASSERT_EQ(lines->size(), 355);
+        ASSERT_EQ(lines->size(), 357);
         EXPECT_EQ(lines->front(), MenuLine);
         EXPECT_EQ(lines->back(), QString());
         const TableShape shape = Shape(*lines);
         EXPECT_TRUE(shape.wellFormed);
         EXPECT_EQ(shape.comments, 34);
-        EXPECT_EQ(shape.pairs, 160);
+        EXPECT_EQ(shape.pairs, 161);
         const QSet<QString> distinct(shape.keys.begin(), shape.keys.end());
-        EXPECT_EQ(distinct.size(), 158);
+        EXPECT_EQ(distinct.size(), 159);
         EXPECT_EQ(shape.keys.count(QStringLiteral("SID_EXIT")), 2);
         EXPECT_EQ(shape.keys.count(QStringLiteral("SID_NUMBER")), 2);
     }
@@ -114,6 +114,9 @@ const LookupCase LookupCases[] = {
     {"OwnText", "SID_NAME_CHAR_REFUSED",
      "“%1” cannot be kept in a name in this language's character set. Nothing was sent.",
      "当前语言的字符集不能在名称中保存“%1”，名称未发送。"},
+    {"OwnTextTooLong", "SID_NAME_TOO_LONG",
+     "The name is too long: it takes %1 bytes, and this field holds %2. Nothing was sent.",
+     "名称太长：占用 %1 个字节，此栏最多容纳 %2 个字节（每个汉字占 2 个字节）。名称未发送。"},
     // Failed lookups: a key in no table, the empty key (only the last line equals it), a comment
     // with a blank too many.
     {"UnknownKey", "SID_NOT_THERE", "//---------------------- Menu ------------------------",

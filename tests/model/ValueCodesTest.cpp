@@ -165,6 +165,21 @@ TEST(ValueCodes, FormatGainText) {
     }
 }
 
+// The dynamics thresholds: a sign always, one decimal, no padding; the lowest int keeps its sign.
+TEST(ValueCodes, FormatHalfDbText) {
+    const struct {
+        int position;
+        const char* text;
+    } cases[] = {
+        {0, "+0.0dB"},     {1, "+0.5dB"},    {3, "+1.5dB"},
+        {-1, "-0.5dB"},    {-40, "-20.0dB"}, {-41, "-20.5dB"},
+        {-180, "-90.0dB"}, {40, "+20.0dB"},  {std::numeric_limits<int>::min(), "-1073741824.0dB"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormatHalfDbText(c.position), c.text) << c.position;
+    }
+}
+
 TEST(ValueCodes, PresetNumberTextAtTheEndsOfEachKind) {
     const struct {
         int number;

@@ -309,4 +309,44 @@ TEST(NameBytesWindow, ACharacterTheCodePageLacksIsRefusedAndNothingIsSent) {
     EXPECT_EQ(e.MatrixLabel(), QStringLiteral("Out"));
 }
 
+// A name longer than the field, typed on the routing page in either language, is refused as too
+// long in that language (in 中文 every character of it can be written), and nothing is sent.
+TEST(NameBytesWindow, ANameLongerThanTheFieldIsRefusedAsTooLongInEitherLanguage) {
+    const struct {
+        Lang lang;
+        QString typed;
+        QString message;
+    } cases[] = {
+        {Lang::English, QStringLiteral("Subwoofer L"),
+         QStringLiteral(
+             "The name is too long: it takes 11 bytes, and this field holds 8. Nothing was sent.")},
+        {Lang::Chinese, QStringLiteral("左声道低音"),
+         QStringLiteral(
+             "名称太长：占用 10 个字节，此栏最多容纳 8 个字节（每个汉字占 2 个字节）。名称未发送。")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(LangName(c.lang));
+        NamedEditor e(c.lang, "Out", "Default Preset");
+        TfmChannelName* box = e.main->Windows().fmChannelName;
+        const size_t from = e.sim.ReceivedFrames().size();
+        QString message;
+        QTimer::singleShot(0, box, [&] {
+            auto* edit = box->findChild<QLineEdit*>(QStringLiteral("edName"));
+            edit->selectAll();
+            edit->insert(c.typed);
+            QTest::keyClick(edit, Qt::Key_Return);
+            auto* refused = box->findChild<QLabel*>(QStringLiteral("lbNameRefused"));
+            message = box->isVisible() && refused->isVisible() ? refused->text() : QString();
+            box->findChild<QPushButton*>(QStringLiteral("bnCancel"))->click();
+        });
+        e.main->findChild<Label*>(QStringLiteral("lbMatrixChNameOut1"))->Click();
+        EXPECT_EQ(message, c.message);
+        ASSERT_TRUE(e.WaitNextPoll());
+        for (const LCmd& sent : e.SentSince(from)) {
+            EXPECT_NE(sent.GetCommand(), cmd::kChannelName);
+        }
+        EXPECT_EQ(e.MatrixLabel(), QStringLiteral("Out"));
+    }
+}
+
 } // namespace

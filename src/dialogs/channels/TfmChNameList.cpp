@@ -24,7 +24,6 @@ TfmChNameList::TfmChNameList(ChannelNameHost& host, QWidget* parent) : DialogWin
         auto* label = new QLabel(ChannelSuffixText(ch), this);
         auto* box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("edMatrixChName") + ChannelSuffixText(ch));
-        box->setMaxLength(static_cast<int>(kChannelNameSize));
         box->setMinimumWidth(120);
         m_boxes[static_cast<size_t>(ch)] = box;
         grid->addWidget(label, row, column);
@@ -56,12 +55,14 @@ QLineEdit* TfmChNameList::NameBox(int ch) const {
 }
 
 void TfmChNameList::btnOKClick() {
-    // A changed name the code page cannot keep holds back every name: the list stays open on it.
+    // A changed name that the code page or the field cannot keep holds back every name: the list
+    // stays open on it.
+    const NameRefusalTexts refusal{m_host.GetLangText(u"SID_NAME_CHAR_REFUSED"),
+                                   m_host.GetLangText(u"SID_NAME_TOO_LONG")};
     for (int ch = 0; ch < kChannelCount; ++ch) {
         QLineEdit* box = m_boxes[static_cast<size_t>(ch)];
         if (box->text() != m_shown[static_cast<size_t>(ch)] &&
-            !CheckNameFitsCodePage(*box, *m_lbRefused, m_host.GetLangText(u"SID_NAME_CHAR_REFUSED"),
-                                   kChannelNameSize)) {
+            !CheckNameFitsField(*box, *m_lbRefused, refusal, kChannelNameSize)) {
             return;
         }
     }

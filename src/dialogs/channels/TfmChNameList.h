@@ -13,7 +13,8 @@ class QPushButton;
 
 // fmChNameList: all eight channel names at once, edMatrixChNameInA ... edMatrixChNameOut6 beside
 // fixed labels; OK (btnOK) renames the channels whose name was changed, Cancel (btnCancel) none.
-// A changed name holding a character the code page cannot keep is refused with a message.
+// A changed name holding a character the code page cannot keep, or longer than the field's 8
+// bytes, is refused with a message that says which.
 class TfmChNameList : public DialogWindow {
     Q_OBJECT
 

@@ -21,7 +21,6 @@ TfmChannelName::TfmChannelName(ChannelNameHost& host, QWidget* parent) : DialogW
     m_lbChannel->setObjectName(QStringLiteral("lbChannel"));
     m_edName = new QLineEdit(this);
     m_edName->setObjectName(QStringLiteral("edName"));
-    m_edName->setMaxLength(static_cast<int>(kChannelNameSize));
     m_edName->setMinimumWidth(140);
     m_lbRefused = MakeNameRefusedLabel(this);
     connect(m_edName, &QLineEdit::textEdited, m_lbRefused, &QLabel::hide);
@@ -68,9 +67,11 @@ void TfmChannelName::btnOKClick() {
         done(QDialog::Accepted);
         return;
     }
-    if (!CheckNameFitsCodePage(*m_edName, *m_lbRefused, m_host.GetLangText(u"SID_NAME_CHAR_REFUSED"),
-                               kChannelNameSize)) {
-        return; // the box stays open with the character marked
+    if (!CheckNameFitsField(
+            *m_edName, *m_lbRefused,
+            {m_host.GetLangText(u"SID_NAME_CHAR_REFUSED"), m_host.GetLangText(u"SID_NAME_TOO_LONG")},
+            kChannelNameSize)) {
+        return; // the box stays open with what cannot be kept marked
     }
     const std::string bytes = ChannelNameFromText(m_edName->text());
     m_edName->setText(ChannelNameToText(bytes));

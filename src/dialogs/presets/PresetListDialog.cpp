@@ -4,6 +4,7 @@
 #include "dialogs/presets/PresetDialogHost.h"
 #include "dialogs/presets/PresetListText.h"
 #include "dialogs/presets/TfmStoreName.h"
+#include "model/LUnitControl.h"
 
 #include <algorithm>
 #include <string_view>
@@ -20,7 +21,7 @@
 
 PresetListDialog::PresetListDialog(PresetDialogHost& host, bool store, QWidget* parent)
     : DialogWindow(parent), m_host(host), m_store(store),
-      m_rows(store ? preset_list::kUserPresets : preset_list::kUserPresets + 1) {
+      m_rows(store ? LUnitControl::kPresetCount : LUnitControl::kPresetCount + 1) {
     for (int row = 0; row < m_rows; ++row) {
         m_text += preset_list::MakeRow(PresetOfRow(row), preset_list::DefaultName());
     }
@@ -35,6 +36,9 @@ PresetListDialog::PresetListDialog(PresetDialogHost& host, bool store, QWidget* 
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab leaves the list for its button, as in every other dialog; the arrow keys choose the row.
+    // Walking the grid cell by cell would only move between the two columns of one selected row.
+    m_grid->setTabKeyNavigation(false);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->setColumnWidth(0, 90);
     m_grid->setMinimumSize(300, 22 * 12);
@@ -123,6 +127,10 @@ bool PresetListDialog::event(QEvent* event) {
         m_nameBox->isVisible()) {
         m_boxJustOpened = false;
         m_nameBox->activateWindow();
+        // That click may have taken the keyboard from the name, as a click does, before the list
+        // became the active window: the selection went with it, and typing would add to the old
+        // name instead of replacing it.
+        m_nameBox->TakeKeyboardAsOpened();
     }
     return DialogWindow::event(event);
 }

@@ -12,7 +12,6 @@
 // so a name of double-byte characters still fills exactly its 14.
 namespace preset_list {
 
-inline constexpr int kUserPresets = 20; // U01 to U20
 inline constexpr size_t kRowBytes = 27;
 inline constexpr size_t kKeyOffset = 5;
 inline constexpr size_t kKeyBytes = 3;

@@ -6,6 +6,7 @@
 #include "dialogs/presets/PresetListText.h"
 #include "dialogs/presets/TfmRecallPreset.h"
 #include "dialogs/presets/TfmStorePreset.h"
+#include "model/LUnitControl.h"
 #include "windowbase/EnterKey.h"
 
 #include <string_view>
@@ -26,7 +27,6 @@ TfmStoreName::TfmStoreName(PresetDialogHost& host, TfmStorePreset& storeList, Tf
     m_lTitle->setObjectName(QStringLiteral("lTitle"));
     m_edName = new QLineEdit(this);
     m_edName->setObjectName(QStringLiteral("edName"));
-    m_edName->setMaxLength(kNameChars);
     m_edName->setMinimumWidth(180);
     m_lbRefused = MakeNameRefusedLabel(this);
     connect(m_edName, &QLineEdit::textEdited, m_lbRefused, &QLabel::hide);
@@ -69,12 +69,15 @@ void TfmStoreName::SetKeyLabel(const QString& text) {
 }
 
 void TfmStoreName::btnOKClick() {
-    // A name left as shown is stored with exactly its bytes; a typed one must fit the code page.
+    // A name left as shown is stored with exactly its bytes; a typed one must fit the code page and
+    // the field.
     const bool unchanged = m_edName->text() == m_shown;
     if (m_storeMode && !unchanged &&
-        !CheckNameFitsCodePage(*m_edName, *m_lbRefused, m_host.GetLangText(u"SID_NAME_CHAR_REFUSED"),
-                               static_cast<size_t>(kNameChars))) {
-        return; // the box stays open with the character marked; nothing is stored
+        !CheckNameFitsField(
+            *m_edName, *m_lbRefused,
+            {m_host.GetLangText(u"SID_NAME_CHAR_REFUSED"), m_host.GetLangText(u"SID_NAME_TOO_LONG")},
+            preset_list::kNameBytes)) {
+        return; // the box stays open with what cannot be kept marked; nothing is stored
     }
     const PresetNameBytes name = unchanged ? m_stored : PresetNameFromText(m_edName->text());
     m_edName->setText(
@@ -87,7 +90,7 @@ void TfmStoreName::btnOKClick() {
     done(QDialog::Accepted);
     list.done(QDialog::Accepted);
     if (m_storeMode) {
-        if (m_presetIndex < 0 || m_presetIndex >= preset_list::kUserPresets) {
+        if (m_presetIndex < 0 || m_presetIndex >= LUnitControl::kPresetCount) {
             return;
         }
         m_host.StorePreset(m_presetIndex, name);
@@ -98,7 +101,7 @@ void TfmStoreName::btnOKClick() {
         }
         return;
     }
-    if (m_presetIndex >= 0 && m_presetIndex <= preset_list::kUserPresets) {
+    if (m_presetIndex >= 0 && m_presetIndex <= LUnitControl::kPresetCount) {
         m_host.RecallPreset(m_presetIndex);
     }
 }
@@ -118,6 +121,10 @@ void TfmStoreName::ApplyTexts() {
 
 void TfmStoreName::showEvent(QShowEvent* event) {
     DialogWindow::showEvent(event);
+    ApplyMode();
+}
+
+void TfmStoreName::TakeKeyboardAsOpened() {
     ApplyMode();
 }
 

@@ -14,13 +14,12 @@ class TfmStorePreset;
 
 // fmStoreName: the preset name box that both lists open beside themselves. In store mode the name
 // can be edited and OK stores under it; in recall mode it is only shown and OK recalls. Controls:
-// lTitle (the preset key and " : "), edName (14 characters), lblPresetName, btnOK, bnCancel.
+// lTitle (the preset key and " : "), edName, lblPresetName, btnOK, bnCancel. The box takes a name
+// of any length; OK refuses one longer than the field's 14 bytes and says so.
 class TfmStoreName : public DialogWindow {
     Q_OBJECT
 
 public:
-    static constexpr int kNameChars = 14;
-
     TfmStoreName(PresetDialogHost& host, TfmStorePreset& storeList, TfmRecallPreset& recallList,
                  QWidget* parent = nullptr);
 
@@ -35,6 +34,9 @@ public:
     void SetKeyLabel(const QString& text);
     int PresetIndex() const { return m_presetIndex; }
     bool StoreMode() const { return m_storeMode; }
+    // The keyboard back where the box opened with it: in the name, all of it selected, in store
+    // mode; on OK in recall mode.
+    void TakeKeyboardAsOpened();
 
     void btnOKClick();
     void bnCancelClick();

@@ -226,7 +226,7 @@ void DynamicsEditor::ShowImage() {
             }
             if (field == kGateThreshold) {
                 slider->SetPosition(codes[field] + slider->GetMin());
-                box->SetText(HalfDb(slider->GetPosition()));
+                box->SetText(QString::fromStdString(FormatHalfDbText(slider->GetPosition())));
             } else {
                 slider->SetPosition(codes[field]);
                 box->SetText(PlainMs(slider->GetPosition()));
@@ -254,7 +254,7 @@ void DynamicsEditor::ShowImage() {
             return;
         }
         threshold->SetPosition(comp.threshold + threshold->GetMin());
-        thresholdBox->SetText(HalfDb(threshold->GetPosition()));
+        thresholdBox->SetText(QString::fromStdString(FormatHalfDbText(threshold->GetPosition())));
         ratio->SetPosition(comp.ratio);
         ratioBox->SetText(RatioText(ratio->GetPosition(), ratio->GetMax()));
         attack->SetPosition(comp.attack);
@@ -282,7 +282,7 @@ void DynamicsEditor::ShowImage() {
             return;
         }
         lThreshold->SetPosition(limit.threshold + lThreshold->GetMin());
-        lThresholdBox->SetText(HalfDb(lThreshold->GetPosition()));
+        lThresholdBox->SetText(QString::fromStdString(FormatHalfDbText(lThreshold->GetPosition())));
         lAttack->SetPosition(limit.attack);
         lAttackBox->SetText(PaddedMs(lAttack->GetPosition()));
         lRelease->SetPosition(limit.release);
@@ -474,7 +474,8 @@ void DynamicsEditor::LimitSliderChange(Slider& sender, int field) {
         return;
     }
     const int position = sender.GetPosition();
-    box->SetText(field == kLimitThreshold ? HalfDb(position) : PaddedMs(position));
+    box->SetText(field == kLimitThreshold ? QString::fromStdString(FormatHalfDbText(position))
+                                          : PaddedMs(position));
     m_tmLimitDisp->SetEnabled(true);
     m_limitRedrawChannel = ch;
     SetParam(c, kLimitRecord, ch, field, position);
@@ -517,7 +518,8 @@ void DynamicsEditor::GateSliderChange(Slider& sender, int field) {
         return;
     }
     const int position = sender.GetPosition();
-    box->SetText(field == kGateThreshold ? HalfDb(position) : PlainMs(position));
+    box->SetText(field == kGateThreshold ? QString::fromStdString(FormatHalfDbText(position))
+                                         : PlainMs(position));
     auto* threshold = field == kGateThreshold ? &sender : c.Find<Slider>(ChannelName(u"isGateThreshold", ch));
     if (threshold == nullptr) {
         return;

@@ -37,10 +37,6 @@ QString Millis(const char* format, int value) {
 
 } // namespace
 
-QString HalfDb(int position) {
-    return QString::asprintf("%+1.1fdB", position * 0.5);
-}
-
 void LinkSync::SyncLinkedGain(int ch, int position) {
     if (!IsChannel(ch)) {
         return;
@@ -96,7 +92,8 @@ void LinkSync::SyncLinkedComp(int ch, int field, int value) {
     }
     switch (field) {
     case 0:
-        SyncField(ch, u"isCompThreshold", u"cvdCompThreshold", false, value, HalfDb(value), false);
+        SyncField(ch, u"isCompThreshold", u"cvdCompThreshold", false, value,
+                  QString::fromStdString(FormatHalfDbText(value)), false);
         break;
     case 1:
         SyncField(ch, u"isCompAttack", u"cvdCompAttack", false, value, Millis("%3dms", value), false);
@@ -129,7 +126,8 @@ void LinkSync::SyncLinkedGate(int ch, int field, int value) {
     }
     switch (field) {
     case 0:
-        SyncField(ch, u"isGateThreshold", u"cvdGateThreshold", false, value, HalfDb(value), false);
+        SyncField(ch, u"isGateThreshold", u"cvdGateThreshold", false, value,
+                  QString::fromStdString(FormatHalfDbText(value)), false);
         break;
     case 1:
         SyncField(ch, u"isGateAttack", u"cvdGateAttack", false, value, Millis("%dms", value), false);
@@ -151,7 +149,8 @@ void LinkSync::SyncLinkedLimit(int ch, int field, int value) {
     }
     switch (field) {
     case 0:
-        SyncField(ch, u"isLimitThreshold", u"cvdLimitThreshold", false, value, HalfDb(value), false);
+        SyncField(ch, u"isLimitThreshold", u"cvdLimitThreshold", false, value,
+                  QString::fromStdString(FormatHalfDbText(value)), false);
         break;
     case 1:
         SyncField(ch, u"isLimitAttack", u"cvdLimitAttack", false, value, Millis("%3dms", value), false);

@@ -18,9 +18,6 @@ struct GroupChannels {
 };
 GroupChannels LinkGroupChannels(const LUnitControl& model, int ch);
 
-// A threshold position in half-dB steps as its box shows it: "+1.5dB", "-20.0dB".
-QString HalfDb(int position);
-
 // Shows an edited value on the controls of every channel of the edited channel's link group. The
 // change handlers call these after they have called the model's setter once: nothing here stores
 // into the model or sends. Sliders and up-downs are moved with UiUpdating set, so their own change

@@ -2,8 +2,12 @@
 
 #include "model/ValueCodes.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <utility>
 
@@ -12,10 +16,10 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QSaveFile>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QWidget>
 
@@ -23,6 +27,8 @@ namespace {
 // A running editor accepts a connection from its socket's backlog even while it is busy, so this
 // only has to cover a slow system.
 constexpr int kConnectTimeoutMs = 1000;
+// Starts that may wait in the socket's backlog while the editor is busy.
+constexpr int kListenBacklog = 50;
 // Two editors started at the same moment take turns at the check; a lock left by a crashed start
 // is taken over once it is this old.
 constexpr int kLockWaitMs = 3000;
@@ -40,7 +46,7 @@ QString SocketStem() {
     return stem;
 }
 
-// Where QLocalServer puts a socket of this name; the lock file goes beside it.
+// The socket file of a name, where QLocalSocket looks for it; the lock file goes beside it.
 QString SocketPath(const QString& serverName) {
     if (QDir::isAbsolutePath(serverName)) {
         return serverName;
@@ -60,6 +66,10 @@ qint64 ListeningProcess(const QLocalSocket& socket) {
         return 0;
     }
     return peer.pid;
+}
+// Whether a socket address can hold path.
+bool FitsASocketAddress(const QByteArray& path) {
+    return static_cast<size_t>(path.size()) < sizeof(sockaddr_un::sun_path);
 }
 // A directory itself (lstat: a link is refused), owned by this user, mode exactly 0700.
 bool IsPrivateFolder(const QString& folder) {
@@ -81,16 +91,36 @@ SingleInstance::SingleInstance(QString serverName, QObject* parent)
     : QObject(parent), m_serverName(std::move(serverName)) {}
 
 SingleInstance::~SingleInstance() {
-    if (m_server != nullptr) {
-        // Removes the socket file, so the next start need not find it stale.
-        m_server->close();
-        // The process id is this editor's to remove only while it is still the one written there.
-        QFile owner(OwnerPath(m_serverName));
-        if (owner.open(QIODevice::ReadOnly) &&
-            owner.read(32).trimmed() == QByteArray::number(QCoreApplication::applicationPid())) {
-            owner.close();
-            owner.remove();
-        }
+    if (m_listener < 0) {
+        return;
+    }
+    delete m_notifier; // before the descriptor it watches is closed
+    ::close(m_listener);
+    RemoveWhatIsStillOurs();
+    ::close(m_socketFile);
+}
+
+void SingleInstance::RemoveWhatIsStillOurs() {
+    // Under the starts' lock: a start that finds this editor gone and takes the name over does it
+    // wholly before or wholly after this check.
+    QLockFile lock(SocketPath(m_serverName) + QStringLiteral(".lock"));
+    lock.setStaleLockTime(kStaleLockMs);
+    lock.tryLock(kLockWaitMs);
+    // The name may lead to another editor's socket by now. The file this editor made is held open,
+    // so no other file can have its inode number: the same device and inode is the same socket.
+    const QByteArray path = QFile::encodeName(SocketPath(m_serverName));
+    struct stat named {};
+    struct stat made {};
+    if (::lstat(path.constData(), &named) == 0 && ::fstat(m_socketFile, &made) == 0 &&
+        named.st_dev == made.st_dev && named.st_ino == made.st_ino) {
+        ::unlink(path.constData());
+    }
+    // The process id is this editor's to remove only while it is still the one written there.
+    QFile owner(OwnerPath(m_serverName));
+    if (owner.open(QIODevice::ReadOnly) &&
+        owner.read(32).trimmed() == QByteArray::number(QCoreApplication::applicationPid())) {
+        owner.close();
+        owner.remove();
     }
 }
 
@@ -167,7 +197,7 @@ QString SingleInstance::SocketFolder(const QString& runtimeFolder, const QString
 }
 
 bool SingleInstance::TryBecomePrimary() {
-    if (m_server != nullptr || m_serverName.isEmpty()) {
+    if (m_listener >= 0 || m_serverName.isEmpty()) {
         return true;
     }
     // Without the lock, two starts at the same moment could both find no editor and both listen.
@@ -201,7 +231,7 @@ bool SingleInstance::TryBecomePrimary() {
             path.constData());
         return true;
     }
-    QLocalServer::removeServer(m_serverName);
+    ::unlink(path.constData());
     Listen();
     return true;
 }
@@ -239,16 +269,66 @@ SingleInstance::Answer SingleInstance::AskRunningEditor() const {
 }
 
 void SingleInstance::Listen() {
-    auto* server = new QLocalServer(this);
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server->listen(m_serverName)) {
-        qWarning("Single-instance socket %s: %s", qPrintable(m_serverName),
-                 qPrintable(server->errorString()));
-        delete server;
+    const QByteArray path = QFile::encodeName(SocketPath(m_serverName));
+    const auto fail = [&](const char* step) {
+        qWarning("Single-instance socket %s: %s: %s", path.constData(), step, std::strerror(errno));
+    };
+    if (!FitsASocketAddress(path)) {
+        errno = ENAMETOOLONG;
+        fail("listen");
         return;
     }
-    connect(server, &QLocalServer::newConnection, this, &SingleInstance::TakeConnections);
-    m_server = server;
+    // The socket is made in a new folder beside the name that only this user can enter, given its
+    // mode there and only then moved to the name: nobody else can connect to it in between.
+    QByteArray folder = path.left(path.lastIndexOf('/') + 1) + "XXXXXX";
+    if (::mkdtemp(folder.data()) == nullptr) {
+        fail("a folder for the new socket");
+        return;
+    }
+    const QByteArray made = folder + "/s";
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    int socketFile = -1;
+    bool listening = false;
+    if (listener < 0) {
+        fail("socket");
+    } else if (!FitsASocketAddress(made)) {
+        errno = ENAMETOOLONG;
+        fail("listen");
+    } else {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, made.constData(), static_cast<size_t>(made.size()) + 1);
+        if (::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+            fail("bind");
+        } else if (::listen(listener, kListenBacklog) != 0) {
+            fail("listen");
+        } else if (::chmod(made.constData(), S_IRWXU) != 0) {
+            fail("chmod");
+        } else if ((socketFile = ::open(made.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC)) < 0) {
+            fail("open");
+        } else if (::rename(made.constData(), path.constData()) != 0) {
+            fail("rename");
+        } else {
+            listening = true;
+        }
+    }
+    if (!listening) {
+        ::unlink(made.constData());
+        if (socketFile >= 0) {
+            ::close(socketFile);
+        }
+        if (listener >= 0) {
+            ::close(listener);
+        }
+    }
+    ::rmdir(folder.constData());
+    if (!listening) {
+        return;
+    }
+    m_listener = listener;
+    m_socketFile = socketFile;
+    m_notifier = new QSocketNotifier(static_cast<qintptr>(listener), QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &SingleInstance::TakeConnections);
     QSaveFile owner(OwnerPath(m_serverName));
     if (!owner.open(QIODevice::WriteOnly) ||
         owner.write(QByteArray::number(QCoreApplication::applicationPid())) < 0 || !owner.commit()) {
@@ -259,10 +339,23 @@ void SingleInstance::Listen() {
 }
 
 void SingleInstance::TakeConnections() {
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+    for (;;) {
+        const int connection = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (connection < 0) {
+            if (errno == EINTR || errno == ECONNABORTED) {
+                continue;
+            }
+            if (errno != EAGAIN && errno != EWOULDBLOCK) {
+                // Out of descriptors or the like: rather than being woken for it again and again,
+                // the editor stops answering. Its socket stays, so later starts still end.
+                qWarning("Single-instance socket %s: accept: %s", qPrintable(m_serverName),
+                         std::strerror(errno));
+                m_notifier->setEnabled(false);
+            }
+            return;
+        }
         // Nothing is read: every connection means the same thing.
-        socket->abort();
-        socket->deleteLater();
+        ::close(connection);
         emit activationRequested();
     }
 }

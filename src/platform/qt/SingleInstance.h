@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
+class QSocketNotifier;
 class QWidget;
 
 // Keeps one editor per user and display session (an X display or a Wayland display): a user logged
@@ -11,10 +11,11 @@ class QWidget;
 // socket that only its user may open; a later start on that display connects to it, which asks the running
 // editor to bring its window to the front, and then ends. The connection carries nothing: the running editor
 // reads no byte from it, so another program of the same user can at most make the editor's window come to the
-// front. The listening editor writes its process id beside the socket ("<socket>.pid") and, when it
-// ends, removes the file only while it still holds that id (a later editor may have taken the name
-// over). A start finding another program listening under the name says so and starts without the
-// check.
+// front. The listening editor writes its process id beside the socket ("<socket>.pid"). When it
+// ends it removes the socket only while the name still leads to the very socket it made, and the
+// process-id file only while that still holds its id: a later editor may have taken the name over,
+// and the starts after it must still find that one. A start finding another program listening
+// under the name says so and starts without the check.
 // A start knows the listener for an editor by the process id the kernel reports for the socket's
 // other end, which must be the one written beside it. An editor in another process-id namespace
 // (a container or sandbox that shares the socket folder) wrote its id as its own namespace numbers
@@ -60,7 +61,7 @@ public:
     bool TryBecomePrimary();
 
     // Whether this instance listens for later starts.
-    bool IsListening() const { return m_server != nullptr; }
+    bool IsListening() const { return m_listener >= 0; }
     const QString& ServerName() const { return m_serverName; }
 
     // What the main window does on activationRequested: restore it when minimised, else bring it
@@ -76,7 +77,14 @@ private:
     Answer AskRunningEditor() const;
     void Listen();
     void TakeConnections();
+    // Removes the socket and the process id beside it, each only while it is still this editor's.
+    void RemoveWhatIsStillOurs();
 
     QString m_serverName;
-    QLocalServer* m_server = nullptr;
+    // The listening socket, and the socket file it was made as, held open (O_PATH) so that its
+    // inode number cannot pass to another file while this editor runs. Qt's local server is not
+    // used: closing it removes whatever file then has the name.
+    int m_listener = -1;
+    int m_socketFile = -1;
+    QSocketNotifier* m_notifier = nullptr;
 };

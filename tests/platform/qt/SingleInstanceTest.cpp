@@ -1,10 +1,12 @@
 #include "platform/qt/SingleInstance.h"
 
 #include <functional>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -190,17 +192,50 @@ TEST_F(SingleInstanceTest, AnotherProgramListeningThereIsNamedAndTheEditorStarts
     }
 }
 
-// The listening editor's process id stands beside its socket while it listens.
+// The listening editor's process id stands beside its socket while it listens. The socket is open
+// to its user alone, and nothing else is left in the folder; an editor that ends takes both away.
 TEST_F(SingleInstanceTest, TheListeningEditorsProcessIdStandsBesideItsSocket) {
     const QString owner = Name() + QStringLiteral(".pid");
+    const QDir folder(m_dir.path());
     {
         SingleInstance first(Name());
         ASSERT_TRUE(first.TryBecomePrimary());
         QFile file(owner);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), QByteArray::number(QCoreApplication::applicationPid()));
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(Name()).constData(), &st), 0);
+        EXPECT_TRUE(S_ISSOCK(st.st_mode));
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        EXPECT_EQ(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  (QStringList{QStringLiteral("editor"), QStringLiteral("editor.pid")}));
     }
     EXPECT_FALSE(QFile::exists(owner));
+    EXPECT_TRUE(
+        folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// An editor that ends removes its socket only while the name still leads to it. Here its socket
+// file was cleared away (as a cleaner of temporary files might) and a later editor took the name
+// over: when the first one ends, that editor's socket stays, and the next start still finds it.
+TEST_F(SingleInstanceTest, AnEditorThatTookTheNameOverIsStillFoundAfterTheFirstEnds) {
+    auto first = std::make_unique<SingleInstance>(Name());
+    ASSERT_TRUE(first->TryBecomePrimary());
+    ASSERT_TRUE(QFile::remove(Name()));
+
+    QProcess taker;
+    taker.start(QStringLiteral(NARVO_SINGLE_INSTANCE_PROBE), {Name()});
+    ASSERT_TRUE(taker.waitForReadyRead(10000));
+    ASSERT_EQ(taker.readLine().trimmed(), QByteArray("primary"));
+    first.reset();
+    EXPECT_TRUE(QFile::exists(Name()));
+    EXPECT_TRUE(QFile::exists(Name() + QStringLiteral(".pid")));
+
+    SingleInstance third(Name());
+    EXPECT_FALSE(third.TryBecomePrimary());
+    ASSERT_TRUE(taker.waitForFinished(10000));
+    EXPECT_EQ(taker.exitCode(), 11);
+    EXPECT_EQ(taker.readAll().trimmed(), QByteArray("activated"));
 }
 
 // An editor that ends removes the process id beside the socket only while it is its own: once a
