@@ -281,7 +281,7 @@ const CutCase kCutCases[] = {
     // 13 bytes: a blank pads the 14th.
     {"GBK", QStringLiteral("A低音低音低音"), "A\xB5\xCD\xD2\xF4\xB5\xCD\xD2\xF4\xB5\xCD\xD2\xF4"},
     {"GBK", QStringLiteral("主音箱 Main"), "\xD6\xF7\xD2\xF4\xCF\xE4 Main"},
-    {"WINDOWS-1252", QStringLiteral("Höhenlautspr"), "H\xF6henlautspr"},
+    {"WINDOWS-1252", QStringLiteral("Höhenlautsprecher"), "H\xF6henlautsprec"},
     {"WINDOWS-1252", QString(), ""},
 };
 
@@ -494,13 +494,10 @@ struct PresetRefusalCase {
     QString message;
 };
 
-// A name of more bytes than the row's 14 is refused as too long in either language, with what
-// does not fit marked; only a character the code page lacks is named as such.
+// A name of more bytes than the row's 14 (double-byte characters: the box holds 14 characters) is
+// refused as too long, with what does not fit marked; only a character the code page lacks is
+// named as such.
 const PresetRefusalCase kPresetRefusals[] = {
-    {"English", "WINDOWS-1252", QStringLiteral("Main Hall Left Array"), QStringLiteral(" Array"),
-     QStringLiteral("The name is too long: it takes 20 bytes, and this field holds 14. Nothing was sent.")},
-    {"English", "WINDOWS-1252", QStringLiteral("Höhenlautsprecher"), QStringLiteral("her"),
-     QStringLiteral("The name is too long: it takes 17 bytes, and this field holds 14. Nothing was sent.")},
     {"ChineseGB", "GBK", QStringLiteral("左声道主扩声音箱组"), QStringLiteral("箱组"),
      QStringLiteral("名称太长：占用 18 个字节，此栏最多容纳 14 个字节（每个汉字占 2 个字节）。名称未发送。")},
     {"ChineseGB", "GBK", QStringLiteral("Hall 低音低音低"), QStringLiteral("低"),

@@ -309,17 +309,15 @@ TEST(NameBytesWindow, ACharacterTheCodePageLacksIsRefusedAndNothingIsSent) {
     EXPECT_EQ(e.MatrixLabel(), QStringLiteral("Out"));
 }
 
-// A name longer than the field, typed on the routing page in either language, is refused as too
-// long in that language (in 中文 every character of it can be written), and nothing is sent.
-TEST(NameBytesWindow, ANameLongerThanTheFieldIsRefusedAsTooLongInEitherLanguage) {
+// A name of more bytes than the field, typed on the routing page in 中文 (every character of it can
+// be written, each in two bytes), is refused as too long, and nothing is sent. (In English the box
+// holds no more characters than the field has bytes.)
+TEST(NameBytesWindow, ANameLongerThanTheFieldIsRefusedAsTooLong) {
     const struct {
         Lang lang;
         QString typed;
         QString message;
     } cases[] = {
-        {Lang::English, QStringLiteral("Subwoofer L"),
-         QStringLiteral(
-             "The name is too long: it takes 11 bytes, and this field holds 8. Nothing was sent.")},
         {Lang::Chinese, QStringLiteral("左声道低音"),
          QStringLiteral(
              "名称太长：占用 10 个字节，此栏最多容纳 8 个字节（每个汉字占 2 个字节）。名称未发送。")},

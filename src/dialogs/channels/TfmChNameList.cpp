@@ -24,6 +24,7 @@ TfmChNameList::TfmChNameList(ChannelNameHost& host, QWidget* parent) : DialogWin
         auto* label = new QLabel(ChannelSuffixText(ch), this);
         auto* box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("edMatrixChName") + ChannelSuffixText(ch));
+        box->setMaxLength(static_cast<int>(kChannelNameSize));
         box->setMinimumWidth(120);
         m_boxes[static_cast<size_t>(ch)] = box;
         grid->addWidget(label, row, column);

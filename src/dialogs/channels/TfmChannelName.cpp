@@ -21,6 +21,7 @@ TfmChannelName::TfmChannelName(ChannelNameHost& host, QWidget* parent) : DialogW
     m_lbChannel->setObjectName(QStringLiteral("lbChannel"));
     m_edName = new QLineEdit(this);
     m_edName->setObjectName(QStringLiteral("edName"));
+    m_edName->setMaxLength(static_cast<int>(kChannelNameSize));
     m_edName->setMinimumWidth(140);
     m_lbRefused = MakeNameRefusedLabel(this);
     connect(m_edName, &QLineEdit::textEdited, m_lbRefused, &QLabel::hide);

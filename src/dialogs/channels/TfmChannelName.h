@@ -13,8 +13,8 @@ class QLineEdit;
 class QPushButton;
 
 // fmChannelName: renames one channel. The routing page's name labels set the channel and the
-// name, then show it. Controls: lbChannel, edName, lbChannelName, btnOK, bnCancel. The box takes a
-// name of any length; OK refuses one longer than the field's 8 bytes and says so.
+// name, then show it. Controls: lbChannel, edName (8 characters), lbChannelName, btnOK, bnCancel.
+// OK refuses a name of more than the field's 8 bytes (double-byte characters) and says so.
 class TfmChannelName : public DialogWindow {
     Q_OBJECT
 

@@ -27,6 +27,7 @@ TfmStoreName::TfmStoreName(PresetDialogHost& host, TfmStorePreset& storeList, Tf
     m_lTitle->setObjectName(QStringLiteral("lTitle"));
     m_edName = new QLineEdit(this);
     m_edName->setObjectName(QStringLiteral("edName"));
+    m_edName->setMaxLength(static_cast<int>(preset_list::kNameBytes));
     m_edName->setMinimumWidth(180);
     m_lbRefused = MakeNameRefusedLabel(this);
     connect(m_edName, &QLineEdit::textEdited, m_lbRefused, &QLabel::hide);

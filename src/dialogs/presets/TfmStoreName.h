@@ -14,8 +14,8 @@ class TfmStorePreset;
 
 // fmStoreName: the preset name box that both lists open beside themselves. In store mode the name
 // can be edited and OK stores under it; in recall mode it is only shown and OK recalls. Controls:
-// lTitle (the preset key and " : "), edName, lblPresetName, btnOK, bnCancel. The box takes a name
-// of any length; OK refuses one longer than the field's 14 bytes and says so.
+// lTitle (the preset key and " : "), edName (14 characters), lblPresetName, btnOK, bnCancel. OK
+// refuses a name of more than the field's 14 bytes (double-byte characters) and says so.
 class TfmStoreName : public DialogWindow {
     Q_OBJECT
 
