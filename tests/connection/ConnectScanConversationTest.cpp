@@ -126,10 +126,10 @@ protected:
         scan.SetTimings(t);
     }
 
-    static bool WaitUntil(const std::function<bool()>& condition, int ms = 8000) {
+    static bool WaitUntil(const std::function<bool()>& condition, int ms = kWaitLimitMs) {
         return QTest::qWaitFor(condition, ms);
     }
-    bool WaitOnline(int ms = 30000) {
+    bool WaitOnline(int ms = kWaitLimitMs) {
         return WaitUntil([this] { return conversation.IsLevelPollRunning(); }, ms);
     }
     // Nothing is left that could act later: no link, and every timer of the scan and of the

@@ -153,7 +153,7 @@ TEST_P(WrongNumberTest, DoesNotMoveTheReadOn) {
         f.times = 1;
     }));
     Connect(Transport::Serial);
-    ASSERT_TRUE(WaitUntil([this] { return host.linkBrokenCount > 0; }, 6000));
+    ASSERT_TRUE(WaitUntil([this] { return host.linkBrokenCount > 0; }, kWaitLimitMs));
     ASSERT_TRUE(WaitUntil([this] { return !conversation.ProcessShowTimer().IsEnabled(); }));
 
     EXPECT_EQ(host.unitImageShows, 0);
