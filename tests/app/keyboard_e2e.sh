@@ -82,8 +82,12 @@ shot save-dialog
 # The file name box has the keyboard once the dialog has it.
 keys_to "$(window_named "Save As")" "the save dialog"
 x type --delay 20 "$work/keys.prs"
+# Return once the dialog shows the name with nothing over it (a completion list, which would take
+# the Return for itself).
+keys_to "$(window_named "Save As")" "the save dialog (the file name typed)"
 x key Return
-wait_for $kWaitSeconds test -s "$work/keys.prs" || fail "the preset file was not saved"
+wait_for $kWaitSeconds test -s "$work/keys.prs" ||
+    fail "the preset file was not saved (in $work: $(cd "$work" && ls -d -- *.prs 2>/dev/null | tr '\n' ' '))"
 wait_for $kWaitSeconds no_window "Save As" || fail "the save dialog stayed open"
 keys_to "$main" "the main window (after saving)"
 

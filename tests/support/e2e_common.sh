@@ -343,8 +343,11 @@ e2e_try_desktop() { # suffix size wm
     # Only the abstract socket, which lives in the network namespace: a display of the same number
     # elsewhere on the machine keeps its socket file. No reset when the last client leaves: the
     # checks below come and go before the window manager or the editor holds a connection, and a
-    # window manager that connects while the server resets fails to open the display and ends.
-    Xvfb -displayfd 5 -screen 0 "${size}x24" -nolisten tcp -nolisten unix -noreset 5>"$work/display$suffix" \
+    # window manager that connects while the server resets fails to open the display and ends. No
+    # key repeat: xdotool sends a key's press and release one after the other, and on a busy machine
+    # it may wait its turn between the two longer than the repeat delay; the server would take that
+    # for a key held down and type it again and again (a file name "keyyyys.prs", extra Tabs).
+    Xvfb -displayfd 5 -screen 0 "${size}x24" -nolisten tcp -nolisten unix -noreset -r 5>"$work/display$suffix" \
         >/dev/null 2>>"$work/xvfb$suffix.log" &
     xvfb_pid=$!
     pids+=("$xvfb_pid")
