@@ -604,9 +604,8 @@ TEST(DesktopKeys, F10GivesTheBarTheKeyboardAndItComesBackAfterwards) {
 
 // While the keyboard is on the menu bar, its current title is lit also with no menu open, as it is
 // with its menu open: after Alt alone (the first title), and after Escape in a menu that Alt and a
-// letter opened (the keyboard stays on that title; a second Escape leaves the bar). The offscreen
-// platform takes the keyboard from the window when a menu closes, so the second part runs where a
-// desktop keeps it.
+// letter opened (the keyboard stays on that title; a second Escape leaves the bar). keyboard_e2e
+// does the same by keys under a window manager.
 TEST(DesktopKeys, TheTitleWithTheKeyboardIsLitWithNoMenuOpen) {
     DesktopEditor e;
     TfmMain& main = *e.main;
@@ -631,9 +630,6 @@ TEST(DesktopKeys, TheTitleWithTheKeyboardIsLitWithNoMenuOpen) {
                                 kWaitLimitMs));
     EXPECT_EQ(bar->grab().toImage(), idle) << "nothing lit once the bar let go";
 
-    if (QGuiApplication::platformName() == QStringLiteral("offscreen")) {
-        return;
-    }
     QAction* help = main.MenuItem(QStringLiteral("Help"));
     ASSERT_NE(help, nullptr);
     QTest::keyClick(&main, Qt::Key_H, Qt::AltModifier);
