@@ -6,6 +6,31 @@ set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
 # and generous: on a machine busy with other builds a test may take many times its usual time; it
 # only has to end (a hung test still ends here).
 set(NARVO_TEST_TIMEOUT 1200 CACHE STRING "Time limit of every test, in seconds")
+# Qt keeps runtime files (the editor's single-instance socket) in XDG_RUNTIME_DIR and, where that is
+# unset, makes /tmp/runtime-USER: it would outlive the run, and one made by another user (root, or
+# root of a user namespace) is refused with a warning about its owner. Every test, and every test
+# program listing its tests for CTest, gets a folder of the build's own instead: CTest reads a file
+# that sets XDG_RUNTIME_DIR and makes the folder (mode 0700) before it lists or runs a test, and
+# the test test_runtime_folder_removed removes it after the last test of a run (each test requires
+# the fixture narvo_runtime, so CTest adds that test to any selection).
+set(NARVO_TEST_RUNTIME_DIR ${PROJECT_BINARY_DIR}/test-runtime)
+
+# Called once, where testing is enabled at the top of the build.
+function(narvo_add_test_runtime_fixture)
+    set(file ${PROJECT_BINARY_DIR}/test_runtime_folder.cmake)
+    file(WRITE ${file}
+         "set(ENV{XDG_RUNTIME_DIR} [[${NARVO_TEST_RUNTIME_DIR}]])\n"
+         "file(MAKE_DIRECTORY [[${NARVO_TEST_RUNTIME_DIR}]])\n"
+         "file(CHMOD [[${NARVO_TEST_RUNTIME_DIR}]] PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)\n")
+    set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES ${file})
+    add_test(NAME test_runtime_folder_removed COMMAND ${CMAKE_COMMAND} -E rm -rf ${NARVO_TEST_RUNTIME_DIR})
+    set_tests_properties(test_runtime_folder_removed PROPERTIES FIXTURES_CLEANUP narvo_runtime)
+endfunction()
+
+# narvo_test_runtime(TEST...): the tests, added with add_test, end before that folder is removed.
+function(narvo_test_runtime)
+    set_property(TEST ${ARGN} APPEND PROPERTY FIXTURES_REQUIRED narvo_runtime)
+endfunction()
 
 # narvo_add_test(NAME SOURCES a.cpp ... LIBS lib ... [LABELS l ...] [QT])
 # QT: link the Qt test main (QApplication on the offscreen platform) instead of gtest_main.
@@ -36,7 +61,7 @@ function(narvo_add_test name)
     target_compile_options(${name} PRIVATE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-O1>)
     # Listing the tests starts the binary too, at test time: as slow as a test on a busy machine.
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT ${NARVO_TEST_TIMEOUT} TEST_LIST ${name}_TESTS
-                         PROPERTIES TIMEOUT ${NARVO_TEST_TIMEOUT})
+                         PROPERTIES TIMEOUT ${NARVO_TEST_TIMEOUT} FIXTURES_REQUIRED narvo_runtime)
     # The labels, every one of them: a list handed through the discovery's PROPERTIES arrives split
     # into separate properties, leaving each test only the first label. A file CTest reads after the
     # discovered tests' own gives them to every test the discovery listed.
@@ -76,4 +101,5 @@ function(narvo_add_e2e_test name script)
         set(timeout ${E_TIMEOUT})
     endif()
     set_tests_properties(${name} PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT ${timeout})
+    narvo_test_runtime(${name})
 endfunction()

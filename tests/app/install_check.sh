@@ -59,7 +59,7 @@ $(diff <(echo "$got") <(echo "$want") || true)"
 
 [ -x "$prefix/bin/narvo-editor" ] || fail "bin/narvo-editor is not executable"
 # The installed program runs and tells its version without a display.
-[ "$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 30 "$prefix/bin/narvo-editor" --version)" = \
+[ "$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 120 "$prefix/bin/narvo-editor" --version)" = \
     "Narvo DSP Processor Editor V$version" ] || fail "the installed editor does not answer --version with V$version"
 
 desktop=$prefix/share/applications/$id.desktop

@@ -3,7 +3,8 @@
 # keyboard only: F10 and a letter save a preset file, Ctrl+PageDown brings the GEQ page, Tab and Up
 # move InA's first band, Tab and Space open Store (a name typed, stored) and Recall, F10 and the
 # arrows reach Link Selection and give the keyboard back to Recall, Alt with a letter opens Link
-# Selection and Setting ID/IP; Tab and Space invert and mute an output, change a routing toggle,
+# Selection and Setting ID/IP, Escape in the Help menu leaves its title lit with no menu open (a
+# second Escape leaves the bar); Tab and Space invert and mute an output, change a routing toggle,
 # bypass an EQ and change the delay unit. The processor receives exactly the frames of those
 # commands.
 #
@@ -32,18 +33,24 @@ place() {
         /Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF } /^ *Width:/ { w = $NF }
         /Override Redirect State:/ { o = $NF } END { print x + 0, y + 0, w + 0, (o == "" ? "no" : o) }'
 }
-# True while a menu of the menu bar is open: a pop-up window of the editor with its top left corner
-# just below the main window's top, where the menu bar is.
-menu_shown() {
+# Where an open menu of the menu bar stands across the screen: a pop-up window of the editor with its
+# top left corner just below the main window's top, where the menu bar is. Fails where none is open.
+open_menu_x() {
     local w mx my mw wx wy popup
     read -r mx my mw popup < <(place "$main")
     for w in $(editor_windows); do
         [ "$w" != "$main" ] || continue
         read -r wx wy _ popup < <(place "$w")
-        [ "$popup" = yes ] && ((wx >= mx - 2 && wx < mx + mw && wy > my && wy <= my + 80)) && return 0
+        if [ "$popup" = yes ] && ((wx >= mx - 2 && wx < mx + mw && wy > my && wy <= my + 80)); then
+            echo "$wx"
+            return 0
+        fi
     done
     return 1
 }
+# True while a menu of the menu bar is open.
+menu_shown() { open_menu_x >/dev/null; }
+no_menu() { ! menu_shown; }
 # F10 once the main window takes the keys, then a wait until its menu is shown: a key sent sooner
 # would reach the bar, not the menu.
 open_menu_bar() {
@@ -82,8 +89,12 @@ shot save-dialog
 # The file name box has the keyboard once the dialog has it.
 keys_to "$(window_named "Save As")" "the save dialog"
 x type --delay 20 "$work/keys.prs"
+# Return once the dialog shows the name with nothing over it (a completion list, which would take
+# the Return for itself).
+keys_to "$(window_named "Save As")" "the save dialog (the file name typed)"
 x key Return
-wait_for $kWaitSeconds test -s "$work/keys.prs" || fail "the preset file was not saved"
+wait_for $kWaitSeconds test -s "$work/keys.prs" ||
+    fail "the preset file was not saved (in $work: $(cd "$work" && ls -d -- *.prs 2>/dev/null | tr '\n' ' '))"
 wait_for $kWaitSeconds no_window "Save As" || fail "the save dialog stayed open"
 keys_to "$main" "the main window (after saving)"
 
@@ -172,6 +183,45 @@ keys_to "$(window_named "Setting ID/IP")" "Setting ID/IP"
 x key Escape
 wait_for $kWaitSeconds no_window "Setting ID/IP" || fail "Escape did not close Setting ID/IP"
 keys_to "$main" "the main window (after Setting ID/IP)"
+
+# ---- the title with the keyboard is lit with no menu open ---------------------------------------
+
+# Alt+H opens Help. Escape closes its menu and leaves the keyboard on its title, lit as with the menu
+# open (Down opens the same menu again); a second Escape leaves the bar as it was before, and the
+# keyboard where it was.
+read -r win_x win_y win_w _ < <(place "$main")
+wait_for $kWaitSeconds find_form_top || true
+[ -n "$form_top" ] || fail "cannot find the form below the menu bar of the window at $win_x,$win_y"
+# The menu bar as it is on the screen (a checksum of its pixels).
+bar_picture() {
+    DISPLAY=$display import -window root -crop "${win_w}x$((form_top - win_y))+${win_x}+${win_y}" -depth 8 rgb:- |
+        md5sum
+}
+idle_bar=$(bar_picture)
+lit_without_menu() { no_menu && [ "$(bar_picture)" != "$idle_bar" ]; }
+bar_idle() { no_menu && [ "$(bar_picture)" = "$idle_bar" ]; }
+x key alt+h
+wait_for $kWaitSeconds menu_shown || fail "Alt+H opened no menu"
+help_x=$(open_menu_x)
+x key Escape
+wait_for $kWaitSeconds lit_without_menu || fail "after Escape in the Help menu no title of the bar is lit"
+shot help-lit
+help_again() { [ "$(open_menu_x)" = "$help_x" ]; }
+x key Down
+wait_for $kWaitSeconds help_again ||
+    fail "Down after Escape opened no Help menu: the keyboard did not stay on its title (menu at $(open_menu_x || echo none), Help's at $help_x)"
+x key Escape
+wait_for $kWaitSeconds lit_without_menu || fail "after the second Escape in the Help menu no title of the bar is lit"
+x key Escape
+wait_for $kWaitSeconds bar_idle || fail "a further Escape did not leave the bar as it was before Alt+H"
+keys_to "$main" "the main window (after leaving the menu bar)"
+# The keyboard is back on Recall.
+x key space
+wait_for $kWaitSeconds has_window "Recall Preset" || fail "after leaving the menu bar the keyboard was not back on Recall"
+keys_to "$(window_named "Recall Preset")" "the recall list (after the menu bar)"
+x key Escape
+wait_for $kWaitSeconds no_window "Recall Preset" || fail "Escape did not close the recall list"
+keys_to "$main" "the main window (after the recall list)"
 
 # ---- Mute, polarity, routing, EQ Bypass and the delay unit: Tab to the button, then Space ----------
 

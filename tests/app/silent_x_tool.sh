@@ -3,8 +3,9 @@
 # (as on a display left unanswered by a window manager that died at start-up): the desktop test
 # runs with a stand-in tool on PATH that ignores the request to stop and never returns: xdpyinfo
 # (the check that the display answers) and xprop (the check that the window manager runs). Either
-# way the desktop is started twice, then the test fails saying what did not come up. Short limits
-# keep it quick; both checks come before the editor starts, so a slow machine changes nothing.
+# way the desktop is started twice, then the test fails saying what did not come up. Only the
+# silent tool gets a short limit, which keeps the test quick; Xvfb's start, openbox's and every
+# other tool keep the shared limits, so a busy machine only makes the test take longer.
 #
 # usage: silent_x_tool.sh EDITOR SIM WORKDIR
 # Exit 0 passed, 1 failed, 77 skipped (the desktop test skipped itself).
@@ -18,9 +19,10 @@ editor=$1
 sim=$2
 work=$3
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-readonly kWait=8    # NARVO_E2E_WAIT_SECONDS for the desktop test
-readonly kAnswer=2  # NARVO_E2E_X_SECONDS
-readonly kLimit=120 # far above two desktop starts with those limits; a hang runs into it
+readonly kAnswer=2 # NARVO_E2E_X_SECONDS_<TOOL>: the silent tool's limit in the desktop test
+# Far above two desktop starts, each of at most three of the desktop test's waits (Xvfb's display
+# number, the display's answer, openbox): a hang runs into it.
+readonly kLimit=$((8 * ${NARVO_E2E_WAIT_SECONDS:-60}))
 
 mkdir -p "$work"
 status=0
@@ -44,7 +46,7 @@ EOF
     chmod +x "$work/$tool/bin/$tool"
     start=$SECONDS
     ran=0
-    PATH="$work/$tool/bin:$PATH" NARVO_E2E_WAIT_SECONDS=$kWait NARVO_E2E_X_SECONDS=$kAnswer \
+    PATH="$work/$tool/bin:$PATH" env "NARVO_E2E_X_SECONDS_$tool=$kAnswer" \
         timeout -k 10 $kLimit bash "$here/desktop_e2e.sh" "$editor" "$sim" "$work/$tool/run" >"$work/$tool/out" 2>&1 ||
         ran=$?
     took=$((SECONDS - start))

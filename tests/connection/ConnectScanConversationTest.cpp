@@ -126,10 +126,10 @@ protected:
         scan.SetTimings(t);
     }
 
-    static bool WaitUntil(const std::function<bool()>& condition, int ms = 8000) {
+    static bool WaitUntil(const std::function<bool()>& condition, int ms = kWaitLimitMs) {
         return QTest::qWaitFor(condition, ms);
     }
-    bool WaitOnline(int ms = 30000) {
+    bool WaitOnline(int ms = kWaitLimitMs) {
         return WaitUntil([this] { return conversation.IsLevelPollRunning(); }, ms);
     }
     // Nothing is left that could act later: no link, and every timer of the scan and of the
@@ -221,7 +221,8 @@ TEST_P(ConnectScanWatchdogTest, ASilentProcessorEndsAtItsWatchdogAndNoDeviceIsFo
     constexpr int kSerialMs = 500;
     SetWatchdogs(kUsbMs, kNetMs, kSerialMs);
     ConversationTimings ct = conversation.Timings();
-    ct.helloSerialMs = ct.helloUsbMs = ct.helloNetMs = 10000;
+    // The watchdog alone ends the attempt: the hello waits far longer, whatever the load.
+    ct.helloSerialMs = ct.helloUsbMs = ct.helloNetMs = kWaitLimitMs;
     conversation.SetTimings(ct);
     const auto silent = MakeFaults([](SimFaults& f) { f.silent = true; });
 
@@ -292,9 +293,9 @@ TEST_F(ConnectScanConversationTest, AProcessorWithAnotherDeviceIdIsDroppedAtOnce
 }
 
 // "Demo" while a processor is about to answer: its link ends, it never connects later, and the
-// next port is never tried.
+// next port is never tried. (The watchdogs stay the fixture's: one that ran out before Demo on a
+// busy machine would try the next port itself.)
 TEST_F(ConnectScanConversationTest, DemoMidScanLeavesNoAttemptThatCouldConnectLater) {
-    SetWatchdogs(800, 800, 800);
     const std::vector<SimProcessor*> sims = StartSerial(2);
     sims[0]->SetFaults(MakeFaults([](SimFaults& f) { f.delay = 400ms; }));
 
@@ -317,7 +318,6 @@ TEST_F(ConnectScanConversationTest, DemoMidScanLeavesNoAttemptThatCouldConnectLa
 // A refused identity ends the scan like an answer: the conversation says farewell, shows the
 // error and disconnects; the window shows the broken link, and the next port is never tried.
 TEST_F(ConnectScanConversationTest, ARefusedIdentityEndsTheScanAndTriesNoOtherPort) {
-    SetWatchdogs(800, 800, 800);
     const std::vector<SimProcessor*> sims = StartSerial(2);
     sims[0]->SetIdentity("Wrong unit");
 

@@ -250,7 +250,7 @@ TEST_P(FaultyReplyTest, IsTreatedAsALostLink) {
         f.times = 1;
     }));
     Connect(Transport::Serial);
-    ASSERT_TRUE(WaitUntil([this] { return host.linkBrokenCount > 0; }, 5000));
+    ASSERT_TRUE(WaitUntil([this] { return host.linkBrokenCount > 0; }, kWaitLimitMs));
     ASSERT_TRUE(WaitUntil([this] { return !conversation.ProcessShowTimer().IsEnabled(); }));
     EXPECT_FALSE(conversation.HasLink());
     EXPECT_FALSE(conversation.IsLinkUp());
@@ -285,7 +285,7 @@ TEST_F(ConversationExchangeTest, StalledReadChainIsTreatedAsALostLink) {
         f.times = 1;
     }));
     Connect(Transport::Serial);
-    ASSERT_TRUE(WaitUntil([this] { return host.linkBrokenCount > 0; }, 5000));
+    ASSERT_TRUE(WaitUntil([this] { return host.linkBrokenCount > 0; }, kWaitLimitMs));
     const std::vector<Request> got = Requests();
     const auto stalled = std::find(got.begin(), got.end(), Request{0x14, {}});
     ASSERT_NE(stalled, got.end());

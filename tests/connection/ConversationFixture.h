@@ -7,6 +7,7 @@
 #include "support/SimProcessor.h"
 #include "support/SimPtyRunner.h"
 #include "support/SimTcpRunner.h"
+#include "support/WaitLimit.h"
 
 #include <chrono>
 #include <functional>
@@ -64,20 +65,20 @@ protected:
     // Starts the processor's side of that transport and opens a link of that kind to it.
     void Connect(Transport transport);
     // Waits (running the event loop) until the condition holds; false on time-out.
-    static bool WaitUntil(const std::function<bool()>& condition, int ms = 8000);
+    static bool WaitUntil(const std::function<bool()>& condition, int ms = kWaitLimitMs);
     // Until the image has been read and the level poll runs.
-    bool WaitOnline(int ms = 8000);
+    bool WaitOnline(int ms = kWaitLimitMs);
     // Online, and the keep-alive that closes the image read has been answered and its
     // acknowledge handled.
     bool WaitSettled();
     // Until the open link has nothing in flight: every request handed to it has been answered
     // (or given up) and the reply handled, so whatever those replies asked for has gone out and
     // been answered too. True at once without a link.
-    bool WaitLinkIdle(int ms = 8000);
+    bool WaitLinkIdle(int ms = kWaitLimitMs);
     // Until the link has been idle and the level poll's next request has then reached the
     // processor: everything asked before it has arrived, and the events posted meanwhile have
     // run. The mark after which a check may say that something was NOT sent. Needs the poll.
-    bool WaitNextPoll(int ms = 8000);
+    bool WaitNextPoll(int ms = kWaitLimitMs);
     // Runs the event loop for this long. Only for checks that something does NOT happen where no
     // later event marks the moment it would have: a busy machine can make the pause too short to
     // see the unwanted thing, never make the check fail falsely.

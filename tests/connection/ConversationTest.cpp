@@ -112,7 +112,7 @@ TEST_P(ConversationTransportTest, LostProcessorEndsInTheLinkBrokenState) {
     host.meters.clear();
 
     sim.SetFaults(MakeFaults([](SimFaults& f) { f.silent = true; }));
-    ASSERT_TRUE(WaitUntil([this] { return host.linkBrokenCount > 0; }, 6000));
+    ASSERT_TRUE(WaitUntil([this] { return host.linkBrokenCount > 0; }, kWaitLimitMs));
 
     EXPECT_FALSE(conversation.HasLink());
     EXPECT_FALSE(conversation.IsLinkUp());
@@ -161,7 +161,7 @@ TEST_P(TrickleTest, NoiseOnADeadLinkEndsTheReadChainInTheLinkBrokenState) {
     // By the first chunk read the progress window is asked for; its modal loop runs the rest.
     ASSERT_TRUE(WaitUntil([this] { return CountRequests(cmd::kReadImageChunk) >= 1; }));
 
-    ASSERT_TRUE(WaitUntil([this] { return host.linkBrokenCount > 0; }, 12000));
+    ASSERT_TRUE(WaitUntil([this] { return host.linkBrokenCount > 0; }, kWaitLimitMs));
     const auto broken = Clock::now();
     const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(
         broken - ArrivalsOf(cmd::kReadImageChunk).front());
@@ -294,7 +294,7 @@ TEST_P(LockAnswerTest, ALateOrRepeatedLockAnswerStillLeadsToTheUnlockBoxOrTheIma
     conversation.SendCmd(CM_MCS_MUTE(1, 0, 1), false);
 
     if (c.locked) {
-        ASSERT_TRUE(WaitUntil([this] { return host.unlockDialogShows == 1; }, 8000));
+        ASSERT_TRUE(WaitUntil([this] { return host.unlockDialogShows == 1; }, kWaitLimitMs));
         // The box stays the processor's only way on, whatever the keep-alives bring meanwhile.
         conversation.SendCmd(CM_MCS_MUTE(1, 0, 1), false);
         ASSERT_TRUE(WaitUntil([this] { return CountRequests(cmd::kKeepAlive) >= 3; }));

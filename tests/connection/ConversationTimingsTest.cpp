@@ -175,7 +175,7 @@ TEST_F(ConversationTimingsTest, ASilentProcessorIsDroppedAfterTheOnlineWaitEvenA
     std::this_thread::sleep_for(2500ms); // the window's thread busy, as with a slow image show
     const auto freed = Clock::now();
 
-    ASSERT_TRUE(WaitUntil([this] { return host.linkBrokenCount > 0; }, 30000));
+    ASSERT_TRUE(WaitUntil([this] { return host.linkBrokenCount > 0; }, kWaitLimitMs));
     const auto dropped = Clock::now() - freed;
     // No keep-alive went out meanwhile: the poll runs, and it alone keeps the link busy.
     for (const Clock::time_point arrival : ArrivalsOf(cmd::kKeepAlive)) {

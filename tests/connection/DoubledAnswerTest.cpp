@@ -258,7 +258,7 @@ TEST_P(DoubledAnswerTest, EveryExchangeCompletesOnceInOrderOnItsOwnAnswers) {
         done = [this] { return !conversation.Chain().IsActive() && !host.process.IsShowPending(); };
         break;
     }
-    ASSERT_TRUE(WaitUntil(done, 60000)) << "the exchange did not complete";
+    ASSERT_TRUE(WaitUntil(done, kWaitLimitMs)) << "the exchange did not complete";
     if (c.kind != Kind::Download) {
         ASSERT_TRUE(WaitLinkIdle());
         EXPECT_EQ(host.linkBrokenCount, brokenBefore) << "the link was given up";

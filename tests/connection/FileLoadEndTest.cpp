@@ -100,7 +100,7 @@ protected:
 
     // Answers what the editor writes, as the simulated processor would, until `done` holds; a
     // level poll is held back while `holdPoll` is set, and nothing is answered once `silent`.
-    bool Serve(const std::function<bool()>& done, int ms = 8000) {
+    bool Serve(const std::function<bool()>& done, int ms = kWaitLimitMs) {
         return WaitUntil(
             [&] {
                 while (std::optional<BSTM> frame = transport->Take()) {
@@ -177,7 +177,7 @@ TEST_P(FileLoadEndTest, EndsOnlyWithTheLevelReplyAfterTheFile) {
         EXPECT_TRUE(conversation.IsOnline());
         return;
     }
-    ASSERT_TRUE(Serve([this] { return host.linkBrokenCount > 0; }, 15000));
+    ASSERT_TRUE(Serve([this] { return host.linkBrokenCount > 0; }, kWaitLimitMs));
     // Nothing ended the load before the link was lost.
     EXPECT_EQ(fileCommands, std::min(c.silentAt, 229));
     const char* expected =

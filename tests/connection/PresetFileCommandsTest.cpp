@@ -344,8 +344,9 @@ TEST_P(SlowFileTest, EveryCommandOfTheFileReachesASlowProcessorThatAnswersEach) 
     const auto started = Clock::now();
 
     files.OpenCommand();
-    ASSERT_TRUE(WaitUntil(
-        [this] { return conversation.GetCloseOnLevelReply() == 0 || host.linkBrokenCount > 0; }, 30000));
+    ASSERT_TRUE(
+        WaitUntil([this] { return conversation.GetCloseOnLevelReply() == 0 || host.linkBrokenCount > 0; },
+                  kWaitLimitMs));
     ASSERT_EQ(host.linkBrokenCount, 0);
     const auto took = Clock::now() - started;
     EXPECT_TRUE(WaitProgressClosed());
@@ -401,7 +402,7 @@ TEST_F(PresetFileCommandsTest, AProcessorThatFallsSilentMidFileIsReportedLostWit
     sim.ClearReceived();
 
     files.OpenCommand();
-    ASSERT_TRUE(WaitUntil([this] { return host.linkBrokenCount > 0; }, 10000));
+    ASSERT_TRUE(WaitUntil([this] { return host.linkBrokenCount > 0; }, kWaitLimitMs));
     const auto lost = Clock::now();
     const auto silentFor =
         std::chrono::duration_cast<std::chrono::milliseconds>(lost - ArrivalsOf(cmd::kPeq).front());

@@ -209,7 +209,8 @@ TEST_F(PresetLockDialogsTest, NoVerdictTimesOutAndDisconnects) {
     }));
     unlockInput = [this] { TypePassword(QStringLiteral("AB12")); };
     Connect(Transport::Serial);
-    ASSERT_TRUE(WaitUntil([this] { return host.unlockDialogShows == 1 && !unlock->isVisible(); }, 10000));
+    ASSERT_TRUE(
+        WaitUntil([this] { return host.unlockDialogShows == 1 && !unlock->isVisible(); }, kWaitLimitMs));
     EXPECT_EQ(messages, QStringList{QStringLiteral("Check Time Out!")});
     EXPECT_FALSE(conversation.HasLink());
     EXPECT_EQ(CountRequests(cmd::kPresetFlags), 0u);

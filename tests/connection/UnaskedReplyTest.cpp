@@ -179,7 +179,7 @@ TEST_F(ConversationFixture, ANameNumberedPastTheListEndsTheRead) {
         f.times = 1;
     }));
     Connect(Transport::Serial);
-    ASSERT_TRUE(WaitUntil([this] { return host.linkBrokenCount > 0; }, 6000));
+    ASSERT_TRUE(WaitUntil([this] { return host.linkBrokenCount > 0; }, kWaitLimitMs));
     ASSERT_TRUE(WaitUntil([this] { return !conversation.ProcessShowTimer().IsEnabled(); }));
     EXPECT_EQ(host.unitImageShows, 0);
     EXPECT_EQ(CountRequests(cmd::kReadPresetName), 1u) << "asked once, never again";

@@ -71,7 +71,7 @@ TEST_F(UsbControllerTest, InputReportsArriveWholeOnTheUserInterfaceThread) {
     ASSERT_TRUE(controller.Enumerate());
     device->PushInputReport({0x10, 0x02, 0x01});
     device->PushInputReport(std::vector<uint8_t>(64, 0x55));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return reports.size() == 2; }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return reports.size() == 2; }, kWaitLimitMs));
     EXPECT_EQ(reports[0], (std::vector<uint8_t>{0x10, 0x02, 0x01}));
     EXPECT_EQ(reports[1].size(), 64u);
 }
@@ -81,7 +81,7 @@ TEST_F(UsbControllerTest, ReadErrorOrAMissingDeviceIsAnUnplug) {
     backend->Plug("/dev/hidraw5", hid::kNarvoVendorId, hid::kNarvoProductId, device);
     ASSERT_TRUE(controller.Enumerate());
     device->SetReadFailure(true);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return unplugs == 1; }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return unplugs == 1; }, kWaitLimitMs));
     EXPECT_FALSE(controller.HasDevice());
     EXPECT_TRUE(device->IsClosed());
     EXPECT_FALSE(controller.Writer()->Send(LCmd(1, cmd::kHello).ToBytes()));
@@ -91,10 +91,10 @@ TEST_F(UsbControllerTest, ReadErrorOrAMissingDeviceIsAnUnplug) {
     backend->Unplug("/dev/hidraw5");
     backend->Plug("/dev/hidraw6", hid::kNarvoVendorId, hid::kNarvoProductId, again);
     controller.StartMonitor(20);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return controller.HasDevice(); }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return controller.HasDevice(); }, kWaitLimitMs));
     EXPECT_EQ(held, 2);
     backend->Unplug("/dev/hidraw6");
-    ASSERT_TRUE(QTest::qWaitFor([this] { return unplugs == 2; }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return unplugs == 2; }, kWaitLimitMs));
     EXPECT_FALSE(controller.HasDevice());
     controller.StartMonitor(0);
 }
@@ -112,7 +112,7 @@ TEST_F(ConversationUsbTest, ShortInputReportsAreTakenAsTheyAreAndTheLinkGoesOn) 
     usbDevice->PushInputReport({0x10, 0x02, 0x01, 0x00, 0x7F, 0x40});
     // The claimed LEN swallows the next replies until the frame is complete, so the poll may stall
     // for a time-out before it goes on: give a loaded machine room.
-    ASSERT_TRUE(WaitUntil([&] { return CountRequests(cmd::kLevels) >= polls + 3; }, 20000));
+    ASSERT_TRUE(WaitUntil([&] { return CountRequests(cmd::kLevels) >= polls + 3; }, kWaitLimitMs));
     EXPECT_TRUE(conversation.IsOnline());
 }
 

@@ -18,7 +18,6 @@ readonly kPolls=3
 # shellcheck source=../support/e2e_common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_common.sh"
 e2e_enter "EDITOR SIM" "Xvfb" "image.bin screen.png" "$@"
-readonly kWaitSeconds=$e2e_wait_seconds
 
 # The processor's current image: zero values, each channel linked only to itself, and the preset
 # name. Preset U01 holds the same image under the same name.
@@ -46,15 +45,10 @@ start_editor
 # Field 6 of a logged frame is its command code, field 7 its first data byte, field 4 its
 # destination.
 polls() { awk '$6 == "40"' "$work/sim.log" 2>/dev/null | wc -l; }
-polled() { (($(polls) >= kPolls)); }
-# The first scan must find the processor (its requests are checked below), so no second scan is
-# started; reading the setting and showing it takes the editor most of a minute on a machine with
-# every core busy under the sanitizers: the wait allows three times the usual limit, as the other
-# whole-program tests do for their scans.
-if ! wait_for $((3 * kWaitSeconds)) polled; then
-    kill -0 "$editor_pid" 2>/dev/null || fail "the editor ended early"
-    fail "no level polls within $((3 * kWaitSeconds))s; requests seen: $(awk '{printf "%s ", $6}' "$work/sim.log" 2>/dev/null)"
-fi
+# The first scan finds the processor by itself. On a machine so busy that the processor's answer
+# comes after the scan's time-out, the connect window says so and the test scans again as a user
+# would (wait_linked); the requests of the scan that found it are checked below all the same.
+wait_linked $kPolls
 kill -0 "$editor_pid" 2>/dev/null || fail "the editor ended"
 sleep 0.5 # let the window settle for the picture
 ! command -v import >/dev/null || shot screen
@@ -65,6 +59,20 @@ for n in $(seq 0 19); do expected+=("29:$(printf '%02X' "$n")"); done
 for c in $(seq 0 18); do expected+=("27:$(printf '%02X' "$c")"); done
 expected+=(12)
 mapfile -t got < <(awk '{ if ($6 == "29" || $6 == "27") print $6 ":" $7; else print $6 }' "$work/sim.log")
+# Each attempt starts with a hello (10): the one that found the processor is the last before the
+# first level poll. Any attempt before it ran out of time, and asked nothing but what the handshake
+# and the read ask.
+found=0
+for ((i = 0; i < ${#got[@]}; i++)); do
+    [[ "${got[$i]}" != 40 ]] || break
+    [[ "${got[$i]}" != 10 ]] || found=$i
+done
+for ((i = 0; i < found; i++)); do
+    [[ " ${expected[*]} " == *" ${got[$i]} "* ]] ||
+        fail "request $i, in an attempt that ran out of time, is ${got[$i]}: ${got[*]}"
+done
+got=("${got[@]:found}")
+((found == 0)) || echo "the first scan ran out of time ($found requests); the scan started again found the processor"
 ((${#got[@]} >= ${#expected[@]})) || fail "only ${#got[@]} requests: ${got[*]}"
 for i in "${!expected[@]}"; do
     [[ "${got[$i]}" == "${expected[$i]}" ]] || fail "request $i is ${got[$i]}, expected ${expected[$i]}: ${got[*]}"

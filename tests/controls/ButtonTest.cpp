@@ -4,6 +4,7 @@
 #include "controls/FormFixture.h"
 #include "controls/LampButton.h"
 #include "controls/PushButton.h"
+#include "support/WaitLimit.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -264,7 +265,7 @@ TEST_F(BitmapButtonTest, AKeyboardReachableButtonTakesTabAndIsPressedBySpaceOrEn
     before->show();
 
     before->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return before->hasFocus(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return before->hasFocus(); }, kWaitLimitMs));
     UserClick(push);
     EXPECT_TRUE(before->hasFocus()) << "a click leaves the focus where it is";
     EXPECT_EQ(pushes, 1);
@@ -324,10 +325,10 @@ TEST_F(BitmapButtonTest, TheFocusMarkShowsOnlyWhileTheButtonHasTheFocus) {
         button->SetKeyboardReachable(true);
         button->show();
         other->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return other->hasFocus(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return other->hasFocus(); }, kWaitLimitMs));
         const QImage without = button->grab().toImage();
         button->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return button->hasFocus(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return button->hasFocus(); }, kWaitLimitMs));
         const QImage with = button->grab().toImage();
         // The mark runs along the edges, three pixels in; the middle of the caption is untouched.
         int changed = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/WaitLimit.h"
+
 #include <memory>
 
 #include <QTest>
@@ -21,7 +23,7 @@ protected:
     void Show() {
         m_form->show();
         m_form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get(), kWaitLimitMs));
     }
 
 private:

@@ -3,6 +3,7 @@
 #include "controls/FormFixture.h"
 #include "controls/GroupBox.h"
 #include "controls/Panel.h"
+#include "support/WaitLimit.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -54,7 +55,7 @@ TEST_F(LabelTest, AKeyboardReachableLabelTakesTabAndIsClickedBySpaceOrEnter) {
         w->show();
     }
     before->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return before->hasFocus(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return before->hasFocus(); }, kWaitLimitMs));
     const QImage without = name->grab().toImage();
     QTest::mouseClick(name, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     EXPECT_TRUE(before->hasFocus()) << "a click leaves the focus where it is";
@@ -102,7 +103,7 @@ TEST_F(LabelTest, KeysClickNothingWhileTheMouseHoldsAPress) {
     name->SetOnClick([&](Label&) { ++clicks; });
     name->show();
     name->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return name->hasFocus(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return name->hasFocus(); }, kWaitLimitMs));
 
     QTest::mousePress(name, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     QTest::keyClick(name, Qt::Key_Return);

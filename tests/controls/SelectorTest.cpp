@@ -1,6 +1,7 @@
 #include "controls/Selector.h"
 
 #include "controls/FormFixture.h"
+#include "support/WaitLimit.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -50,7 +51,7 @@ TEST_F(SelectorTest, UserPickFromTheListRunsTheHandler) {
     selector->SetItemIndex(0);
     selector->showPopup();
     QAbstractItemView* view = selector->view();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window(), kWaitLimitMs));
     const QRect item = view->visualRect(view->model()->index(2, 0));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, item.center());
     EXPECT_EQ(selector->GetItemIndex(), 2);
@@ -72,7 +73,7 @@ TEST_F(SelectorTest, TheFocusedBoxShowsAMark) {
     Form()->setTabOrder(before, selector);
     Show();
     before->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return before->hasFocus(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return before->hasFocus(); }, kWaitLimitMs));
     const QImage without = selector->grab().toImage();
 
     QTest::keyClick(before, Qt::Key_Tab);

@@ -2,6 +2,7 @@
 
 #include "controls/ControlLook.h"
 #include "controls/FormFixture.h"
+#include "support/WaitLimit.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -108,14 +109,14 @@ TEST_F(UpDownTest, HandlerCanVetoTheChange) {
 TEST_F(UpDownTest, HoldingAnArrowRepeats) {
     UpDown* upDown = MakeUpDown(0, 1000, 0);
     QTest::mousePress(upDown, Qt::LeftButton, Qt::NoModifier, QPoint(9, 4));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return calls.size() >= 3; }, 15000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return calls.size() >= 3; }, kWaitLimitMs));
     QTest::mouseRelease(upDown, Qt::LeftButton, Qt::NoModifier, QPoint(9, 4));
     const size_t afterRelease = calls.size();
     // A marker timer longer than the first repeat delay: due timers fire in the order of their
     // deadlines, so a repeat left running would have come before it, however busy the machine.
     bool passed = false;
     QTimer::singleShot(600, Qt::PreciseTimer, [&passed] { passed = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&passed] { return passed; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&passed] { return passed; }, kWaitLimitMs));
     EXPECT_EQ(calls.size(), afterRelease);
     EXPECT_EQ(upDown->GetPosition(), static_cast<int>(afterRelease));
 }
@@ -125,7 +126,7 @@ TEST_F(UpDownTest, HoldingAnArrowRepeats) {
 bool WaitMarker(int ms) {
     bool passed = false;
     QTimer::singleShot(ms, Qt::PreciseTimer, [&passed] { passed = true; });
-    return QTest::qWaitFor([&passed] { return passed; }, 10000);
+    return QTest::qWaitFor([&passed] { return passed; }, kWaitLimitMs);
 }
 
 TEST_F(UpDownTest, OneClickStepsOnceAndTheRepeatWaitsForItsDelay) {

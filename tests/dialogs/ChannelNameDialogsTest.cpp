@@ -7,6 +7,7 @@
 #include "lang/LanguageTables.h"
 #include "model/ValueCodes.h"
 #include "platform/CodePage.h"
+#include "support/WaitLimit.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -295,7 +296,7 @@ TEST(ChannelNameList, OpensReadyToTypeOverTheFirstName) {
     for (int opening = 1; opening <= 2; ++opening) {
         SCOPED_TRACE(opening);
         RunModal(f.list, [&] {
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&f.list));
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&f.list, kWaitLimitMs));
             EXPECT_EQ(QApplication::focusWidget(), f.Box(0));
             EXPECT_EQ(f.Box(0)->selectedText(), QStringLiteral("Left"));
             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Vox"));

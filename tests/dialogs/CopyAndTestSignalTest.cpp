@@ -4,6 +4,7 @@
 #include "controls/Selector.h"
 #include "dialogs/channels/TfmCopy.h"
 #include "dialogs/channels/TfmTest.h"
+#include "support/WaitLimit.h"
 
 #include <QApplication>
 #include <QTest>
@@ -64,7 +65,7 @@ TEST(CopyDialog, TabRunsThroughEachPairAndThenItsCopy) {
     QStringList forward;
     QStringList backward;
     RunModal(dialog, [&] {
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, kWaitLimitMs));
         dialog.List("cbInSource")->setFocus(Qt::TabFocusReason);
         for (int i = 0; i < 7; ++i) {
             forward << QApplication::focusWidget()->objectName();

@@ -12,6 +12,7 @@
 #include "dialogs/presets/TfmRecallPreset.h"
 #include "dialogs/presets/TfmStoreName.h"
 #include "dialogs/presets/TfmStorePreset.h"
+#include "support/WaitLimit.h"
 
 #include <functional>
 #include <memory>
@@ -132,7 +133,7 @@ TEST(EnterKey, PressesTheDialogsSetOrTheButtonTheKeyboardIsOn) {
                              [&pressed, button] { pressed << button->objectName(); });
         }
         RunModal(*dialog, [&] {
-            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get(), kWaitLimitMs));
             auto* focus = dialog->findChild<QWidget*>(QLatin1StringView(c.focus));
             ASSERT_NE(focus, nullptr);
             focus->setFocus(Qt::TabFocusReason);
@@ -153,7 +154,7 @@ TEST(EnterKey, ConfirmsThePresetNameBoxInBothModes) {
         d.nameBox->SetPresetIndex(3);
         d.nameBox->SetStoreMode(storeMode);
         RunModal(*d.nameBox, [&] {
-            ASSERT_TRUE(QTest::qWaitForWindowActive(d.nameBox));
+            ASSERT_TRUE(QTest::qWaitForWindowActive(d.nameBox, kWaitLimitMs));
             QWidget* focus = QApplication::focusWidget();
             ASSERT_NE(focus, nullptr);
             EXPECT_EQ(focus->objectName(), storeMode ? QStringLiteral("edName") : QStringLiteral("btnOK"));

@@ -2,6 +2,7 @@
 #include "FakeChannelHosts.h"
 #include "controls/BitmapButton.h"
 #include "dialogs/channels/TfmLinkSel.h"
+#include "support/WaitLimit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -227,7 +228,7 @@ TEST(LinkSelDialog, TheGridIsUsedByKeys) {
                      std::to_string(m.key));
         Grid g;
         RunModal(g.dialog, [&] {
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&g.dialog));
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&g.dialog, kWaitLimitMs));
             g.At(m.row, m.column).setFocus(Qt::TabFocusReason);
             QTest::keyClick(&g.At(m.row, m.column), m.key);
             EXPECT_EQ(QApplication::focusWidget(), &g.At(m.toRow, m.toColumn));
@@ -239,7 +240,7 @@ TEST(LinkSelDialog, TheGridIsUsedByKeys) {
     // column Out3 below it: Down from there skips to the nearest enabled button. Enter applies.
     Grid g;
     const int result = RunModal(g.dialog, [&] {
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&g.dialog));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&g.dialog, kWaitLimitMs));
         g.UserClick(Out4, Out3);
         g.At(Out3, Out1).setFocus(Qt::TabFocusReason);
         QTest::keyClick(&g.At(Out3, Out1), Qt::Key_Space);

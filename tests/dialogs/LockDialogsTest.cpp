@@ -9,6 +9,7 @@
 #include "dialogs/lock/TfmLockSetup.h"
 #include "model/ValueCodes.h"
 #include "platform/CodePage.h"
+#include "support/WaitLimit.h"
 
 #include <string_view>
 #include <vector>
@@ -92,7 +93,7 @@ TEST(LockSetup, OkLocksThenDisconnectsOnceTheLockHasGoneOut) {
         EXPECT_TRUE(host.sent[0].append);
         EXPECT_EQ(setup.CloseTimer().GetInterval(), 100);
         // While the link has not written it, each tick waits another round.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return host.linkIdleChecks >= 3; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return host.linkIdleChecks >= 3; }, kWaitLimitMs));
         EXPECT_EQ(host.disconnects, 0);
         EXPECT_TRUE(setup.isVisible());
         EXPECT_TRUE(setup.CloseTimer().IsEnabled());
@@ -180,7 +181,7 @@ TEST(Unlock, AfterAWrongPasswordTheBoxHasTheKeyboard) {
     host.onMessage = [&] {
         message.show();
         message.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&message));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&message, kWaitLimitMs));
         message.hide();
     };
     RunModal(dialog, [&] {
@@ -188,7 +189,7 @@ TEST(Unlock, AfterAWrongPasswordTheBoxHasTheKeyboard) {
         dialog.SetResult(0);
         dialog.tmCheckTimer();
         ASSERT_EQ(host.messages, QStringList{QStringLiteral("Password Error!!")});
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog, kWaitLimitMs));
         EXPECT_EQ(dialog.focusWidget(), EditOf(dialog));
         EXPECT_EQ(EditOf(dialog)->selectedText(), QStringLiteral("****"));
         dialog.reject();

@@ -1,5 +1,6 @@
 #include "DialogDriver.h"
 #include "dialogs/rs232/ProtocolCodePage.h"
+#include "support/WaitLimit.h"
 
 #include <memory>
 
@@ -60,7 +61,7 @@ struct Shown {
     Shown() {
         page.resize(500, 400); // narrow and short: both scroll bars have room to move
         page.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&page));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&page, kWaitLimitMs));
     }
     ~Shown() { page.hide(); }
     QScrollBar* V() { return page.Scroller()->verticalScrollBar(); }
@@ -134,8 +135,8 @@ TEST(Rs232Page, ClosingBringsBackTheNormalSize) {
         page.setWindowState(Qt::WindowMaximized);
         // The window system maximises in its own time (the state first, the size after it); the
         // user closes later.
-        EXPECT_TRUE(
-            QTest::qWaitFor([&] { return page.isMaximized() && page.size() != QSize(1200, 850); }, 30000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return page.isMaximized() && page.size() != QSize(1200, 850); },
+                                    kWaitLimitMs));
         page.close();
     });
     EXPECT_EQ(page.size(), QSize(755, 666));

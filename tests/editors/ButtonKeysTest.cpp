@@ -12,6 +12,7 @@
 #include "form/PageNavigator.h"
 #include "model/Channels.h"
 #include "plot/widgets/BandBypassButton.h"
+#include "support/WaitLimit.h"
 
 #include <string>
 #include <vector>
@@ -50,7 +51,7 @@ struct KeysFixture : EditorFixture {
         editors.Names().SetOnNameLabelClick([this](int ch) { nameBoxes.push_back(ch); });
         form.scroller->resize(1200, 760);
         form.scroller->show();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(form.scroller.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.scroller.get(), kWaitLimitMs));
     }
 
     QWidget* Widget(const QString& name) const { return Find<QWidget>(name); }
@@ -63,7 +64,7 @@ struct KeysFixture : EditorFixture {
             return !c.EqCurveTimer().IsEnabled() && !c.HpLpCurveTimer().IsEnabled() &&
                    !c.MouseEqCurveTimer().IsEnabled();
         };
-        EXPECT_TRUE(QTest::qWaitFor(idle, 20000));
+        EXPECT_TRUE(QTest::qWaitFor(idle, kWaitLimitMs));
     }
 
     // What the program was asked to do since the last call: the frames the model and the editors
@@ -257,7 +258,7 @@ TEST(ButtonKeys, EveryButtonOfEveryPageIsATabStopInLayoutOrderAndSpaceDoesWhatAC
         }
         QWidget* start = e.PageButton(c.page);
         start->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return start->hasFocus(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return start->hasFocus(); }, kWaitLimitMs));
         QStringList stops;
         std::vector<QWidget*> stopWidgets;
         for (int i = 0; i < 600; ++i) {

@@ -3,6 +3,7 @@
 #include "controls/Controls.h"
 #include "controls/OneShotTimer.h"
 #include "form/FormNames.h"
+#include "support/WaitLimit.h"
 
 #include <map>
 #include <string>
@@ -70,7 +71,7 @@ struct LookupRig {
         }
         for (OneShotTimer* timer : form.root->findChildren<OneShotTimer*>()) {
             if (timer->IsEnabled()) {
-                EXPECT_TRUE(QTest::qWaitFor([timer] { return !timer->IsRunning(); }))
+                EXPECT_TRUE(QTest::qWaitFor([timer] { return !timer->IsRunning(); }, kWaitLimitMs))
                     << timer->objectName().toStdString();
             }
         }

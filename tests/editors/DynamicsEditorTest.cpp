@@ -5,6 +5,7 @@
 #include "editors/channel/TransferCurves.h"
 #include "model/Channels.h"
 #include "model/LCmd.h"
+#include "support/WaitLimit.h"
 
 #include <QCoreApplication>
 #include <QtTest/QTest>
@@ -75,7 +76,7 @@ struct DynamicsFixture : EditorFixture {
             [&] {
                 return !dynamics.CompRedrawTimer().IsRunning() && !dynamics.LimitRedrawTimer().IsRunning();
             },
-            30000));
+            kWaitLimitMs));
         QCoreApplication::processEvents();
     }
     std::vector<Bytes> Data() {

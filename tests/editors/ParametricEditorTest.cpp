@@ -7,6 +7,7 @@
 #include "plot/widgets/LMyFFTDrawHpLp6dB.h"
 #include "plot/widgets/TMyPEQType8.h"
 #include "support/ChannelNumbers.h"
+#include "support/WaitLimit.h"
 
 #include <QCoreApplication>
 #include <QtTest/QTest>
@@ -315,7 +316,7 @@ TEST(ParametricEditor, BypassAndShowAllReachThePanelAtOnce) {
             return !c.EqCurveTimer().IsRunning() && !c.HpLpCurveTimer().IsRunning() &&
                    !c.MouseEqCurveTimer().IsRunning();
         },
-        30000));
+        kWaitLimitMs));
     QCoreApplication::processEvents();
     EXPECT_NE(panel->GetFrontPage(), before);
     bypass->Click();

@@ -8,6 +8,7 @@
 #include "form/FormNames.h"
 #include "form/PageHost.h"
 #include "model/Channels.h"
+#include "support/WaitLimit.h"
 
 #include <array>
 #include <memory>
@@ -247,7 +248,7 @@ TEST_F(PageNavigation, CtrlKeysStepAlongTheBar) {
     m_form.scroller->resize(1118, 700);
     m_form.scroller->show();
     m_form.scroller->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.scroller.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.scroller.get(), kWaitLimitMs));
     struct Step {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;

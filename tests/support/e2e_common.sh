@@ -15,7 +15,8 @@
 # that stops answering fails the test instead of hanging it. A desktop (Xvfb, with openbox where
 # asked) that does not come up is started again once before the test fails.
 #
-# NARVO_E2E_WAIT_SECONDS (60) and NARVO_E2E_X_SECONDS (20) change the two limits;
+# NARVO_E2E_WAIT_SECONDS (60) and NARVO_E2E_X_SECONDS (20) change the two limits, and
+# NARVO_E2E_X_SECONDS_<TOOL> (NARVO_E2E_X_SECONDS_xprop=2) the second for one tool alone;
 # NARVO_E2E_REPLY_DELAY_MS slows the simulated processor's replies (see start_sim).
 
 readonly kE2eAddress=192.168.1.100 # the editor's default processor address
@@ -234,15 +235,25 @@ wait_linked() { # polls
 
 # ---- the X tools, each with a time limit ----------------------------------------------------------
 
-# Runs an X tool for at most e2e_x_seconds (then it is stopped, and killed 2 s later if it must
-# be); one that did not answer is noted in x-silent.log, which `fail` shows.
+# Runs an X tool for at most e2e_x_seconds, or the limit NARVO_E2E_X_SECONDS_<TOOL> gives that tool
+# (then it is stopped, and killed 2 s later if it must be); one that did not answer is noted in
+# x-silent.log, which `fail` shows.
 bounded_x() { # TOOL ARGS...
-    local status=0
-    timeout -k 2 "$e2e_x_seconds" "$@" || status=$?
+    local status=0 own="NARVO_E2E_X_SECONDS_$1" limit=$e2e_x_seconds
+    [ -z "${!own:-}" ] || limit=${!own}
+    timeout -k 2 "$limit" "$@" || status=$?
     if ((status == 124 || status == 137)); then
-        echo "no answer within ${e2e_x_seconds}s: DISPLAY=${DISPLAY:-} $*" >>"$work/x-silent.log"
+        echo "no answer within ${limit}s: DISPLAY=${DISPLAY:-} $*" >>"$work/x-silent.log"
     fi
     return $status
+}
+# How many X tool calls have gone unanswered so far.
+x_silent_count() {
+    if [ -e "$work/x-silent.log" ]; then
+        wc -l <"$work/x-silent.log"
+    else
+        echo 0
+    fi
 }
 xdotool() { bounded_x xdotool "$@"; }
 xprop() { bounded_x xprop "$@"; }
@@ -310,18 +321,33 @@ wm_runs() { # display
     DISPLAY=$1 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
 
+# True once the check after it passes, or once an X tool in it went unanswered (noted in
+# x-silent.log; sets e2e_silent): a display or window manager that leaves a request unanswered for
+# a tool's whole limit is hung, and asking it again would only spend the wait.
+e2e_silent=0
+passes_or_silent() { # CHECK ARGS...
+    local before
+    before=$(x_silent_count)
+    "$@" && return 0
+    (($(x_silent_count) > before)) || return 1
+    e2e_silent=1
+}
+
 # Tries to start Xvfb (and openbox on it); sets `new_display`, or `e2e_why` to what did not come
 # up, leaving nothing of the try running.
 e2e_why=
 e2e_try_desktop() { # suffix size wm
-    local suffix=$1 size=$2 wm=$3 xvfb_pid wm_pid=
+    local suffix=$1 size=$2 wm=$3 xvfb_pid wm_seen=0 wm_pid=
     new_display=
     rm -f "$work/display$suffix"
     # Only the abstract socket, which lives in the network namespace: a display of the same number
     # elsewhere on the machine keeps its socket file. No reset when the last client leaves: the
     # checks below come and go before the window manager or the editor holds a connection, and a
-    # window manager that connects while the server resets fails to open the display and ends.
-    Xvfb -displayfd 5 -screen 0 "${size}x24" -nolisten tcp -nolisten unix -noreset 5>"$work/display$suffix" \
+    # window manager that connects while the server resets fails to open the display and ends. No
+    # key repeat: xdotool sends a key's press and release one after the other, and on a busy machine
+    # it may wait its turn between the two longer than the repeat delay; the server would take that
+    # for a key held down and type it again and again (a file name "keyyyys.prs", extra Tabs).
+    Xvfb -displayfd 5 -screen 0 "${size}x24" -nolisten tcp -nolisten unix -noreset -r 5>"$work/display$suffix" \
         >/dev/null 2>>"$work/xvfb$suffix.log" &
     xvfb_pid=$!
     pids+=("$xvfb_pid")
@@ -335,8 +361,13 @@ e2e_try_desktop() { # suffix size wm
     fi
     local on
     on=":$(head -n 1 "$work/display$suffix")"
-    if ! wait_for "$e2e_wait_seconds" display_answers "$on"; then
-        e2e_why="the display $on (Xvfb) did not answer within ${e2e_wait_seconds}s"
+    e2e_silent=0
+    if ! wait_for "$e2e_wait_seconds" passes_or_silent display_answers "$on" || ((e2e_silent)); then
+        if ((e2e_silent)); then
+            e2e_why="the display $on (Xvfb) did not answer ($(tail -n 1 "$work/x-silent.log"))"
+        else
+            e2e_why="the display $on (Xvfb) did not answer within ${e2e_wait_seconds}s"
+        fi
         e2e_drop "$xvfb_pid"
         return 1
     fi
@@ -344,10 +375,19 @@ e2e_try_desktop() { # suffix size wm
         DISPLAY=$on openbox >>"$work/openbox$suffix.log" 2>&1 &
         wm_pid=$!
         pids+=("$wm_pid")
-        wm_up() { wm_runs "$on" || ! kill -0 "$wm_pid" 2>/dev/null; }
-        if ! wait_for "$e2e_wait_seconds" wm_up || ! wm_runs "$on"; then
+        wm_up() {
+            if wm_runs "$on"; then
+                wm_seen=1
+            else
+                ! kill -0 "$wm_pid" 2>/dev/null
+            fi
+        }
+        e2e_silent=0
+        if ! wait_for "$e2e_wait_seconds" passes_or_silent wm_up || ((!wm_seen)); then
             if ! kill -0 "$wm_pid" 2>/dev/null; then
                 e2e_why="openbox did not come up on $on: it ended ($(tail -n 1 "$work/openbox$suffix.log" 2>/dev/null))"
+            elif ((e2e_silent)); then
+                e2e_why="openbox did not come up on $on (its check: $(tail -n 1 "$work/x-silent.log"))"
             elif ! display_answers "$on"; then
                 e2e_why="openbox did not come up on $on: the display no longer answers"
             else

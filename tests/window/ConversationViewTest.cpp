@@ -109,7 +109,7 @@ TEST(ConversationView, TheLinkButtonHasTheKeyboardBackWhenEnabledAgain) {
         auto* first = rig.Add<QLineEdit>("edFirst");
         auto* second = rig.Add<QLineEdit>("edSecond");
         rig.window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&rig.window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&rig.window, kWaitLimitMs));
         link->setFocus(Qt::TabFocusReason);
         ASSERT_EQ(QApplication::focusWidget(), link);
 
@@ -139,13 +139,13 @@ TEST_F(OfflineWindowAtLink, KeysThroughTheConnectWindowComeBackToTheLinkButton) 
                          : nullptr;
         return demo != nullptr && demo->isEnabled();
     };
-    ASSERT_TRUE(QTest::qWaitFor(demoReady, 30000));
+    ASSERT_TRUE(QTest::qWaitFor(demoReady, kWaitLimitMs));
     QTest::keyClick(connectWindow(), Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr; }, kWaitLimitMs));
     EXPECT_EQ(NameOf(main->focusWidget()), "rzbMenuLink");
     // The window manager makes the main window active again (the test platform has none).
     main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get(), kWaitLimitMs));
     EXPECT_EQ(NameOf(QApplication::focusWidget()), "rzbMenuLink");
 }
 

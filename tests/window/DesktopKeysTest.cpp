@@ -60,7 +60,7 @@ struct DesktopEditor {
     DesktopEditor() {
         main = MakeOfflineWindow();
         main->show();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(main.get(), kWaitLimitMs));
     }
     ~DesktopEditor() { main->SetQuitFlag(1); }
 };
@@ -116,10 +116,11 @@ TEST(DesktopKeys, EnterOnAListRowOpensItsNameBoxWithTheKeyboard) {
             },
             [&](QWidget& modal) {
                 ASSERT_EQ(&modal, list);
-                ASSERT_TRUE(QTest::qWaitForWindowActive(list));
+                ASSERT_TRUE(QTest::qWaitForWindowActive(list, kWaitLimitMs));
                 auto* grid = list->findChild<QTableWidget*>(QStringLiteral("vledPresetName"));
                 // The focus follows the activation; on a busy machine a moment later.
-                ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == grid; }, 15000));
+                ASSERT_TRUE(
+                    QTest::qWaitFor([&] { return QApplication::focusWidget() == grid; }, kWaitLimitMs));
                 for (int i = 0; i < 3; ++i) {
                     QTest::keyClick(grid, Qt::Key_Down);
                 }
@@ -157,10 +158,11 @@ struct LinkedDesktopEditor {
     LinkedDesktopEditor() {
         main = MakeOfflineWindow();
         main->show();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(main.get(), kWaitLimitMs));
         EXPECT_TRUE(pty.Start());
         ConnectToSimulatedProcessor(*main, pty.SlavePath());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return main->GetConversation().IsLevelPollRunning(); }, 20000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return main->GetConversation().IsLevelPollRunning(); }, kWaitLimitMs));
     }
     ~LinkedDesktopEditor() { main->SetQuitFlag(1); }
 
@@ -198,7 +200,7 @@ struct LinkedDesktopEditor {
         main->SendCmd(CM_MCS_MUTE(static_cast<uint8_t>(main->GetDeviceId()), ch,
                                   main->UnitControl().IsMuted(ch) ? 1 : 0),
                       true);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return markerAt() < sim.ReceivedFrames().size(); }, 20000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return markerAt() < sim.ReceivedFrames().size(); }, kWaitLimitMs))
             << "the processor got no marker";
         // A few sends leave on the 1 ms timers an edit starts (their redraws): wait until none of
         // those is pending and the link has sent, and heard the answer to, everything it holds.
@@ -211,7 +213,7 @@ struct LinkedDesktopEditor {
             const Link* link = main->GetConversation().OpenLink();
             return link == nullptr || (!link->IsBusy() && link->QueuedCount() == 0);
         };
-        EXPECT_TRUE(QTest::qWaitFor(settled, 20000)) << "the sends did not settle";
+        EXPECT_TRUE(QTest::qWaitFor(settled, kWaitLimitMs)) << "the sends did not settle";
         const size_t marker = markerAt();
         const auto received = sim.ReceivedFrames();
         std::vector<LCmd> sent;
@@ -357,7 +359,7 @@ void WalkFocusCases(const std::vector<FocusCase>& cases) {
         e.SettledSince(e.sim.ReceivedFrames().size());
         // A progress window of the link may have had the keyboard for a moment.
         main.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main, kWaitLimitMs));
         const size_t fromFrames = e.sim.ReceivedFrames().size();
         for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
             QWidget* first = nullptr;
@@ -514,14 +516,14 @@ TEST(DesktopKeys, MenusHaveMnemonicsInBothLanguagesAndF10OpensTheFirst) {
     auto* file = bar->findChild<QMenu*>(QStringLiteral("File"));
     ASSERT_NE(file, nullptr);
     QTest::keyClick(&main, Qt::Key_F10);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == file; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == file; }, kWaitLimitMs));
     QTest::keyClick(file, Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == nullptr; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == nullptr; }, kWaitLimitMs));
 
     auto* help = bar->findChild<QMenu*>(QStringLiteral("Help"));
     ASSERT_NE(help, nullptr);
     QTest::keyClick(&main, Qt::Key_H, Qt::AltModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == help; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == help; }, kWaitLimitMs));
     QTest::keyClick(help, Qt::Key_Escape);
 }
 
@@ -547,11 +549,11 @@ TEST(DesktopKeys, F10GivesTheBarTheKeyboardAndItComesBackAfterwards) {
     // to the main window.
     const auto f10 = [&] {
         main.activateWindow();
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == main.windowHandle(); }, 15000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == main.windowHandle(); },
+                                    kWaitLimitMs));
         QTest::keyClick(&main, Qt::Key_F10);
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return QApplication::activePopupWidget() == bar->actions()[0]->menu(); }, 15000));
+            [&] { return QApplication::activePopupWidget() == bar->actions()[0]->menu(); }, kWaitLimitMs));
     };
     const auto backAtStart = [&] {
         return QTest::qWaitFor(
@@ -559,7 +561,7 @@ TEST(DesktopKeys, F10GivesTheBarTheKeyboardAndItComesBackAfterwards) {
                 return QApplication::activePopupWidget() == nullptr && main.focusWidget() == start &&
                        bar->activeAction() == nullptr;
             },
-            15000);
+            kWaitLimitMs);
     };
     std::vector<QAction*> titles;
     for (QAction* action : bar->actions()) {
@@ -576,9 +578,9 @@ TEST(DesktopKeys, F10GivesTheBarTheKeyboardAndItComesBackAfterwards) {
     for (size_t i = 1; i < titles.size(); ++i) {
         SCOPED_TRACE(titles[i]->objectName().toStdString());
         press(Qt::Key_Right);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return bar->activeAction() == titles[i]; }, 15000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bar->activeAction() == titles[i]; }, kWaitLimitMs));
         QWidget* menu = titles[i]->menu();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == menu; }, 15000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == menu; }, kWaitLimitMs));
     }
     press(Qt::Key_Escape);
     EXPECT_TRUE(backAtStart()) << "Escape on the last title";
@@ -586,7 +588,7 @@ TEST(DesktopKeys, F10GivesTheBarTheKeyboardAndItComesBackAfterwards) {
     // F10, Right to Link, Enter: Link Selection; closed, the keyboard is back where it was.
     f10();
     press(Qt::Key_Right);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->activeAction() == titles[1]; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->activeAction() == titles[1]; }, kWaitLimitMs));
     WithModal([&] { press(Qt::Key_Return); },
               [&](QWidget& modal) {
                   EXPECT_EQ(modal.objectName(), QStringLiteral("fmLinkSel"));
@@ -602,9 +604,8 @@ TEST(DesktopKeys, F10GivesTheBarTheKeyboardAndItComesBackAfterwards) {
 
 // While the keyboard is on the menu bar, its current title is lit also with no menu open, as it is
 // with its menu open: after Alt alone (the first title), and after Escape in a menu that Alt and a
-// letter opened (the keyboard stays on that title; a second Escape leaves the bar). The offscreen
-// platform takes the keyboard from the window when a menu closes, so the second part runs where a
-// desktop keeps it.
+// letter opened (the keyboard stays on that title; a second Escape leaves the bar). keyboard_e2e
+// does the same by keys under a window manager.
 TEST(DesktopKeys, TheTitleWithTheKeyboardIsLitWithNoMenuOpen) {
     DesktopEditor e;
     TfmMain& main = *e.main;
@@ -620,29 +621,28 @@ TEST(DesktopKeys, TheTitleWithTheKeyboardIsLitWithNoMenuOpen) {
     ASSERT_NE(file, nullptr);
     QTest::keyPress(&main, Qt::Key_Alt, Qt::AltModifier);
     QTest::keyRelease(&main, Qt::Key_Alt);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->hasFocus() && bar->activeAction() == file; }, 15000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return bar->hasFocus() && bar->activeAction() == file; }, kWaitLimitMs));
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_NE(title(file), idle.copy(bar->actionGeometry(file))) << "File, after Alt alone";
     QTest::keyClick(bar, Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return main.focusWidget() == start && bar->activeAction() == nullptr; },
-                                15000));
+                                kWaitLimitMs));
     EXPECT_EQ(bar->grab().toImage(), idle) << "nothing lit once the bar let go";
 
-    if (QGuiApplication::platformName() == QStringLiteral("offscreen")) {
-        return;
-    }
     QAction* help = main.MenuItem(QStringLiteral("Help"));
     ASSERT_NE(help, nullptr);
     QTest::keyClick(&main, Qt::Key_H, Qt::AltModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == help->menu(); }, 15000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return QApplication::activePopupWidget() == help->menu(); }, kWaitLimitMs));
     QTest::keyClick(help->menu(), Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == nullptr; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == nullptr; }, kWaitLimitMs));
     EXPECT_TRUE(bar->hasFocus());
     EXPECT_EQ(bar->activeAction(), help);
     EXPECT_NE(title(help), idle.copy(bar->actionGeometry(help))) << "Help, after one Escape";
     QTest::keyClick(bar, Qt::Key_Escape);
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return main.focusWidget() == start && bar->activeAction() == nullptr; }, 15000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main.focusWidget() == start && bar->activeAction() == nullptr; },
+                                kWaitLimitMs))
         << "a second Escape leaves the bar";
 }
 

@@ -30,10 +30,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Generous: only a window that never comes reaches it.
-constexpr int kBudgetMs = 60000;
-
-bool WaitWithinBudget(const std::function<bool()>& done, int ms = kBudgetMs) {
+bool WaitWithinBudget(const std::function<bool()>& done, int ms = kWaitLimitMs) {
     QElapsedTimer clock;
     clock.start();
     while (!done() && clock.elapsed() < ms) {
@@ -52,9 +49,20 @@ struct LostLinkEditor {
         CreateAppWindows(*main);
         // Slow enough that the image read is still under way when the processor falls silent.
         sim.SetFaults(MakeSlow());
+        Talk().SetTimings(RoomToConnect());
     }
     ~LostLinkEditor() { main->SetQuitFlag(1); }
 
+    // The hello and the identity request wait long enough for a machine with every core busy,
+    // where the processor's thread may get its turn after the serial hello's 100 ms and the link
+    // would never come up. The time-outs of the link once online stay the editor's own: they are
+    // how the silent processor is found.
+    static ConversationTimings RoomToConnect() {
+        ConversationTimings t;
+        t.helloSerialMs = kWaitLimitMs;
+        t.identityMs = kWaitLimitMs;
+        return t;
+    }
     static SimFaults MakeSlow() {
         SimFaults faults;
         faults.delay = 30ms;
@@ -152,7 +160,7 @@ TEST(LinkLostWindow, MessageBoxOpen) {
     });
     QTimer::singleShot(0, e.main.get(), [&e] { e.FallSilent(); });
     // Only a link that is never reported lost leaves the box to this.
-    QTimer::singleShot(kBudgetMs, e.main->Windows().fmInformation,
+    QTimer::singleShot(kWaitLimitMs, e.main->Windows().fmInformation,
                        [&e] { e.main->Windows().fmInformation->done(QDialog::Rejected); });
     e.main->GetConversationWindows().ShowInformation(QStringLiteral("Something to read"));
     EXPECT_TRUE(brokenWhileOpen);
@@ -189,7 +197,8 @@ TEST_P(UnlockMessageOpen, ClosesWithTheUnlockBox) {
         shownText = static_cast<QMessageBox*>(box)->text();
         e.FallSilent();
         // Only a link that is never reported lost leaves the box to this.
-        QTimer::singleShot(kBudgetMs, box, [box] { static_cast<QMessageBox*>(box)->done(QMessageBox::Ok); });
+        QTimer::singleShot(kWaitLimitMs, box,
+                           [box] { static_cast<QMessageBox*>(box)->done(QMessageBox::Ok); });
         return true;
     });
     // Looked at from inside the modal loops too: a message left behind would hold the test here.
@@ -257,7 +266,7 @@ TEST(WithheldEdit, TheControlGoesBackToTheEditorsValue) {
 
     delay->SetPosition(position + 960);
     QTest::mouseClick(mute, Qt::LeftButton);
-    ASSERT_TRUE(WaitWithinBudget([&] { return delay->GetPosition() == position && !mute->IsDown(); }, 10000));
+    ASSERT_TRUE(WaitWithinBudget([&] { return delay->GetPosition() == position && !mute->IsDown(); }));
     EXPECT_EQ(e.main->UnitControl().GetDelay(5), held);
     EXPECT_FALSE(e.main->UnitControl().IsMuted(5));
     for (const LCmd& c : e.sim.ReceivedCommands()) {

@@ -68,7 +68,8 @@ struct NamedEditor {
         Select(arrival);
         EXPECT_TRUE(pty.Start());
         ConnectToSimulatedProcessor(*main, pty.SlavePath());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return main->GetConversation().IsLevelPollRunning(); }, 15000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return main->GetConversation().IsLevelPollRunning(); }, kWaitLimitMs));
     }
     ~NamedEditor() {
         main->SetQuitFlag(1);
@@ -108,11 +109,11 @@ struct NamedEditor {
             }
             return n;
         };
-        if (!QTest::qWaitFor(idle, 15000)) {
+        if (!QTest::qWaitFor(idle, kWaitLimitMs)) {
             return false;
         }
         const size_t before = polls();
-        return QTest::qWaitFor([&] { return polls() > before; }, 15000);
+        return QTest::qWaitFor([&] { return polls() > before; }, kWaitLimitMs);
     }
 
     QString MatrixLabel() const {
@@ -160,7 +161,7 @@ struct NamedEditor {
                 return main->GetConversation().GetAckState() == AckState::Idle &&
                        main->GetConversation().IsLevelPollRunning();
             },
-            8000));
+            kWaitLimitMs));
         return shown;
     }
 };
@@ -265,7 +266,7 @@ TEST(NameBytesWindow, ANameTypedInChineseSurvivesOkUnderEnglish) {
             const auto at = image.begin() + static_cast<std::ptrdiff_t>(layout::NameOffset(Out1));
             return std::string(at, at + 4) == gbk;
         },
-        15000));
+        kWaitLimitMs));
     e.Select(Lang::English);
     EXPECT_EQ(e.MatrixLabel(), QStringLiteral("µÍÒô"));
     const size_t from = e.sim.ReceivedFrames().size();

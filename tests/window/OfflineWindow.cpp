@@ -62,7 +62,7 @@ void ConnectToSimulatedProcessor(TfmMain& main, const std::string& port) {
 void OfflineWindowAtLink::SetUp() {
     main = MakeOfflineWindow();
     main->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get(), kWaitLimitMs));
     link = main->findChild<BitmapButton*>(QStringLiteral("rzbMenuLink"));
     ASSERT_NE(link, nullptr);
     link->setFocus(Qt::TabFocusReason);

@@ -1,6 +1,7 @@
 #pragma once
 // What the main-window tests share: the editor set up for a test machine, offline.
 
+#include "support/WaitLimit.h"
 #include "window/TfmMain.h"
 
 #include <memory>
@@ -44,7 +45,7 @@ protected:
 // Waits, running the event loop, until `done` holds or `ms` pass. Every wait here is for something
 // that must come: the limit only ends a test that would otherwise hang, so it is generous for a
 // machine with every core busy.
-template <class F> bool WaitUntil(F done, int ms = 30000) {
+template <class F> bool WaitUntil(F done, int ms = kWaitLimitMs) {
     QElapsedTimer clock;
     clock.start();
     while (!done() && clock.elapsed() < ms) {

@@ -46,8 +46,8 @@ TEST(PresetDialogsWindow, StoreButtonToNameBoxToFrames) {
     ASSERT_TRUE(pty.Start());
     ConnectToSimulatedProcessor(*main, pty.SlavePath());
     Conversation& conversation = main->GetConversation();
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return conversation.IsOnline() && conversation.IsLevelPollRunning(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return conversation.IsOnline() && conversation.IsLevelPollRunning(); },
+                                kWaitLimitMs));
     AppWindows& w = main->Windows();
     // The read chain's names went into both lists.
     EXPECT_EQ(w.fmRecallPreset->GetPresetName(4), NameBytes("Choir"));
@@ -79,7 +79,7 @@ TEST(PresetDialogsWindow, StoreButtonToNameBoxToFrames) {
             return conversation.GetAckState() == AckState::Idle && conversation.IsLevelPollRunning() &&
                    sim.IsPresetUsed(20);
         },
-        30000));
+        kWaitLimitMs));
     const PresetNameBytes name = NameBytes("Main Hall");
     std::vector<LCmd> sent = sim.ReceivedCommands();
     // The level polls and keep-alives go on beside it, at times of their own.

@@ -4,6 +4,7 @@
 #include "connection/windows/ConnectScan.h"
 
 #include "connection/FakeScanLink.h"
+#include "support/WaitLimit.h"
 
 #include <ostream>
 
@@ -35,7 +36,7 @@ protected:
         scan.SetTimings(ShortTimings());
     }
 
-    bool WaitUntil(const std::function<bool()>& condition, int ms = 8000) {
+    bool WaitUntil(const std::function<bool()>& condition, int ms = kWaitLimitMs) {
         return QTest::qWaitFor(condition, ms);
     }
     bool WaitScanOver() {

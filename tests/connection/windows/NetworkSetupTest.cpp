@@ -1,6 +1,7 @@
 #include "connection/windows/NetworkSetupHost.h"
 #include "connection/windows/TfmNetworkSetup.h"
 #include "lang/LanguageTables.h"
+#include "support/WaitLimit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -329,7 +330,7 @@ TEST_F(NetworkSetupTest, ClickingSetReadsTheIdAsTyped) {
         TfmNetworkSetup w(h);
         w.show();
         w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w)) << c.typed;
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w, kWaitLimitMs)) << c.typed;
         QLineEdit* id = w.findChild<QLineEdit*>("edId");
         id->setFocus(Qt::MouseFocusReason);
         id->clear();
@@ -473,7 +474,7 @@ TEST_F(NetworkSetupTest, ShowModalFollowsTheOnlineStateAndIgnoresASecondShow) {
 TEST_F(NetworkSetupTest, EveryOpeningStartsInTheFirstBoxWithItsTextSelected) {
     const auto opened = [&](const std::function<void()>& inside) {
         QTimer::singleShot(0, &window, [&] {
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&window, kWaitLimitMs));
             inside();
         });
         QTimer::singleShot(15000, &window, [&] { window.done(-1); }); // guard against a hang

@@ -7,6 +7,7 @@
 #include "controls/BitmapButton.h"
 #include "controls/OneShotTimer.h"
 #include "lang/LanguageTables.h"
+#include "support/WaitLimit.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -61,7 +62,7 @@ protected:
         return Child<BitmapButton>("btnOK")->isEnabled() && Child<BitmapButton>("btnId")->isEnabled() &&
                Child<BitmapButton>("btnExit")->isEnabled();
     }
-    static bool WaitUntil(const std::function<bool()>& condition, int ms = 8000) {
+    static bool WaitUntil(const std::function<bool()>& condition, int ms = kWaitLimitMs) {
         return QTest::qWaitFor(condition, ms);
     }
     static void Click(BitmapButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
@@ -244,7 +245,7 @@ TEST_F(TfmNetworkTest, TheKeysReachAndPressItsButtonsAndLeaveItOnlyWhenIdle) {
         int scans = 0;
         link->onCall = [&](const std::string& what) { scans += what == "StartNetworkLink" ? 1 : 0; };
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kWaitLimitMs));
         window->btnOKClick();
         if (!c.scanning) {
             ASSERT_TRUE(WaitUntil([this] { return ButtonsEnabled(); }));

@@ -7,6 +7,7 @@
 #include "model/ValueCodes.h"
 #include "plot/FilterTables.h"
 #include "plot/widgets/BandBypassButton.h"
+#include "support/WaitLimit.h"
 
 #include <functional>
 #include <memory>
@@ -73,7 +74,7 @@ protected:
     void Show() {
         host->show();
         host->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(host.get(), kWaitLimitMs));
     }
     // Types `text` into a box and ends the entry with `how` (a key, or 0 for leaving the box).
     void Type(ValueBox* box, const QString& text, int how) {

@@ -6,6 +6,7 @@
 #include "model/ImageLayout.h"
 #include "model/LCmd.h"
 #include "support/SimMovingLevels.h"
+#include "support/WaitLimit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -103,7 +104,7 @@ TEST(SimProcessor, WaitForFramesTimesOutOrSeesFramesFromAnotherThread) {
         sim.Receive(kHello);
         sim.Receive(kHello);
     });
-    EXPECT_TRUE(sim.WaitForFrames(2, 5s));
+    EXPECT_TRUE(sim.WaitForFrames(2, kWaitLimit));
     feeder.join();
     EXPECT_EQ(sim.ReceivedCount(), 2u);
     sim.ClearReceived();

@@ -6,6 +6,7 @@
 #include "support/SimPtyRunner.h"
 #include "support/SimReplyFrame.h"
 #include "support/SimTcpRunner.h"
+#include "support/WaitLimit.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -106,16 +107,16 @@ TEST_P(RunnerTest, AnswersARawClient) {
     Fd client(Connect());
     ASSERT_GE(client.get(), 0);
     ASSERT_TRUE(WriteAll(client.get(), kHello));
-    EXPECT_EQ(ReadFrame(client.get(), 5s), MakeReplyFrame(1, cmd::kHello, {}));
+    EXPECT_EQ(ReadFrame(client.get(), kWaitLimit), MakeReplyFrame(1, cmd::kHello, {}));
     // Two requests in one write get two replies, in order.
     BSTM both = kIdentity;
     const BSTM gain = CM_MCS_GAIN(1, 0, 0x0310).ToBytes();
     both.insert(both.end(), gain.begin(), gain.end());
     ASSERT_TRUE(WriteAll(client.get(), both));
-    const auto identity = ReadFrame(client.get(), 5s);
+    const auto identity = ReadFrame(client.get(), kWaitLimit);
     ASSERT_TRUE(identity);
     EXPECT_EQ(LCmd(*identity).GetCommand(), cmd::kIdentity);
-    EXPECT_EQ(ReadFrame(client.get(), 5s), MakeReplyFrame(1, cmd::kAck, {}));
+    EXPECT_EQ(ReadFrame(client.get(), kWaitLimit), MakeReplyFrame(1, cmd::kAck, {}));
     EXPECT_EQ(m_sim.ReceivedFrames(), (std::vector<BSTM>{kHello, kIdentity, gain}));
 }
 
@@ -129,7 +130,7 @@ TEST_P(RunnerTest, HonoursSplitAndDelayedReplies) {
     m_sim.SetFaults(f);
     ASSERT_TRUE(WriteAll(client.get(), kIdentity));
     EXPECT_TRUE(Quiet(client.get(), 50ms)) << "nothing before the delay";
-    const auto reply = ReadFrame(client.get(), 5s);
+    const auto reply = ReadFrame(client.get(), kWaitLimit);
     ASSERT_TRUE(reply);
     EXPECT_EQ(LCmd(*reply).GetData().size(), m_sim.Options().identity.size());
 }
@@ -141,7 +142,7 @@ TEST_P(RunnerTest, StopsPromptlyWithAReplyPendingAndAClientAttached) {
     f.delay = 60s;
     m_sim.SetFaults(f);
     ASSERT_TRUE(WriteAll(client.get(), kHello));
-    ASSERT_TRUE(m_sim.WaitForFrames(1, 5s));
+    ASSERT_TRUE(m_sim.WaitForFrames(1, kWaitLimit));
     const auto start = Clock::now();
     Stop();
     EXPECT_LT(Clock::now() - start, 10s); // far below the pending reply's 60 s
@@ -157,7 +158,7 @@ TEST(SimPtyRunner, ServesAClientThatReopensThePort) {
         Fd client(OpenPty(runner.SlavePath()));
         ASSERT_GE(client.get(), 0);
         ASSERT_TRUE(WriteAll(client.get(), kHello));
-        EXPECT_EQ(ReadFrame(client.get(), 5s), MakeReplyFrame(1, cmd::kHello, {})) << round;
+        EXPECT_EQ(ReadFrame(client.get(), kWaitLimit), MakeReplyFrame(1, cmd::kHello, {})) << round;
     }
     runner.Stop();
     EXPECT_FALSE(runner.IsRunning());
@@ -170,13 +171,13 @@ TEST(SimTcpRunner, ServesOneClientAfterAnotherAndCanDropOne) {
     {
         Fd first(ConnectTcp(runner.Port()));
         ASSERT_TRUE(WriteAll(first.get(), kHello));
-        ASSERT_TRUE(ReadFrame(first.get(), 5s));
+        ASSERT_TRUE(ReadFrame(first.get(), kWaitLimit));
         runner.DropClient();
         EXPECT_FALSE(ReadFrame(first.get(), 5s)) << "the processor closed the connection";
     }
     Fd second(ConnectTcp(runner.Port()));
     ASSERT_TRUE(WriteAll(second.get(), kHello));
-    EXPECT_TRUE(ReadFrame(second.get(), 5s));
+    EXPECT_TRUE(ReadFrame(second.get(), kWaitLimit));
     EXPECT_EQ(runner.ClientCount(), 2);
 }
 
@@ -286,16 +287,16 @@ TEST(NarvoSim, ServesTcpAndPtyAndLogsEveryFrame) {
     Fd tcp(ConnectTcp(port));
     ASSERT_GE(tcp.get(), 0);
     ASSERT_TRUE(WriteAll(tcp.get(), CM_MCS_CMD(3, cmd::kHello).ToBytes()));
-    EXPECT_EQ(ReadFrame(tcp.get(), 5s), MakeReplyFrame(3, cmd::kHello, {}));
+    EXPECT_EQ(ReadFrame(tcp.get(), kWaitLimit), MakeReplyFrame(3, cmd::kHello, {}));
     ASSERT_TRUE(WriteAll(tcp.get(), CM_MCS_CMD(3, cmd::kLockStatus).ToBytes()));
-    const auto lock = ReadFrame(tcp.get(), 5s);
+    const auto lock = ReadFrame(tcp.get(), kWaitLimit);
     ASSERT_TRUE(lock);
     EXPECT_EQ(LCmd(*lock).GetData().at(5), 1);
 
     Fd pty(OpenPty(ptyPath));
     ASSERT_GE(pty.get(), 0);
     ASSERT_TRUE(WriteAll(pty.get(), CM_MCS_CMD(3, cmd::kReadPresetName, 1).ToBytes()));
-    const auto name = ReadFrame(pty.get(), 5s);
+    const auto name = ReadFrame(pty.get(), kWaitLimit);
     ASSERT_TRUE(name);
     const BSTM expectedName = {1, 'H', 'a', 'l', 'l', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
     EXPECT_EQ(LCmd(*name).GetData(), expectedName);
@@ -321,8 +322,8 @@ TEST(NarvoSim, AnswersEveryRequestTwiceWhenAsked) {
     for (const uint8_t code : {cmd::kHello, cmd::kKeepAlive}) {
         ASSERT_TRUE(WriteAll(tcp.get(), CM_MCS_CMD(1, code).ToBytes()));
         const BSTM reply = MakeReplyFrame(1, code == cmd::kHello ? cmd::kHello : cmd::kAck, {});
-        EXPECT_EQ(ReadFrame(tcp.get(), 5s), reply);
-        EXPECT_EQ(ReadFrame(tcp.get(), 5s), reply) << "no copy of reply 0x" << std::hex << int{code};
+        EXPECT_EQ(ReadFrame(tcp.get(), kWaitLimit), reply);
+        EXPECT_EQ(ReadFrame(tcp.get(), kWaitLimit), reply) << "no copy of reply 0x" << std::hex << int{code};
     }
     EXPECT_EQ(process.Terminate(), 0);
 }
@@ -363,7 +364,7 @@ TEST(NarvoSim, KeepsAFileHoldingItsCurrentImage) {
     ASSERT_TRUE(WriteAll(tcp.get(), CM_MCS_GAIN(1, 0, 0x0123).ToBytes()));
     // The file holds the change by the time the acknowledgement arrives: InA and, linked to it
     // in the sample image, InB.
-    ASSERT_EQ(ReadFrame(tcp.get(), 5s), MakeReplyFrame(1, cmd::kAck, {}));
+    ASSERT_EQ(ReadFrame(tcp.get(), kWaitLimit), MakeReplyFrame(1, cmd::kAck, {}));
     PutLe16(expected, layout::GainOffset(0), 0x0123);
     PutLe16(expected, layout::GainOffset(1), 0x0123);
     EXPECT_EQ(readImage(), std::vector<uint8_t>(expected.begin(), expected.end()));
