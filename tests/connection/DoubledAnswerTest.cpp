@@ -258,7 +258,8 @@ TEST_P(DoubledAnswerTest, EveryExchangeCompletesOnceInOrderOnItsOwnAnswers) {
         done = [this] { return !conversation.Chain().IsActive() && !host.process.IsShowPending(); };
         break;
     }
-    ASSERT_TRUE(WaitUntil(done, kWaitLimitMs)) << "the exchange did not complete";
+    // A processor that takes 120 ms over each request needs half a minute for a file's commands.
+    ASSERT_TRUE(WaitUntil(done, 3 * kWaitLimitMs)) << "the exchange did not complete";
     if (c.kind != Kind::Download) {
         ASSERT_TRUE(WaitLinkIdle());
         EXPECT_EQ(host.linkBrokenCount, brokenBefore) << "the link was given up";
