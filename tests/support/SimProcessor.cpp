@@ -396,8 +396,8 @@ std::vector<SimWrite> SimProcessor::Shape(uint8_t requestCode, const Reply& repl
         if (spread.count() <= 0) {
             return least;
         }
-        return least + std::chrono::milliseconds(
-                           std::uniform_int_distribution<long>(0, static_cast<long>(spread.count()))(m_twiceRandom));
+        return least + std::chrono::milliseconds(std::uniform_int_distribution<long>(
+                           0, static_cast<long>(spread.count()))(m_twiceRandom));
     };
     for (int round = 0; round < rounds; ++round) {
         size_t at = 0;
