@@ -375,7 +375,8 @@ int main(int argc, char** argv) {
     const auto traceLine = [&](char mark, const BSTM& bytes) {
         const std::chrono::duration<double, std::milli> at = std::chrono::steady_clock::now() - traceStart;
         std::lock_guard lock(logMutex);
-        trace << std::fixed << std::setprecision(3) << at.count() << ' ' << mark << ' ' << HexLine(bytes) << '\n'
+        trace << std::fixed << std::setprecision(3) << at.count() << ' ' << mark << ' ' << HexLine(bytes)
+              << '\n'
               << std::flush;
     };
     if (!settings.tracePath.empty()) {
