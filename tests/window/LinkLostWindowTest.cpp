@@ -112,8 +112,16 @@ TEST(LinkLostWindow, ConnectWindowClosingWhileTheProgressOpens) {
     QTimer::singleShot(0, e.main.get(), [&e] {
         e.ConnectWindow().done(QDialog::Accepted);
         e.main->Windows().fmProcess->RequestShow();
+        // Silent once the identity is in: from then on the link's own time-outs find it, not the
+        // long ones the hello and the identity request have here.
+        Every20Ms(e.main.get(), [&e] {
+            if (!e.Talk().IsOnline()) {
+                return false;
+            }
+            e.FallSilent();
+            return true;
+        });
         e.Talk().tmProcessShowTimer();
-        e.FallSilent();
     });
     ASSERT_TRUE(WaitWithinBudget([&e] { return e.ShowsLinkBroken(); }));
     EXPECT_FALSE(e.main->Windows().fmProcess->isVisible());
