@@ -162,8 +162,7 @@ ReplyLedger::Outcome ReplyLedger::Answer(const BSTM& reply, Clock::time_point ar
         Keep(m_doubled, m_last->copySeen, kDoublingMemory);
     }
     const bool copyDue = LineDoubles();
-    m_last = Answered{request.frame,      reply,   arrivedAt, arrivedAt,
-                      request.writes - 1, copyDue, false,     request.timeout};
+    m_last = Answered{request.frame, reply, arrivedAt, request.writes - 1, copyDue, false, request.timeout};
     m_nextWrittenAt.reset();
     return Outcome{reply, ReplyAnswers{code, request.sequence}};
 }

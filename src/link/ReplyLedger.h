@@ -89,7 +89,6 @@ private:
     struct Answered {
         BSTM request;
         BSTM answer;
-        Clock::time_point answeredAt;
         Clock::time_point lastArrival; // of its answer or of the last extra of it
         int resendAnswersDue = 0;      // one to each write but the one answered
         bool copyDue = false;          // the line doubles: a copy of the answer may follow
