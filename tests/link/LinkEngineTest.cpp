@@ -137,68 +137,64 @@ TEST(LinkEngine, DoubledReplyNeitherLosesNorSkipsAQueuedRequest) {
     owner.Attach(nullptr);
 }
 
+// A preset name request and a store behind it, on a link that resends once a second: the name
+// request goes unanswered until it has been resent.
+struct ResentName {
+    RecordingOwner owner;
+    std::shared_ptr<MemoryTransport> transport = std::make_shared<MemoryTransport>();
+    LNetProc link{owner, transport, 1};
+    const BSTM name = LCmd(1, cmd::kPresetName).ToBytes();
+    const BSTM store = CM_MCS_CMD(1, cmd::kStore, 4).ToBytes();
+    const BSTM ack = MakeReplyFrame(1, cmd::kAck, {});
+
+    ResentName() {
+        owner.Attach(&link);
+        link.SetRetries(2);
+        link.SetTimeout(1000);
+    }
+    ~ResentName() { owner.Attach(nullptr); }
+    // Both submitted, and the name request written twice.
+    bool Resent() {
+        return link.Open() && link.Submit(name, true) && link.Submit(store, true) &&
+               transport->WaitForSent(2);
+    }
+};
+
 // A request answered past its time-out was written twice, and the processor answers both writes:
 // the next request goes out only after the second answer, which answers nothing, and then gets
 // its own. The wait for that second answer is bounded by the time-out (nothing was timed on this
 // link), so the test gives a busy machine a whole second before the next write could be due.
 TEST(LinkEngine, TheNextRequestWaitsForTheAnswerToAResend) {
-    RecordingOwner owner;
-    auto transport = std::make_shared<MemoryTransport>();
-    LNetProc link(owner, transport, 1);
-    owner.Attach(&link);
-    link.SetRetries(2);
-    link.SetTimeout(1000);
-    ASSERT_TRUE(link.Open());
-    const BSTM name = LCmd(1, cmd::kPresetName).ToBytes();
-    const BSTM store = CM_MCS_CMD(1, cmd::kStore, 4).ToBytes();
-    const BSTM ack = MakeReplyFrame(1, cmd::kAck, {});
-    ASSERT_TRUE(link.Submit(name, true));
-    ASSERT_TRUE(link.Submit(store, true));
-    ASSERT_TRUE(transport->WaitForSent(2)) << "not resent";
-    link.Feed(ack); // the first write's late answer
-    ASSERT_TRUE(owner.WaitForReplies(1, 30s));
-    EXPECT_EQ(transport->Sent().size(), 2u) << "written before the resend was answered";
-    link.Feed(ack); // the resend's answer
-    ASSERT_TRUE(transport->WaitForSent(3));
-    link.Feed(ack); // the store's own answer
-    ASSERT_TRUE(owner.WaitForReplies(3, 30s));
-    EXPECT_TRUE(PollUntil([&] { return !link.IsBusy(); }));
-    const std::vector<BSTM> sent = transport->Sent();
-    ASSERT_EQ(sent.size(), 3u);
-    EXPECT_EQ(sent[2], store);
-    const auto replies = owner.Replies();
+    ResentName r;
+    ASSERT_TRUE(r.Resent());
+    r.link.Feed(r.ack); // the first write's late answer
+    ASSERT_TRUE(r.owner.WaitForReplies(1, 30s));
+    EXPECT_EQ(r.transport->Sent().size(), 2u) << "written before the resend was answered";
+    r.link.Feed(r.ack); // the resend's answer
+    ASSERT_TRUE(r.transport->WaitForSent(3));
+    r.link.Feed(r.ack); // the store's own answer
+    ASSERT_TRUE(r.owner.WaitForReplies(3, 30s));
+    EXPECT_TRUE(PollUntil([&] { return !r.link.IsBusy(); }));
+    EXPECT_EQ(r.transport->Sent(), (std::vector<BSTM>{r.name, r.name, r.store}));
+    const auto replies = r.owner.Replies();
     EXPECT_EQ(replies[0].item.answers, (ReplyAnswers{cmd::kPresetName, 1}));
     EXPECT_EQ(replies[1].item.answers, kAnswersNothing);
     EXPECT_EQ(replies[2].item.answers, (ReplyAnswers{cmd::kStore, 2}));
-    EXPECT_TRUE(owner.Events().empty());
-    owner.Attach(nullptr);
+    EXPECT_TRUE(r.owner.Events().empty());
 }
 
 // Where the second answer never comes (the first write was lost), the next request goes out once
 // the wait for it is over: no time-out, no silence.
 TEST(LinkEngine, AResendAnsweredOnceCostsAWaitNotATimeout) {
-    RecordingOwner owner;
-    auto transport = std::make_shared<MemoryTransport>();
-    LNetProc link(owner, transport, 1);
-    owner.Attach(&link);
-    link.SetRetries(2);
-    link.SetTimeout(1000);
-    ASSERT_TRUE(link.Open());
-    const BSTM name = LCmd(1, cmd::kPresetName).ToBytes();
-    const BSTM store = CM_MCS_CMD(1, cmd::kStore, 4).ToBytes();
-    const BSTM ack = MakeReplyFrame(1, cmd::kAck, {});
-    ASSERT_TRUE(link.Submit(name, true));
-    ASSERT_TRUE(link.Submit(store, true));
-    ASSERT_TRUE(transport->WaitForSent(2)) << "not resent";
-    link.Feed(ack);
-    ASSERT_TRUE(transport->WaitForSent(3));
-    link.Feed(ack);
-    ASSERT_TRUE(owner.WaitForReplies(2, 30s));
-    const auto sent = transport->Sent();
-    EXPECT_EQ(sent, (std::vector<BSTM>{name, name, store}));
-    EXPECT_EQ(owner.Replies()[1].item.answers, (ReplyAnswers{cmd::kStore, 2}));
-    EXPECT_TRUE(owner.Events().empty());
-    owner.Attach(nullptr);
+    ResentName r;
+    ASSERT_TRUE(r.Resent());
+    r.link.Feed(r.ack);
+    ASSERT_TRUE(r.transport->WaitForSent(3));
+    r.link.Feed(r.ack);
+    ASSERT_TRUE(r.owner.WaitForReplies(2, 30s));
+    EXPECT_EQ(r.transport->Sent(), (std::vector<BSTM>{r.name, r.name, r.store}));
+    EXPECT_EQ(r.owner.Replies()[1].item.answers, (ReplyAnswers{cmd::kStore, 2}));
+    EXPECT_TRUE(r.owner.Events().empty());
 }
 
 // A chunk of another number that comes after the next chunk was asked for (a copy, a stray frame)
