@@ -68,6 +68,17 @@ payloads_after() {
         line = $6; for (i = 7; i <= NF - 3; i++) line = line " " $i; print line }'
 }
 
+# The keyboard is back on Recall, where it was before the menu bar ($1 says when): Space opens its
+# list again, and Escape closes it.
+back_on_recall() { # when
+    x key space
+    wait_for $kWaitSeconds has_window "Recall Preset" || fail "$1 the keyboard was not back on Recall"
+    keys_to "$(window_named "Recall Preset")" "the recall list ($1)"
+    x key Escape
+    wait_for $kWaitSeconds no_window "Recall Preset" || fail "Escape did not close the recall list"
+    keys_to "$main" "the main window (after the recall list)"
+}
+
 # ---- the processor, the desktop and the editor ---------------------------------------------
 
 start_sim
@@ -161,13 +172,7 @@ keys_to "$(window_named "Link Selection")" "Link Selection"
 x key Escape
 wait_for $kWaitSeconds no_window "Link Selection" || fail "Escape did not close Link Selection"
 keys_to "$main" "the main window (after Link Selection)"
-# The keyboard is back on Recall, where it was before F10: Space opens its list again.
-x key space
-wait_for $kWaitSeconds has_window "Recall Preset" || fail "after the menu bar the keyboard was not back on Recall"
-keys_to "$(window_named "Recall Preset")" "the recall list (opened again)"
-x key Escape
-wait_for $kWaitSeconds no_window "Recall Preset" || fail "Escape did not close the recall list"
-keys_to "$main" "the main window (after the recall list)"
+back_on_recall "after the menu bar"
 
 x key alt+l
 wait_for $kWaitSeconds has_window "Link Selection" || fail "Alt+L opened no Link Selection"
@@ -215,13 +220,7 @@ wait_for $kWaitSeconds lit_without_menu || fail "after the second Escape in the 
 x key Escape
 wait_for $kWaitSeconds bar_idle || fail "a further Escape did not leave the bar as it was before Alt+H"
 keys_to "$main" "the main window (after leaving the menu bar)"
-# The keyboard is back on Recall.
-x key space
-wait_for $kWaitSeconds has_window "Recall Preset" || fail "after leaving the menu bar the keyboard was not back on Recall"
-keys_to "$(window_named "Recall Preset")" "the recall list (after the menu bar)"
-x key Escape
-wait_for $kWaitSeconds no_window "Recall Preset" || fail "Escape did not close the recall list"
-keys_to "$main" "the main window (after the recall list)"
+back_on_recall "after leaving the menu bar"
 
 # ---- Mute, polarity, routing, EQ Bypass and the delay unit: Tab to the button, then Space ----------
 
