@@ -76,6 +76,10 @@ bool Link::IsBusy() const {
     return m_engine->IsBusy();
 }
 
+bool Link::IsSettling() const {
+    return m_engine->IsSettling();
+}
+
 size_t Link::QueuedCount() const {
     return m_engine->QueuedCount();
 }

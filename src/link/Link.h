@@ -42,6 +42,8 @@ public:
     uint32_t SilenceLimitMs() const;
     bool IsOpen() const;
     bool IsBusy() const;
+    // See LinkEngine::IsSettling.
+    bool IsSettling() const;
     size_t QueuedCount() const;
     size_t DroppedBytes() const;
     uint32_t Generation() const;

@@ -58,6 +58,11 @@ bool LinkEngine::IsBusy() const {
     return m_busy;
 }
 
+bool LinkEngine::IsSettling() const {
+    std::lock_guard lock(m_mutex);
+    return m_settling;
+}
+
 size_t LinkEngine::QueuedCount() const {
     std::lock_guard lock(m_mutex);
     return m_queue.Size();
@@ -253,7 +258,9 @@ void LinkEngine::WorkerThread() {
             // No further reply to the last request can come after this: the next one goes out.
             until = std::min(until, settledAt);
         }
+        m_settling = m_hasPending;
         m_wake.wait_until(lock, until);
+        m_settling = false;
     }
     m_open = false;
     m_workerEnded = true;
@@ -268,17 +275,19 @@ void LinkEngine::WritePending(std::unique_lock<std::mutex>& lock) {
     m_spent = false;
     m_resendCount = 0;
     m_silentWaits = 0;
-    // Whatever was received so far came before this request went out, a frame begun included.
-    m_bytesBeforeWrite = m_received.size();
-    m_frameBeganBeforeWrite = m_framer.Pending() > 0;
-    const Clock::time_point now = Clock::now();
-    m_startTime = now;
-    m_hasStartTime = true;
-    m_ledger.Written(m_transmit, m_transmitSequence, now, Ms(m_timeoutMs));
+    // Every received byte is framed by now. A frame the framer holds began before this request
+    // went out; a lone 0x10 or other noise says nothing of the next frame.
+    m_frameBeganBeforeWrite = m_framer.FrameBegun();
     lock.unlock();
     WriteTransmitBuffer(false);
     lock.lock();
-    m_lastActivity = Clock::now();
+    // One reading once the frame is out: the time-out counts from it, and the answer time the
+    // ledger learns holds the processor's time, not a write the device was slow to take.
+    const Clock::time_point now = Clock::now();
+    m_startTime = now;
+    m_hasStartTime = true;
+    m_lastActivity = now;
+    m_ledger.Written(m_transmit, m_transmitSequence, now, Ms(m_timeoutMs));
 }
 
 void LinkEngine::WriteTransmitBuffer(bool resend) {
@@ -289,10 +298,6 @@ void LinkEngine::WriteTransmitBuffer(bool resend) {
 
 void LinkEngine::ProcessReceived() {
     while (m_workPos < m_work.size()) {
-        const bool early = m_bytesBeforeWrite > 0;
-        if (early) {
-            --m_bytesBeforeWrite;
-        }
         const size_t at = m_workPos++;
         if (m_framer.Push(m_work[at])) {
             while (m_workArrival + 1 < m_workAt.size() && m_workAt[m_workArrival].end <= at) {
@@ -302,8 +307,11 @@ void LinkEngine::ProcessReceived() {
                 m_workArrival < m_workAt.size() ? m_workAt[m_workArrival].at : Clock::now();
             const bool began = m_frameBeganBeforeWrite;
             m_frameBeganBeforeWrite = false;
-            DeliverReply(m_framer.Frame(), early || began, arrived);
+            DeliverReply(m_framer.Frame(), began, arrived);
             return; // handed over one by one, each once the owner is done with the one before
+        }
+        if (!m_framer.FrameBegun()) {
+            m_frameBeganBeforeWrite = false; // the frame begun before the write was dropped
         }
     }
 }

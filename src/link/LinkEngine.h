@@ -25,7 +25,8 @@
 // it of every write and resend and of the time each reply's last byte arrived. Once the request
 // under way has its answer, the next one is written as soon as no further reply to the last can
 // still come (its resends' answers, a copy on a line that doubles replies); every reply received
-// before that write is handed over as answering nothing.
+// before that write is handed over as answering nothing. A reply counts as received before the
+// write when its opening 0x10 0x02 came before it.
 //
 // Always held by a shared_ptr: the worker keeps the engine alive, so a worker that outlives Close
 // (stop limit passed) never touches freed memory; it no longer calls the owner either.
@@ -54,7 +55,7 @@ public:
     // request that may replace the one waiting, see RequestQueue). False when the link is not
     // open or the frame is empty or longer than the link's transmit buffer. A request taken gets
     // the next number of this link (1, 2, ...), written to `sequence` when asked; a reply names
-    // the number of the request it answers (LinkReply::answersSequence).
+    // the number of the request it answers (LinkReply::answers).
     bool Submit(BSTM frame, bool append, uint64_t* sequence = nullptr);
     // The owner has dispatched the reply it was given; the worker goes on.
     void ReplyHandled();
@@ -83,6 +84,8 @@ public:
     const LinkProfile& Profile() const { return m_profile; }
     bool IsOpen() const;
     bool IsBusy() const;
+    // The next request is handed over and waits until no further reply to the last one can come.
+    bool IsSettling() const;
     size_t QueuedCount() const;
     size_t DroppedBytes() const;
 
@@ -133,6 +136,7 @@ private:
     bool m_busy = false;
     bool m_hasPending = false;
     bool m_awaitingOwner = false;
+    bool m_settling = false; // the worker waits to write the request handed over
     bool m_transportFailed = false;
     bool m_hasStartTime = false;
     BSTM m_pending; // handed over, written once the last request has settled
@@ -157,9 +161,7 @@ private:
     BSTM m_transmit;
     uint64_t m_transmitSequence = 0;
     ReplyLedger m_ledger; // whether the request written last is answered
-    // Of the received bytes not yet framed, how many arrived before the last request was written,
-    // and whether the frame being built began before it.
-    size_t m_bytesBeforeWrite = 0;
+    // The frame the framer holds began (0x10 0x02) before the last request was written.
     bool m_frameBeganBeforeWrite = false;
     bool m_spent = false; // reported silent: counted resends no longer write it
     int m_resendCount = 0;

@@ -17,6 +17,9 @@ public:
     bool Push(uint8_t byte);
     const BSTM& Frame() const { return m_buffer; }
     size_t Pending() const { return m_complete ? 0 : m_buffer.size(); }
+    // A frame has begun (its 0x10 0x02 came) and is neither complete nor dropped. A lone 0x10
+    // waiting for its 0x02 is no frame yet.
+    bool FrameBegun() const { return !m_complete && m_buffer.size() > 1; }
     void Reset();
 
 private:

@@ -1,6 +1,6 @@
 #include "ReplyLedger.h"
 
-#include "model/LUnitControl.h"
+#include "model/ReplyRules.h"
 
 #include <algorithm>
 
@@ -8,28 +8,6 @@ namespace {
 
 uint8_t CommandOf(const BSTM& frame) {
     return frame.size() > frame::kCommandOffset ? frame[frame::kCommandOffset] : 0;
-}
-
-// The first data byte of a whole frame, where it has one.
-std::optional<uint8_t> FirstDataOf(const BSTM& frame) {
-    if (frame.size() <= frame::kDataOffset || frame[frame::kLenOffset] < 2) {
-        return std::nullopt;
-    }
-    return frame[frame::kDataOffset];
-}
-
-// How many numbered requests of this code there are (the chunks of an image or a preset, the
-// preset names); the reply carries the request's number first. 0: the code is not numbered.
-size_t NumberedCount(uint8_t request) {
-    switch (request) {
-    case cmd::kReadImageChunk:
-    case cmd::kReadPresetChunk:
-        return LUnitControl::kChunkCount;
-    case cmd::kReadPresetName:
-        return LUnitControl::kPresetCount;
-    default:
-        return 0;
-    }
 }
 
 template <typename T> void Keep(std::deque<T>& latest, T value, size_t count) {
@@ -45,46 +23,6 @@ ReplyLedger::Clock::duration WithMargin(ReplyLedger::Clock::duration longest) {
 }
 
 } // namespace
-
-bool ReplyLedger::CouldAnswer(uint8_t request, uint8_t reply) {
-    if (AnsweredWithData(request)) {
-        return reply == request || (request == cmd::kReadImageChunk && reply == cmd::kImageChunkReply);
-    }
-    return reply == cmd::kAck || reply == request;
-}
-
-bool ReplyLedger::CouldAnswer(const BSTM& request, const BSTM& reply) {
-    const uint8_t code = CommandOf(request);
-    if (!CouldAnswer(code, CommandOf(reply))) {
-        return false;
-    }
-    // A reply numbered for another of these requests answers that one. A number out of range
-    // answers nothing at all: it is taken as the answer, whose layout it breaks.
-    const size_t count = NumberedCount(code);
-    const std::optional<uint8_t> asked = FirstDataOf(request);
-    const std::optional<uint8_t> got = FirstDataOf(reply);
-    return count == 0 || !asked || !got || *got >= count || *got == *asked;
-}
-
-bool ReplyLedger::AnsweredWithData(uint8_t request) {
-    switch (request) {
-    case cmd::kHello:
-    case cmd::kIdentity:
-    case cmd::kCurrentPreset:
-    case cmd::kReadEeprom:
-    case cmd::kPresetFlags:
-    case cmd::kDownload:
-    case cmd::kReadImageChunk:
-    case cmd::kReadPresetChunk:
-    case cmd::kReadPresetName:
-    case cmd::kLockStatus:
-    case cmd::kPassSubmit:
-    case cmd::kLevels:
-        return true;
-    default:
-        return false;
-    }
-}
 
 void ReplyLedger::Written(const BSTM& request, uint64_t sequence, Clock::time_point at,
                           Clock::duration timeout) {
@@ -102,7 +40,7 @@ void ReplyLedger::Resent() {
 
 ReplyLedger::Outcome ReplyLedger::Take(const BSTM& reply, bool arrivedBeforeWrite,
                                        Clock::time_point arrivedAt) {
-    if (m_waiting && !arrivedBeforeWrite && CouldAnswer(m_waiting->frame, reply)) {
+    if (m_waiting && !arrivedBeforeWrite && reply_rules::CanAnswer(m_waiting->frame, reply)) {
         return Answer(reply, arrivedAt);
     }
     NoteExtra(reply, arrivedAt);
@@ -111,7 +49,7 @@ ReplyLedger::Outcome ReplyLedger::Take(const BSTM& reply, bool arrivedBeforeWrit
 
 ReplyLedger::Clock::time_point ReplyLedger::SettledAt(const BSTM& next) const {
     // What may still come of the last answer is that answer again, or the same reply to a resend.
-    if (m_waiting || !m_last || !CouldAnswer(next, m_last->answer)) {
+    if (m_waiting || !m_last || !reply_rules::CanAnswer(next, m_last->answer)) {
         return Clock::time_point::min();
     }
     Clock::duration wait = Clock::duration::zero();
@@ -136,17 +74,11 @@ ReplyLedger::Clock::duration ReplyLedger::CopyWait() const {
 }
 
 ReplyLedger::Clock::duration ReplyLedger::AnswerWait(uint8_t code, Clock::duration timeout) const {
-    std::optional<Clock::duration> own;
-    std::optional<Clock::duration> any;
-    for (const AnswerTime& t : m_answerTimes) {
-        any = std::max(any.value_or(t.took), t.took);
-        if (t.code == code) {
-            own = std::max(own.value_or(t.took), t.took);
-        }
+    const auto times = m_answerTimes.find(code);
+    if (times == m_answerTimes.end()) {
+        return timeout;
     }
-    // A processor never timed on this link may take as long as the request may.
-    const std::optional<Clock::duration> longest = own ? own : any;
-    return longest ? std::min(WithMargin(*longest), timeout) : timeout;
+    return std::min(WithMargin(*std::max_element(times->second.begin(), times->second.end())), timeout);
 }
 
 ReplyLedger::Outcome ReplyLedger::Answer(const BSTM& reply, Clock::time_point arrivedAt) {
@@ -154,8 +86,8 @@ ReplyLedger::Outcome ReplyLedger::Answer(const BSTM& reply, Clock::time_point ar
     m_waiting.reset();
     const uint8_t code = CommandOf(request.frame);
     if (request.writes == 1) {
-        Keep(m_answerTimes,
-             AnswerTime{code, std::max(arrivedAt - request.writtenAt, Clock::duration::zero())}, kTimesKept);
+        Keep(m_answerTimes[code], std::max(arrivedAt - request.writtenAt, Clock::duration::zero()),
+             kTimesKept);
     }
     if (m_last) {
         // Its copy, if any, came before this answer: the processor answers in order.
@@ -168,7 +100,7 @@ ReplyLedger::Outcome ReplyLedger::Answer(const BSTM& reply, Clock::time_point ar
 }
 
 void ReplyLedger::NoteExtra(const BSTM& reply, Clock::time_point arrivedAt) {
-    if (!m_last || !CouldAnswer(m_last->request, reply)) {
+    if (!m_last || !reply_rules::CanAnswer(m_last->request, reply)) {
         return; // a frame of the processor's own: it says nothing of the last answer
     }
     if (m_last->resendAnswersDue > 0) {

@@ -7,20 +7,22 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <optional>
 
 // Which request a reply answers, and when the next request may go out. The link writes one request
 // at a time, and writes the next only once no further reply to the last one can still come that
 // could be taken for the next one's answer:
 //  - after a resend, once every write of it has had its answer, or once this processor's own
-//    answer time for that kind of request has passed since the last of them;
+//    answer time for that kind of request has passed since the last of them (its time-out where
+//    that kind was never timed on this link);
 //  - on a line seen doubling replies, once the last answer's copy has come, or once the longest
 //    copy gap seen on this link has passed;
 //  - otherwise, or where such a reply cannot answer the next request (a chunk of another number,
 //    an acknowledge where levels are asked for), at once.
 // So a reply that arrives before the next write answers nothing, and after the write the first
 // reply that can answer the waiting request is its answer. What can answer is knowledge of the
-// protocol, not of timing (see CouldAnswer).
+// protocol, not of timing: the table in model/ReplyRules.h.
 //
 // Plain bookkeeping for the link's worker thread; not thread-safe. Times are the write of a
 // request and the arrival of a reply's last byte, on one clock.
@@ -37,24 +39,21 @@ public:
     // A line counts as doubling replies while one of its latest this-many answers came twice: a
     // line that stopped doubling costs at most this many waits for a copy.
     static constexpr size_t kDoublingMemory = 16;
-    // How many of the latest copy gaps and answer times the waits are taken from.
+    // How many of the latest copy gaps, and of the latest answer times of each kind of request,
+    // the waits are taken from (the longest of them). Eight: one slow answer (a processor busy
+    // writing its memory, a machine busy elsewhere) keeps lengthening the wait through the next
+    // seven of its kind, so a slow spell is covered while it lasts, and the wait comes back down
+    // after eight quick ones.
     static constexpr size_t kTimesKept = 8;
     // The wait for a copy or an answer is the longest such time seen, plus half of it, and at
-    // least this much more: the processor's own times vary, and so does the machine's.
-    static constexpr Clock::duration kLeastMargin = std::chrono::milliseconds(5);
+    // least this much more: the processor's own times vary, and so does the machine's. Arrivals
+    // are stamped where the bytes reach the link: on USB only once the user-interface thread
+    // hands them on, which its other work (drawing the window, the reply before) can hold back
+    // by a frame or two of the screen, about 16 ms each; on a loaded machine the reader threads
+    // of the other links can be held back as long.
+    static constexpr Clock::duration kLeastMargin = std::chrono::milliseconds(30);
     // No copy is waited for longer than this, however late copies came.
     static constexpr Clock::duration kLongestCopyWait = std::chrono::milliseconds(500);
-
-    // Whether `reply` can be the answer to `request` (both whole frames): the request's
-    // acknowledge or an echo under its code; for the requests the processor answers with data of
-    // their own (see AnsweredWithData), only that data, for a numbered one (a chunk, a name) under
-    // its number.
-    static bool CouldAnswer(const BSTM& request, const BSTM& reply);
-    // The same, by codes alone: whether a reply of code `reply` can answer a request of `request`.
-    static bool CouldAnswer(uint8_t request, uint8_t reply);
-    // Whether the processor answers a request of code `request` with data of its own (a level
-    // reply, a name, a chunk), never with an acknowledge.
-    static bool AnsweredWithData(uint8_t request);
 
     // The request (a whole frame) was written for the first time; from now on it waits for its
     // answer. `timeout`: the link's time-out for it, the longest any wait for its extras may last.
@@ -74,7 +73,9 @@ public:
     // How long after an answer its copy is waited for on this link.
     Clock::duration CopyWait() const;
     // How long after an answer to a request of code `code` the answer to a resend of it is waited
-    // for, at most `timeout`.
+    // for: the answer times of that code alone, at most `timeout`; `timeout` where that code was
+    // never timed on this link (a processor that answered the first write late answers the
+    // resend no later than the time-out after it).
     Clock::duration AnswerWait(uint8_t code, Clock::duration timeout) const;
 
 private:
@@ -95,11 +96,6 @@ private:
         bool copySeen = false;
         Clock::duration timeout;
     };
-    struct AnswerTime {
-        uint8_t code = 0;
-        Clock::duration took;
-    };
-
     Outcome Answer(const BSTM& reply, Clock::time_point arrivedAt);
     // A reply that answers no request: an extra of the last answer, if it can be one.
     void NoteExtra(const BSTM& reply, Clock::time_point arrivedAt);
@@ -111,5 +107,7 @@ private:
     std::optional<Clock::time_point> m_nextWrittenAt;
     std::deque<bool> m_doubled; // the latest answers before the last one, newest last: came twice
     std::deque<Clock::duration> m_copyGaps;
-    std::deque<AnswerTime> m_answerTimes; // from a request's only write to its answer
+    // By request code, from a request's only write to its answer: one kind's times never push
+    // out another's (level polls every 300 ms would soon leave no store's time).
+    std::map<uint8_t, std::deque<Clock::duration>> m_answerTimes;
 };

@@ -3,6 +3,7 @@
 #include "LinkRig.h"
 #include "PollUntil.h"
 #include "link/LinkTrace.h"
+#include "support/WaitLimit.h"
 
 #include <atomic>
 #include <chrono>
@@ -17,7 +18,7 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 // How long a link may take for what must come; a busy machine may need all of it.
-constexpr auto kWait = 30000ms;
+constexpr auto kWait = kWaitLimit;
 // A ceiling for "soon" where a link must not wait for something (a held reply, a stuck worker,
 // bytes that never make a frame): far past what it takes even on a busy machine, far short of
 // the wait it would otherwise be stuck in.
@@ -57,7 +58,9 @@ protected:
 };
 
 TEST_P(LinkKinds, IdleLinkWritesAtOnceAndGoesIdleAfterTheReply) {
+    link().SetTimeout(kWaitLimitMs);
     peer().SetSilent();
+    const auto submitted = Clock::now();
     ASSERT_TRUE(link().Submit(LCmd(1, cmd::kHello).ToBytes(), true));
     EXPECT_TRUE(link().IsBusy());
     ASSERT_TRUE(peer().WaitForRequests(1, kWait));
@@ -68,14 +71,14 @@ TEST_P(LinkKinds, IdleLinkWritesAtOnceAndGoesIdleAfterTheReply) {
     EXPECT_EQ(reply.message, WM_LINK_REPLY);
     EXPECT_EQ(reply.generation, link().Generation());
     EXPECT_EQ(reply.frame, ScriptedPeer::Acknowledge(LCmd(1, cmd::kHello).ToBytes()));
-    EXPECT_LT(reply.elapsedMs, static_cast<uint32_t>(kLateMs));
+    EXPECT_LE(reply.elapsedMs, static_cast<uint32_t>(Ms(Clock::now() - submitted))); // counted from the write
     EXPECT_TRUE(PollUntil([&] { return !link().IsBusy(); }));
     ASSERT_EQ(peer().Requests().size(), 1u);
     EXPECT_EQ(peer().Requests()[0].frame, LCmd(1, cmd::kHello).ToBytes());
 }
 
 TEST_P(LinkKinds, ValueRequestsWaitingForTheLinkReachTheProcessorInOrder) {
-    link().SetTimeout(5000);
+    link().SetTimeout(kWaitLimitMs);
     peer().SetSilent();
     ASSERT_TRUE(link().Submit(GainRequest(0, 1), false));
     ASSERT_TRUE(peer().WaitForRequests(1, kWait));
@@ -116,7 +119,7 @@ TEST_P(LinkKinds, ValueRequestsWaitingForTheLinkReachTheProcessorInOrder) {
 }
 
 TEST_P(LinkKinds, RepliesAreFramedByLengthFromGarbageSplitAndJoinedInput) {
-    link().SetTimeout(5000);
+    link().SetTimeout(kWaitLimitMs);
     peer().SetSilent();
     ASSERT_TRUE(link().Submit(GainRequest(0, 1), false));
     ASSERT_TRUE(peer().WaitForRequests(1, kWait));
@@ -162,7 +165,7 @@ TEST_P(LinkSilence, ResendsThenReportsTheDestination) {
     // tight: nothing comes before its time counted from the Submit.
     const auto submitted = Clock::now();
     ASSERT_TRUE(rig->link().Submit(request, false));
-    ASSERT_TRUE(owner.WaitForEvents(1, 30s));
+    ASSERT_TRUE(owner.WaitForEvents(1, kWaitLimit));
     const auto requests = rig->peer().Requests();
     ASSERT_EQ(static_cast<int>(requests.size()), c.writes);
     for (int i = 1; i < c.writes; ++i) {
@@ -178,7 +181,7 @@ TEST_P(LinkSilence, ResendsThenReportsTheDestination) {
     EXPECT_LE(Ms(event.at - requests[0].at), expected + kLateMs);
 
     // The spent frame is not written again; the report repeats while nothing answers.
-    ASSERT_TRUE(owner.WaitForEvents(2, 30s));
+    ASSERT_TRUE(owner.WaitForEvents(2, kWaitLimit));
     EXPECT_EQ(static_cast<int>(rig->peer().Requests().size()), c.writes);
     EXPECT_TRUE(rig->link().IsBusy());
 }
@@ -228,7 +231,7 @@ TEST_P(LinkKinds, StrayBytesDoNotHoldARequestOpen) {
         }
     });
     ASSERT_TRUE(link().Submit(GainRequest(0, 1), false));
-    const bool reported = m_owner.WaitForEvents(1, 30s);
+    const bool reported = m_owner.WaitForEvents(1, kWaitLimit);
     stop = true;
     noise.join();
     ASSERT_TRUE(reported) << "the noise kept the request open";
@@ -259,6 +262,7 @@ TEST_P(LinkKinds, FrameCutOffByTheTimeOutIsDropped) {
 
 TEST_P(LinkKinds, KeepAliveGoesToTheDeviceIdOfAnIdleLink) {
     const uint32_t keepAliveTimeout = GetParam() == LinkKind::Serial ? 2000u : 5000u;
+    link().SetTimeout(kWaitLimitMs); // until the keep-alive sets its own
     link().SetDeviceId(7);
     link().SetKeepAliveInterval(150);
     link().SetKeepAliveSuspended(false);
@@ -280,15 +284,16 @@ TEST_P(LinkKinds, NoKeepAliveWhileSuspendedOrBusy) {
     EXPECT_TRUE(peer().Requests().empty());
 
     peer().SetSilent();
-    link().SetTimeout(5000);
+    link().SetTimeout(kWaitLimitMs);
     link().SetKeepAliveSuspended(false);
     ASSERT_TRUE(link().Submit(GainRequest(0, 1), false));
     std::this_thread::sleep_for(300ms); // busy: nothing marks a keep-alive not sent
     EXPECT_EQ(peer().Requests().size(), 1u);
-    EXPECT_EQ(link().Timeout(), 5000u);
+    EXPECT_EQ(link().Timeout(), static_cast<uint32_t>(kWaitLimitMs));
 }
 
 TEST_P(LinkKinds, ClosesWithinTheStopLimitWhileTheOwnerHoldsAReply) {
+    link().SetTimeout(kWaitLimitMs);
     m_owner.SetHold(true);
     ASSERT_TRUE(link().Submit(GainRequest(0, 1), false));
     ASSERT_TRUE(m_owner.WaitForReplies(1, kWait));
@@ -317,6 +322,7 @@ TEST_P(LinkKinds, ClosesWithinTheStopLimitWhileResending) {
 TEST_P(LinkKinds, PasswordIsMaskedInTheTraceButNotOnTheWire) {
     const uint8_t password[4] = {'4', '3', '2', '1'};
     const BSTM unlock = CM_MCS_PASS_SUBMIT(1, password).ToBytes();
+    link().SetTimeout(kWaitLimitMs);
     ASSERT_TRUE(link().Submit(unlock, true));
     ASSERT_TRUE(m_owner.WaitForReplies(1, kWait));
     EXPECT_EQ(peer().Requests().at(0).frame, unlock);
@@ -338,6 +344,7 @@ TEST_P(LinkKinds, FrameLongerThanTheTransmitBufferIsRefused) {
     EXPECT_FALSE(link().Submit(BSTM(capacity + 1, 0x10), true));
     EXPECT_FALSE(link().Submit(BSTM(), true));
     EXPECT_FALSE(link().IsBusy());
+    link().SetTimeout(kWaitLimitMs);
     ASSERT_TRUE(link().Submit(GainRequest(0, 1), false));
     ASSERT_TRUE(m_owner.WaitForReplies(1, kWait));
     EXPECT_EQ(peer().Requests().size(), 1u);

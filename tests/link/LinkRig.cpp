@@ -11,6 +11,7 @@
 #include "platform/TcpClient.h"
 #include "platform/UsbReportWriter.h"
 #include "support/FakeHidDevice.h"
+#include "support/WaitLimit.h"
 
 #include <arpa/inet.h>
 #include <chrono>
@@ -125,7 +126,7 @@ public:
             throw std::runtime_error("connect refused");
         }
         pollfd in{m_listener, POLLIN, 0};
-        if (::poll(&in, 1, 30000) != 1 ||
+        if (::poll(&in, 1, kWaitLimitMs) != 1 ||
             (m_accepted = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC)) < 0) {
             throw std::runtime_error("no connection");
         }

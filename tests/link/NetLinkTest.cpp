@@ -6,6 +6,7 @@
 #include "ScriptedPeer.h"
 #include "link/LNetProc.h"
 #include "platform/TcpClient.h"
+#include "support/WaitLimit.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -33,7 +34,7 @@ TEST(NetLink, LinksOneAfterAnotherShareTheConnection) {
     auto client = std::make_shared<TcpClient>();
     ASSERT_TRUE(client->Connect("127.0.0.1", ntohs(address.sin_port)));
     pollfd in{listener, POLLIN, 0};
-    ASSERT_EQ(::poll(&in, 1, 30000), 1);
+    ASSERT_EQ(::poll(&in, 1, kWaitLimitMs), 1);
     const int accepted = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
     ASSERT_GE(accepted, 0);
     ASSERT_TRUE(PollUntil([&] { return client->GetState() == TcpClient::State::Connected; }));
@@ -44,9 +45,10 @@ TEST(NetLink, LinksOneAfterAnotherShareTheConnection) {
         for (int round = 1; round <= 2; ++round) {
             LNetProc link(owner, client, 1);
             owner.Attach(&link);
+            link.SetTimeout(kWaitLimitMs);
             ASSERT_TRUE(link.Open()) << "round " << round;
             ASSERT_TRUE(link.Submit(LCmd(1, cmd::kHello).ToBytes(), true));
-            ASSERT_TRUE(owner.WaitForReplies(static_cast<size_t>(round), 30s)) << "round " << round;
+            ASSERT_TRUE(owner.WaitForReplies(static_cast<size_t>(round), kWaitLimit)) << "round " << round;
             EXPECT_EQ(owner.Replies().back().item.generation, link.Generation());
             owner.Attach(nullptr);
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/WaitLimit.h"
+
 #include <chrono>
 #include <thread>
 
@@ -7,7 +9,7 @@
 // (false): for a link's or a transport's state that no callback reports. The limit only bounds a
 // failing test; a busy machine may take long.
 template <typename Condition>
-bool PollUntil(Condition condition, std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+bool PollUntil(Condition condition, std::chrono::milliseconds limit = kWaitLimit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!condition()) {
         if (std::chrono::steady_clock::now() >= deadline) {

@@ -80,6 +80,29 @@ TEST(ReplyFramer, SplitFrameCompletesWithItsLastByte) {
     EXPECT_EQ(framer.Pending(), 0u);
 }
 
+// A frame has begun from its 0x10 0x02 until it is complete, dropped or reset; a lone 0x10 is no
+// frame yet. The link tells by this whether a reply began before a request was written.
+TEST(ReplyFramer, AFrameIsBegunFromItsStartUntilCompleteOrDropped) {
+    ReplyFramer framer(kUsbCheck);
+    const auto push = [&framer](const BSTM& bytes) {
+        for (uint8_t b : bytes) {
+            framer.Push(b);
+        }
+        return framer.FrameBegun();
+    };
+    EXPECT_FALSE(framer.FrameBegun());
+    EXPECT_FALSE(push({0x10}));
+    EXPECT_FALSE(push({0x10, 0x55})); // the 0x10 stays, and still no frame
+    EXPECT_TRUE(push({0x02}));
+    EXPECT_TRUE(push(BSTM(kLen3.begin() + 2, kLen3.end() - 1)));
+    EXPECT_FALSE(push({kLen3.back()})) << "complete";
+    EXPECT_TRUE(push(BSTM(kLen0.begin(), kLen0.begin() + 5)));
+    EXPECT_FALSE(push(BSTM(kLen0.begin() + 5, kLen0.end()))) << "LEN 0 dropped at its own end";
+    EXPECT_TRUE(push({0x10, 0x02}));
+    framer.Reset();
+    EXPECT_FALSE(framer.FrameBegun());
+}
+
 TEST(ReplyFramer, NeverHoldsMoreThanTheLongestFrame) {
     ReplyFramer framer(kUsbCheck);
     BSTM bytes = {0x10, 0x02, 0x00, 0x00, 0xFF};

@@ -158,57 +158,84 @@ TEST(ReplyLedger, AnAnswerNamesItsRequestAndACleanLineWritesTheNextAtOnce) {
     EXPECT_EQ(run.writes, (std::vector<int>{0, 10, 20}));
 }
 
-// Replies that cannot be the answer leave the request waiting, whatever else they are.
-struct NoAnswerCase {
+// Which replies answer a request: knowledge of the protocol, not of timing. A reply that cannot be
+// the answer leaves the request waiting, whatever else it is.
+struct AnswerCase {
     const char* name;
     BSTM request;
     BSTM reply;
-    bool arrivedBeforeWrite;
+    bool answers;
+    bool arrivedBeforeWrite = false;
 };
 
-void PrintTo(const NoAnswerCase& c, std::ostream* os) {
+void PrintTo(const AnswerCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class ReplyLedgerNoAnswer : public ::testing::TestWithParam<NoAnswerCase> {};
+class ReplyLedgerAnswer : public ::testing::TestWithParam<AnswerCase> {};
 
-TEST_P(ReplyLedgerNoAnswer, LeavesTheRequestWaiting) {
-    const NoAnswerCase& c = GetParam();
+TEST_P(ReplyLedgerAnswer, TakesOnlyWhatCanAnswerTheRequest) {
+    const AnswerCase& c = GetParam();
     ReplyLedger ledger;
     const Clock::time_point t = Clock::now();
     ledger.Written(c.request, 1, t, 1s);
-    EXPECT_TRUE(ledger.Take(c.reply, c.arrivedBeforeWrite, t + 1ms).answers.Nothing());
-    EXPECT_TRUE(ledger.Waiting());
+    const ReplyAnswers answers = ledger.Take(c.reply, c.arrivedBeforeWrite, t + 1ms).answers;
+    EXPECT_EQ(answers, c.answers ? (ReplyAnswers{c.request[frame::kCommandOffset], 1}) : kAnswersNothing);
+    EXPECT_EQ(ledger.Waiting(), !c.answers);
+}
+
+// A chunk reply: its number, then bytes.
+BSTM Chunk(uint8_t code, uint8_t number) {
+    return Reply(code, {number, 9, 9});
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ReplyLedgerNoAnswer,
-    ::testing::Values(NoAnswerCase{"AckReceivedBeforeTheWrite", Request(cmd::kStore, {4}), kAck, true},
-                      NoAnswerCase{"LevelsForAStore", Request(cmd::kStore, {4}), kLevelsA, false},
-                      NoAnswerCase{"NameReplyForARecall", Request(cmd::kRecall, {3}),
-                                   Reply(cmd::kReadPresetName, {3}), false},
+    Cases, ReplyLedgerAnswer,
+    ::testing::Values(AnswerCase{"AckReceivedBeforeTheWrite", Request(cmd::kStore, {4}), kAck, false, true},
+                      AnswerCase{"LevelsForAStore", Request(cmd::kStore, {4}), kLevelsA, false},
+                      AnswerCase{"NameReplyForARecall", Request(cmd::kRecall, {3}),
+                                 Reply(cmd::kReadPresetName, {3}), false},
+                      // Value commands: their reply is read by nothing, and processors send either.
+                      AnswerCase{"AckForAValueCommand", Request(cmd::kGain, {0, 1, 0}), kAck, true},
+                      AnswerCase{"EchoOfAValueCommand", Request(cmd::kGain, {0, 1, 0}), Reply(cmd::kGain),
+                                 true},
+                      // The processor acknowledges a store, a recall and the choice of the preset to read.
+                      AnswerCase{"AckForAStore", Request(cmd::kStore, {4}), kAck, true},
+                      AnswerCase{"EchoOfAStore", Request(cmd::kStore, {4}), Reply(cmd::kStore, {4}), false},
+                      AnswerCase{"AckForASelectPreset", Request(cmd::kSelectPreset, {2}), kAck, true},
+                      // The image chunk reply shares the code of the request that selects a preset.
+                      AnswerCase{"ImageChunkForASelectPreset", Request(cmd::kSelectPreset, {2}),
+                                 Chunk(cmd::kImageChunkReply, 2), false},
                       // The processor answers these with data of their own, never with an acknowledge.
-                      NoAnswerCase{"AckForALevelPoll", Request(cmd::kLevels), kAck, false},
-                      NoAnswerCase{"AckForAChunkRequest", Request(cmd::kReadImageChunk, {3}), kAck, false},
+                      AnswerCase{"AckForALevelPoll", Request(cmd::kLevels), kAck, false},
+                      AnswerCase{"AckForAChunkRequest", Request(cmd::kReadImageChunk, {3}), kAck, false},
+                      AnswerCase{"AckForADownloadChunk", Request(cmd::kDownload, {3, 0}), kAck, false},
                       // A numbered reply answers the request of its number: the chunk before is a copy.
-                      NoAnswerCase{"TheChunkBefore", Request(cmd::kReadImageChunk, {3}),
-                                   Reply(cmd::kImageChunkReply, {2, 9, 9}), false},
-                      NoAnswerCase{"TheNameBefore", Request(cmd::kReadPresetName, {7}),
-                                   Reply(cmd::kReadPresetName, {6, 'a'}), false},
-                      NoAnswerCase{"ThePresetChunkBefore", Request(cmd::kReadPresetChunk, {1}),
-                                   Reply(cmd::kReadPresetChunk, {0, 9}), false}),
+                      AnswerCase{"TheChunkOfItsNumber", Request(cmd::kReadImageChunk, {3}),
+                                 Chunk(cmd::kImageChunkReply, 3), true},
+                      AnswerCase{"TheChunkBefore", Request(cmd::kReadImageChunk, {3}),
+                                 Chunk(cmd::kImageChunkReply, 2), false},
+                      AnswerCase{"TheLastChunkForAnother", Request(cmd::kReadImageChunk, {3}),
+                                 Chunk(cmd::kImageChunkReply, 18), false},
+                      AnswerCase{"TheNameBefore", Request(cmd::kReadPresetName, {7}),
+                                 Reply(cmd::kReadPresetName, {6, 'a'}), false},
+                      AnswerCase{"ThePresetChunkBefore", Request(cmd::kReadPresetChunk, {1}),
+                                 Reply(cmd::kReadPresetChunk, {0, 9}), false},
+                      AnswerCase{"TheDownloadChunkOfItsNumber", Request(cmd::kDownload, {3, 0}),
+                                 Reply(cmd::kDownload, {3}), true},
+                      AnswerCase{"TheDownloadChunkBefore", Request(cmd::kDownload, {3, 0}),
+                                 Reply(cmd::kDownload, {2}), false},
+                      // A number out of every range, or none at all, answers: its layout is broken, and the
+                      // exchange that waits for it ends there.
+                      AnswerCase{"AChunkNumberOutOfRange", Request(cmd::kReadImageChunk, {3}),
+                                 Chunk(cmd::kImageChunkReply, 25), true},
+                      AnswerCase{"AChunkWithoutItsNumber", Request(cmd::kReadImageChunk, {3}),
+                                 Reply(cmd::kImageChunkReply), true},
+                      AnswerCase{"ANameNumberedPastTheList", Request(cmd::kReadPresetName, {7}),
+                                 Reply(cmd::kReadPresetName, {20, 'a'}), true},
+                      AnswerCase{"ADownloadChunkNumberOutOfRange", Request(cmd::kDownload, {3, 0}),
+                                 Reply(cmd::kDownload, {19}), true}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// What answers a numbered request: the reply of its number, and one whose number is out of every
-// range (taken as the answer, whose layout it breaks).
-TEST(ReplyLedger, AChunkReplyAnswersTheChunkRequestOfItsNumber) {
-    const BSTM chunk3 = Request(cmd::kReadImageChunk, {3});
-    EXPECT_TRUE(ReplyLedger::CouldAnswer(chunk3, Reply(cmd::kImageChunkReply, {3, 1, 2})));
-    EXPECT_TRUE(ReplyLedger::CouldAnswer(chunk3, Reply(cmd::kImageChunkReply, {25, 1, 2})));
-    EXPECT_TRUE(ReplyLedger::CouldAnswer(chunk3, Reply(cmd::kImageChunkReply)));
-    EXPECT_FALSE(ReplyLedger::CouldAnswer(chunk3, Reply(cmd::kImageChunkReply, {18, 1, 2})));
-    EXPECT_TRUE(ReplyLedger::CouldAnswer(Request(cmd::kStore, {4}), Reply(cmd::kStore, {4})));
-}
 
 TEST(ReplyLedger, AReplyWithNothingWaitingAnswersNothing) {
     ReplyLedger ledger;
@@ -325,16 +352,41 @@ INSTANTIATE_TEST_SUITE_P(
                       Step{Request(cmd::kReadImageChunk, {2}), Reply(cmd::kImageChunkReply, {2, 7}), 2, 10}},
                      {0, 2, 4},
                      {1, 2, 3, 0, 0, 0}},
+        // The same for the chunks of a unit download: each reply carries the chunk's number.
+        SequenceCase{"DownloadChunksDoNotWaitForCopies",
+                     Copies({0, 5, 10, 10}),
+                     {Step{Request(cmd::kDownload, {0, 0, 7}), Reply(cmd::kDownload, {0}), 2, 10},
+                      Step{Request(cmd::kDownload, {1, 0, 7}), Reply(cmd::kDownload, {1}), 2, 10},
+                      Step{Request(cmd::kDownload, {2, 0, 7}), Reply(cmd::kDownload, {2}), 2, 10}},
+                     {0, 2, 4},
+                     {1, 2, 3, 0, 0, 0}},
+        // A store that took 3 s, then level polls, far more than the times kept: the store's first
+        // write is lost and its resend answered, and the keep-alive after it waits the store's own
+        // answer time (3 s and half again), not a poll's.
+        SequenceCase{"ResentStoreAfterManyPollsWaitsTheStoresOwnTime",
+                     Join({Step{kStore, kAck, 3000, -1, -1, 10000}},
+                          std::vector<Step>(3 * ReplyLedger::kTimesKept, Step{kPoll, kLevelsA, 10})),
+                     {Step{kStore, kAck, -1, -1, -1, 10000}, Step{kKeepAlive, kAck, 5}},
+                     {0, 10001 + 4500},
+                     {1, 2}},
+        // A store never timed on this link: the wait is its time-out, never a poll's time.
+        SequenceCase{"ResentStoreNeverTimedWaitsItsTimeout",
+                     SlowPolls(4),
+                     {Step{kStore, kAck, -1, -1, -1, 10000}, Step{kKeepAlive, kAck, 5}},
+                     {0, 10001 + 10000},
+                     {1, 2}},
         // A line that stopped doubling waits for a copy a few times, then no more.
         SequenceCase{"ALineThatStopsDoublingStopsWaiting", Copies({0, 5, 10, 10}),
                      Copies(std::vector<int>(ReplyLedger::kDoublingMemory + 2, -1)),
                      [] {
                          std::vector<int> writes{0};
+                         // Each answer 2 ms after its write, then the copy wait (the longest
+                         // gap, 10 ms, and the least margin) while one of the latest answers came
+                         // twice.
+                         const int wait = static_cast<int>((10ms + ReplyLedger::kLeastMargin) / 1ms);
                          for (size_t i = 1; i < ReplyLedger::kDoublingMemory + 2; ++i) {
-                             // Each answer 2 ms after its write, then the copy wait of 15 ms
-                             // while one of the latest answers came twice.
-                             writes.push_back(writes.back() +
-                                              (i <= ReplyLedger::kDoublingMemory ? 2 + 15 : 2));
+                             writes.push_back(writes.back() + 2 +
+                                              (i <= ReplyLedger::kDoublingMemory ? wait : 0));
                          }
                          return writes;
                      }(),
@@ -363,7 +415,7 @@ TEST(ReplyLedger, TheWaitsFollowTheTimesSeen) {
     polls.Play(Join(SlowPolls(2), ValueCommands(2, 10)));
     EXPECT_EQ(polls.ledger.AnswerWait(cmd::kLevels, 1s), 225ms);
     EXPECT_EQ(polls.ledger.AnswerWait(cmd::kLevels, 100ms), 100ms);
-    EXPECT_EQ(polls.ledger.AnswerWait(cmd::kStore, 1s), 225ms) << "the longest of any kind";
+    EXPECT_EQ(polls.ledger.AnswerWait(cmd::kStore, 1s), 1s) << "never timed: its time-out, not a poll's time";
     EXPECT_EQ(ReplyLedger().AnswerWait(cmd::kStore, 5s), 5s) << "never timed on this link";
 }
 

@@ -5,6 +5,7 @@
 #include "ScriptedPeer.h"
 #include "link/LCommProc.h"
 #include "platform/SerialPort.h"
+#include "support/WaitLimit.h"
 
 #include <chrono>
 #include <poll.h>
@@ -55,7 +56,7 @@ TEST(SerialLink, ReplyAtAnotherRateArrivesAsTheSlowMessage) {
         ASSERT_TRUE(link.Submit(LCmd(1, cmd::kHello).ToBytes(), true));
         const BSTM reply = ScriptedPeer::Acknowledge(LCmd(1, cmd::kHello).ToBytes());
         ASSERT_EQ(::write(pty.master, reply.data(), reply.size()), static_cast<ssize_t>(reply.size()));
-        ASSERT_TRUE(owner.WaitForReplies(1, 30s));
+        ASSERT_TRUE(owner.WaitForReplies(1, kWaitLimit));
         EXPECT_EQ(owner.Replies()[0].item.message, WM_LINK_REPLY_SLOW);
         owner.Attach(nullptr);
     }
@@ -68,9 +69,9 @@ TEST(SerialLink, PortThatHangsUpEndsTheWorkerWithEventOne) {
     ASSERT_TRUE(link.Open());
     ASSERT_TRUE(link.Submit(LCmd(5, cmd::kHello).ToBytes(), true));
     pollfd written{pty.master, POLLIN, 0}; // the hello has gone out
-    ASSERT_EQ(::poll(&written, 1, 30000), 1);
+    ASSERT_EQ(::poll(&written, 1, kWaitLimitMs), 1);
     pty.CloseMaster();
-    ASSERT_TRUE(owner.WaitForEvents(1, 30s));
+    ASSERT_TRUE(owner.WaitForEvents(1, kWaitLimit));
     EXPECT_EQ(owner.Events()[0].item.code, LinkEventCode::PortFailed);
     EXPECT_EQ(owner.Events()[0].item.value, 0u); // the source byte of the last frame
     EXPECT_TRUE(PollUntil([&] { return !link.IsOpen(); }));
@@ -109,13 +110,13 @@ TEST(SerialLink, ExtraResendMovesTheReportOneTimeoutLater) {
     rig->link().SetExtraResends(1);
     const auto submitted = Clock::now();
     ASSERT_TRUE(rig->link().Submit(CM_MCS_GAIN(1, 0, 1).ToBytes(), false));
-    ASSERT_TRUE(owner.WaitForEvents(1, 30s));
+    ASSERT_TRUE(owner.WaitForEvents(1, kWaitLimit));
     const auto requests = rig->peer().Requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_GE(Ms(owner.Events()[0].at - submitted), 200);
     // Used up: the next report comes after one time-out, without a resend (the ceiling only
     // allows for a busy machine).
-    ASSERT_TRUE(owner.WaitForEvents(2, 30s));
+    ASSERT_TRUE(owner.WaitForEvents(2, kWaitLimit));
     EXPECT_EQ(rig->peer().Requests().size(), 2u);
     EXPECT_LE(Ms(owner.Events()[1].at - owner.Events()[0].at), 5000);
 }
@@ -133,8 +134,8 @@ TEST(SerialLink, EachLinkCountsItsOwnResends) {
     ASSERT_TRUE(a->link().Submit(CM_MCS_GAIN(1, 0, 1).ToBytes(), false));
     std::this_thread::sleep_for(30ms); // staggers the two links' time-outs; only the counts matter
     ASSERT_TRUE(b->link().Submit(CM_MCS_GAIN(1, 0, 1).ToBytes(), false));
-    ASSERT_TRUE(ownerA.WaitForEvents(1, 30s));
-    ASSERT_TRUE(ownerB.WaitForEvents(1, 30s));
+    ASSERT_TRUE(ownerA.WaitForEvents(1, kWaitLimit));
+    ASSERT_TRUE(ownerB.WaitForEvents(1, kWaitLimit));
     EXPECT_EQ(a->peer().Requests().size(), 3u);
     EXPECT_EQ(b->peer().Requests().size(), 3u);
 }
