@@ -183,14 +183,19 @@ const char16_t* Conversation::TakeCutShortMessage() {
 void Conversation::BeginFileLoad() {
     m_fileLoad = false;
     m_fileTaken = false;
-    m_fileFirstSequence = m_lastSequence + 1;
+    m_fileBeginning = true;
+    m_fileFirstSequence = 0;
+    m_fileLastSequence = 0;
 }
 
 void Conversation::FileCommandsSent() {
+    m_fileBeginning = false;
     m_fileLoad = true;
+    // The link is busy from the file's first command to its last, so no keep-alive of its own
+    // comes between them: their numbers follow one another.
     m_fileLastSequence = m_lastSequence;
     // A file of which nothing went (all withheld) leaves nothing to wait for but the level reply.
-    m_fileTaken = m_fileLastSequence < m_fileFirstSequence;
+    m_fileTaken = m_fileFirstSequence == 0;
     if (TfmProcess* process = m_windows.ProcessWindow()) {
         process->SetStatusText(Text(u"SID_LOAD_PRESET"));
     }
@@ -253,6 +258,9 @@ void Conversation::ResetConnectionState() {
     m_imageRead = false;
     m_fileLoad = false;
     m_fileTaken = false;
+    m_fileBeginning = false;
+    m_fileFirstSequence = 0;
+    m_fileLastSequence = 0;
     m_lastSequence = 0;
     m_ackRequestSequence = 0;
     m_readChain.Stop();

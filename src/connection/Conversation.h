@@ -269,7 +269,10 @@ private:
     bool m_restorePending = false;
     bool m_fileLoad = false;
     bool m_fileTaken = false;
-    // The link's numbers of the file's first and last command.
+    // From BeginFileLoad to FileCommandsSent: what is submitted is the file's.
+    bool m_fileBeginning = false;
+    // The numbers the link gave the file's first and last command (first 0: none went). The link
+    // numbers its own keep-alives from the same count, so one may come just before the first.
     uint64_t m_fileFirstSequence = 0;
     uint64_t m_fileLastSequence = 0;
     // The number the open link gave the request submitted last.

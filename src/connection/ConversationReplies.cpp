@@ -207,6 +207,9 @@ bool Conversation::OnRequest(const LCmd& request) {
 
 void Conversation::OnSubmitted(const LCmd& request, uint64_t sequence) {
     m_lastSequence = sequence;
+    if (m_fileBeginning && m_fileFirstSequence == 0) {
+        m_fileFirstSequence = sequence;
+    }
     if (m_ackRequestSequence == 0 && AcknowledgedRequest(m_ackState, request.GetCommand())) {
         m_ackRequestSequence = sequence;
     }

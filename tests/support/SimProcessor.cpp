@@ -399,7 +399,14 @@ std::vector<SimWrite> SimProcessor::Shape(uint8_t requestCode, const Reply& repl
         return least + std::chrono::milliseconds(std::uniform_int_distribution<long>(
                            0, static_cast<long>(spread.count()))(m_twiceRandom));
     };
+    const bool noisy = f.noiseEvery > 0 && ++m_repliesSinceNoise >= f.noiseEvery;
+    if (noisy) {
+        m_repliesSinceNoise = 0;
+    }
     for (int round = 0; round < rounds; ++round) {
+        if (round == 1 && noisy) {
+            writes.push_back(SimWrite{std::chrono::milliseconds(0), f.noiseBytes});
+        }
         size_t at = 0;
         for (size_t i = 0; i < slices; ++i) {
             // Near-equal slices; the first ones take the remainder.
@@ -416,14 +423,19 @@ std::vector<SimWrite> SimProcessor::Shape(uint8_t requestCode, const Reply& repl
             writes.push_back(std::move(w));
         }
     }
+    if (noisy && rounds == 1) {
+        writes.push_back(SimWrite{std::chrono::milliseconds(0), f.noiseBytes});
+    }
     if (f.lateCommand == requestCode) {
         writes[replyStart].delay += f.lateBy;
         if (f.lateOnce) {
             m_faults.lateCommand.reset();
         }
     }
+    std::chrono::milliseconds asideDelay{0};
     for (const BSTM& extra : f.unsolicitedAfter) {
-        writes.push_back(SimWrite{f.gap, extra});
+        asideDelay += f.gap;
+        writes.push_back(f.unsolicitedAside ? SimWrite{asideDelay, extra, true} : SimWrite{f.gap, extra});
     }
     return writes;
 }
@@ -532,12 +544,14 @@ void SimProcessor::SetFaults(const SimFaults& faults) {
     m_faults = faults;
     m_copyDue.clear();
     m_twiceRandom.seed(faults.twiceSeed);
+    m_repliesSinceNoise = 0;
 }
 
 void SimProcessor::ClearFaults() {
     std::lock_guard lock(m_mutex);
     m_faults = SimFaults{};
     m_copyDue.clear();
+    m_repliesSinceNoise = 0;
 }
 
 UnitImage SimProcessor::Image() const {

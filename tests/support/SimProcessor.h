@@ -197,4 +197,6 @@ private:
     FrameObserver m_writeObserver;
     // The late lock answer (SimOptions::lateLockAnswer) is still to come in this session.
     bool m_lateLockDue = false;
+    // Replies written since the last line noise (SimFaults::noiseEvery).
+    int m_repliesSinceNoise = 0;
 };

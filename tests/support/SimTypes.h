@@ -66,6 +66,14 @@ struct SimFaults {
     // Frames the processor sends on its own right after the reply, each in a write of its own
     // `gap` later (hello, identity, name or chunk replies that nobody asked for).
     std::vector<BSTM> unsolicitedAfter;
+    // Those frames go out aside (SimWrite::aside), the first `gap` after the request arrived and
+    // each `gap` after the one before: the replies to the requests that follow do not wait
+    // behind them (a processor that keeps repeating a frame while it goes on answering).
+    bool unsolicitedAside = false;
+    // After every noiseEvery-th reply (0: never), noiseBytes in a write of their own right
+    // behind it (ahead of its copy, if it has one): line noise left waiting before the next reply.
+    int noiseEvery = 0;
+    BSTM noiseBytes{0x10};
     // In place of the reply: this many stray bytes (trickleByte, never a frame start), one every
     // trickleEvery, the first one trickleEvery after the request: a noisy line, a dead processor.
     int trickleBytes = 0;

@@ -6,17 +6,22 @@
 # skipped, 77), clears what an earlier run left in the work folder and starts the script again
 # inside namespaces of its own (network, mounts, processes; see e2e_choose_namespace); there it
 # returns with `editor`, `sim`, `sample` and `work` set, the loopback interface up carrying the
-# editor's default address, a UTF-8 locale for the X tools (window titles may be Chinese) and no
-# serial port for the editor.
+# editor's default address, a UTF-8 locale for the X tools (window titles may be Chinese), no
+# serial port for the editor and a home of the test's own ($work/home, with HOME and the XDG
+# folders in it): the editor, the window manager and the tools write nothing in the user's home
+# (a file dialog's history, a window manager's cache), and the folder is removed at the end.
 #
 # Inside, every process started in the background (add each to `pids`) ends with the script,
 # however it ends. Every X tool (xdotool, xprop, xwininfo, xdpyinfo, import) is called through a
 # function of its name that gives it at most `e2e_x_seconds` to answer: a display or window manager
 # that stops answering fails the test instead of hanging it. A desktop (Xvfb, with openbox where
-# asked) that does not come up is started again once before the test fails.
+# asked) that does not come up is started again once before the test fails. Every wait ends, failed
+# and saying so, as soon as the editor, the simulated processor or a desktop it started has ended
+# (see lifeline), and once the test's own time limit has run out.
 #
 # NARVO_E2E_WAIT_SECONDS (60) and NARVO_E2E_X_SECONDS (20) change the two limits, and
 # NARVO_E2E_X_SECONDS_<TOOL> (NARVO_E2E_X_SECONDS_xprop=2) the second for one tool alone;
+# NARVO_E2E_TEST_SECONDS, the time CTest gives the test, sets the test's own limit below it;
 # NARVO_E2E_REPLY_DELAY_MS slows the simulated processor's replies (see start_sim).
 
 readonly kE2eAddress=192.168.1.100 # the editor's default processor address
@@ -24,6 +29,10 @@ readonly kE2ePort=9761
 readonly kE2eSkip=77
 e2e_wait_seconds=${NARVO_E2E_WAIT_SECONDS:-60}
 e2e_x_seconds=${NARVO_E2E_X_SECONDS:-20}
+# The test's own limit ends this much before CTest's: time for the failure's report (a screenshot,
+# an X tool's limit) and for ending what the test started, so the test ends with its own message
+# rather than being killed by CTest without a word.
+e2e_report_seconds=$((2 * e2e_x_seconds + 30))
 
 # `ip` lives in sbin, which a plain login's PATH may lack.
 PATH=$PATH:/usr/sbin:/sbin
@@ -106,28 +115,41 @@ e2e_enter() { # "ARG-NAMES" "TOOLS" "LEFTOVERS" SCRIPT-ARGS...
     local work=${*:${#names[@]}+1:1}
     work=${work:-$(mktemp -d "/tmp/narvo-${script%.sh}.XXXXXX")}
     mkdir -p "$work"
+    # The moment the test's own limit runs out (seconds since the epoch), where CTest gives it one.
+    local end=
+    [ -z "${NARVO_E2E_TEST_SECONDS:-}" ] || end=$((EPOCHSECONDS + NARVO_E2E_TEST_SECONDS - e2e_report_seconds))
     # Only what these scripts leave there, from an earlier run.
-    rm -rf "${work:?}/run"
+    rm -rf "${work:?}/run" "${work:?}/home"
     local f
     for f in sim.log sim.out editor*.log xvfb*.log openbox*.log display* x-silent.log "${leftovers[@]}"; do
         rm -f "${work:?}"/$f
     done
     rm -f "$work"/*.png
-    # The caller's language settings and Qt tweaks stay outside: the tests see the same editor in
-    # any login session.
+    local home
+    home=$(cd "$work" && pwd)/home
+    # The caller's language settings, Qt tweaks and home stay outside: the tests see the same editor
+    # in any login session. The home is the test's own, made inside (e2e_inside).
     exec env -u LANGUAGE -u LANG -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_FONT_DPI \
         -u QT_QPA_PLATFORMTHEME -u QT_STYLE_OVERRIDE -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS \
-        LC_ALL="$utf8" "${e2e_unshare[@]}" bash "$0" --inside "${args[@]}" "$work"
+        -u XDG_CONFIG_DIRS -u XDG_DATA_HOME -u XDG_STATE_HOME LC_ALL="$utf8" HOME="$home" \
+        XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" NARVO_E2E_END="$end" \
+        "${e2e_unshare[@]}" bash "$0" --inside "${args[@]}" "$work"
 }
 
 # ---- inside the namespace ----------------------------------------------------------------------
 
 pids=()
 display=${display:-}
+e2e_end=${NARVO_E2E_END:-}
+home=
 
 # Ends every background process: asked first, then made to (a process that ignores the first
-# signal must not hold the script).
+# signal must not hold the script); then removes the test's home.
 stop_background() {
+    e2e_stop_processes
+    [ -z "$home" ] || rm -rf "${home:?}"
+}
+e2e_stop_processes() {
     local pid left tries
     ((${#pids[@]})) || return 0
     kill "${pids[@]}" 2>/dev/null || true
@@ -157,6 +179,8 @@ e2e_inside() {
     ip addr add "$kE2eAddress/32" dev lo
     e2e_private_tmp || fail "cannot mount a private /tmp with its own /tmp/.X11-unix in the test's namespace"
     rm -f "$work/x-silent.log"
+    home=$HOME
+    { mkdir -m 700 "$home" && mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"; } || fail "cannot make the test's home $home"
 }
 
 # A /tmp of the test's own (a tmpfs in its mount namespace) holding an empty .X11-unix: nothing is
@@ -192,13 +216,37 @@ e2e_private_tmp() {
     mkdir -m 1777 /tmp/.X11-unix
 }
 
+# The processes the test cannot go on without, as "PID NAME": the editor, the simulated processor,
+# each desktop's X server and window manager. Once one has ended, nothing a wait waits for can come.
+e2e_lifelines=()
+lifeline() { # pid name
+    e2e_lifelines+=("$1 $2")
+}
+# Fails, saying what was waited for ($1), once a lifeline has ended or the test's own limit has run
+# out; a wait calls it between its tries.
+e2e_still_waiting() { # what
+    local entry pid status
+    for entry in "${e2e_lifelines[@]}"; do
+        pid=${entry%% *}
+        kill -0 "$pid" 2>/dev/null && continue
+        status=0
+        wait "$pid" 2>/dev/null || status=$?
+        fail "${entry#* } ended (exit status $status) while the test waited for: $1"
+    done
+    if [ -n "$e2e_end" ] && ((EPOCHSECONDS >= e2e_end)); then
+        fail "the test's own time limit (below CTest's) ran out while it waited for: $1"
+    fi
+}
+
 # Waits up to $1 seconds (of the clock: a slow try counts) for the command after it to succeed;
-# it is tried again every 0.1 s.
+# it is tried again every 0.1 s. Ends the test at once, failed, where it cannot succeed any more
+# (e2e_still_waiting).
 wait_for() {
     local deadline=$((SECONDS + $1))
     shift
     while true; do
         "$@" && return 0
+        e2e_still_waiting "$*"
         ((SECONDS < deadline)) || return 1
         sleep 0.1
     done
@@ -221,7 +269,7 @@ polls_after() { # line count
 wait_linked() { # polls
     local deadline=$((SECONDS + 3 * e2e_wait_seconds)) again=$((SECONDS + 3)) connect
     while (($(awk '$6 == "40"' "$work/sim.log" 2>/dev/null | wc -l) < $1)); do
-        kill -0 "$editor_pid" 2>/dev/null || fail "the editor ended early"
+        e2e_still_waiting "$1 level polls"
         ((SECONDS < deadline)) ||
             fail "no level polls within $((3 * e2e_wait_seconds))s; requests seen: $(awk '{printf "%s ", $6}' "$work/sim.log" 2>/dev/null)"
         if ((SECONDS >= again)); then
@@ -302,7 +350,8 @@ start_sim() { # SIM-OPTIONS...
     "$sim" --tcp "$kE2eAddress:$kE2ePort" --log "$work/sim.log" "${slow[@]}" "$@" >"$work/sim.out" 2>&1 &
     local pid=$!
     pids+=("$pid")
-    sim_ready() { grep -q '^ready' "$work/sim.out" || { kill -0 "$pid" 2>/dev/null || fail "the simulated processor ended"; false; }; }
+    lifeline "$pid" "the simulated processor"
+    sim_ready() { grep -q '^ready' "$work/sim.out"; }
     wait_for "$e2e_wait_seconds" sim_ready || fail "the simulated processor did not start"
 }
 
@@ -333,8 +382,8 @@ passes_or_silent() { # CHECK ARGS...
     e2e_silent=1
 }
 
-# Tries to start Xvfb (and openbox on it); sets `new_display`, or `e2e_why` to what did not come
-# up, leaving nothing of the try running.
+# Tries to start Xvfb (and openbox on it); sets `new_display` and `new_pids` (Xvfb's, openbox's),
+# or `e2e_why` to what did not come up, leaving nothing of the try running.
 e2e_why=
 e2e_try_desktop() { # suffix size wm
     local suffix=$1 size=$2 wm=$3 xvfb_pid wm_seen=0 wm_pid=
@@ -398,6 +447,7 @@ e2e_try_desktop() { # suffix size wm
         fi
     fi
     new_display=$on
+    new_pids=("$xvfb_pid" "$wm_pid")
 }
 # Ends the processes of a failed try, made to if asked is not enough.
 e2e_drop() { # PID...
@@ -423,6 +473,8 @@ start_desktop() { # [--wm] [SUFFIX] [WIDTHxHEIGHT]
     for attempt in 1 2; do
         if e2e_try_desktop "$suffix" "$size" "$wm"; then
             display=$new_display
+            lifeline "${new_pids[0]}" "the X server of display $display (Xvfb)"
+            [ -z "$wm" ] || lifeline "${new_pids[1]}" "the window manager of display $display (openbox)"
             return 0
         fi
         echo "desktop start $attempt: $e2e_why"
@@ -434,11 +486,13 @@ start_display() { start_desktop "$@"; }
 # The editor on the test's display with no serial port and a runtime folder of its own (the
 # single-instance socket lives there); sets `editor_pid`.
 start_editor() { # [LOG]
+    local log=${1:-editor.log}
     [ -d "$work/run" ] || mkdir -m 700 "$work/run"
     DISPLAY=$display QT_QPA_PLATFORM=xcb NARVO_SERIAL_PORTS='' XDG_RUNTIME_DIR="$work/run" \
-        "$editor" >>"$work/${1:-editor.log}" 2>&1 &
+        "$editor" >>"$work/$log" 2>&1 &
     editor_pid=$!
     pids+=("$editor_pid")
+    lifeline "$editor_pid" "the editor on display $display (log $log)"
 }
 
 # The window of that exact title on the test's display (or the one named), if one is shown.

@@ -58,10 +58,14 @@ constexpr std::string_view kUsage =
     "                          replies after it wait behind it\n"
     "  --late-lock-aside MS    the same, but the replies after it go out meanwhile\n"
     "  --reply-from ID         answer with this device ID\n"
+    "  --noise-every N         after every Nth reply, a lone 0x10 byte of line noise in a write of\n"
+    "                          its own right behind it (ahead of its copy, if it has one)\n"
+    "  --noise-bytes HEX       with --noise-every: these bytes instead (hex, e.g. 10 or 55aa10)\n"
     "  --trickle MS            answer nothing, send a stray byte every MS for 60 s after each request\n"
     "  --log FILE              write every received frame as a line of hex bytes\n"
-    "  --trace FILE            write every received frame (\"<\") and every write of reply bytes\n"
-    "                          (\">\") as a line: milliseconds since the start, the mark, hex bytes\n"
+    "  --trace FILE            write every received frame (\"<\") and every write of reply bytes or\n"
+    "                          line noise (\">\") as a line: milliseconds since the start, the mark,\n"
+    "                          hex bytes\n"
     "  --dump-image FILE       keep FILE holding the current image (928 raw bytes): written at the\n"
     "                          start and again whenever a request changes it, by rename\n"
     "  --moving-levels         the level meters move as with a programme playing (default: silence)\n";
@@ -298,6 +302,18 @@ std::optional<int> ParseArgs(int argc, char** argv, Settings& s) {
             }
             s.options.lateLockAnswer = std::chrono::milliseconds(*ms);
             s.options.lateLockAside = arg == "--late-lock-aside";
+        } else if (arg == "--noise-every") {
+            const auto n = ParseInt(*value, 1, 1000000);
+            if (!n) {
+                return Fail("--noise-every takes a number from 1");
+            }
+            s.faults.noiseEvery = *n;
+        } else if (arg == "--noise-bytes") {
+            const auto bytes = ParseHexBytes(*value);
+            if (!bytes || bytes->empty()) {
+                return Fail("--noise-bytes takes one or more bytes in hex");
+            }
+            s.faults.noiseBytes.assign(bytes->begin(), bytes->end());
         } else if (arg == "--trickle") {
             const auto ms = ParseInt(*value, 1, 60000);
             if (!ms) {

@@ -132,6 +132,22 @@ TEST(SimFaults, ShapeTheWritesOfAReply) {
              EXPECT_EQ(w[2].bytes, kHelloReply);
              EXPECT_EQ(w[2].delay, 4ms);
          }},
+        {"frames of its own aside, one every gap", With([&](SimFaults& f) {
+             f.unsolicitedAfter = {extra, extra, extra};
+             f.unsolicitedAside = true;
+             f.gap = 100ms;
+             f.delay = 30ms;
+         }),
+         [&](const auto& w) {
+             ASSERT_EQ(w.size(), 4u);
+             EXPECT_EQ(w[0].bytes, kHelloReply);
+             EXPECT_FALSE(w[0].aside);
+             for (size_t i = 1; i < w.size(); ++i) {
+                 EXPECT_EQ(w[i].bytes, extra);
+                 EXPECT_TRUE(w[i].aside);
+                 EXPECT_EQ(w[i].delay, 100ms * static_cast<int>(i)) << "counted from the request";
+             }
+         }},
         {"another command only", With([](SimFaults& f) {
              f.silent = true;
              f.onlyCommand = cmd::kIdentity;
@@ -183,6 +199,63 @@ TEST(SimFaults, ReplyNumberNamesAnotherChunkOrName) {
         EXPECT_EQ(LCmd(got[0]).GetCommand(), c.code);
         EXPECT_EQ(LCmd(got[0]).GetData(), data);
     }
+}
+
+// Line noise goes right behind every n-th reply, in a write of its own so that the next reply
+// finds it already on the line; a copy of the reply comes after it.
+TEST(SimFaults, LineNoiseFollowsEveryNthReply) {
+    struct Case {
+        const char* name;
+        std::function<void(SimFaults&)> set;
+        std::vector<BSTM> noisyWrites; // the writes of the replies that carry the noise
+        std::vector<BSTM> quietWrites; // those of the others
+    };
+    const BSTM stray = {0x55, 0xAA, 0x10};
+    const std::vector<Case> cases = {
+        {"a lone 0x10", [](SimFaults& f) { f.noiseEvery = 3; }, {kHelloReply, {0x10}}, {kHelloReply}},
+        {"other bytes",
+         [&](SimFaults& f) {
+             f.noiseEvery = 3;
+             f.noiseBytes = stray;
+         },
+         {kHelloReply, stray},
+         {kHelloReply}},
+        {"ahead of the copy",
+         [](SimFaults& f) {
+             f.noiseEvery = 3;
+             f.answerTwice = true;
+         },
+         {kHelloReply, {0x10}, kHelloReply},
+         {kHelloReply, kHelloReply}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimProcessor sim;
+        SimFaults f;
+        c.set(f);
+        sim.SetFaults(f);
+        for (int reply = 1; reply <= 7; ++reply) {
+            SCOPED_TRACE(reply);
+            const std::vector<SimWrite> writes = WritesFor(sim, kHelloRequest);
+            std::vector<BSTM> bytes;
+            for (const SimWrite& w : writes) {
+                bytes.push_back(w.bytes);
+                if (w.bytes == f.noiseBytes) {
+                    EXPECT_EQ(w.delay, 0ms) << "right behind the reply";
+                }
+            }
+            EXPECT_EQ(bytes, reply % 3 == 0 ? c.noisyWrites : c.quietWrites);
+        }
+    }
+    // New faults count anew.
+    SimProcessor sim;
+    SimFaults f;
+    f.noiseEvery = 2;
+    sim.SetFaults(f);
+    EXPECT_EQ(WritesFor(sim, kHelloRequest).size(), 1u);
+    sim.SetFaults(f);
+    EXPECT_EQ(WritesFor(sim, kHelloRequest).size(), 1u);
+    EXPECT_EQ(WritesFor(sim, kHelloRequest).size(), 2u);
 }
 
 TEST(SimFaults, SilenceStillAppliesTheRequest) {

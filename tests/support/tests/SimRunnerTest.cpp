@@ -328,6 +328,81 @@ TEST(NarvoSim, AnswersEveryRequestTwiceWhenAsked) {
     EXPECT_EQ(process.Terminate(), 0);
 }
 
+// Exactly `count` bytes, or fewer when the wait limit passes first.
+BSTM ReadBytes(int fd, size_t count) {
+    BSTM bytes;
+    const auto end = Clock::now() + kWaitLimit;
+    while (bytes.size() < count && Clock::now() < end) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0) {
+            continue;
+        }
+        uint8_t buf[64];
+        const ssize_t n = read(fd, buf, std::min(sizeof buf, count - bytes.size()));
+        if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
+            break;
+        }
+        bytes.insert(bytes.end(), buf, buf + std::max<ssize_t>(n, 0));
+    }
+    return bytes;
+}
+
+TEST(NarvoSim, WritesLineNoiseBehindEveryNthReplyAndTracesIt) {
+    std::string folder = ::testing::TempDir() + "narvo-sim.XXXXXX";
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    const std::string tracePath = folder + "/trace.txt";
+    struct Cleanup {
+        std::string folder, trace;
+        ~Cleanup() {
+            std::remove(trace.c_str());
+            ::rmdir(folder.c_str());
+        }
+    } cleanup{folder, tracePath};
+    SimProcess process({"--tcp", "127.0.0.1:0", "--noise-every", "2", "--trace", tracePath});
+    ASSERT_TRUE(process.Started());
+    const std::vector<std::string> lines = process.LinesUntilReady();
+    ASSERT_EQ(lines.size(), 1u);
+    Fd tcp(ConnectTcp(static_cast<uint16_t>(std::stoi(lines[0].substr(lines[0].rfind(':') + 1)))));
+    ASSERT_GE(tcp.get(), 0);
+
+    const BSTM reply = MakeReplyFrame(1, cmd::kHello, {});
+    const BSTM noisy = [&] {
+        BSTM bytes = reply;
+        bytes.push_back(0x10);
+        return bytes;
+    }();
+    for (int n = 1; n <= 4; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(WriteAll(tcp.get(), kHello));
+        // The noise is on the line before the next request goes out.
+        ASSERT_EQ(ReadBytes(tcp.get(), n % 2 == 0 ? noisy.size() : reply.size()), n % 2 == 0 ? noisy : reply);
+    }
+    EXPECT_TRUE(Quiet(tcp.get(), 50ms));
+    EXPECT_EQ(process.Terminate(), 0);
+
+    // Every write on a line of its own: the time, the mark and the bytes.
+    std::ifstream in(tracePath);
+    std::vector<std::string> traced;
+    for (std::string line; std::getline(in, line);) {
+        const size_t mark = line.find(' ');
+        ASSERT_NE(mark, std::string::npos) << line;
+        traced.push_back(line.substr(mark + 1));
+    }
+    const auto hex = [](const BSTM& bytes) {
+        std::string text;
+        for (uint8_t b : bytes) {
+            char digits[4];
+            std::snprintf(digits, sizeof digits, "%02X", b);
+            text += (text.empty() ? "" : " ") + std::string(digits);
+        }
+        return text;
+    };
+    const std::string hello = "< " + hex(kHello);
+    const std::string answer = "> " + hex(reply);
+    EXPECT_EQ(traced, (std::vector<std::string>{hello, answer, hello, answer, "> 10", hello, answer, hello,
+                                                answer, "> 10"}));
+}
+
 TEST(NarvoSim, KeepsAFileHoldingItsCurrentImage) {
     std::string folder = ::testing::TempDir() + "narvo-sim.XXXXXX";
     ASSERT_NE(::mkdtemp(folder.data()), nullptr);
