@@ -25,6 +25,9 @@ void TfmMain::ApplyLanguage() {
             SetControlCaption(control, own.TextIn(m_language));
         }
     }
+    const menumnemonic::LetterPlace letters = m_language == LanguageChineseGB
+                                                  ? menumnemonic::LetterPlace::AfterCaption
+                                                  : menumnemonic::LetterPlace::InLatinCaptions;
     for (const LanguageBinding& b : LanguageBindingList()) {
         switch (b.kind) {
         case BindingKind::MenuText:
@@ -34,7 +37,7 @@ void TfmMain::ApplyLanguage() {
                 return; // a missing item ends the run; the items after it keep their texts
             }
             const bool first = b.kind == BindingKind::MenuText || IsOnline();
-            menumnemonic::SetCaption(*item, GetLangText(first ? b.key : b.altKey));
+            menumnemonic::SetCaption(*item, GetLangText(first ? b.key : b.altKey), letters);
             break;
         }
         case BindingKind::Caption:

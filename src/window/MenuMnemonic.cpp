@@ -20,13 +20,13 @@ bool IsLatin(const QString& caption) {
 
 } // namespace
 
-QString WithMnemonic(const QString& caption, QChar letter) {
+QString WithMnemonic(const QString& caption, QChar letter, LetterPlace place) {
     QString text = caption;
     text.replace(QLatin1Char('&'), QLatin1StringView("&&"));
     if (letter.isNull()) {
         return text;
     }
-    if (IsLatin(caption)) {
+    if (place == LetterPlace::InLatinCaptions && IsLatin(caption)) {
         const qsizetype at = text.indexOf(letter, 0, Qt::CaseInsensitive);
         if (at >= 0) {
             text.insert(at, QLatin1Char('&'));
@@ -54,9 +54,9 @@ QString WithoutMnemonic(const QString& text) {
     return plain;
 }
 
-void SetCaption(QAction& item, const QString& caption) {
+void SetCaption(QAction& item, const QString& caption, LetterPlace place) {
     const QString letter = item.property(kLetterProperty).toString();
-    item.setText(WithMnemonic(caption, letter.isEmpty() ? QChar() : letter.at(0)));
+    item.setText(WithMnemonic(caption, letter.isEmpty() ? QChar() : letter.at(0), place));
 }
 
 void SetLetter(QAction& item, QChar letter) {

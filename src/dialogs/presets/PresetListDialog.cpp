@@ -9,14 +9,13 @@
 #include <algorithm>
 #include <string_view>
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 PresetListDialog::PresetListDialog(PresetDialogHost& host, bool store, QWidget* parent)
@@ -47,9 +46,13 @@ PresetListDialog::PresetListDialog(PresetDialogHost& host, bool store, QWidget* 
         m_grid->setItem(row, 1, new QTableWidgetItem);
         ShowRow(row);
     }
-    connect(m_grid, &QTableWidget::cellClicked, this,
-            [this](int row, int /*column*/) { vledPresetNameSelectCell(row + 1); });
+    connect(m_grid, &QTableWidget::cellClicked, this, [this](int row, int /*column*/) {
+        m_choosingClick = m_lastRelease;
+        vledPresetNameSelectCell(row + 1);
+        m_choosingClick.reset();
+    });
     m_grid->installEventFilter(this);
+    m_grid->viewport()->installEventFilter(this);
 
     m_cancel = new QPushButton(this);
     m_cancel->setObjectName(QStringLiteral("bnCancel"));
@@ -111,6 +114,7 @@ void PresetListDialog::vledPresetNameSelectCell(int gridRow) {
     m_nameBox->SetPresetIndex(row);
     m_nameBox->SetKeyLabel(preset_list::PresetKey(PresetOfRow(row)) + QStringLiteral(" : "));
     m_nameBox->SetStoreMode(m_store);
+    m_nameBox->SetOpeningClick(m_choosingClick);
     // The list stays modal. The name box belongs to it, which makes it usable beside the list and
     // has the window manager keep it above the list (a window transient for it); the list stays
     // usable too: another row chosen there fills the open box anew.
@@ -118,18 +122,15 @@ void PresetListDialog::vledPresetNameSelectCell(int gridRow) {
         m_nameBox->setParent(this, m_nameBox->windowFlags());
     }
     m_nameBox->ShowBeside();
-    m_boxJustOpened = true;
-    QTimer::singleShot(QApplication::doubleClickInterval(), this, [this] { m_boxJustOpened = false; });
+    // A box already on screen was only brought to the front, and the new name went in unselected.
+    m_nameBox->TakeKeyboardAsOpened();
 }
 
 bool PresetListDialog::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate && m_boxJustOpened && m_nameBox != nullptr &&
-        m_nameBox->isVisible()) {
-        m_boxJustOpened = false;
-        m_nameBox->activateWindow();
-        // That click may have taken the keyboard from the name, as a click does, before the list
-        // became the active window: the selection went with it, and typing would add to the old
-        // name instead of replacing it.
+    // Made active while its box is as it opened it - the rest of a double click on a row landing
+    // here, however late - the list hands the keyboard back to the box (TfmStoreName::event).
+    if (event->type() == QEvent::WindowActivate && m_nameBox != nullptr && m_nameBox->isVisible() &&
+        m_nameBox->parentWidget() == this && m_nameBox->Untouched()) {
         m_nameBox->TakeKeyboardAsOpened();
     }
     return DialogWindow::event(event);
@@ -142,6 +143,10 @@ void PresetListDialog::showEvent(QShowEvent* event) {
 }
 
 bool PresetListDialog::eventFilter(QObject* watched, QEvent* event) {
+    // Seen before the grid takes the release and says which row was clicked.
+    if (watched == m_grid->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        m_lastRelease = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+    }
     if (watched == m_grid && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         // Enter on the row chosen with the keys is the keyboard's click on it.

@@ -3,8 +3,10 @@
 #include "model/UnitHost.h"
 #include "windowbase/DialogWindow.h"
 
+#include <optional>
 #include <string>
 
+#include <QPoint>
 #include <QString>
 
 class PresetDialogHost;
@@ -56,9 +58,10 @@ private:
     const int m_rows;
     std::string m_text;
     TfmStoreName* m_nameBox = nullptr;
-    // The name box was just opened: the second click of a double click, which activates the list,
-    // still leaves the keyboard in the box.
-    bool m_boxJustOpened = false;
+    // Where on the screen the mouse button last went up over the rows, and, while the click there
+    // chooses a row, where that click was (none when a key chose it).
+    QPoint m_lastRelease;
+    std::optional<QPoint> m_choosingClick;
     QLabel* m_lPresetSelect = nullptr;
     QTableWidget* m_grid = nullptr;
     QPushButton* m_cancel = nullptr;

@@ -9,11 +9,17 @@
 #include "model/LUnitControl.h"
 #include "windowbase/EnterKey.h"
 
+#include <cstdlib>
 #include <string_view>
 
+#include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QShowEvent>
+#include <QStyleHints>
 
 TfmStoreName::TfmStoreName(PresetDialogHost& host, TfmStorePreset& storeList, TfmRecallPreset& recallList,
                            QWidget* parent)
@@ -41,6 +47,10 @@ TfmStoreName::TfmStoreName(PresetDialogHost& host, TfmStorePreset& storeList, Tf
     connect(m_cancel, &QPushButton::clicked, this, &TfmStoreName::bnCancelClick);
     // Enter confirms, in the name and (a recall's box, whose name cannot be changed) on OK.
     ClickOnEnter(*this, *m_ok);
+    // Every key and button the user presses in the box passes here first (see event()).
+    for (QWidget* child : findChildren<QWidget*>()) {
+        child->installEventFilter(this);
+    }
 }
 
 void TfmStoreName::SetName(const PresetNameBytes& name) {
@@ -48,6 +58,10 @@ void TfmStoreName::SetName(const PresetNameBytes& name) {
     m_shown = PresetNameToText(name);
     m_edName->setText(m_shown);
     m_lbRefused->hide();
+    // A name put in afresh is the box opened anew, whether or not it was already on screen.
+    m_untouched = true;
+    m_openingClick.reset();
+    m_swallowingClick = false;
 }
 
 void TfmStoreName::ShowNameAgain() {
@@ -55,6 +69,9 @@ void TfmStoreName::ShowNameAgain() {
     if (m_edName->text() == m_shown) {
         m_shown = PresetNameToText(m_stored);
         m_edName->setText(m_shown);
+        if (m_untouched && m_storeMode) {
+            m_edName->selectAll(); // still to be typed over
+        }
     }
 }
 
@@ -122,11 +139,88 @@ void TfmStoreName::ApplyTexts() {
 
 void TfmStoreName::showEvent(QShowEvent* event) {
     DialogWindow::showEvent(event);
-    ApplyMode();
+    // A new showing opens the box anew; one back from being minimised finds it as it was left.
+    if (!event->spontaneous()) {
+        m_untouched = true;
+    }
+    if (m_untouched) {
+        ApplyMode();
+    }
+}
+
+// The box opens on the first click of a double click on a row of its list, and what the window
+// manager does with the rest of that double click is not ours to order. The second click may come
+// as a click of its own on the row (which puts the name in again) or as a double click (which does
+// nothing); where the box was put over the row, it lands in the box instead, in the name or on a
+// button. The list may be made the active window before the box is, after it, or both, as late as a
+// busy desktop makes it. No wait of any length tells these apart from a later click on purpose, so
+// the rule is not about time:
+// - Until the user does something in the box - a key or a mouse button pressed in it - the keyboard
+//   belongs where the box opened with it. Each showing, each new name from the list, each
+//   activation of the box and each activation of the list that opened it puts it back there.
+// - A press in the box on the very spot of the click that opened it (within the double-click
+//   distance), before any other press or key in the box, is the rest of that click: the pointer
+//   has not moved, so the user has not aimed at the box. It and its release are dropped.
+// The first press or key of the user's in the box ends both: from then on the box is the user's, a
+// cursor placed by a click stays where it was put, and the list keeps the keyboard when it is made
+// active.
+bool TfmStoreName::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && m_untouched) {
+        ApplyMode();
+    }
+    return DialogWindow::event(event);
+}
+
+bool TfmStoreName::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (m_swallowingClick ||
+            IsRestOfOpeningClick(static_cast<QMouseEvent*>(event)->globalPosition().toPoint())) {
+            m_swallowingClick = true;
+            return true;
+        }
+        m_openingClick.reset();
+        m_untouched = false;
+        break;
+    case QEvent::MouseMove:
+        if (m_swallowingClick) {
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (m_swallowingClick) {
+            m_swallowingClick = false;
+            m_openingClick.reset();
+            // The press took the keyboard to what it landed on (a button), as a press does before
+            // anyone sees it.
+            ApplyMode();
+            return true;
+        }
+        break;
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+        m_openingClick.reset();
+        m_untouched = false;
+        break;
+    default:
+        break;
+    }
+    return DialogWindow::eventFilter(watched, event);
+}
+
+bool TfmStoreName::IsRestOfOpeningClick(QPoint at) const {
+    if (!m_openingClick) {
+        return false;
+    }
+    const int slack = QGuiApplication::styleHints()->mouseDoubleClickDistance();
+    return std::abs(at.x() - m_openingClick->x()) <= slack && std::abs(at.y() - m_openingClick->y()) <= slack;
 }
 
 void TfmStoreName::TakeKeyboardAsOpened() {
     ApplyMode();
+    raise();
+    activateWindow();
 }
 
 void TfmStoreName::ApplyMode() {
@@ -136,7 +230,10 @@ void TfmStoreName::ApplyMode() {
         m_edName->setFocus();
         m_edName->selectAll();
     } else {
-        // Enter or Space then recalls, as OK does.
-        m_ok->setFocus();
+        // Enter or Space then recalls, as OK does. The keyboard is put there as Tab would put it,
+        // and the window is marked as one where the keyboard moved: the style draws the focus mark
+        // only then, and without it nothing would show where Enter goes until a key was pressed.
+        m_ok->setFocus(Qt::TabFocusReason);
+        setAttribute(Qt::WA_KeyboardFocusChange);
     }
 }

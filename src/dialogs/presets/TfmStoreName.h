@@ -3,6 +3,9 @@
 #include "model/UnitHost.h"
 #include "windowbase/DialogWindow.h"
 
+#include <optional>
+
+#include <QPoint>
 #include <QString>
 
 class PresetDialogHost;
@@ -34,9 +37,15 @@ public:
     void SetKeyLabel(const QString& text);
     int PresetIndex() const { return m_presetIndex; }
     bool StoreMode() const { return m_storeMode; }
-    // The keyboard back where the box opened with it: in the name, all of it selected, in store
-    // mode; on OK in recall mode.
+    // Makes the box the active window with the keyboard where it opened with it: in the name, all
+    // of it selected, in store mode; on OK, with its focus mark, in recall mode.
     void TakeKeyboardAsOpened();
+    // True from the box's filling or showing until the user presses a key or a mouse button in it.
+    // Until then the keyboard belongs where the box opened with it (see event()).
+    bool Untouched() const { return m_untouched; }
+    // Where on the screen the click was that put the name in (a row of the list); none when the
+    // keyboard chose the row. Set after SetName, which forgets it.
+    void SetOpeningClick(std::optional<QPoint> at) { m_openingClick = at; }
 
     void btnOKClick();
     void bnCancelClick();
@@ -44,15 +53,21 @@ public:
 protected:
     void ApplyTexts() override;
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ApplyMode();
+    bool IsRestOfOpeningClick(QPoint at) const;
 
     PresetDialogHost& m_host;
     TfmStorePreset& m_storeList;
     TfmRecallPreset& m_recallList;
     int m_presetIndex = 0;
     bool m_storeMode = true;
+    bool m_untouched = true;
+    std::optional<QPoint> m_openingClick;
+    bool m_swallowingClick = false; // a press taken as the rest of the opening click, until released
     PresetNameBytes m_stored{};
     QString m_shown;
     QLabel* m_lblPresetName = nullptr;
