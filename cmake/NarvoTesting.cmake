@@ -78,7 +78,8 @@ endfunction()
 # narvo_add_e2e_test(NAME SCRIPT [SAMPLE_IMAGE] [WORKDIR dir] [TIMEOUT seconds])
 # A whole-program script run as `bash SCRIPT EDITOR SIM [SAMPLE_IMAGE_TOOL] WORKDIR` (WORKDIR in the
 # build tree, NAME unless given), labelled e2e; it exits with 77 to be skipped where its tools or a
-# network namespace are missing. Its time limit is NARVO_TEST_TIMEOUT unless TIMEOUT asks for more.
+# network namespace are missing. Its time limit is NARVO_TEST_TIMEOUT unless TIMEOUT asks for more,
+# and it has it in NARVO_E2E_TEST_SECONDS.
 function(narvo_add_e2e_test name script)
     cmake_parse_arguments(E "SAMPLE_IMAGE" "WORKDIR;TIMEOUT" "" ${ARGN})
     if(NARVO_TEST_LABEL AND NOT "e2e" IN_LIST NARVO_TEST_LABEL)
@@ -100,6 +101,9 @@ function(narvo_add_e2e_test name script)
     if(E_TIMEOUT AND E_TIMEOUT GREATER timeout)
         set(timeout ${E_TIMEOUT})
     endif()
-    set_tests_properties(${name} PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT ${timeout})
+    # The script is told its time limit, so that it ends with a message of its own before CTest
+    # ends it.
+    set_tests_properties(${name} PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT ${timeout}
+                                            ENVIRONMENT NARVO_E2E_TEST_SECONDS=${timeout})
     narvo_test_runtime(${name})
 endfunction()

@@ -3,7 +3,8 @@
 # Xvfb display of its own (Xvfb -displayfd picks one that is free) in a private network namespace
 # beside a simulated processor at its default address (tools/simulated-run.sh), with a runtime
 # folder of its own, so that an editor the same user already runs elsewhere is neither found nor
-# brought to the front. The picture is taken once the editor has read the processor and polls its
+# brought to the front, and a home of its own, so that neither the editor nor the window manager
+# writes in the user's. The picture is taken once the editor has read the processor and polls its
 # levels; the optional xdotool steps run before it, each followed by two more polls.
 #   bash tools/screenshot.sh OUT.png [WIDTHxHEIGHT] [xdotool commands...]
 # Example: bash tools/screenshot.sh zh.png 1400x900 "key alt+l" "key Up" "key Return"
@@ -52,19 +53,21 @@ mkdir -m 700 "$work/run"
 XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=xcb "$exe" >"$work/editor.log" 2>&1 &
 editor=$!
 pids+=("$editor")
+lifeline "$editor" "the editor" # a wait ends at once when it has ended
 
 # The level poll (request 40) starts once the whole setting has been read and shown.
 polls() { awk '$6 == "40"' "$NARVO_SIM_LOG" 2>/dev/null | wc -l; }
-at_least() { (($(polls) >= $1)) || { kill -0 "$editor" 2>/dev/null || fail "the editor ended"; false; }; }
+at_least() { (($(polls) >= $1)); }
 # Two more polls: the editor has gone round its event loop, so what came before is drawn.
 settle() {
     local target=$(($(polls) + 2))
-    wait_for 30 at_least $target || fail "the editor stopped polling"
+    wait_for "$e2e_wait_seconds" at_least $target || fail "the editor stopped polling"
 }
-wait_for 120 at_least $polls_online || fail "the editor did not go online"
+# The scan, the greeting and the whole read come first: three waits.
+wait_for $((3 * e2e_wait_seconds)) at_least $polls_online || fail "the editor did not go online"
 window() { xdotool search --onlyvisible --name '^Narvo DSP Processor Editor V' 2>/dev/null | head -n 1; }
 has_window() { [ -n "$(window)" ]; }
-wait_for 30 has_window || fail "no main window"
+wait_for "$e2e_wait_seconds" has_window || fail "no main window"
 settle
 for step in "$@"; do
     # shellcheck disable=SC2086 # a step is an xdotool command line
@@ -74,8 +77,12 @@ done
 import -window root "$out"
 INNER
 status=0
+mkdir -m 700 "$work/home"
 NARVO_SIM_LOG="$work/sim.log" bash "$root/tools/simulated-run.sh" "$root/build" \
+    env HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache" \
+    XDG_DATA_HOME="$work/home/.local/share" XDG_STATE_HOME="$work/home/.local/state" \
     bash "$work/inner.sh" "$out" "$size" "$exe" "$work" "$root/tests/support/e2e_common.sh" "$@" || status=$?
+rm -rf "${work:?}/home"
 if ((status != 0)); then
     echo "no picture; logs in $work" >&2
     exit $status

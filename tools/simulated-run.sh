@@ -89,7 +89,9 @@ as_user "$build/tests/support/narvo-sample-image" "$work/image.bin"
     --moving-levels ${NARVO_SIM_LOG:+--log "$NARVO_SIM_LOG"} \
     --preset-name "1=Club Night" --preset-name "2=Rehearsal" >"$work/sim.out" 2>&1 &
 sim_pid=$!
-for ((i = 0; i < 300; i++)); do # up to 30 s: a busy machine starts it slowly
+# A busy machine starts it slowly: up to the whole-program tests' wait limit (NARVO_E2E_WAIT_SECONDS).
+until_ready=$((SECONDS + ${NARVO_E2E_WAIT_SECONDS:-60}))
+while ((SECONDS < until_ready)); do
     grep -q '^ready' "$work/sim.out" 2>/dev/null && break
     kill -0 "$sim_pid" 2>/dev/null || break
     sleep 0.1

@@ -14,6 +14,8 @@ runtime=$(mktemp -d)
 trap 'rm -rf "$out" "$err" "$runtime"' EXIT
 failures=0
 passed=0
+# Only an editor that does not end reaches it: twice the whole-program tests' wait limit.
+limit=$((2 * ${NARVO_E2E_WAIT_SECONDS:-60}))
 
 # check EXPECTED_STATUS STDOUT_PATTERN STDERR_PATTERN ARGS... (patterns are extended regexes over
 # the whole output; an empty pattern wants an empty output). The variables in `with` are set.
@@ -22,7 +24,7 @@ check() {
     local status=$1 want_out=$2 want_err=$3 got
     shift 3
     env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM NARVO_SERIAL_PORTS= XDG_RUNTIME_DIR="$runtime" \
-        "${with[@]}" timeout 120 "$editor" "$@" >"$out" 2>"$err" </dev/null
+        "${with[@]}" timeout "$limit" "$editor" "$@" >"$out" 2>"$err" </dev/null
     got=$?
     local fault=
     [ "$got" = "$status" ] || fault="ended with $got, expected $status"

@@ -58,8 +58,9 @@ want=$(printf '%s\n' "${expected[@]}" | sort)
 $(diff <(echo "$got") <(echo "$want") || true)"
 
 [ -x "$prefix/bin/narvo-editor" ] || fail "bin/narvo-editor is not executable"
-# The installed program runs and tells its version without a display.
-[ "$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 120 "$prefix/bin/narvo-editor" --version)" = \
+# The installed program runs and tells its version without a display; only one that does not end
+# reaches the limit, twice the whole-program tests' wait limit.
+[ "$(env -u DISPLAY -u WAYLAND_DISPLAY timeout $((2 * ${NARVO_E2E_WAIT_SECONDS:-60})) "$prefix/bin/narvo-editor" --version)" = \
     "Narvo DSP Processor Editor V$version" ] || fail "the installed editor does not answer --version with V$version"
 
 desktop=$prefix/share/applications/$id.desktop

@@ -5,7 +5,12 @@
 # (the check that the display answers) and xprop (the check that the window manager runs). Either
 # way the desktop is started twice, then the test fails saying what did not come up. Only the
 # silent tool gets a short limit, which keeps the test quick; Xvfb's start, openbox's and every
-# other tool keep the shared limits, so a busy machine only makes the test take longer.
+# other tool keep long limits, so a busy machine only makes the test take longer.
+#
+# Each run of the desktop test has a limit of its own, half of what CTest gives this test
+# (NARVO_E2E_TEST_SECONDS, less room to report), so a hang ends with this test's message, also where
+# the waits are made longer (NARVO_E2E_WAIT_SECONDS); the desktop test's waits are at most an eighth
+# of it, so its two desktop starts, each at most three waits, end long before it.
 #
 # usage: silent_x_tool.sh EDITOR SIM WORKDIR
 # Exit 0 passed, 1 failed, 77 skipped (the desktop test skipped itself).
@@ -20,9 +25,15 @@ sim=$2
 work=$3
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 readonly kAnswer=2 # NARVO_E2E_X_SECONDS_<TOOL>: the silent tool's limit in the desktop test
-# Far above two desktop starts, each of at most three of the desktop test's waits (Xvfb's display
-# number, the display's answer, openbox): a hang runs into it.
-readonly kLimit=$((8 * ${NARVO_E2E_WAIT_SECONDS:-60}))
+wait_seconds=${NARVO_E2E_WAIT_SECONDS:-60}
+# A run's limit: a hang runs into it. Without a limit from CTest (a run by hand), eight waits.
+if [ -n "${NARVO_E2E_TEST_SECONDS:-}" ]; then
+    kLimit=$(((NARVO_E2E_TEST_SECONDS - 60) / 2))
+else
+    kLimit=$((8 * wait_seconds))
+fi
+readonly kLimit
+((wait_seconds <= kLimit / 8)) || wait_seconds=$((kLimit / 8))
 
 mkdir -p "$work"
 status=0
@@ -46,9 +57,9 @@ EOF
     chmod +x "$work/$tool/bin/$tool"
     start=$SECONDS
     ran=0
-    PATH="$work/$tool/bin:$PATH" env "NARVO_E2E_X_SECONDS_$tool=$kAnswer" \
-        timeout -k 10 $kLimit bash "$here/desktop_e2e.sh" "$editor" "$sim" "$work/$tool/run" >"$work/$tool/out" 2>&1 ||
-        ran=$?
+    PATH="$work/$tool/bin:$PATH" env "NARVO_E2E_X_SECONDS_$tool=$kAnswer" NARVO_E2E_WAIT_SECONDS="$wait_seconds" \
+        NARVO_E2E_TEST_SECONDS="$kLimit" timeout -k 10 "$kLimit" bash "$here/desktop_e2e.sh" "$editor" "$sim" \
+        "$work/$tool/run" >"$work/$tool/out" 2>&1 || ran=$?
     took=$((SECONDS - start))
     if ((ran == 77)); then
         cat "$work/$tool/out"

@@ -52,13 +52,14 @@ protected:
         scan.SetView(&view);
         view.onClose = [this] { host.connectVisible = false; };
 
-        conversation.SetTimings(ConversationFixture::TestTimings());
+        conversation.SetTimings(ConversationFixture::LongTimings());
 
         ConnectScanTimings s;
-        // Well past a loaded machine's hello and identity, which end an answered attempt.
-        s.usbWatchdogMs = 10000;
-        s.netWatchdogMs = 10000;
-        s.serialWatchdogMs = 10000;
+        // As long as any wait of a test: an answered attempt ends with the hello and identity,
+        // however slow the machine makes them.
+        s.usbWatchdogMs = kWaitLimitMs;
+        s.netWatchdogMs = kWaitLimitMs;
+        s.serialWatchdogMs = kWaitLimitMs;
         s.connectDelayMs = 20;
         s.runDelayMs = 20;
         s.linkBrokenDelayMs = 20;
@@ -129,8 +130,25 @@ protected:
     static bool WaitUntil(const std::function<bool()>& condition, int ms = kWaitLimitMs) {
         return QTest::qWaitFor(condition, ms);
     }
-    bool WaitOnline(int ms = kWaitLimitMs) {
-        return WaitUntil([this] { return conversation.IsLevelPollRunning(); }, ms);
+    // Until the level poll runs; fails at once when the scan has ended without a link.
+    ::testing::AssertionResult WaitOnline(int ms = kWaitLimitMs) {
+        bool ended = false;
+        WaitUntil(
+            [&] {
+                if (conversation.IsLevelPollRunning()) {
+                    return true;
+                }
+                ended = !scan.IsScanning() && !conversation.HasLink();
+                return ended;
+            },
+            ms);
+        if (conversation.IsLevelPollRunning()) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure()
+               << (ended ? "the scan ended without a link" : "not online within the wait limit")
+               << " (status " << static_cast<int>(view.status) << ", " << host.connectResults.size()
+               << " attempts reported)";
     }
     // Nothing is left that could act later: no link, and every timer of the scan and of the
     // conversation idle.
@@ -167,6 +185,13 @@ protected:
 TEST_F(ConnectScanConversationTest, ConnectsToTheSecondPortAfterASilentFirstOne) {
     const std::vector<SimProcessor*> sims = StartSerial(2);
     sims[0]->SetFaults(MakeFaults([](SimFaults& f) { f.silent = true; }));
+    // The silent port's hello waits briefly: its missing reply ends the attempt. The next attempt,
+    // opened once that result is in, waits as long as ever.
+    const ConversationTimings usual = conversation.Timings();
+    ConversationTimings first = usual;
+    first.helloSerialMs = 300;
+    conversation.SetTimings(first);
+    host.onConnectResult = [this, usual](int) { conversation.SetTimings(usual); };
 
     scan.btnOKClick();
     ASSERT_TRUE(WaitOnline());
@@ -189,11 +214,17 @@ TEST_F(ConnectScanConversationTest, ConnectsToTheSecondPortAfterASilentFirstOne)
 
 TEST_F(ConnectScanConversationTest, ConnectsOverTheNetworkOnLoopback) {
     StartNetwork();
+    // The network client connects before the attempt's link opens, as in the editor, where it
+    // has the run delay for it: here the delay lasts until the client is connected.
     ConnectScanTimings t = scan.Timings();
-    t.runDelayMs = 100; // the network client connects in the meantime, as in the editor
+    t.runDelayMs = kWaitLimitMs;
     scan.SetTimings(t);
 
     scan.btnOKClick();
+    ASSERT_TRUE(
+        WaitUntil([this] { return conversation.NetworkClient().GetState() == TcpClient::State::Connected; }));
+    ASSERT_TRUE(scan.RunNetConnectTimer().IsEnabled());
+    scan.tmRunNetConnectTimer();
     ASSERT_TRUE(WaitOnline());
 
     EXPECT_EQ(scan.Extra(), ConnectScan::ExtraCandidate::Net);
@@ -278,14 +309,14 @@ INSTANTIATE_TEST_SUITE_P(Links, ConnectScanWatchdogTest,
                          });
 
 TEST_F(ConnectScanConversationTest, AProcessorWithAnotherDeviceIdIsDroppedAtOnce) {
-    SetWatchdogs(60000, 60000, 60000);
+    // Long past the wait for the second port below: it is reached only through the first attempt's
+    // failure report (its result 0), never through its watchdog.
+    SetWatchdogs(2 * kWaitLimitMs, 2 * kWaitLimitMs, 2 * kWaitLimitMs);
     const std::vector<SimProcessor*> sims = StartSerial(2);
     sims[0]->SetFaults(MakeFaults([](SimFaults& f) { f.replyFromId = 7; }));
 
-    const auto start = Clock::now();
     scan.btnOKClick();
     ASSERT_TRUE(WaitOnline());
-    EXPECT_LT(Clock::now() - start, 25s); // long before the first attempt's watchdog
     EXPECT_EQ(Codes(*sims[0]), std::vector<uint8_t>{cmd::kHello});
     EXPECT_EQ(host.connectResults, (std::vector<int>{0, 1}));
     EXPECT_EQ(view.candidates, (std::vector<std::string>{"1/2", "2/2"}));
@@ -293,8 +324,8 @@ TEST_F(ConnectScanConversationTest, AProcessorWithAnotherDeviceIdIsDroppedAtOnce
 }
 
 // "Demo" while a processor is about to answer: its link ends, it never connects later, and the
-// next port is never tried. (The watchdogs stay the fixture's: one that ran out before Demo on a
-// busy machine would try the next port itself.)
+// next port is never tried. (The watchdogs stay the fixture's, longer than any wait: one that ran
+// out before Demo would try the next port itself.)
 TEST_F(ConnectScanConversationTest, DemoMidScanLeavesNoAttemptThatCouldConnectLater) {
     const std::vector<SimProcessor*> sims = StartSerial(2);
     sims[0]->SetFaults(MakeFaults([](SimFaults& f) { f.delay = 400ms; }));

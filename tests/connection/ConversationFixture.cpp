@@ -1,10 +1,13 @@
 #include "ConversationFixture.h"
 
 #include "connection/UsbDeviceController.h"
+#include "link/LinkProfile.h"
+#include "platform/SerialPort.h"
 #include "support/SimReplyFrame.h"
 
 #include <algorithm>
 #include <ostream>
+#include <sstream>
 #include <utility>
 
 #include <QCoreApplication>
@@ -32,6 +35,48 @@ void PrintTo(const Request& request, std::ostream* os) {
     *os << "]";
 }
 
+namespace {
+
+// A link as ConnectSerial or ConnectNet opens one, over a transport of the test's.
+class HookedLink final : public Link {
+public:
+    HookedLink(LinkOwner& owner, std::shared_ptr<LinkTransport> transport, const LinkProfile& profile,
+               int deviceId)
+        : Link(owner, std::move(transport), profile, deviceId) {}
+};
+
+std::string Printed(const Request& request) {
+    std::ostringstream out;
+    PrintTo(request, &out);
+    return out.str();
+}
+
+} // namespace
+
+::testing::AssertionResult SameRequests(const std::vector<Request>& got,
+                                        const std::vector<Request>& expected) {
+    const auto [g, e] = std::mismatch(got.begin(), got.end(), expected.begin(), expected.end());
+    if (g == got.end() && e == expected.end()) {
+        return ::testing::AssertionSuccess();
+    }
+    const size_t at = static_cast<size_t>(g - got.begin());
+    ::testing::AssertionResult failure = ::testing::AssertionFailure();
+    failure << got.size() << " requests where " << expected.size()
+            << " were expected; the first difference is "
+            << "request " << at << ": " << (g == got.end() ? std::string("none") : Printed(*g)) << " where "
+            << (e == expected.end() ? std::string("none") : Printed(*e)) << " was expected.";
+    const size_t from = at > 3 ? at - 3 : 0;
+    const auto around = [&](const char* what, const std::vector<Request>& list) {
+        failure << "\n  " << what << " from request " << from << ":";
+        for (size_t i = from; i < std::min(list.size(), at + 4); ++i) {
+            failure << (i == at ? "  >" : "  ") << Printed(list[i]);
+        }
+    };
+    around("got", got);
+    around("expected", expected);
+    return failure;
+}
+
 std::vector<Request> HandshakeRequests() {
     std::vector<Request> expected{{0x10, {}}, {0x13, {}}, {0x2C, {}}, {0x22, {}}, {0x14, {}}};
     for (uint8_t n = 0; n < 20; ++n) {
@@ -46,7 +91,7 @@ std::vector<Request> HandshakeRequests() {
 
 ConversationFixture::ConversationFixture() : conversation(host.Hosts(), hid) {
     host.Attach(&conversation);
-    conversation.SetTimings(TestTimings());
+    conversation.SetTimings(LongTimings());
     sim.SetFrameObserver([this](const BSTM& f) {
         const LCmd request(f);
         std::lock_guard lock(m_arrivalMutex);
@@ -76,6 +121,23 @@ ConversationFixture::~ConversationFixture() {
     pty.Stop();
 }
 
+ConversationTimings ConversationFixture::LongTimings() {
+    ConversationTimings t;
+    const uint32_t limit = kWaitLimitMs;
+    t.helloSerialMs = limit + 10;
+    t.helloUsbMs = limit + 20;
+    t.helloNetMs = limit + 30;
+    t.identityMs = limit + 40;
+    t.onlineUsbMs = limit + 50;
+    t.onlineOtherMs = limit + 60;
+    t.exchangeMs = limit + 70;
+    t.rereadMs = limit + 80;
+    t.keepAliveIntervalMs = 10 * limit;
+    t.chainWatchdogMs = limit + 90;
+    t.netConnectLimitMs = static_cast<int>(limit) + 100;
+    return t;
+}
+
 ConversationTimings ConversationFixture::TestTimings() {
     ConversationTimings t;
     t.helloSerialMs = 1010;
@@ -92,14 +154,13 @@ ConversationTimings ConversationFixture::TestTimings() {
     return t;
 }
 
-void ConversationFixture::Connect(Transport transport) {
+void ConversationFixture::StartProcessor(Transport transport) {
     switch (transport) {
     case Transport::Serial:
         if (!pty.IsRunning()) {
             ASSERT_TRUE(pty.Start());
         }
         conversation.SetComPortName(pty.SlavePath());
-        conversation.ConnectSerial();
         break;
     case Transport::Net:
         if (!tcp.IsRunning()) {
@@ -109,7 +170,6 @@ void ConversationFixture::Connect(Transport transport) {
         conversation.StartNetworkLink();
         ASSERT_TRUE(WaitUntil(
             [this] { return conversation.NetworkClient().GetState() == TcpClient::State::Connected; }));
-        conversation.ConnectNet();
         break;
     case Transport::Usb:
         if (hid->Enumerate(0, 0).empty()) {
@@ -117,41 +177,146 @@ void ConversationFixture::Connect(Transport transport) {
         }
         conversation.UsbController().SetReportLengthProbe([](const std::string&) { return std::nullopt; });
         ASSERT_TRUE(conversation.UsbController().Enumerate());
+        break;
+    }
+}
+
+void ConversationFixture::Connect(Transport transport) {
+    ASSERT_NO_FATAL_FAILURE(StartProcessor(transport));
+    switch (transport) {
+    case Transport::Serial:
+        conversation.ConnectSerial();
+        break;
+    case Transport::Net:
+        conversation.ConnectNet();
+        break;
+    case Transport::Usb:
         conversation.ConnectUsb();
         break;
     }
+}
+
+void ConversationFixture::ConnectHooked(Transport transport, HookedTransport::Hook hook) {
+    ASSERT_NO_FATAL_FAILURE(StartProcessor(transport));
+    const ConversationTimings& t = conversation.Timings();
+    std::shared_ptr<LinkTransport> inner;
+    const LinkProfile* profile = nullptr;
+    uint32_t helloMs = 0;
+    int helloRetries = 0;
+    switch (transport) {
+    case Transport::Serial:
+        inner = std::make_shared<SerialPort>(pty.SlavePath());
+        profile = &link_profile::kSerial;
+        helloMs = t.helloSerialMs;
+        helloRetries = t.helloSerialRetries;
+        break;
+    case Transport::Net:
+        // The conversation's own client, which it keeps beyond every link.
+        inner = std::shared_ptr<LinkTransport>(std::shared_ptr<void>(), &conversation.NetworkClient());
+        profile = &link_profile::kNet;
+        helloMs = t.helloNetMs;
+        helloRetries = t.helloNetRetries;
+        break;
+    case Transport::Usb:
+        inner = conversation.UsbController().Writer();
+        profile = &link_profile::kUsb;
+        helloMs = t.helloUsbMs;
+        helloRetries = t.helloUsbRetries;
+        break;
+    }
+    m_hooked = std::make_shared<HookedTransport>(std::move(inner), std::move(hook));
+    conversation.ConnectOver(
+        std::make_unique<HookedLink>(conversation, m_hooked, *profile, host.GetDeviceId()), helloMs,
+        helloRetries);
+}
+
+std::vector<HookedTransport::Written> ConversationFixture::Writes() const {
+    return m_hooked ? m_hooked->Writes() : std::vector<HookedTransport::Written>{};
+}
+
+std::vector<ConversationFixture::Clock::time_point> ConversationFixture::WritesOf(uint8_t code) const {
+    std::vector<Clock::time_point> out;
+    for (const HookedTransport::Written& w : Writes()) {
+        if (w.code == code) {
+            out.push_back(w.at);
+        }
+    }
+    return out;
 }
 
 bool ConversationFixture::WaitUntil(const std::function<bool()>& condition, int ms) {
     return QTest::qWaitFor(condition, ms);
 }
 
-bool ConversationFixture::WaitOnline(int ms) {
-    return WaitUntil([this] { return conversation.IsLevelPollRunning(); }, ms);
+::testing::AssertionResult ConversationFixture::WaitLinked(const std::function<bool()>& condition,
+                                                           const char* what, int ms) {
+    bool gone = false;
+    const bool ended = WaitUntil(
+        [&] {
+            if (condition()) {
+                return true;
+            }
+            gone = !conversation.HasLink();
+            return gone;
+        },
+        ms);
+    if (ended && !gone) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << what << (gone ? ": the link was closed first" : ": not within " + std::to_string(ms) + " ms")
+           << " (" << Situation() << ")";
 }
 
-bool ConversationFixture::WaitSettled() {
-    if (!WaitOnline() || !WaitUntil([this] { return CountRequests(cmd::kKeepAlive) >= 1; })) {
-        return false;
+std::string ConversationFixture::Situation() const {
+    std::ostringstream out;
+    out << "link " << (conversation.HasLink() ? "open" : "closed") << ", " << host.linkBrokenCount
+        << " times shown broken, connect results [";
+    for (size_t i = 0; i < host.connectResults.size(); ++i) {
+        out << (i ? " " : "") << host.connectResults[i];
+    }
+    out << "], " << sim.ReceivedCount() << " requests received";
+    for (const QString& text : host.information) {
+        out << ", told \"" << text.toStdString() << "\"";
+    }
+    return out.str();
+}
+
+::testing::AssertionResult ConversationFixture::WaitOnline(int ms) {
+    return WaitLinked([this] { return conversation.IsLevelPollRunning(); }, "the level poll", ms);
+}
+
+::testing::AssertionResult ConversationFixture::WaitSettled() {
+    if (::testing::AssertionResult online = WaitOnline(); !online) {
+        return online;
+    }
+    if (::testing::AssertionResult keepAlive = WaitLinked(
+            [this] { return CountRequests(cmd::kKeepAlive) >= 1; }, "the keep-alive after the read");
+        !keepAlive) {
+        return keepAlive;
     }
     return WaitLinkIdle();
 }
 
-bool ConversationFixture::WaitLinkIdle(int ms) {
-    return WaitUntil(
-        [this] {
-            const Link* link = conversation.OpenLink();
-            return link == nullptr || (!link->IsBusy() && link->QueuedCount() == 0);
-        },
-        ms);
+::testing::AssertionResult ConversationFixture::WaitLinkIdle(int ms) {
+    if (WaitUntil(
+            [this] {
+                const Link* link = conversation.OpenLink();
+                return link == nullptr || (!link->IsBusy() && link->QueuedCount() == 0);
+            },
+            ms)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "the link did not fall idle within " << ms << " ms (" << Situation() << ")";
 }
 
-bool ConversationFixture::WaitNextPoll(int ms) {
-    if (!WaitLinkIdle(ms)) {
-        return false;
+::testing::AssertionResult ConversationFixture::WaitNextPoll(int ms) {
+    if (::testing::AssertionResult idle = WaitLinkIdle(ms); !idle) {
+        return idle;
     }
     const size_t polls = CountRequests(cmd::kLevels);
-    return WaitUntil([&] { return CountRequests(cmd::kLevels) > polls; }, ms);
+    return WaitLinked([&] { return CountRequests(cmd::kLevels) > polls; }, "the next level poll", ms);
 }
 
 void ConversationFixture::LetTimePass(int ms) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FakeHidBackend.h"
+#include "HookedTransport.h"
 #include "RecordingConversationHost.h"
 #include "connection/Conversation.h"
 #include "support/FakeHidDevice.h"
@@ -48,12 +49,22 @@ template <typename F> SimFaults MakeFaults(F set) {
 // The requests of the unlocked handshake and the image read, in order.
 std::vector<Request> HandshakeRequests();
 
+// Whether the requests are these, in this order; if not, where they first differ, with the
+// requests around that place.
+::testing::AssertionResult SameRequests(const std::vector<Request>& got,
+                                        const std::vector<Request>& expected);
+
 // A conversation hosted by a recording main window, and a simulated processor that it can reach
 // over a pseudo-terminal, loopback TCP or an in-process HID device.
 class ConversationFixture : public ::testing::Test {
 public:
-    // Time-outs long enough for a loaded machine, short enough to keep failures quick; every one
-    // different from the others, so a phase that waits with the wrong one shows.
+    // The fixture's own: every time-out at least the shared wait limit, so a starved machine only
+    // makes a test slower, and every one different from the others, so a phase that waits with the
+    // wrong one shows. The link's own keep-alive (whose short time-out is its profile's) never
+    // comes in a test's time. A test of a time-out shortens only the wait it checks.
+    static ConversationTimings LongTimings();
+    // Time-outs of a second or two, every one different from the others; tests that shorten one
+    // of them start from these.
     static ConversationTimings TestTimings();
 
 protected:
@@ -64,21 +75,36 @@ protected:
 
     // Starts the processor's side of that transport and opens a link of that kind to it.
     void Connect(Transport transport);
+    // Opens a link of that kind as Connect does, through a transport that shows `hook` every
+    // write (see HookedTransport).
+    void ConnectHooked(Transport transport, HookedTransport::Hook hook);
+    // Every write of the hooked link so far; and when each write of a request of this code went
+    // out on it.
+    std::vector<HookedTransport::Written> Writes() const;
+    std::vector<Clock::time_point> WritesOf(uint8_t code) const;
+    // The hooked link's transport (null before ConnectHooked).
+    HookedTransport* Hooked() const { return m_hooked.get(); }
     // Waits (running the event loop) until the condition holds; false on time-out.
     static bool WaitUntil(const std::function<bool()>& condition, int ms = kWaitLimitMs);
+    // The same for something only the open link can bring: fails at once, saying so, when there
+    // is no link any more. `what` names it in the message.
+    ::testing::AssertionResult WaitLinked(const std::function<bool()>& condition, const char* what,
+                                          int ms = kWaitLimitMs);
     // Until the image has been read and the level poll runs.
-    bool WaitOnline(int ms = kWaitLimitMs);
+    ::testing::AssertionResult WaitOnline(int ms = kWaitLimitMs);
     // Online, and the keep-alive that closes the image read has been answered and its
     // acknowledge handled.
-    bool WaitSettled();
+    ::testing::AssertionResult WaitSettled();
     // Until the open link has nothing in flight: every request handed to it has been answered
     // (or given up) and the reply handled, so whatever those replies asked for has gone out and
     // been answered too. True at once without a link.
-    bool WaitLinkIdle(int ms = kWaitLimitMs);
+    ::testing::AssertionResult WaitLinkIdle(int ms = kWaitLimitMs);
     // Until the link has been idle and the level poll's next request has then reached the
     // processor: everything asked before it has arrived, and the events posted meanwhile have
     // run. The mark after which a check may say that something was NOT sent. Needs the poll.
-    bool WaitNextPoll(int ms = kWaitLimitMs);
+    ::testing::AssertionResult WaitNextPoll(int ms = kWaitLimitMs);
+    // What the conversation has reported so far, for a failing wait's message.
+    std::string Situation() const;
     // Runs the event loop for this long. Only for checks that something does NOT happen where no
     // later event marks the moment it would have: a busy machine can make the pause too short to
     // see the unwanted thing, never make the check fail falsely.
@@ -95,11 +121,6 @@ protected:
     std::vector<RequestWait> TakeRequestWaits();
     // A reply frame from the processor (source = its device ID).
     static BSTM Reply(uint8_t code, std::vector<uint8_t> data, uint8_t source = 1);
-    // A reply handed over directly as the link would judge the answer to the request of this code
-    // handed to it last.
-    ReplyAnswers TheAnswer(uint8_t request) const {
-        return ReplyAnswers{request, conversation.LastRequestNumber()};
-    }
 
     RecordingConversationHost host;
     std::shared_ptr<FakeHidBackend> hid = std::make_shared<FakeHidBackend>();
@@ -111,8 +132,12 @@ protected:
     size_t usbInputReportBytes = 64;
 
 private:
+    // Starts the processor's side of that transport and readies the conversation to reach it.
+    void StartProcessor(Transport transport);
+
     mutable std::mutex m_arrivalMutex;
     std::vector<std::pair<uint8_t, Clock::time_point>> m_arrivals;
     Link* m_probedLink = nullptr;
     std::vector<RequestWait> m_waits;
+    std::shared_ptr<HookedTransport> m_hooked;
 };

@@ -79,7 +79,7 @@ void ExpectWaits(const char* phase, const std::vector<RequestWait>& waits,
 }
 
 TEST_F(ConversationTimingsTest, EveryPhaseWaitsWithItsOwnTiming) {
-    const ConversationTimings t = TestTimings();
+    const ConversationTimings t = conversation.Timings();
     // Every time-out of the fixture is a value of its own, so a wrong field cannot pass unseen.
     const std::vector<uint32_t> timeouts{t.helloSerialMs,
                                          t.helloUsbMs,
@@ -128,16 +128,17 @@ TEST_F(ConversationTimingsTest, EveryPhaseWaitsWithItsOwnTiming) {
     // Each phase ends with a keep-alive whose acknowledge must come before the next phase begins:
     // acknowledges carry nothing to tell them apart.
     const auto waitPhaseEnd = [this](size_t keepAlives) {
-        ASSERT_TRUE(WaitUntil([&] { return CountRequests(cmd::kKeepAlive) > keepAlives; }));
+        ASSERT_TRUE(WaitLinked([&] { return CountRequests(cmd::kKeepAlive) > keepAlives; },
+                               "the phase's keep-alive"));
         ASSERT_TRUE(WaitLinkIdle());
     };
     PresetNameBytes name;
     name.fill('s');
     size_t keepAlives = CountRequests(cmd::kKeepAlive);
     presets.StorePreset(4, name);
-    ASSERT_TRUE(WaitUntil([this] {
-        return conversation.GetAckState() == AckState::Idle && conversation.IsLevelPollRunning();
-    }));
+    ASSERT_TRUE(WaitLinked(
+        [this] { return conversation.GetAckState() == AckState::Idle && conversation.IsLevelPollRunning(); },
+        "the exchange's end"));
     ASSERT_TRUE(WaitProgressClosed());
     waitPhaseEnd(keepAlives);
     ExpectWaits("store", TakeRequestWaits(), table, t);
@@ -145,7 +146,8 @@ TEST_F(ConversationTimingsTest, EveryPhaseWaitsWithItsOwnTiming) {
     int shows = host.unitImageShows;
     keepAlives = CountRequests(cmd::kKeepAlive);
     presets.RecallPreset(3);
-    ASSERT_TRUE(WaitUntil([&] { return host.unitImageShows > shows && conversation.IsLevelPollRunning(); }));
+    ASSERT_TRUE(WaitLinked([&] { return host.unitImageShows > shows && conversation.IsLevelPollRunning(); },
+                           "the image read"));
     ASSERT_TRUE(WaitProgressClosed());
     waitPhaseEnd(keepAlives);
     ExpectWaits("recall", TakeRequestWaits(), table, t);
@@ -153,7 +155,8 @@ TEST_F(ConversationTimingsTest, EveryPhaseWaitsWithItsOwnTiming) {
     shows = host.unitImageShows;
     keepAlives = CountRequests(cmd::kKeepAlive);
     presets.StartFactoryDefault();
-    ASSERT_TRUE(WaitUntil([&] { return host.unitImageShows > shows && conversation.IsLevelPollRunning(); }));
+    ASSERT_TRUE(WaitLinked([&] { return host.unitImageShows > shows && conversation.IsLevelPollRunning(); },
+                           "the image read"));
     ASSERT_TRUE(WaitProgressClosed());
     waitPhaseEnd(keepAlives);
     ExpectWaits("factory default", TakeRequestWaits(), table, t);
@@ -165,26 +168,38 @@ TEST_F(ConversationTimingsTest, EveryPhaseWaitsWithItsOwnTiming) {
 // poll goes out first, with the online wait: the processor is dropped after that wait and its
 // resend, not after the keep-alive's far longer ones (5000 ms on a network link).
 TEST_F(ConversationTimingsTest, ASilentProcessorIsDroppedAfterTheOnlineWaitEvenAfterABusyWindow) {
-    ConversationTimings t = TestTimings();
-    t.keepAliveIntervalMs = 500;
-    conversation.SetTimings(t);
-    Connect(Transport::Net);
+    ConnectHooked(Transport::Net, {});
     ASSERT_TRUE(WaitSettled());
+    // From here on the online wait is short, as the wait this test checks, and the keep-alive is
+    // due well within the time the window's thread is held up.
+    ConversationTimings t = conversation.Timings();
+    t.onlineOtherMs = 1000;
+    conversation.SetTimings(t);
+    conversation.SetLinkTimeout(t.onlineOtherMs);
+    conversation.OpenLink()->SetKeepAliveInterval(500);
+    const auto silentFrom = Clock::now();
     sim.SetFaults(MakeFaults([](SimFaults& f) { f.silent = true; }));
     const auto busyFrom = Clock::now();
     std::this_thread::sleep_for(2500ms); // the window's thread busy, as with a slow image show
-    const auto freed = Clock::now();
 
-    ASSERT_TRUE(WaitUntil([this] { return host.linkBrokenCount > 0; }, kWaitLimitMs));
-    const auto dropped = Clock::now() - freed;
+    ASSERT_TRUE(WaitUntil([this] { return host.linkBrokenCount > 0; }, kWaitLimitMs)) << Situation();
     // No keep-alive went out meanwhile: the poll runs, and it alone keeps the link busy.
     for (const Clock::time_point arrival : ArrivalsOf(cmd::kKeepAlive)) {
         EXPECT_LT(arrival, busyFrom);
     }
-    // The online wait with its resend is 2000 ms; the keep-alive's would be 10000 ms. A generous
-    // ceiling between the two, for a loaded machine.
+    // What the silent processor was sent: level requests, each waited for with the online wait, so
+    // that it was dropped after that wait and its resend (2000 ms), not the keep-alive's (10000 ms).
     EXPECT_EQ(t.onlineOtherMs * static_cast<uint32_t>(t.retries + 1), 2000u);
-    EXPECT_LT(dropped, 7000ms);
+    size_t sinceSilent = 0;
+    for (const HookedTransport::Written& w : Writes()) {
+        if (w.at < silentFrom) {
+            continue;
+        }
+        ++sinceSilent;
+        EXPECT_EQ(w.code, cmd::kLevels);
+        EXPECT_EQ(w.waitMs, t.onlineOtherMs) << "request 0x" << std::hex << int(w.code);
+    }
+    EXPECT_GE(sinceSilent, static_cast<size_t>(t.retries + 1));
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 #include "model/RecordingHost.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <ostream>
 
@@ -100,11 +102,37 @@ LateStep StepOf(Kind k) {
 }
 
 constexpr auto kLateBy = 300ms;
-// Past the time-out the late request is waited for with (see the fixture's timings), short of
-// the link giving up on it.
-std::chrono::milliseconds StallOf(Kind k) {
-    return k == Kind::FileLoad || k == Kind::Reread || k == Kind::Upload ? 1400ms : 2400ms;
-}
+// The link's wait for the first write of the request the processor answers only after its resend;
+// every other wait is the fixture's long one, the resend's too.
+constexpr uint32_t kStallWaitMs = 300;
+
+// The stall as the link's transport makes it: the first write of the late request, once armed, is
+// held back and gets the short wait; the processor receives it only with the resend, and answers
+// both. Shared by the test and the link's worker.
+struct Stall {
+    uint8_t late = 0;
+    std::atomic<bool> armed{false};
+    std::atomic<bool> held{false};
+    std::atomic<int64_t> heldAt{0}; // steady clock, nanoseconds
+    uint32_t longWait = 0;          // the worker's own
+
+    WriteAction OnWrite(const LinkWrite& w) {
+        WriteAction action;
+        if (w.request.GetCommand() != late) {
+            return action;
+        }
+        if (w.write == 1 && armed.exchange(false)) {
+            longWait = w.waitMs;
+            heldAt = std::chrono::steady_clock::now().time_since_epoch().count();
+            held = true;
+            action.waitMs = kStallWaitMs;
+            action.holdBack = true;
+        } else if (w.write > 1 && held.exchange(false)) {
+            action.waitMs = longWait;
+        }
+        return action;
+    }
+};
 
 // A preset file holding image bytes 2 to 915 of the factory image with other gains.
 std::vector<uint8_t> PresetFile() {
@@ -170,7 +198,10 @@ TEST_P(DoubledAnswerTest, EveryExchangeCompletesOnceInOrderOnItsOwnAnswers) {
             f.lateBy = kLateBy;
         }
     }));
-    ConnectAndSettle();
+    const auto stall = std::make_shared<Stall>();
+    stall->late = step.late;
+    ConnectHooked(Transport::Serial, [stall](const LinkWrite& w) { return stall->OnWrite(w); });
+    ASSERT_TRUE(WaitSettled());
     if (c.kind == Kind::FileLoad || c.kind == Kind::Reread) {
         conversation.StopLevelPoll(); // the file then asks for the levels once, behind itself
     }
@@ -179,16 +210,11 @@ TEST_P(DoubledAnswerTest, EveryExchangeCompletesOnceInOrderOnItsOwnAnswers) {
     // pattern has none. Nor can an acknowledge whose copy the processor sends only as the next
     // request reaches it be told from that request's acknowledge (the same bytes, after the
     // write): where both are acknowledged, the late answer is not waited for. The stall comes
-    // once, in the exchange (the handshake polls the levels too).
+    // once, in the exchange (the handshake polls the levels too): the processor gets the late
+    // request's first write only together with its resend.
     const bool late =
         c.pattern != Pattern::NowAndThen && !(c.copy == Copy::AfterNextRequest && step.afterAck);
-    if (c.pattern == Pattern::StallOnce) {
-        SimFaults f = sim.Faults();
-        f.lateCommand = step.late;
-        f.lateBy = StallOf(c.kind);
-        f.lateOnce = true;
-        sim.SetFaults(f);
-    }
+    stall->armed = c.pattern == Pattern::StallOnce;
     sim.ClearReceived();
     const int brokenBefore = host.linkBrokenCount;
 
@@ -259,7 +285,11 @@ TEST_P(DoubledAnswerTest, EveryExchangeCompletesOnceInOrderOnItsOwnAnswers) {
         break;
     }
     // A processor that takes 120 ms over each request needs half a minute for a file's commands.
-    ASSERT_TRUE(WaitUntil(done, 3 * kWaitLimitMs)) << "the exchange did not complete";
+    if (c.kind == Kind::Download) {
+        ASSERT_TRUE(WaitUntil(done, 3 * kWaitLimitMs)) << "the download did not end the link";
+    } else {
+        ASSERT_TRUE(WaitLinked(done, "the exchange's end", 3 * kWaitLimitMs));
+    }
     if (c.kind != Kind::Download) {
         ASSERT_TRUE(WaitLinkIdle());
         EXPECT_EQ(host.linkBrokenCount, brokenBefore) << "the link was given up";
@@ -267,19 +297,25 @@ TEST_P(DoubledAnswerTest, EveryExchangeCompletesOnceInOrderOnItsOwnAnswers) {
     }
     EXPECT_TRUE(host.information.isEmpty()) << host.information.join(u'|').toStdString();
     const int resent = c.pattern == Pattern::StallOnce ? step.late : -1;
-    EXPECT_EQ(Exchanged(resent), CodesOnlyWhereAsked(expected));
+    EXPECT_TRUE(SameRequests(Exchanged(resent), CodesOnlyWhereAsked(expected)));
     if (!late) {
         return;
     }
 
-    // The step after the late answer waited for it.
+    // The step after the late answer waited for it: from the request's arrival (from its first
+    // write, when the processor got it only with the resend).
     const std::vector<Clock::time_point> lateArrivals = ArrivalsOf(step.late);
-    ASSERT_FALSE(lateArrivals.empty());
-    const Clock::time_point first = lateArrivals.front();
+    ASSERT_FALSE(lateArrivals.empty()) << "the late request never reached the processor";
+    Clock::time_point first = lateArrivals.front();
+    if (c.pattern == Pattern::StallOnce) {
+        ASSERT_FALSE(stall->held) << "the held request was never written again";
+        first = Clock::time_point(Clock::duration(stall->heldAt.load()));
+    }
     const std::vector<Clock::time_point> next = ArrivalsOf(step.next);
     const auto after = std::find_if(next.begin(), next.end(), [&](auto t) { return t > first; });
     ASSERT_NE(after, next.end());
-    EXPECT_GE(*after - first, c.pattern == Pattern::StallOnce ? StallOf(c.kind) : kLateBy)
+    EXPECT_GE(*after - first,
+              c.pattern == Pattern::StallOnce ? std::chrono::milliseconds(kStallWaitMs) : kLateBy)
         << "moved on before the processor answered";
     if (c.pattern == Pattern::StallOnce) {
         // Written once more past the time-out, and no more: the answer to each write came.

@@ -4,6 +4,7 @@
 // holds. The acknowledge of a store that follows moves it on only as its own.
 #include "PresetCommandsFixture.h"
 #include "link/Link.h"
+#include "link/LinkEngine.h"
 #include "link/LinkProfile.h"
 #include "model/PresetFiles.h"
 
@@ -16,17 +17,56 @@ namespace {
 
 using namespace std::chrono_literals;
 
+enum class PollAtOpen { InFlight, Queued, None };
+// Where the processor falls silent: before file command n (0 to 228), after all of them but
+// before the level reply, or never.
+constexpr int kAfterFile = 229;
+constexpr int kNever = -1;
+// The link's wait once the processor has fallen silent; every wait before it is the fixture's
+// long one, so the test, answering in the processor's place, may be as slow as the machine makes it.
+constexpr uint32_t kSilentWaitMs = 300;
+
+bool IsFileCommand(uint8_t code) {
+    return code != cmd::kLevels && code != cmd::kKeepAlive && code != cmd::kHello && code != cmd::kIdentity;
+}
+
 // The device side of the link: every frame the editor writes waits here until the test takes it.
+// Where the processor falls silent is decided as the frame is written: from that write on the link
+// waits only briefly, and nothing written is answered.
 class HandTransport final : public LinkTransport {
 public:
+    struct Written {
+        BSTM frame;
+        bool silent = false;
+    };
+
+    explicit HandTransport(int silentAt) : m_silentAt(silentAt) {}
+
     bool Open(LinkByteSink& sink) override {
         std::lock_guard lock(m_mutex);
         m_sink = &sink;
+        // The sink a link hands its transport is its engine, which outlives every write.
+        m_engine = dynamic_cast<LinkEngine*>(&sink);
         return true;
     }
     bool Send(std::span<const uint8_t> frame) override {
         std::lock_guard lock(m_mutex);
-        m_written.emplace_back(frame.begin(), frame.end());
+        const uint8_t code = LCmd(BSTM(frame.begin(), frame.end())).GetCommand();
+        if (m_fileOpen && IsFileCommand(code)) {
+            if (m_fileCommands == m_silentAt) {
+                m_silent = true;
+            }
+            if (!m_silent) {
+                ++m_fileCommands;
+            }
+        }
+        if (m_fileOpen && code == cmd::kLevels && m_fileCommands == kAfterFile && m_silentAt == kAfterFile) {
+            m_silent = true;
+        }
+        if (m_silent && m_engine != nullptr) {
+            m_engine->SetTimeout(kSilentWaitMs); // before the write: the wait counts from its end
+        }
+        m_written.push_back({BSTM(frame.begin(), frame.end()), m_silent});
         return true;
     }
     void Detach() override {
@@ -35,14 +75,23 @@ public:
     }
     void Close() override {}
 
-    std::optional<BSTM> Take() {
+    // From now on the link's writes count as the file's.
+    void OpenFile() {
+        std::lock_guard lock(m_mutex);
+        m_fileOpen = true;
+    }
+    int FileCommands() const {
+        std::lock_guard lock(m_mutex);
+        return m_fileCommands;
+    }
+    std::optional<Written> Take() {
         std::lock_guard lock(m_mutex);
         if (m_written.empty()) {
             return std::nullopt;
         }
-        BSTM frame = std::move(m_written.front());
+        Written written = std::move(m_written.front());
         m_written.pop_front();
-        return frame;
+        return written;
     }
     void Reply(const BSTM& bytes) {
         std::lock_guard lock(m_mutex);
@@ -52,9 +101,14 @@ public:
     }
 
 private:
-    std::mutex m_mutex;
+    const int m_silentAt;
+    mutable std::mutex m_mutex;
     LinkByteSink* m_sink = nullptr;
-    std::deque<BSTM> m_written;
+    LinkEngine* m_engine = nullptr;
+    std::deque<Written> m_written;
+    bool m_fileOpen = false;
+    bool m_silent = false;
+    int m_fileCommands = 0;
 };
 
 class HandLink final : public Link {
@@ -62,12 +116,6 @@ public:
     HandLink(LinkOwner& owner, std::shared_ptr<HandTransport> transport)
         : Link(owner, std::move(transport), link_profile::kSerial, 1) {}
 };
-
-enum class PollAtOpen { InFlight, Queued, None };
-// Where the processor falls silent: before file command n (0 to 228), after all of them but
-// before the level reply, or never.
-constexpr int kAfterFile = 229;
-constexpr int kNever = -1;
 
 struct FileEndCase {
     PollAtOpen poll;
@@ -86,81 +134,66 @@ std::string CaseName(const FileEndCase& c) {
 
 class FileLoadEndTest : public PresetCommandsFixture, public ::testing::WithParamInterface<FileEndCase> {
 protected:
-    FileLoadEndTest() {
-        ConversationTimings t = TestTimings();
-        t.onlineOtherMs = 300;
-        t.chainWatchdogMs = 300;
-        conversation.SetTimings(t);
-    }
-
-    bool IsFileCommand(uint8_t code) const {
-        return code != cmd::kLevels && code != cmd::kKeepAlive && code != cmd::kHello &&
-               code != cmd::kIdentity;
-    }
-
     // Answers what the editor writes, as the simulated processor would, until `done` holds; a
-    // level poll is held back while `holdPoll` is set, and nothing is answered once `silent`.
-    bool Serve(const std::function<bool()>& done, int ms = kWaitLimitMs) {
-        return WaitUntil(
-            [&] {
-                while (std::optional<BSTM> frame = transport->Take()) {
-                    const uint8_t code = LCmd(*frame).GetCommand();
-                    if (code == cmd::kLevels && holdPoll && !heldPoll) {
-                        heldPoll = frame;
-                        continue;
-                    }
-                    if (fileOpen && IsFileCommand(code)) {
-                        if (fileCommands == GetParam().silentAt) {
-                            silent = true;
-                        }
-                        if (!silent) {
-                            ++fileCommands;
-                        }
-                    }
-                    if (fileOpen && code == cmd::kLevels && fileCommands == kAfterFile &&
-                        GetParam().silentAt == kAfterFile) {
-                        silent = true;
-                    }
-                    if (!silent) {
-                        Answer(*frame);
-                    }
+    // level poll is held back while `holdPoll` is set, and nothing written after the processor
+    // fell silent is answered. Unless `untilLost`, it fails at once when the link is given up.
+    ::testing::AssertionResult Serve(const std::function<bool()>& done, const char* what,
+                                     bool untilLost = false) {
+        const auto serve = [&] {
+            while (std::optional<HandTransport::Written> written = transport->Take()) {
+                const uint8_t code = LCmd(written->frame).GetCommand();
+                if (code == cmd::kLevels && holdPoll && !heldPoll) {
+                    heldPoll = written->frame;
+                    continue;
                 }
-                return done();
-            },
-            ms);
+                if (!written->silent) {
+                    Answer(written->frame);
+                }
+            }
+            return done();
+        };
+        return untilLost
+                   ? (WaitUntil(serve) ? ::testing::AssertionSuccess()
+                                       : ::testing::AssertionFailure()
+                                             << what << ": not within the wait limit (" << Situation() << ")")
+                   : WaitLinked(serve, what);
     }
 
     void Answer(const BSTM& frame) {
         sim.Receive(frame, [this](const SimWrite& write) { transport->Reply(write.bytes); });
     }
 
-    std::shared_ptr<HandTransport> transport = std::make_shared<HandTransport>();
+    std::shared_ptr<HandTransport> transport = std::make_shared<HandTransport>(GetParam().silentAt);
     bool holdPoll = false;
     std::optional<BSTM> heldPoll;
-    bool fileOpen = false;
-    bool silent = false;
-    int fileCommands = 0;
 };
 
 TEST_P(FileLoadEndTest, EndsOnlyWithTheLevelReplyAfterTheFile) {
     const FileEndCase c = GetParam();
-    conversation.ConnectOver(std::make_unique<HandLink>(conversation, transport), 1000, 0);
-    ASSERT_TRUE(Serve([this] { return conversation.IsLevelPollRunning(); }));
+    const ConversationTimings& t = conversation.Timings();
+    conversation.ConnectOver(std::make_unique<HandLink>(conversation, transport), t.helloSerialMs,
+                             t.helloSerialRetries);
+    ASSERT_TRUE(Serve([this] { return conversation.IsLevelPollRunning(); }, "the level poll"));
     const std::string path = PathOf("load.prs");
     WriteAll(path, BuildPresetFile(host.model));
     commandsHost.openAnswer = path;
 
     if (c.poll == PollAtOpen::None) {
         conversation.StopLevelPoll();
-        ASSERT_TRUE(Serve([this] { return !conversation.OpenLink()->IsBusy(); }));
+        ASSERT_TRUE(Serve(
+            [this] {
+                const Link* link = conversation.OpenLink();
+                return link != nullptr && !link->IsBusy();
+            },
+            "the idle link"));
     } else {
         holdPoll = true;
-        ASSERT_TRUE(Serve([this] { return heldPoll.has_value(); }));
+        ASSERT_TRUE(Serve([this] { return heldPoll.has_value(); }, "a level poll"));
         if (c.poll == PollAtOpen::Queued) {
             conversation.tmInLevelDetTimer();
         }
     }
-    fileOpen = true;
+    transport->OpenFile();
     files.OpenCommand();
     ASSERT_TRUE(conversation.IsFileLoading());
     if (heldPoll) {
@@ -170,16 +203,16 @@ TEST_P(FileLoadEndTest, EndsOnlyWithTheLevelReplyAfterTheFile) {
     }
 
     if (c.silentAt == kNever) {
-        ASSERT_TRUE(Serve([this] { return conversation.GetCloseOnLevelReply() == 0; }));
-        EXPECT_EQ(fileCommands, 229);
+        ASSERT_TRUE(Serve([this] { return conversation.GetCloseOnLevelReply() == 0; }, "the load's end"));
+        EXPECT_EQ(transport->FileCommands(), 229);
         EXPECT_FALSE(conversation.IsFileLoading());
         EXPECT_TRUE(host.information.isEmpty());
         EXPECT_TRUE(conversation.IsOnline());
         return;
     }
-    ASSERT_TRUE(Serve([this] { return host.linkBrokenCount > 0; }, kWaitLimitMs));
+    ASSERT_TRUE(Serve([this] { return host.linkBrokenCount > 0; }, "the lost link", true));
     // Nothing ended the load before the link was lost.
-    EXPECT_EQ(fileCommands, std::min(c.silentAt, 229));
+    EXPECT_EQ(transport->FileCommands(), std::min(c.silentAt, 229));
     const char* expected =
         c.silentAt == kAfterFile
             ? "The link was lost after the processor had taken the whole preset file; only its confirmation "
@@ -223,11 +256,13 @@ TEST_F(StoreAfterFileTest, ValueAcknowledgesDoNotMoveAStoreOn) {
     // The store leaves its name step only once the processor has the name (the file's own name
     // command comes first).
     bool movedEarly = false;
-    ASSERT_TRUE(WaitUntil([&] {
-        movedEarly = movedEarly || (conversation.GetAckState() != AckState::StoreName &&
-                                    CountRequests(cmd::kPresetName) < 2);
-        return conversation.GetAckState() == AckState::Idle && CountRequests(cmd::kStore) > 0;
-    }));
+    ASSERT_TRUE(WaitLinked(
+        [&] {
+            movedEarly = movedEarly || (conversation.GetAckState() != AckState::StoreName &&
+                                        CountRequests(cmd::kPresetName) < 2);
+            return conversation.GetAckState() == AckState::Idle && CountRequests(cmd::kStore) > 0;
+        },
+        "the store's end"));
     EXPECT_FALSE(movedEarly);
     ASSERT_TRUE(WaitNextPoll()); // a second store would have come first
 

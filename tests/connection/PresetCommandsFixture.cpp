@@ -71,18 +71,26 @@ void PresetCommandsFixture::ConnectAndSettle() {
     ASSERT_TRUE(WaitSettled());
 }
 
-bool PresetCommandsFixture::WaitProgressClosed(int ms) {
-    return WaitUntil([this] { return !host.process.isVisible() && !host.process.IsShowPending(); }, ms);
+::testing::AssertionResult PresetCommandsFixture::WaitProgressClosed(int ms) {
+    if (WaitUntil([this] { return !host.process.isVisible() && !host.process.IsShowPending(); }, ms)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "the progress window was still " << (host.process.isVisible() ? "shown" : "about to be shown")
+           << " after " << ms << " ms (" << Situation() << ")";
 }
 
-bool PresetCommandsFixture::WaitUploadSaved(int ms) {
-    return WaitUntil(
-               [this] {
-                   return !commandsHost.saveDialogs.empty() && !transfer.UploadTimer().IsEnabled() &&
-                          !transfer.SavePauseTimer().IsEnabled();
-               },
-               ms) &&
-           WaitNextPoll(ms);
+::testing::AssertionResult PresetCommandsFixture::WaitUploadSaved(int ms) {
+    if (::testing::AssertionResult saved = WaitLinked(
+            [this] {
+                return !commandsHost.saveDialogs.empty() && !transfer.UploadTimer().IsEnabled() &&
+                       !transfer.SavePauseTimer().IsEnabled();
+            },
+            "the upload's save", ms);
+        !saved) {
+        return saved;
+    }
+    return WaitNextPoll(ms);
 }
 
 std::string PresetCommandsFixture::PathOf(const std::string& name) const {

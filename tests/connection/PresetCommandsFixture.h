@@ -33,10 +33,10 @@ protected:
     // Connects over a pseudo-terminal and waits until the image is read and the link is idle.
     void ConnectAndSettle();
     // Until the progress window is neither shown nor about to be.
-    bool WaitProgressClosed(int ms = kWaitLimitMs);
+    ::testing::AssertionResult WaitProgressClosed(int ms = kWaitLimitMs);
     // Until an upload's save dialog has come, the pause after the save is over and everything the
     // upload sent (its closing keep-alive last) has reached the processor.
-    bool WaitUploadSaved(int ms = kWaitLimitMs);
+    ::testing::AssertionResult WaitUploadSaved(int ms = kWaitLimitMs);
 
     std::string PathOf(const std::string& name) const;
     static std::vector<uint8_t> ReadAll(const std::string& path);

@@ -35,9 +35,9 @@ TEST_F(PresetExchangeTest, StoreIntoU20TakesTwoAcknowledges) {
     EXPECT_EQ(conversation.OpenLink()->Timeout(), conversation.Timings().exchangeMs);
     EXPECT_EQ(host.process.GetStatusText(), QStringLiteral("Store preset now , please wait..."));
     EXPECT_TRUE(host.process.IsShowPending());
-    ASSERT_TRUE(WaitUntil([this] {
-        return conversation.GetAckState() == AckState::Idle && conversation.IsLevelPollRunning();
-    }));
+    ASSERT_TRUE(WaitLinked(
+        [this] { return conversation.GetAckState() == AckState::Idle && conversation.IsLevelPollRunning(); },
+        "the exchange's end"));
     ASSERT_TRUE(WaitProgressClosed());
     ASSERT_TRUE(WaitNextPoll()); // the closing keep-alive, and nothing after it
     const std::vector<uint8_t> nameData(name.begin(), name.end());
@@ -54,16 +54,17 @@ TEST_F(PresetExchangeTest, ARecallRightAfterAStoreWaitsForItsOwnAcknowledge) {
     sim.StorePreset(3, MarkedImage(5));
     ConnectAndSettle();
     presets.StorePreset(6, NameBytes("First"));
-    ASSERT_TRUE(WaitUntil([this] {
-        return conversation.GetAckState() == AckState::Idle && conversation.IsLevelPollRunning();
-    }));
+    ASSERT_TRUE(WaitLinked(
+        [this] { return conversation.GetAckState() == AckState::Idle && conversation.IsLevelPollRunning(); },
+        "the exchange's end"));
     // The store's closing keep-alive may still be under way: its acknowledge is not the recall's,
     // which would start the image read early and leave the recall waiting with the read's time-out.
     sim.ClearReceived();
     StartWaitProbe();
     const int shows = host.unitImageShows;
     presets.RecallPreset(3);
-    ASSERT_TRUE(WaitUntil([&] { return host.unitImageShows > shows && conversation.IsLevelPollRunning(); }));
+    ASSERT_TRUE(WaitLinked([&] { return host.unitImageShows > shows && conversation.IsLevelPollRunning(); },
+                           "the image read"));
     ASSERT_TRUE(WaitProgressClosed());
     std::vector<Request> got = RequestsWithout(cmd::kLevels);
     std::erase(got, Request{cmd::kKeepAlive, {}});
@@ -110,7 +111,8 @@ TEST_P(RecallTest, RecallReadsTheRecalledImageBack) {
     EXPECT_EQ(host.presetNumber, n);
     EXPECT_FALSE(conversation.IsLevelPollRunning());
     EXPECT_EQ(host.process.GetStatusText(), QStringLiteral("Load preset now , please wait..."));
-    ASSERT_TRUE(WaitUntil([&] { return host.unitImageShows > shows && conversation.IsLevelPollRunning(); }));
+    ASSERT_TRUE(WaitLinked([&] { return host.unitImageShows > shows && conversation.IsLevelPollRunning(); },
+                           "the image read"));
     ASSERT_TRUE(WaitProgressClosed());
     ASSERT_TRUE(WaitNextPoll()); // the closing keep-alive, and nothing after it
 
@@ -143,7 +145,8 @@ TEST_F(PresetExchangeTest, FactoryDefaultReadsEverythingAgain) {
     EXPECT_EQ(conversation.GetAckState(), AckState::FactoryDefault);
     EXPECT_FALSE(conversation.IsLevelPollRunning());
     EXPECT_EQ(conversation.OpenLink()->Timeout(), conversation.Timings().exchangeMs);
-    ASSERT_TRUE(WaitUntil([&] { return host.unitImageShows > shows && conversation.IsLevelPollRunning(); }));
+    ASSERT_TRUE(WaitLinked([&] { return host.unitImageShows > shows && conversation.IsLevelPollRunning(); },
+                           "the image read"));
     ASSERT_TRUE(WaitProgressClosed());
     ASSERT_TRUE(WaitNextPoll()); // the closing keep-alive, and nothing after it
 

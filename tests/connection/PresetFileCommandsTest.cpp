@@ -1,14 +1,19 @@
 // Saving and opening preset files through the File menu's commands.
 #include "PresetCommandsFixture.h"
+#include "link/Link.h"
+#include "link/LinkProfile.h"
 #include "model/FailingFile.h"
 #include "model/PresetFiles.h"
 #include "model/RecordingHost.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <sys/stat.h>
+#include <thread>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -286,7 +291,7 @@ TEST_P(PresetOpenLinkedTest, SendsEveryParameterAndClosesTheProgressAfterThem) {
 
     files.OpenCommand();
     EXPECT_TRUE(host.process.IsShowPending());
-    ASSERT_TRUE(WaitUntil([this] { return conversation.GetCloseOnLevelReply() == 0; }));
+    ASSERT_TRUE(WaitLinked([this] { return conversation.GetCloseOnLevelReply() == 0; }, "the load's end"));
     ASSERT_TRUE(WaitProgressClosed());
     // The keep-alive sent as the window closed, and anything after it.
     ASSERT_TRUE(pollRunning ? WaitNextPoll() : WaitLinkIdle());
@@ -312,11 +317,60 @@ TEST_P(PresetOpenLinkedTest, SendsEveryParameterAndClosesTheProgressAfterThem) {
 // Short waits, so that the file takes far longer than the processor may stay silent: the link's
 // time-out with its resend, plus the watchdog's margin.
 ConversationTimings SlowFileTimings() {
-    ConversationTimings t = ConversationFixture::TestTimings();
-    t.onlineOtherMs = 200;
-    t.chainWatchdogMs = 300;
+    ConversationTimings t = ConversationFixture::LongTimings();
+    t.onlineOtherMs = 1000;
+    t.chainWatchdogMs = 1000;
     return t;
 }
+
+// Each of the file's requests takes the processor this long: the file, with its level request,
+// takes more than three times as long as the processor may stay silent.
+constexpr auto kSlowAnswer = 40ms;
+
+// The processor behind the link, answering every write before the write returns, after a pause:
+// the link never waits for an answer, however slow the machine, and the only watch left is the
+// exchange's, which the pauses between the answers keep well short of its limit.
+class AnsweringTransport final : public LinkTransport {
+public:
+    explicit AnsweringTransport(SimProcessor& sim) : m_sim(sim) {}
+
+    bool Open(LinkByteSink& sink) override {
+        std::lock_guard lock(m_mutex);
+        m_sink = &sink;
+        return true;
+    }
+    bool Send(std::span<const uint8_t> frame) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(m_pauseMs.load()));
+        BSTM reply;
+        m_sim.Receive(frame, [&reply](const SimWrite& w) {
+            reply.insert(reply.end(), w.bytes.begin(), w.bytes.end());
+        });
+        std::lock_guard lock(m_mutex);
+        if (m_sink != nullptr) {
+            m_sink->Feed(reply);
+        }
+        return true;
+    }
+    void Detach() override {
+        std::lock_guard lock(m_mutex);
+        m_sink = nullptr;
+    }
+    void Close() override {}
+
+    void SetPause(std::chrono::milliseconds pause) { m_pauseMs = static_cast<int>(pause.count()); }
+
+private:
+    SimProcessor& m_sim;
+    std::mutex m_mutex;
+    LinkByteSink* m_sink = nullptr;
+    std::atomic<int> m_pauseMs{0};
+};
+
+class AnsweredLink final : public Link {
+public:
+    AnsweredLink(LinkOwner& owner, std::shared_ptr<AnsweringTransport> transport)
+        : Link(owner, std::move(transport), link_profile::kSerial, 1) {}
+};
 
 struct SlowFileCase {
     const char* name;
@@ -330,12 +384,18 @@ void PrintTo(const SlowFileCase& c, std::ostream* os) {
 class SlowFileTest : public PresetCommandsFixture, public ::testing::WithParamInterface<SlowFileCase> {};
 
 TEST_P(SlowFileTest, EveryCommandOfTheFileReachesASlowProcessorThatAnswersEach) {
-    ConnectAndSettle();
+    const auto transport = std::make_shared<AnsweringTransport>(sim);
+    const ConversationTimings& connecting = conversation.Timings();
+    conversation.ConnectOver(std::make_unique<AnsweredLink>(conversation, transport),
+                             connecting.helloSerialMs, connecting.helloSerialRetries);
+    ASSERT_TRUE(WaitSettled());
     conversation.StopLevelPoll();
-    conversation.SetTimings(SlowFileTimings());
-    conversation.SetLinkTimeout(conversation.Timings().onlineOtherMs);
+    ASSERT_TRUE(WaitLinkIdle());
+    const ConversationTimings t = SlowFileTimings();
+    conversation.SetTimings(t);
+    conversation.SetLinkTimeout(t.onlineOtherMs);
     sim.SetPlainReply(GetParam().reply);
-    sim.SetFaults(MakeFaults([](SimFaults& f) { f.delay = 10ms; }));
+    transport->SetPause(kSlowAnswer);
     const std::vector<uint8_t> file = PresetFileOf(EditedImage());
     const std::string path = PathOf("slow.prs");
     WriteAll(path, file);
@@ -344,9 +404,7 @@ TEST_P(SlowFileTest, EveryCommandOfTheFileReachesASlowProcessorThatAnswersEach) 
     const auto started = Clock::now();
 
     files.OpenCommand();
-    ASSERT_TRUE(
-        WaitUntil([this] { return conversation.GetCloseOnLevelReply() == 0 || host.linkBrokenCount > 0; },
-                  kWaitLimitMs));
+    ASSERT_TRUE(WaitLinked([this] { return conversation.GetCloseOnLevelReply() == 0; }, "the load's end"));
     ASSERT_EQ(host.linkBrokenCount, 0);
     const auto took = Clock::now() - started;
     EXPECT_TRUE(WaitProgressClosed());
@@ -357,16 +415,8 @@ TEST_P(SlowFileTest, EveryCommandOfTheFileReachesASlowProcessorThatAnswersEach) 
     ASSERT_EQ(expected.size(), 229u);
     expected.push_back({cmd::kLevels, {}});
     expected.push_back({cmd::kKeepAlive, {}});
-    // On a busy machine an answer may come after the short time-out: the link then resends the
-    // request, and the processor gets the same frame twice in a row (the file has no such pair).
-    ASSERT_EQ(std::adjacent_find(expected.begin(), expected.end()), expected.end());
-    std::vector<Request> got = Requests();
-    got.erase(std::unique(got.begin(), got.end()), got.end());
-    ASSERT_GE(got.size(), expected.size());
-    EXPECT_EQ(std::vector<Request>(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(expected.size())),
-              expected);
+    EXPECT_TRUE(SameRequests(Requests(), expected));
     // Longer than the processor may stay silent, many times over: only its answers kept it going.
-    const ConversationTimings t = SlowFileTimings();
     EXPECT_GT(took, 3 * std::chrono::milliseconds(t.onlineOtherMs * static_cast<uint32_t>(t.retries + 1) +
                                                   t.chainWatchdogMs));
     // Each answer moved the bar on.
@@ -384,12 +434,21 @@ INSTANTIATE_TEST_SUITE_P(Replies, SlowFileTest,
                                            SlowFileCase{"Data", PlainReply::Data}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The link's wait for an equaliser command, the one request the processor leaves unanswered;
+// every other wait is the fixture's, longer than the test waits for the lost link.
+constexpr uint32_t kUnansweredWaitMs = 300;
+
 TEST_F(PresetFileCommandsTest, AProcessorThatFallsSilentMidFileIsReportedLostWithThePartItHolds) {
-    ConnectAndSettle();
+    ConnectHooked(Transport::Serial, [](const LinkWrite& w) {
+        WriteAction action;
+        if (w.request.GetCommand() == cmd::kPeq) {
+            action.waitMs = kUnansweredWaitMs;
+        }
+        return action;
+    });
+    ASSERT_TRUE(WaitSettled());
     conversation.StopLevelPoll();
-    const ConversationTimings t = SlowFileTimings();
-    conversation.SetTimings(t);
-    conversation.SetLinkTimeout(t.onlineOtherMs);
+    ASSERT_TRUE(WaitLinkIdle());
     // The equaliser commands come last in the file: the processor takes the rest, then nothing.
     sim.SetFaults(MakeFaults([](SimFaults& f) {
         f.silent = true;
@@ -402,15 +461,17 @@ TEST_F(PresetFileCommandsTest, AProcessorThatFallsSilentMidFileIsReportedLostWit
     sim.ClearReceived();
 
     files.OpenCommand();
-    ASSERT_TRUE(WaitUntil([this] { return host.linkBrokenCount > 0; }, kWaitLimitMs));
+    // Any other way of losing the link takes longer than this wait: the stall watch's margin and
+    // every other time-out are at least the wait limit.
+    ASSERT_TRUE(WaitUntil([this] { return host.linkBrokenCount > 0; }, kWaitLimitMs)) << Situation();
     const auto lost = Clock::now();
-    const auto silentFor =
-        std::chrono::duration_cast<std::chrono::milliseconds>(lost - ArrivalsOf(cmd::kPeq).front());
-    // The link's time-out with its resend, and some slack for a loaded machine.
-    const auto allowed = std::chrono::milliseconds(t.onlineOtherMs * static_cast<uint32_t>(t.retries + 1));
-    EXPECT_GE(silentFor, allowed - 50ms);
-    EXPECT_LE(silentFor, allowed + std::chrono::milliseconds(t.chainWatchdogMs) + 1500ms);
-    EXPECT_EQ(CountRequests(cmd::kPeq), static_cast<size_t>(t.retries + 1)); // the first one, resent
+    const std::vector<Clock::time_point> writes = WritesOf(cmd::kPeq);
+    const int retries = conversation.Timings().retries;
+    // The first one, resent: the link's wait for each write.
+    ASSERT_EQ(writes.size(), static_cast<size_t>(retries + 1)) << "equaliser commands written";
+    EXPECT_EQ(CountRequests(cmd::kPeq), static_cast<size_t>(retries + 1));
+    EXPECT_GE(lost - writes.front(),
+              std::chrono::milliseconds(kUnansweredWaitMs * static_cast<uint32_t>(retries + 1)));
 
     EXPECT_EQ(
         host.information,

@@ -35,7 +35,11 @@ protected:
                 }
             });
         };
-        host.onUnlockResult = [this](int verdict) { unlock->SetResult(static_cast<uint8_t>(verdict)); };
+        host.onUnlockResult = [this](int verdict) {
+            unlock->SetResult(static_cast<uint8_t>(verdict));
+            // Checked at once, at the dialog's own pace.
+            unlock->CheckTimer().SetInterval(TfmLockPassWord::kCheckMs);
+        };
     }
     ~PresetLockDialogsTest() override {
         host.onShowUnlockDialog = nullptr;
@@ -64,7 +68,8 @@ protected:
 
     // Shows `dialog` modally and runs `whileShown` from inside its loop; a dialog still open
     // after `ms` is closed and the test fails.
-    static int RunModalFor(DialogWindow& dialog, const std::function<void()>& whileShown, int ms = 15000) {
+    static int RunModalFor(DialogWindow& dialog, const std::function<void()>& whileShown,
+                           int ms = kWaitLimitMs) {
         QTimer::singleShot(0, &dialog, whileShown);
         QTimer guard;
         guard.setSingleShot(true);
@@ -84,8 +89,14 @@ protected:
     void ClickOk(QWidget& dialog) {
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
     }
-    // Types a password into the unlock box and confirms it with Enter.
-    void TypePassword(const QString& typed) {
+    // The unlock box's check for the verdict, tick by tick, gives up after as long as any wait of a
+    // test: only the test of that time-out checks at the dialog's own pace.
+    static constexpr int kPatientCheckMs = kWaitLimitMs / TfmLockPassWord::kMaxChecks;
+
+    // Types a password into the unlock box and confirms it with Enter; the box then checks for
+    // the verdict every `checkMs` until it comes.
+    void TypePassword(const QString& typed, int checkMs = kPatientCheckMs) {
+        unlock->CheckTimer().SetInterval(checkMs);
         auto* edit = unlock->findChild<QLineEdit*>(QStringLiteral("edName"));
         edit->selectAll();
         QTest::keyClicks(edit, typed);
@@ -117,9 +128,9 @@ TEST_F(PresetLockDialogsTest, StoreIntoU20WithANewName) {
         ClickOk(*nameBox);
     });
     // Each step waits for the processor's acknowledge; the last one starts the poll again.
-    ASSERT_TRUE(WaitUntil([this] {
-        return conversation.GetAckState() == AckState::Idle && conversation.IsLevelPollRunning();
-    }));
+    ASSERT_TRUE(WaitLinked(
+        [this] { return conversation.GetAckState() == AckState::Idle && conversation.IsLevelPollRunning(); },
+        "the exchange's end"));
     ASSERT_TRUE(WaitProgressClosed());
     ASSERT_TRUE(WaitNextPoll()); // the closing keep-alive, and nothing after it
     const PresetNameBytes name = NameBytes("Stage Left");
@@ -150,7 +161,8 @@ TEST_F(PresetLockDialogsTest, RecallOfTheFactoryPresetAndOfAUserPreset) {
             ClickOk(*nameBox);
         });
         ASSERT_TRUE(
-            WaitUntil([&] { return host.unitImageShows > shows && conversation.IsLevelPollRunning(); }));
+            WaitLinked([&] { return host.unitImageShows > shows && conversation.IsLevelPollRunning(); },
+                       "the image read"));
         ASSERT_TRUE(WaitProgressClosed());
         std::vector<Request> sent = RequestsWithout(cmd::kLevels);
         std::erase_if(sent, [](const Request& r) { return r.code == cmd::kKeepAlive; });
@@ -207,7 +219,7 @@ TEST_F(PresetLockDialogsTest, NoVerdictTimesOutAndDisconnects) {
         f.onlyCommand = cmd::kPassSubmit;
         f.replyFromId = 9;
     }));
-    unlockInput = [this] { TypePassword(QStringLiteral("AB12")); };
+    unlockInput = [this] { TypePassword(QStringLiteral("AB12"), TfmLockPassWord::kCheckMs); };
     Connect(Transport::Serial);
     ASSERT_TRUE(
         WaitUntil([this] { return host.unlockDialogShows == 1 && !unlock->isVisible(); }, kWaitLimitMs));

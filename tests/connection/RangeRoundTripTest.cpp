@@ -76,7 +76,7 @@ TEST_P(RangeRoundTripTest, ProcessorImageIsTakenInRangeAndSavedSo) {
 
     commandsHost.openAnswer = PathOf("held.prs");
     files.OpenCommand();
-    ASSERT_TRUE(WaitUntil([this] { return conversation.GetCloseOnLevelReply() == 0; }));
+    ASSERT_TRUE(WaitLinked([this] { return conversation.GetCloseOnLevelReply() == 0; }, "the load's end"));
     ASSERT_TRUE(WaitProgressClosed());
     EXPECT_TRUE(host.information.isEmpty());
     EXPECT_EQ(FieldOf(sim.Image(), f), InRange(f)) << "the processor was sent the value in range";

@@ -4,6 +4,9 @@
 
 void ScanConversationHost::ConnectResult(int result) {
     connectResults.push_back(result);
+    if (onConnectResult) {
+        onConnectResult(result);
+    }
     if (m_scan != nullptr) {
         m_scan->ConnectResult(result);
     }

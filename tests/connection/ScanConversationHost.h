@@ -2,6 +2,7 @@
 
 #include "connection/windows/ConnectWindowPart.h"
 
+#include <functional>
 #include <vector>
 
 #include <QStringList>
@@ -24,6 +25,8 @@ public:
     void ShowConnectWindowModal() override { ++connectWindowShows; }
     void StartConnectScan() override;
 
+    // Runs as each result comes, before the scan hears of it.
+    std::function<void(int)> onConnectResult;
     std::vector<int> connectResults;
     int linkBrokenCount = 0;
     std::vector<int> scanPositions;

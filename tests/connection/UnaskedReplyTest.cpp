@@ -90,7 +90,7 @@ TEST_P(MisbehavingProcessorTest, OneConnectAsksWhatAnHonestProcessorIsAsked) {
     for (int i = 0; i < 5; ++i) {
         ASSERT_TRUE(WaitNextPoll());
     }
-    ASSERT_TRUE(WaitUntil([&] { return host.meterWrites.size() > meterWrites; }));
+    ASSERT_TRUE(WaitLinked([&] { return host.meterWrites.size() > meterWrites; }, "a level reply"));
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - from);
 
     const std::vector<Request> honest = HandshakeRequests();
@@ -132,7 +132,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A reply that names another chunk or name than the one asked answers nothing: the read does not
 // move on with it (no image the processor never sent). The request is resent, and the answer to
-// the resend carries the read on to the processor's image.
+// the resend carries the read on to the processor's image. The link waits briefly for an answer
+// to that one request, as long as ever for the rest (the resend's answer included).
+constexpr uint32_t kWrongNumberWaitMs = 300;
+
 struct WrongNumberCase {
     const char* name;
     uint8_t request;
@@ -150,7 +153,19 @@ TEST_P(WrongNumberTest, DoesNotMoveTheReadOn) {
         f.onlyCommand = c.request;
         f.times = 1;
     }));
-    Connect(Transport::Serial);
+    ConnectHooked(
+        Transport::Serial, [request = c.request, longWait = uint32_t{0}](const LinkWrite& w) mutable {
+            WriteAction action;
+            if (w.request.GetCommand() == request && w.request.GetData() == std::vector<uint8_t>{0}) {
+                if (w.write == 1) {
+                    longWait = w.waitMs;
+                    action.waitMs = kWrongNumberWaitMs;
+                } else {
+                    action.waitMs = longWait;
+                }
+            }
+            return action;
+        });
     ASSERT_TRUE(WaitSettled());
     EXPECT_EQ(host.linkBrokenCount, 0);
     EXPECT_EQ(host.unitImageShows, 1);
@@ -241,7 +256,7 @@ TEST_F(UnaskedReplyTest, OneVerdictPerPasswordSent) {
     ASSERT_TRUE(WaitSettled());
     const uint8_t password[4] = {'1', '2', '3', '4'};
     conversation.SendCmd(CM_MCS_PASS_SUBMIT(1, password), true);
-    ASSERT_TRUE(WaitUntil([this] { return host.unlockResults.size() == 1; }));
+    ASSERT_TRUE(WaitLinked([this] { return host.unlockResults.size() == 1; }, "the verdict"));
     conversation.OnDeviceReply(Reply(cmd::kPassSubmit, {0, 0}));
     ASSERT_TRUE(WaitNextPoll()); // a second verdict shown later would be shown by now
     EXPECT_EQ(host.unlockResults, std::vector<int>{1});
@@ -277,17 +292,20 @@ TEST_F(UnaskedReplyTest, BrokenFramesThatAnswerNothingLeaveTheImageReadRunning) 
 
 // While the first chunk's answer is late, chunks the link marks as answering nothing arrive: the
 // awaited one oversized, cut short, one past the last, another one with other bytes. The read
-// waits on for the answer and shows the processor's image.
+// waits on for the answer and shows the processor's image. (The processor gets the first chunk
+// request only once they have all been handled.)
 TEST_F(UnaskedReplyTest, ChunksThatAnswerNothingLeaveTheReadWaitingForItsAnswer) {
     const UnitImage image = FullyDistinctImage(sim.Image());
     sim.LoadImage(image);
-    sim.SetFaults(MakeFaults([](SimFaults& f) {
-        f.onlyCommand = cmd::kReadImageChunk;
-        f.times = 1;
-        f.delay = 300ms;
-    }));
-    Connect(Transport::Serial);
-    ASSERT_TRUE(WaitUntil([this] { return CountRequests(cmd::kReadImageChunk) == 1; }));
+    ConnectHooked(Transport::Serial, [held = false](const LinkWrite& w) mutable {
+        WriteAction action;
+        if (!held && w.request.GetCommand() == cmd::kReadImageChunk) {
+            held = true;
+            action.holdBack = true;
+        }
+        return action;
+    });
+    ASSERT_TRUE(WaitLinked([this] { return Hooked()->HoldsBack(); }, "the first chunk request"));
     const auto chunk = [](uint8_t number, size_t bytes) {
         std::vector<uint8_t> data(bytes, 0xEE);
         data[0] = number;
@@ -304,7 +322,9 @@ TEST_F(UnaskedReplyTest, ChunksThatAnswerNothingLeaveTheReadWaitingForItsAnswer)
     }
     QCoreApplication::sendPostedEvents(&conversation);
     EXPECT_TRUE(conversation.HasLink());
-    EXPECT_EQ(CountRequests(cmd::kReadImageChunk), 1u);
+    EXPECT_EQ(conversation.OpenLink()->QueuedCount(), 0u) << "the read asked for the next chunk";
+    EXPECT_EQ(WritesOf(cmd::kReadImageChunk).size(), 1u);
+    Hooked()->ReleaseHeld();
     ASSERT_TRUE(WaitSettled());
     EXPECT_EQ(host.linkBrokenCount, 0);
     EXPECT_EQ(CountRequests(cmd::kReadImageChunk), 19u);

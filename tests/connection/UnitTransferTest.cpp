@@ -9,7 +9,20 @@
 
 namespace {
 
-using UnitTransferTest = PresetCommandsFixture;
+// The processor answers the upload's first chunk request with this chunk (ahead of its own
+// answer, which then answers nothing).
+class ChunkAnswerFixture : public PresetCommandsFixture {
+protected:
+    void AnswerTheFirstChunkWith(const std::vector<uint8_t>& data) {
+        sim.SetFaults(MakeFaults([&](SimFaults& f) {
+            f.garbagePrefix = Reply(cmd::kReadPresetChunk, data);
+            f.onlyCommand = cmd::kReadPresetChunk;
+            f.times = 1;
+        }));
+    }
+};
+
+using UnitTransferTest = ChunkAnswerFixture;
 
 SimProcessor::DeviceInfoBytes Info(uint8_t seed) {
     SimProcessor::DeviceInfoBytes info{};
@@ -76,7 +89,7 @@ TEST_F(UnitTransferFlow, UploadReadsTheStoredPresetsIntoAUnitFile) {
     EXPECT_TRUE(host.process.IsShowPending());
 
     // The presets are read; the save waits for tmUpload.
-    ASSERT_TRUE(WaitUntil([this] { return transfer.UploadTimer().IsEnabled(); }));
+    ASSERT_TRUE(WaitLinked([this] { return transfer.UploadTimer().IsEnabled(); }, "the upload's read"));
     EXPECT_EQ(transfer.GetUploadPreset(), UnitTransfer::kUploadDone);
     EXPECT_TRUE(conversation.IsLevelPollRunning());
     EXPECT_FALSE(host.process.isVisible());
@@ -118,11 +131,11 @@ TEST_F(UnitTransferFlow, UploadProgressCountsTheStoredPresets) {
     EXPECT_EQ(bar->value(), 0);
     std::vector<int> steps;
     QObject::connect(bar, &QProgressBar::valueChanged, bar, [&steps](int value) { steps.push_back(value); });
-    ASSERT_TRUE(WaitUntil([this] { return transfer.UploadTimer().IsEnabled(); }));
+    ASSERT_TRUE(WaitLinked([this] { return transfer.UploadTimer().IsEnabled(); }, "the upload's read"));
     EXPECT_EQ(steps, (std::vector<int>{1, 2}));
     EXPECT_EQ(bar->maximum(), 3);
     EXPECT_FALSE(host.process.isVisible());
-    ASSERT_TRUE(WaitUntil([this] { return !commandsHost.saveDialogs.empty(); }));
+    ASSERT_TRUE(WaitLinked([this] { return !commandsHost.saveDialogs.empty(); }, "the save dialog"));
 }
 
 // The image read counts its 19 chunks: the bar steps once for each chunk taken (the one just asked
@@ -170,9 +183,10 @@ TEST_F(UnitTransferTest, ShortPresetChunkEndsTheConnection) {
     sim.StorePreset(4, MarkedImage(3));
     ConnectAndSettle();
     commandsHost.saveAnswer = PathOf("unit.unt");
+    AnswerTheFirstChunkWith({0, 1, 2, 3});
     transfer.UploadUnit();
-    conversation.OnDeviceReply(Reply(cmd::kReadPresetChunk, {0, 1, 2, 3}), TheAnswer(cmd::kReadPresetChunk));
-    EXPECT_FALSE(conversation.HasLink());
+    ASSERT_TRUE(WaitUntil([this] { return !conversation.HasLink(); }));
+    EXPECT_EQ(CountRequests(cmd::kReadPresetChunk), 1u);
     EXPECT_GE(host.linkBrokenCount, 1);
     EXPECT_EQ(host.information,
               QStringList{"The link was lost part-way through the upload: no unit file was saved."});
@@ -186,17 +200,18 @@ TEST_F(UnitTransferTest, ShortPresetChunkEndsTheConnection) {
 
 // A preset chunk one byte short, or empty, is no chunk: the upload ends before the unit file
 // could take a byte the processor never sent.
-class ShortPresetChunkTest : public PresetCommandsFixture, public ::testing::WithParamInterface<size_t> {};
+class ShortPresetChunkTest : public ChunkAnswerFixture, public ::testing::WithParamInterface<size_t> {};
 
 TEST_P(ShortPresetChunkTest, EndsTheUploadWithoutAFile) {
     sim.StorePreset(4, MarkedImage(3));
     ConnectAndSettle();
     commandsHost.saveAnswer = PathOf("unit.unt");
-    transfer.UploadUnit();
     std::vector<uint8_t> data{0};
     data.insert(data.end(), GetParam(), 0xEE);
-    conversation.OnDeviceReply(Reply(cmd::kReadPresetChunk, data), TheAnswer(cmd::kReadPresetChunk));
-    EXPECT_FALSE(conversation.HasLink());
+    AnswerTheFirstChunkWith(data);
+    transfer.UploadUnit();
+    ASSERT_TRUE(WaitUntil([this] { return !conversation.HasLink(); }));
+    EXPECT_EQ(CountRequests(cmd::kReadPresetChunk), 1u);
     EXPECT_FALSE(transfer.IsUploading());
     EXPECT_EQ(host.model.GetStoredPreset(4)[0], 0) << "nothing stored for the preset";
     // The save comes only from tmUpload: idle, it brings no dialog later.

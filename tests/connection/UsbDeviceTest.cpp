@@ -5,6 +5,9 @@
 #include "connection/windows/TfmHidData.h"
 #include "platform/UsbReportWriter.h"
 
+#include <atomic>
+#include <memory>
+
 #include <QCoreApplication>
 #include <QListWidget>
 #include <QPushButton>
@@ -103,16 +106,42 @@ TEST_F(UsbControllerTest, ReadErrorOrAMissingDeviceIsAnUnplug) {
 
 using ConversationUsbTest = ConversationFixture;
 
+// The link's wait for the level request whose reply the bad reports swallow; every other wait is
+// the fixture's long one.
+constexpr uint32_t kSwallowedWaitMs = 300;
+
 TEST_F(ConversationUsbTest, ShortInputReportsAreTakenAsTheyAreAndTheLinkGoesOn) {
-    Connect(Transport::Usb);
+    const auto armed = std::make_shared<std::atomic<bool>>(false);
+    ConnectHooked(Transport::Usb,
+                  [armed, shortened = false, usual = uint32_t{0}](const LinkWrite& w) mutable {
+                      WriteAction action;
+                      if (w.request.GetCommand() != cmd::kLevels) {
+                          return action;
+                      }
+                      if (armed->exchange(false)) {
+                          usual = w.waitMs;
+                          shortened = true;
+                          action.waitMs = kSwallowedWaitMs;
+                      } else if (shortened) {
+                          shortened = false;
+                          action.waitMs = usual; // the resend's
+                      }
+                      return action;
+                  });
     ASSERT_TRUE(WaitOnline());
+    // The poll stands still while the reports come, so that they come between two replies.
+    conversation.StopLevelPoll();
+    ASSERT_TRUE(WaitLinkIdle());
     const size_t polls = CountRequests(cmd::kLevels);
     // A report too short to hold LEN, and one whose LEN claims more than it holds.
     usbDevice->PushInputReport({0x10, 0x02, 0x01});
     usbDevice->PushInputReport({0x10, 0x02, 0x01, 0x00, 0x7F, 0x40});
-    // The claimed LEN swallows the next replies until the frame is complete, so the poll may stall
-    // for a time-out before it goes on: give a loaded machine room.
-    ASSERT_TRUE(WaitUntil([&] { return CountRequests(cmd::kLevels) >= polls + 3; }, kWaitLimitMs));
+    // The claimed LEN swallows the start of the next reply, so the next level request may go
+    // unanswered until its wait is over and it is resent.
+    *armed = true;
+    conversation.StartLevelPoll();
+    ASSERT_TRUE(
+        WaitLinked([&] { return CountRequests(cmd::kLevels) >= polls + 3; }, "three more level polls"));
     EXPECT_TRUE(conversation.IsOnline());
 }
 

@@ -1,5 +1,7 @@
 #include "controls/OneShotTimer.h"
 
+#include "support/WaitLimit.h"
+
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
@@ -8,14 +10,12 @@
 
 namespace {
 
-constexpr int kWaitMs = 5000;
-
 // Runs the event loop until a timer of `ms`, started now, has fired. Due timers fire in the order of
 // their deadlines, so every expiry due before it has run by then, however busy the machine.
 void RunPast(int ms) {
     bool passed = false;
     QTimer::singleShot(ms, Qt::PreciseTimer, [&passed] { passed = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&passed] { return passed; }, kWaitMs + ms));
+    ASSERT_TRUE(QTest::qWaitFor([&passed] { return passed; }, kWaitLimitMs + ms));
 }
 
 TEST(OneShotTimerTest, ExpiresOnceAndIsDisabledWhenTheHandlerRuns) {
@@ -29,7 +29,7 @@ TEST(OneShotTimerTest, ExpiresOnceAndIsDisabledWhenTheHandlerRuns) {
     });
     EXPECT_FALSE(timer.IsEnabled()) << "timers start disabled";
     timer.SetEnabled(true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fired > 0; }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fired > 0; }, kWaitLimitMs));
     RunPast(30);
     EXPECT_EQ(fired, 1);
     EXPECT_FALSE(timer.IsRunning());
@@ -45,7 +45,7 @@ TEST(OneShotTimerTest, HandlerMayEnableItAgain) {
         }
     });
     timer.SetEnabled(true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fired >= 3; }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fired >= 3; }, kWaitLimitMs));
     RunPast(30);
     EXPECT_EQ(fired, 3);
 }
@@ -62,7 +62,7 @@ TEST(OneShotTimerTest, RepeatingRunsUntilDisabled) {
         }
     });
     timer.SetEnabled(true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fired >= 4; }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fired >= 4; }, kWaitLimitMs));
     RunPast(30);
     EXPECT_EQ(fired, 4);
 }
@@ -102,7 +102,7 @@ TEST(OneShotTimerTest, NoRunWithoutAPositiveInterval) {
     RunPast(20);
     EXPECT_EQ(fired, 0);
     timer.SetInterval(1); // now it runs
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fired == 1; }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fired == 1; }, kWaitLimitMs));
 }
 
 TEST(OneShotTimerTest, DisabledTimerNeverFires) {

@@ -43,6 +43,7 @@ TEST(CopyDialog, CopiesTheChosenChannelsAndStaysOpen) {
             EXPECT_EQ(host.log, c.expected) << c.button;
             ClickButton(dialog, QStringLiteral("bnExit"));
         });
+        ASSERT_FALSE(host.log.empty());
         EXPECT_EQ(host.log.back(), "StartLevelPoll()");
     }
 }

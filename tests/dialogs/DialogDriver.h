@@ -6,8 +6,9 @@
 
 class DialogWindow;
 
-// Shows `dialog` modally and runs `whileShown` from inside its modal loop; a dialog still open
-// after a few seconds is closed and the test fails. Returns ShowModal's result.
+// Shows `dialog` modally and runs `whileShown` from inside its modal loop; a dialog still open the
+// shared wait limit after `whileShown` returned is closed and the test fails. Returns ShowModal's
+// result.
 int RunModal(DialogWindow& dialog, const std::function<void()>& whileShown);
 
 // Clicks the push button named `name` in `dialog` with the mouse; fails the test when missing.

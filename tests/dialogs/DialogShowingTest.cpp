@@ -2,6 +2,7 @@
 #include "FakeDialogHost.h"
 #include "dialogs/TfmExit.h"
 #include "dialogs/TfmFactory.h"
+#include "support/WaitLimit.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -90,10 +91,11 @@ TEST(DialogShowing, ShowModalOfAShownWindowReturnsAtOnce) {
         guardFired = true;
         exit.reject();
     });
-    guard.start(15000);
+    guard.start(kWaitLimitMs);
     EXPECT_EQ(exit.ShowModal(), QDialog::Rejected);
     guard.stop();
-    EXPECT_FALSE(guardFired);
+    EXPECT_FALSE(guardFired) << "a second modal loop ran until the guard closed it after " << kWaitLimitMs
+                             << " ms";
     EXPECT_TRUE(exit.isVisible());
     EXPECT_TRUE(host.Calls().empty());
 }

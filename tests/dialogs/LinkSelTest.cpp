@@ -141,6 +141,7 @@ TEST(LinkSelDialog, SetLeavingAGroupCopiesTheLeaderOntoItself) {
         g.UserClick(Out3, Out2);
         ClickButton(g.dialog, QStringLiteral("bnSet"));
     });
+    ASSERT_GE(g.host.log.size(), 9u) << testing::PrintToString(g.host.log);
     const Log applied(g.host.log.begin(), g.host.log.begin() + 8);
     const Log expected = {"SetLinkGroup(0,1)", "SetLinkCaption(1,1)", "Copy(1,1,0)",
                           "SetLinkGroup(1,2)", "SetLinkCaption(3,4)", "Copy(3,4,0)",

@@ -7,16 +7,19 @@
 #include "dialogs/presets/TfmStorePreset.h"
 #include "model/ValueCodes.h"
 #include "platform/CodePage.h"
+#include "support/WaitLimit.h"
 
 #include <string>
 #include <string_view>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyleOptionButton>
 #include <QTableWidget>
 #include <QTest>
 
@@ -42,6 +45,33 @@ std::string RowOf(const PresetListDialog& list, int row) {
     return list.ListText().substr(static_cast<size_t>(row) * 27, 27);
 }
 
+// Where the keyboard is, for the message of a wait that failed.
+std::string KeyboardPlace() {
+    const auto name = [](const QWidget* widget) {
+        return widget != nullptr ? widget->objectName().toStdString() : std::string("none");
+    };
+    return "active window " + name(QApplication::activeWindow()) + ", keyboard on " +
+           name(QApplication::focusWidget());
+}
+
+// Counts the times a window is made the active one.
+class ActivationCounter : public QObject {
+public:
+    explicit ActivationCounter(QWidget& window) { window.installEventFilter(this); }
+    int Count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowActivate) {
+            ++m_count;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int m_count = 0;
+};
+
 // The three windows as the program makes them, on a host of their own.
 struct PresetWindows {
     FakePresetLockHost host;
@@ -66,6 +96,53 @@ struct PresetWindows {
         QTableWidgetItem* item = grid->item(gridRow - 1, 1);
         grid->scrollToItem(item);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(item).center());
+    }
+    // The second click of a double click on a row, taken as one: a press, the double click and a
+    // release, which click nothing of their own.
+    static void SecondClickOfADoubleClick(PresetListDialog& list, int gridRow) {
+        auto* grid = list.findChild<QTableWidget*>(QStringLiteral("vledPresetName"));
+        ASSERT_NE(grid, nullptr);
+        const QPoint at = grid->visualItemRect(grid->item(gridRow - 1, 1)).center();
+        QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, at);
+    }
+    // Where the middle of grid row `gridRow` is on the screen: where ClickRow clicks.
+    static QPoint RowSpot(PresetListDialog& list, int gridRow) {
+        auto* grid = list.findChild<QTableWidget*>(QStringLiteral("vledPresetName"));
+        return grid->viewport()->mapToGlobal(grid->visualItemRect(grid->item(gridRow - 1, 1)).center());
+    }
+    // The second click at `spot` lands on `target` in the box, which the window manager put over
+    // the row: with `target`'s middle on the spot. As a click of its own, or as the second of a
+    // double click.
+    void SecondClickInTheBox(QWidget& target, QPoint spot, bool asDoubleClick) {
+        const QPoint middle = target.rect().center();
+        nameBox->move(nameBox->pos() + spot - target.mapToGlobal(middle));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return target.mapToGlobal(middle) == spot; }, kWaitLimitMs))
+            << "the box did not move over the row";
+        QTest::mousePress(&target, Qt::LeftButton, {}, middle);
+        if (asDoubleClick) {
+            QTest::mouseDClick(&target, Qt::LeftButton, {}, middle);
+        }
+        QTest::mouseRelease(&target, Qt::LeftButton, {}, middle);
+    }
+    // The window manager makes `window` the active one, as late as a busy desktop does: after the
+    // double-click interval, so that nothing of the double click is still under way.
+    static void ActivateLate(QWidget& window) {
+        QElapsedTimer since;
+        since.start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return since.elapsed() > QApplication::doubleClickInterval(); },
+                                    kWaitLimitMs));
+        ActivationCounter activations(window);
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return activations.Count() > 0; }, kWaitLimitMs))
+            << window.objectName().toStdString() << " was not made the active window: " << KeyboardPlace();
+    }
+    // Waits until the box is the active window with the keyboard on `control`.
+    bool BoxHasTheKeyboardOn(const QWidget* control) const {
+        return QTest::qWaitFor(
+            [&] { return QApplication::activeWindow() == nameBox && QApplication::focusWidget() == control; },
+            kWaitLimitMs);
     }
     // Chooses a row, types a name and confirms it with OK (or with a key in the box).
     void StoreThrough(int gridRow, const QString& typed, Qt::Key key = Qt::Key_unknown) {
@@ -229,6 +306,196 @@ TEST(PresetNameBox, TheSecondClickOfADoubleClickLeavesTheNameReadyToBeTypedOver)
         EXPECT_EQ(w.Edit()->text(), QStringLiteral("Evening"));
         w.store->done(QDialog::Rejected);
     });
+}
+
+// What may follow the first click of a double click on a row, which opened the box: the second
+// click, taken as a click of its own or as the second of a double click; the window manager making
+// the box the active window; and the list made the active window by that second click. A busy
+// desktop delivers them in any order and as late as it likes.
+enum class Then {
+    SecondClickAlone,
+    SecondClickOfADoubleClick,
+    // The box was put over the row: the second click lands in it.
+    SecondClickInTheName,
+    SecondClickOfADoubleClickInTheName,
+    SecondClickOnOk,
+    BoxActivated,
+    ListActivatedLate,
+};
+
+struct LateCase {
+    const char* what;
+    bool store;
+    std::vector<Then> steps;
+};
+
+const LateCase kLateCases[] = {
+    // The second click takes the keyboard from the name, as a click in the list does while the
+    // box is not yet the active window, and only then does the box become it.
+    {"store: a double click before the box is active",
+     true,
+     {Then::SecondClickOfADoubleClick, Then::BoxActivated}},
+    {"store: a click of its own before the box is active",
+     true,
+     {Then::SecondClickAlone, Then::BoxActivated}},
+    {"store: the box active, a click of its own, then the list activated",
+     true,
+     {Then::BoxActivated, Then::SecondClickAlone, Then::ListActivatedLate}},
+    {"store: the box active, the list activated, then a click of its own",
+     true,
+     {Then::BoxActivated, Then::ListActivatedLate, Then::SecondClickAlone}},
+    {"store: the box active, a double click, then the list activated",
+     true,
+     {Then::BoxActivated, Then::SecondClickOfADoubleClick, Then::ListActivatedLate}},
+    {"store: the box active, the list activated, then a double click",
+     true,
+     {Then::BoxActivated, Then::ListActivatedLate, Then::SecondClickOfADoubleClick}},
+    {"store: a click of its own in the name before the box is active",
+     true,
+     {Then::SecondClickInTheName, Then::BoxActivated}},
+    {"store: the box active, then a click of its own in the name",
+     true,
+     {Then::BoxActivated, Then::SecondClickInTheName}},
+    {"store: the box active, then a double click in the name",
+     true,
+     {Then::BoxActivated, Then::SecondClickOfADoubleClickInTheName}},
+    {"store: the box active, then a click of its own on OK",
+     true,
+     {Then::BoxActivated, Then::SecondClickOnOk}},
+    {"recall: a double click before the box is active",
+     false,
+     {Then::SecondClickOfADoubleClick, Then::BoxActivated}},
+    {"recall: the box active, then a click of its own on OK",
+     false,
+     {Then::BoxActivated, Then::SecondClickOnOk}},
+    {"recall: the box active, a double click, then the list activated",
+     false,
+     {Then::BoxActivated, Then::SecondClickOfADoubleClick, Then::ListActivatedLate}},
+};
+
+// However late and in whatever order the rest of the double click comes, the keyboard ends in the
+// box: in a store in the name, all of it selected, so that what is typed replaces it; in a recall
+// on OK. Typed where the keyboard is, the new name is the one stored.
+TEST(PresetNameBox, TheRestOfADoubleClickHoweverLateLeavesTheKeyboardInTheBox) {
+    for (const LateCase& c : kLateCases) {
+        SCOPED_TRACE(c.what);
+        PresetWindows w;
+        PresetListDialog& list = c.store ? static_cast<PresetListDialog&>(*w.store) : *w.recall;
+        list.SetPresetName(2, Name("Empty"));
+        auto* ok = w.nameBox->findChild<QPushButton*>(QStringLiteral("btnOK"));
+        QWidget* expected = c.store ? static_cast<QWidget*>(w.Edit()) : ok;
+        RunModal(list, [&] {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &list; }, kWaitLimitMs))
+                << "the list did not become the active window: " << KeyboardPlace();
+            // The first click opens the box; the window manager has yet to make it active.
+            PresetWindows::ClickRow(list, 3);
+            const QPoint spot = PresetWindows::RowSpot(list, 3);
+            for (const Then step : c.steps) {
+                switch (step) {
+                case Then::SecondClickAlone:
+                    PresetWindows::ClickRow(list, 3);
+                    break;
+                case Then::SecondClickOfADoubleClick:
+                    PresetWindows::SecondClickOfADoubleClick(list, 3);
+                    break;
+                case Then::SecondClickInTheName:
+                    w.SecondClickInTheBox(*w.Edit(), spot, false);
+                    break;
+                case Then::SecondClickOfADoubleClickInTheName:
+                    w.SecondClickInTheBox(*w.Edit(), spot, true);
+                    break;
+                case Then::SecondClickOnOk:
+                    w.SecondClickInTheBox(*ok, spot, false);
+                    break;
+                case Then::BoxActivated:
+                    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == w.nameBox; },
+                                                kWaitLimitMs))
+                        << "the box was not made the active window: " << KeyboardPlace();
+                    break;
+                case Then::ListActivatedLate:
+                    PresetWindows::ActivateLate(list);
+                    break;
+                }
+            }
+            ASSERT_TRUE(w.BoxHasTheKeyboardOn(expected))
+                << "the keyboard did not end in the box: " << KeyboardPlace();
+            if (c.store) {
+                EXPECT_EQ(w.Edit()->selectedText(), QStringLiteral("Empty"));
+                QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Evening"));
+                EXPECT_EQ(w.Edit()->text(), QStringLiteral("Evening"));
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            if (list.isVisible()) {
+                list.done(QDialog::Rejected);
+            }
+        });
+        if (c.store) {
+            EXPECT_EQ(w.host.stores, (std::vector<FakePresetLockHost::Store>{{2, Name("Evening")}}));
+        } else {
+            EXPECT_EQ(w.host.recalls, std::vector<int>{2});
+        }
+    }
+}
+
+// A click in the name places the cursor where it lands, as in any box, for good: neither the
+// window manager making the box active again afterwards nor the list's activation selects the
+// name again, and what is typed goes where the user put it. Only the rest of the click that opened
+// the box, on its very spot, is no such click.
+TEST(PresetNameBox, AClickInTheNameKeepsItsCursorThroughLaterActivations) {
+    PresetWindows w;
+    // Shorter than the field, which takes no more letters once it is full.
+    w.store->SetPresetName(2, Name("Empty"));
+    RunModal(*w.store, [&] {
+        PresetWindows::ClickRow(*w.store, 3);
+        ASSERT_TRUE(w.BoxHasTheKeyboardOn(w.Edit()))
+            << "the box did not open with the keyboard: " << KeyboardPlace();
+        w.SecondClickInTheBox(*w.Edit(), PresetWindows::RowSpot(*w.store, 3), false);
+        ASSERT_EQ(w.Edit()->selectedText(), QStringLiteral("Empty"));
+        // At the box's left edge: before the first letter.
+        QTest::mouseClick(w.Edit(), Qt::LeftButton, {}, QPoint(1, w.Edit()->height() / 2));
+        ASSERT_FALSE(w.Edit()->hasSelectedText());
+        ASSERT_EQ(w.Edit()->cursorPosition(), 0);
+        QEvent activatedAgain(QEvent::WindowActivate);
+        QApplication::sendEvent(w.nameBox, &activatedAgain);
+        EXPECT_FALSE(w.Edit()->hasSelectedText());
+        PresetWindows::ActivateLate(*w.store);
+        PresetWindows::ActivateLate(*w.nameBox);
+        ASSERT_TRUE(w.BoxHasTheKeyboardOn(w.Edit()))
+            << "the box did not get the keyboard back: " << KeyboardPlace();
+        EXPECT_FALSE(w.Edit()->hasSelectedText());
+        EXPECT_EQ(w.Edit()->cursorPosition(), 0);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("My "));
+        EXPECT_EQ(w.Edit()->text(), QStringLiteral("My Empty"));
+        w.store->done(QDialog::Rejected);
+    });
+}
+
+// A recall's box opens with the keyboard on OK, and OK shows its focus mark at once, as a button
+// reached with Tab does, not only once a key has been pressed.
+TEST(PresetNameBox, ARecallBoxShowsOksFocusMarkWhenItOpens) {
+    for (const char* language : {"English", "ChineseGB"}) {
+        SCOPED_TRACE(language);
+        PresetWindows w;
+        w.host.language = QString::fromLatin1(language);
+        auto* ok = w.nameBox->findChild<QPushButton*>(QStringLiteral("btnOK"));
+        ASSERT_NE(ok, nullptr);
+        RunModal(*w.recall, [&] {
+            PresetWindows::ClickRow(*w.recall, 4);
+            ASSERT_TRUE(w.BoxHasTheKeyboardOn(ok))
+                << "the box did not open with the keyboard on OK: " << KeyboardPlace();
+            // What the style draws the button from: the mark shows only with both.
+            QStyleOptionButton option;
+            option.initFrom(ok);
+            EXPECT_TRUE(option.state.testFlag(QStyle::State_HasFocus));
+            EXPECT_TRUE(option.state.testFlag(QStyle::State_KeyboardFocusChange));
+            // And the mark is there to see: without the window's sign of a keyboard change, the
+            // button looks different.
+            const QImage marked = ok->grab().toImage();
+            w.nameBox->setAttribute(Qt::WA_KeyboardFocusChange, false);
+            EXPECT_NE(ok->grab().toImage(), marked);
+            w.recall->done(QDialog::Rejected);
+        });
+    }
 }
 
 TEST(PresetNameBox, StoreWritesTheNameIntoBothListsOnlyWithALink) {
@@ -418,6 +685,24 @@ TEST(PresetNameBox, TheRowAndItsBoxShowTheSameTextAndAnUnchangedOkStoresTheSameB
     }
 }
 
+// The language switched while the box is open shows its name again in the new code page: still
+// all selected, to be typed over, as long as the user has not begun.
+TEST(PresetNameBox, ANameShownAgainInAnotherCodePageStaysReadyToBeTypedOver) {
+    PresetWindows w;
+    CodePage gbk("GBK");
+    w.store->SetPresetName(6, Name(kLivingRoom));
+    RunModal(*w.store, [&] {
+        PresetWindows::ClickRow(*w.store, 7);
+        ASSERT_TRUE(w.BoxHasTheKeyboardOn(w.Edit()))
+            << "the box did not open with the keyboard: " << KeyboardPlace();
+        ASSERT_EQ(w.Edit()->selectedText(), QStringLiteral("客厅音乐会模式"));
+        ASSERT_TRUE(SetAnsiCodePage("WINDOWS-1252"));
+        w.nameBox->ShowNameAgain();
+        EXPECT_EQ(w.Edit()->selectedText(), QStringLiteral("¿ÍÌüÒôÀÖ»áÄ£Ê½"));
+        w.store->done(QDialog::Rejected);
+    });
+}
+
 TEST(PresetNameBox, ACharacterTheCodePageCannotKeepIsRefusedInTheCurrentLanguage) {
     for (const char* language : {"English", "ChineseGB"}) {
         SCOPED_TRACE(language);
@@ -455,8 +740,10 @@ TEST(PresetLists, TabMovesBetweenTheListAndItsButtonAndTheArrowsThroughTheRows) 
         auto* grid = list.findChild<QTableWidget*>(QStringLiteral("vledPresetName"));
         auto* cancel = list.findChild<QPushButton*>(QStringLiteral("bnCancel"));
         const int result = RunModal(list, [&] {
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == grid; }, 15000));
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&list, kWaitLimitMs))
+                << "the list did not become the active window: " << KeyboardPlace();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == grid; }, kWaitLimitMs))
+                << "the list's rows did not get the keyboard: " << KeyboardPlace();
             for (int i = 0; i < 2; ++i) {
                 QTest::keyClick(grid, Qt::Key_Down);
             }

@@ -162,6 +162,7 @@ TEST(ChannelStrip, LinkedChannelsFollowAGainEditWithoutSendingAgain) {
         EXPECT_EQ(e.model.GetGain(3), 280);
         ASSERT_EQ(e.modelHost.sent.size(), 1u);
         EXPECT_EQ(e.modelHost.sent[0].command.GetCommand(), cmd::kGain);
+        ASSERT_FALSE(e.modelHost.sent[0].command.GetData().empty());
         EXPECT_EQ(e.modelHost.sent[0].command.GetData()[0], row.ch);
         e.modelHost.Clear();
         EXPECT_FALSE(e.editors.Context().IsUiUpdating());

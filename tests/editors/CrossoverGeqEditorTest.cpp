@@ -63,6 +63,7 @@ TEST(CrossoverEditor, TheFirstAndLastChannelsSlidersSendTheirHalf) {
                 QStringLiteral("1.00KHz"));
             ASSERT_EQ(rig.host.frames.size(), 1u);
             EXPECT_EQ(rig.host.frames[0].command, hp ? cmd::kHighPass : cmd::kLowPass);
+            ASSERT_FALSE(rig.host.frames[0].data.empty());
             EXPECT_EQ(rig.host.frames[0].data[0], ch);
             EXPECT_EQ(hp ? rig.model.GetFilters(ch).hpFreq : rig.model.GetFilters(ch).lpFreq, 170);
         }

@@ -83,6 +83,7 @@ TEST(CurveOverlays, RefreshCopiesTheChangedTotalAndDrawsItOnlyWhenShown) {
             Refresh(rig, c.panel);
 
             const auto& copy = rig.editors.Context().Plots(c.panel)->Section(c.id).response();
+            ASSERT_FALSE(copy.empty());
             EXPECT_DOUBLE_EQ(copy.front(), 4.25);
             EXPECT_DOUBLE_EQ(copy.back(), 4.25);
             // A channel panel takes its copy even while the button is off; an overview copies every

@@ -225,6 +225,7 @@ TEST(DynamicsEditor, AUserEditOnAnyMemberReachesTheWholeLinkGroup) {
         }
         ASSERT_EQ(e.modelHost.sent.size(), 1u);
         EXPECT_EQ(e.modelHost.sent[0].command.GetCommand(), row.command);
+        ASSERT_FALSE(e.modelHost.sent[0].command.GetData().empty());
         EXPECT_EQ(e.modelHost.sent[0].command.GetData()[0], row.ch);
         EXPECT_FALSE(e.editors.Context().IsUiUpdating());
     }
@@ -270,6 +271,7 @@ TEST(DynamicsEditor, TheImageViewSetsEveryFieldAndDrawsTheFirstChannelsSendingNo
     e.editors.Context().SetStarting(true);
     e.editors.ShowUnitImage();
     e.editors.Context().SetStarting(false);
+    ASSERT_FALSE(e.Points("ipComp", 0).empty());
     EXPECT_EQ(e.Points("ipComp", 0)[0], (P{20, 20}));
     EXPECT_EQ(e.Get<ValueBox>("cvdCompRatio", 2)->GetText(), QStringLiteral("1:20"));
     EXPECT_EQ(e.Get<ValueBox>("cvdCompRatio", 7)->GetText(), QStringLiteral("Limit"));

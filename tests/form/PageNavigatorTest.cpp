@@ -163,7 +163,9 @@ TEST_F(PageNavigation, AGroupMemberShowsItsFirstChannelsBoxesUnderItsOwnName) {
     EXPECT_FALSE(Find(QStringLiteral("rzgFftOut3"))->isVisibleTo(m_form.root));
     EXPECT_EQ(Find<Label>(QStringLiteral("lbFftChannelOut1"))->GetCaption(), QStringLiteral("Out3"));
     EXPECT_EQ(Find<Label>(QStringLiteral("lbGainNameOut1"))->GetCaption(), QStringLiteral("Out3"));
+    ASSERT_FALSE(m_host.redraws.empty());
     EXPECT_EQ(m_host.redraws.back(), std::make_pair(2, 4)); // Out1's panel in Out3's colour
+    ASSERT_FALSE(m_host.overlayRefreshes.empty());
     EXPECT_EQ(m_host.overlayRefreshes.back(), 4);
     EXPECT_EQ(Button(4)->GetFontColor(), kLime);
 
@@ -171,6 +173,7 @@ TEST_F(PageNavigation, AGroupMemberShowsItsFirstChannelsBoxesUnderItsOwnName) {
     EXPECT_TRUE(IsShownInFront(QStringLiteral("Out1")));
     EXPECT_EQ(Find<Label>(QStringLiteral("lbFftChannelOut1"))->GetCaption(), QStringLiteral("Out1"));
     EXPECT_EQ(Find<Label>(QStringLiteral("lbGainNameOut1"))->GetCaption(), QStringLiteral("Out1"));
+    ASSERT_FALSE(m_host.redraws.empty());
     EXPECT_EQ(m_host.redraws.back(), std::make_pair(2, 2));
     EXPECT_EQ(Button(4)->GetFontColor(), kWhite);
 }
@@ -193,6 +196,7 @@ TEST_F(PageNavigation, AnInputMemberShowsTheOtherInputsBoxes) {
     Click(1);
     EXPECT_TRUE(IsShownInFront(QStringLiteral("InA")));
     EXPECT_EQ(Find<Label>(QStringLiteral("lbFftChannelInA"))->GetCaption(), QStringLiteral("InB"));
+    ASSERT_FALSE(m_host.redraws.empty());
     EXPECT_EQ(m_host.redraws.back(), std::make_pair(0, 1));
 }
 
@@ -204,6 +208,7 @@ TEST_F(PageNavigation, AMemberThatNoChannelClaimsShowsItsOwnBoxes) {
     EXPECT_EQ(m_host.page, 4);
     EXPECT_TRUE(IsShownInFront(QStringLiteral("Out3")));
     EXPECT_EQ(Find<Label>(QStringLiteral("lbFftChannelOut3"))->GetCaption(), QStringLiteral("Out3"));
+    ASSERT_FALSE(m_host.redraws.empty());
     EXPECT_EQ(m_host.redraws.back(), std::make_pair(4, 4));
 }
 

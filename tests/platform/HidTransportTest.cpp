@@ -7,6 +7,7 @@
 #include "platform/HidReportReader.h"
 #include "platform/UsbReportWriter.h"
 #include "support/FakeHidDevice.h"
+#include "support/WaitLimit.h"
 
 #include <algorithm>
 #include <atomic>
@@ -130,7 +131,7 @@ TEST(HidReportReader, PassesEachInputReportsFrameAndNotItsFiller) {
     rig.device->PushInputReport(report);
     // A report too short to hold LEN is passed as it is.
     rig.device->PushInputReport({0x10, 0x02});
-    ASSERT_TRUE(rig.sink.WaitForBytes(13, 30s));
+    ASSERT_TRUE(rig.sink.WaitForBytes(13, kWaitLimit));
     BSTM expected = frameBytes;
     expected.push_back(0x10);
     expected.push_back(0x02);
@@ -146,7 +147,7 @@ TEST(HidReportReader, FailedDeviceEndsTheReaderQuietly) {
     EXPECT_FALSE(rig.reader.Start(rig.device, nullptr, nullptr)); // one reader at a time
     rig.device->SetReadFailure(true);
     // The reader meets the failure at its next read, however late a busy machine lets it run.
-    const auto until = std::chrono::steady_clock::now() + 30s;
+    const auto until = std::chrono::steady_clock::now() + kWaitLimit;
     while (rig.failures == 0 && std::chrono::steady_clock::now() < until) {
         std::this_thread::sleep_for(5ms);
     }

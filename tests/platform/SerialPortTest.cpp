@@ -1,6 +1,7 @@
 #include "platform/SerialPort.h"
 
 #include "RecordingSink.h"
+#include "support/WaitLimit.h"
 
 #include <cerrno>
 #include <poll.h>
@@ -31,7 +32,7 @@ protected:
         uint8_t buffer[256];
         while (got.size() < count) {
             pollfd in{m_master, POLLIN, 0};
-            if (::poll(&in, 1, 2000) != 1) {
+            if (::poll(&in, 1, kWaitLimitMs) != 1) {
                 break;
             }
             const ssize_t n = ::read(m_master, buffer, sizeof buffer);
@@ -73,7 +74,7 @@ TEST_F(SerialPortOnPty, CarriesBytesBothWaysUnchanged) {
     ASSERT_TRUE(port.Send(frame));
     EXPECT_EQ(ReadMaster(frame.size()), frame);
     ASSERT_EQ(::write(m_master, frame.data(), frame.size()), static_cast<ssize_t>(frame.size()));
-    ASSERT_TRUE(sink.WaitForBytes(frame.size(), 30s));
+    ASSERT_TRUE(sink.WaitForBytes(frame.size(), kWaitLimit));
     EXPECT_EQ(sink.Bytes(), frame);
 }
 
@@ -96,7 +97,7 @@ TEST_F(SerialPortOnPty, ReportsAHangUpOnce) {
     ASSERT_TRUE(port.Open(sink));
     ::close(m_master);
     m_master = -1;
-    ASSERT_TRUE(sink.WaitForFailure(30s));
+    ASSERT_TRUE(sink.WaitForFailure(kWaitLimit));
     port.Close();
     EXPECT_EQ(sink.Failures(), 1);
 }

@@ -1,6 +1,7 @@
 #include "platform/TcpClient.h"
 
 #include "RecordingSink.h"
+#include "support/WaitLimit.h"
 
 #include <arpa/inet.h>
 #include <atomic>
@@ -37,7 +38,7 @@ public:
     }
     bool Accept() {
         pollfd in{m_listener, POLLIN, 0};
-        if (::poll(&in, 1, 3000) != 1) {
+        if (::poll(&in, 1, kWaitLimitMs) != 1) {
             return false;
         }
         client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
@@ -62,10 +63,10 @@ private:
     int m_listener = -1;
 };
 
-// Looks at the condition every few milliseconds until it holds or a limit far beyond any busy
-// machine's delay has passed (then false).
+// Looks at the condition every few milliseconds until it holds or the shared wait limit has
+// passed (then false).
 template <typename Condition> bool WaitFor(Condition condition) {
-    const auto until = std::chrono::steady_clock::now() + 30s;
+    const auto until = std::chrono::steady_clock::now() + kWaitLimit;
     while (!condition()) {
         if (std::chrono::steady_clock::now() >= until) {
             return false;
@@ -104,7 +105,7 @@ TEST(TcpClient, ConnectsSendsAndFeedsTheAttachedLinkInBlocksOfAtMost100) {
     ASSERT_TRUE(client.Open(sink));
     const std::vector<uint8_t> block(250, 0x5A);
     ASSERT_EQ(::send(server.client, block.data(), block.size(), 0), 250);
-    ASSERT_TRUE(sink.WaitForBytes(250, 30s));
+    ASSERT_TRUE(sink.WaitForBytes(250, kWaitLimit));
     EXPECT_EQ(sink.Bytes(), block);
     for (size_t n : sink.BlockSizes()) {
         EXPECT_LE(n, TcpClient::kReadBlock);

@@ -11,9 +11,13 @@
 #include <string>
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QRegularExpression>
 #include <QtTest/QTest>
 
@@ -131,6 +135,55 @@ TEST(ChineseTexts, QtsOwnTextsFollowTheLanguage) {
     main->SelectLanguageByTag(kEnglishTag);
     for (const auto& t : texts) {
         EXPECT_EQ(qt(t.context, t.text), QLatin1StringView(t.text));
+    }
+    main->SetQuitFlag(1);
+}
+
+// In 中文 every menu title and item shows its letter after its caption, in brackets, as the
+// Chinese titles do: the Language title's "Language" too, whose 'g' marked in place showed no line
+// under its tail. In English a Latin caption has its letter marked in place and "语言" its letter
+// after it. Alt and G open the Language menu in both.
+TEST(ChineseTexts, MenuLettersStandAfterTheCaptionsAsTheChineseTitlesHaveThem) {
+    std::unique_ptr<TfmMain> main = MakeOfflineWindow();
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get(), kWaitLimitMs))
+        << "the main window did not become active";
+    QAction* language = main->MenuItem(QStringLiteral("LanguageSel"));
+    ASSERT_NE(language, nullptr);
+    const struct {
+        int tag;
+        QString title;
+        QString file;
+    } languages[] = {{kChineseTag, QStringLiteral("Language(&G)"), QStringLiteral("文件(&F)")},
+                     {kEnglishTag, QStringLiteral("语言(&G)"), QStringLiteral("&File")}};
+    for (const auto& l : languages) {
+        SCOPED_TRACE(l.title.toStdString());
+        main->SelectLanguageByTag(l.tag);
+        EXPECT_EQ(language->text(), l.title);
+        EXPECT_EQ(main->MenuItem(QStringLiteral("File"))->text(), l.file);
+        if (l.tag == kChineseTag) {
+            QList<QAction*> items = main->menuBar()->actions();
+            for (const QMenu* menu : main->menuBar()->findChildren<QMenu*>()) {
+                items += menu->actions();
+            }
+            static const QRegularExpression kLetterAfter(QStringLiteral("\\(&[A-Z]\\)$"));
+            QStringList inPlace;
+            for (const QAction* item : items) {
+                if (!item->isSeparator() && item->isVisible() &&
+                    !kLetterAfter.match(item->text()).hasMatch()) {
+                    inPlace << item->text();
+                }
+            }
+            EXPECT_TRUE(inPlace.isEmpty()) << inPlace.join(u", ").toStdString();
+        }
+        QTest::keyClick(main.get(), Qt::Key_G, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == language->menu(); },
+                                    kWaitLimitMs))
+            << "Alt+G opened no Language menu";
+        QTest::keyClick(language->menu(), Qt::Key_Escape);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return QApplication::activePopupWidget() == nullptr; }, kWaitLimitMs))
+            << "Escape left the Language menu open";
     }
     main->SetQuitFlag(1);
 }

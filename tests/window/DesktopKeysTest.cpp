@@ -65,8 +65,8 @@ struct DesktopEditor {
     ~DesktopEditor() { main->SetQuitFlag(1); }
 };
 
-// Runs `inside` once the modal window that `open` shows is up; a window still open after a few
-// seconds is closed and the test fails.
+// Runs `inside` once the modal window that `open` shows is up; a window still open after the shared
+// wait limit (a hang) is closed and the test fails.
 void WithModal(const std::function<void()>& open, const std::function<void(QWidget&)>& inside) {
     bool ran = false;
     QTimer poll;
@@ -89,7 +89,7 @@ void WithModal(const std::function<void()>& open, const std::function<void(QWidg
         }
     });
     poll.start();
-    guard.start(8000);
+    guard.start(kWaitLimitMs);
     open();
     EXPECT_TRUE(ran);
 }
@@ -551,9 +551,11 @@ TEST(DesktopKeys, F10GivesTheBarTheKeyboardAndItComesBackAfterwards) {
         main.activateWindow();
         ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == main.windowHandle(); },
                                     kWaitLimitMs));
+        ASSERT_FALSE(bar->actions().isEmpty());
         QTest::keyClick(&main, Qt::Key_F10);
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return QApplication::activePopupWidget() == bar->actions()[0]->menu(); }, kWaitLimitMs));
+            [&] { return QApplication::activePopupWidget() == bar->actions().first()->menu(); },
+            kWaitLimitMs));
     };
     const auto backAtStart = [&] {
         return QTest::qWaitFor(

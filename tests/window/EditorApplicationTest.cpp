@@ -1,5 +1,7 @@
 #include "window/EditorApplication.h"
 
+#include "support/WaitLimit.h"
+
 #include <cstdio>
 #include <stdexcept>
 
@@ -40,7 +42,7 @@ int main(int argc, char** argv) {
     QString shown;
     EditorApplication::SetFatalHandler([&](const QString& text) { shown = text; });
     QTimer::singleShot(0, [] { throw std::runtime_error("handler failed"); });
-    QTimer::singleShot(60000, [] { QCoreApplication::exit(2); }); // never hang
+    QTimer::singleShot(kWaitLimitMs, [] { QCoreApplication::exit(2); }); // never hang
     const int status = QApplication::exec();
     if (status != 1 || shown != QStringLiteral("handler failed")) {
         std::fprintf(stderr, "status %d, shown '%s'\n", status, qPrintable(shown));

@@ -8,6 +8,7 @@
 #include "controls/Label.h"
 #include "dialogs/TfmInformation.h"
 #include "dialogs/lock/TfmLockPassWord.h"
+#include "link/Link.h"
 #include "support/SimProcessor.h"
 #include "support/SimPtyRunner.h"
 #include "window/AppWindows.h"
@@ -49,18 +50,23 @@ struct LostLinkEditor {
         CreateAppWindows(*main);
         // Slow enough that the image read is still under way when the processor falls silent.
         sim.SetFaults(MakeSlow());
-        Talk().SetTimings(RoomToConnect());
+        Talk().SetTimings(RoomWhileItAnswers());
     }
     ~LostLinkEditor() { main->SetQuitFlag(1); }
 
-    // The hello and the identity request wait long enough for a machine with every core busy,
-    // where the processor's thread may get its turn after the serial hello's 100 ms and the link
-    // would never come up. The time-outs of the link once online stay the editor's own: they are
-    // how the silent processor is found.
-    static ConversationTimings RoomToConnect() {
+    // While the processor answers, every wait of the link is long: on a machine with every core
+    // busy the processor's thread may get its turn after the serial hello's 100 ms or the online
+    // requests' second, and the link would be given up before the test has set up what it looks
+    // at. No keep-alive goes out either (its time-out is the link's own). The editor's own
+    // time-outs come back when the processor falls silent: they are what finds it.
+    static ConversationTimings RoomWhileItAnswers() {
         ConversationTimings t;
         t.helloSerialMs = kWaitLimitMs;
         t.identityMs = kWaitLimitMs;
+        t.onlineOtherMs = kWaitLimitMs;
+        t.exchangeMs = kWaitLimitMs;
+        t.rereadMs = kWaitLimitMs;
+        t.keepAliveIntervalMs = kWaitLimitMs;
         return t;
     }
     static SimFaults MakeSlow() {
@@ -78,10 +84,19 @@ struct LostLinkEditor {
         Talk().ConnectSerial();
         return WaitWithinBudget([this] { return Talk().IsLinkUp(); });
     }
+    // Silent for good, and from now on the editor's own time-outs, also for the request the link
+    // is waiting on and its idle keep-alive: nothing answers any more, so they can only find the
+    // silence.
     void FallSilent() {
         SimFaults faults;
         faults.silent = true;
         sim.SetFaults(faults);
+        const ConversationTimings own;
+        Talk().SetTimings(own);
+        if (Link* link = Talk().OpenLink()) {
+            link->SetTimeout(own.onlineOtherMs);
+            link->SetKeepAliveInterval(own.keepAliveIntervalMs);
+        }
     }
     bool ShowsLinkBroken() {
         const auto* label = ConnectWindow().findChild<Label*>(QStringLiteral("lblScan"));
@@ -112,8 +127,7 @@ TEST(LinkLostWindow, ConnectWindowClosingWhileTheProgressOpens) {
     QTimer::singleShot(0, e.main.get(), [&e] {
         e.ConnectWindow().done(QDialog::Accepted);
         e.main->Windows().fmProcess->RequestShow();
-        // Silent once the identity is in: from then on the link's own time-outs find it, not the
-        // long ones the hello and the identity request have here.
+        // Silent once the identity is in, in the middle of the image read.
         Every20Ms(e.main.get(), [&e] {
             if (!e.Talk().IsOnline()) {
                 return false;

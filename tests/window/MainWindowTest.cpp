@@ -217,10 +217,6 @@ TEST(MainWindow, LanguageSwitchChangesTheCaptionsAndBack) {
     EXPECT_EQ(linkCaption(), e.main->GetLangText(u"SID_OFFLINE"));
 }
 
-// How long a connection and the read of the whole image may take before a test gives up: far
-// beyond what any machine needs, so that only a connection that never comes reaches it.
-constexpr int kConnectBudgetMs = 60000;
-
 // An editor linked to a simulated processor over a pseudo-terminal; a test starts with
 // ASSERT_TRUE(e.Connect()), so that it stops when the link never comes up.
 struct LinkedEditor : Editor {
@@ -231,7 +227,7 @@ struct LinkedEditor : Editor {
             return false;
         }
         ConnectToSimulatedProcessor(*main, pty.SlavePath());
-        return WaitUntil([&] { return main->IsLinkUp(); }, kConnectBudgetMs);
+        return WaitUntil([&] { return main->IsLinkUp(); });
     }
     // The user's commands reach the processor once its image is read.
     bool WaitImageRead() {
@@ -306,12 +302,10 @@ TEST(MainWindow, StartTimerPressesTheLinkButton) {
     TfmMain main(TestOptions()); // no dialogs yet: the connect window is not shown
     EXPECT_EQ(menumnemonic::WithoutMnemonic(main.MenuItem(QStringLiteral("Connected"))->text()),
               QStringLiteral("Connect"));
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-            return menumnemonic::WithoutMnemonic(main.MenuItem(QStringLiteral("Connected"))->text()) ==
-                   QStringLiteral("Disconnect");
-        },
-        2000));
+    EXPECT_TRUE(WaitUntil([&] {
+        return menumnemonic::WithoutMnemonic(main.MenuItem(QStringLiteral("Connected"))->text()) ==
+               QStringLiteral("Disconnect");
+    }));
     main.SetQuitFlag(1);
 }
 
@@ -413,7 +407,9 @@ TEST(MainWindowWithForm, OwnCaptionsFollowTheLanguage) {
         const char* item;
         const char16_t* mixLevel;
     } steps[] = {{"ChineseSimplified", u"混音电平"}, {"English", u"Mix level"}};
-    EXPECT_EQ(captions().first(), QStringLiteral("Mix level"));
+    const QStringList atStart = captions();
+    ASSERT_FALSE(atStart.isEmpty());
+    EXPECT_EQ(atStart.first(), QStringLiteral("Mix level"));
     for (const auto& step : steps) {
         SCOPED_TRACE(step.item);
         main.MenuItem(QLatin1StringView(step.item))->trigger();
@@ -532,7 +528,7 @@ struct FormLinkedEditor {
         }
         ConnectToSimulatedProcessor(*main, pty.SlavePath());
         // The meter poll starts once the whole image has been read.
-        return WaitUntil([&] { return main->GetConversation().IsLevelPollRunning(); }, kConnectBudgetMs);
+        return WaitUntil([&] { return main->GetConversation().IsLevelPollRunning(); });
     }
 };
 
@@ -560,7 +556,7 @@ TEST_F(ChannelDialogs, LinkMenuToSetSendsTheNewGroupToTheProcessor) {
     ASSERT_TRUE(WaitUntil([&] { return FramesSince(e.sim, from).size() >= expected.size(); }));
     const auto frames = FramesSince(e.sim, from);
     EXPECT_EQ(std::vector<F>(frames.begin(), frames.begin() + 4), expected);
-    ASSERT_TRUE(WaitUntil([&] { return e.main->GetConversation().IsLevelPollRunning(); }, kConnectBudgetMs));
+    ASSERT_TRUE(WaitUntil([&] { return e.main->GetConversation().IsLevelPollRunning(); }));
     EXPECT_EQ(e.main->UnitControl().GetLinkMask(2), 0b11);
     auto* page = e.main->findChild<BitmapButton*>(QStringLiteral("rzbMenuOut2"));
     EXPECT_EQ(page->GetCaption(), QStringLiteral("2=1"));

@@ -153,7 +153,7 @@ struct NamedEditor {
         });
         QTimer guard;
         QObject::connect(&guard, &QTimer::timeout, w.fmStorePreset, [&] { w.fmStorePreset->reject(); });
-        guard.start(8000);
+        guard.start(kWaitLimitMs); // only a hang reaches it
         QTest::mouseClick(main->findChild<QWidget*>(QStringLiteral("bStore")), Qt::LeftButton);
         guard.stop();
         EXPECT_TRUE(QTest::qWaitFor(

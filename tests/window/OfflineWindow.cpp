@@ -48,11 +48,14 @@ std::unique_ptr<TfmMain> MakeOfflineWindow() {
 
 void ConnectToSimulatedProcessor(TfmMain& main, const std::string& port) {
     ConversationTimings timings;
-    timings.helloSerialMs = 30000;
-    timings.identityMs = 30000;
-    timings.onlineOtherMs = 30000;
-    timings.exchangeMs = 30000;
-    timings.rereadMs = 30000;
+    timings.helloSerialMs = kWaitLimitMs;
+    timings.identityMs = kWaitLimitMs;
+    timings.onlineOtherMs = kWaitLimitMs;
+    timings.exchangeMs = kWaitLimitMs;
+    timings.rereadMs = kWaitLimitMs;
+    // An idle link's keep-alive waits a time of the link's own (2 s on a serial port) for its
+    // answer: none goes out while a test runs.
+    timings.keepAliveIntervalMs = kWaitLimitMs;
     Conversation& conversation = main.GetConversation();
     conversation.SetTimings(timings);
     conversation.SetComPortName(port);

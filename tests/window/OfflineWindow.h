@@ -25,10 +25,10 @@ void StopStartTimer(TfmMain& main);
 std::unique_ptr<TfmMain> MakeOfflineWindow();
 
 // Connects the window to a simulated processor on the serial port `port` (a pseudo-terminal). The
-// processor's time-outs get room for a machine with every core busy: the simulated processor's
-// thread and the link's may wait their turn far longer than a real processor takes to answer (the
-// 100 ms of the serial hello), and a time-out would end the connection the test waits for. Nothing
-// waits for these time-outs: a processor that answers is heard as soon as it answers.
+// processor's time-outs are the shared wait limit: the simulated processor's thread and the link's
+// may wait their turn on a machine with every core busy far longer than a real processor takes to
+// answer (the 100 ms of the serial hello), and a time-out would end the connection the test waits
+// for. Nothing waits for these time-outs: a processor that answers is heard as soon as it answers.
 void ConnectToSimulatedProcessor(TfmMain& main, const std::string& port);
 
 // The offline main window shown and active, with the keyboard on its link button ("rzbMenuLink"),

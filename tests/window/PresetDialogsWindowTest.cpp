@@ -68,8 +68,11 @@ TEST(PresetDialogsWindow, StoreButtonToNameBoxToFrames) {
         QTest::mouseClick(w.fmStoreName->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
     });
     QTimer guard;
-    QObject::connect(&guard, &QTimer::timeout, w.fmStorePreset, [&] { w.fmStorePreset->reject(); });
-    guard.start(30000);
+    QObject::connect(&guard, &QTimer::timeout, w.fmStorePreset, [&] {
+        ADD_FAILURE() << "the store list was still open after " << kWaitLimitMs << " ms";
+        w.fmStorePreset->reject();
+    });
+    guard.start(kWaitLimitMs);
     QTest::mouseClick(main->findChild<QWidget*>(QStringLiteral("bStore")), Qt::LeftButton);
     guard.stop();
     EXPECT_TRUE(listShown);

@@ -127,13 +127,13 @@ void ConnectScan::StartScan() {
     switch (m_extra) {
     case ExtraCandidate::Usb:
         SetStatus(ScanStatus::ScanUsb);
-        ArmWatchDog(m_timings.usbWatchdogMs);
         m_tmRunUsbConnect.SetEnabled(true);
+        ArmWatchDog(m_timings.usbWatchdogMs);
         break;
     case ExtraCandidate::Net:
         SetStatus(ScanStatus::ScanNet);
-        ArmWatchDog(m_timings.netWatchdogMs);
         m_tmRunNetConnect.SetEnabled(true);
+        ArmWatchDog(m_timings.netWatchdogMs);
         break;
     case ExtraCandidate::None:
         StartSerialAttempt(m_ports.front());
@@ -144,10 +144,13 @@ void ConnectScan::StartScan() {
 void ConnectScan::StartSerialAttempt(const std::string& port) {
     SetStatus(ScanStatus::ScanSerial, port);
     m_link.SetComPortName(port);
-    ArmWatchDog(m_timings.serialWatchdogMs);
     m_tmRunComConnect.SetEnabled(true);
+    ArmWatchDog(m_timings.serialWatchdogMs);
 }
 
+// Armed after the attempt's run timer, never before: the run delay is the shorter, so the link
+// opens before the watchdog can end the attempt, however long this thread is kept waiting between
+// the two (a watchdog started first would be due first after a pause longer than the difference).
 void ConnectScan::ArmWatchDog(int ms) {
     m_tmWatchDog.SetEnabled(false);
     m_tmWatchDog.SetInterval(ms);

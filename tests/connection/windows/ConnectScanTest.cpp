@@ -9,23 +9,33 @@
 #include <ostream>
 
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using Clock = FakeScanLink::Clock;
-using namespace std::chrono_literals;
-
-// Distinct watchdogs, so an attempt shows which one it armed; short steps between attempts.
-ConnectScanTimings ShortTimings() {
+// Short steps between attempts, and watchdogs far beyond any wait of a test: an attempt ends only
+// as the test makes it end (an outcome reported, its watchdog fired by the test), never because a
+// busy machine kept the test waiting.
+ConnectScanTimings LongWatchdogs() {
     ConnectScanTimings t;
-    t.usbWatchdogMs = 150;
-    t.netWatchdogMs = 120;
-    t.serialWatchdogMs = 180;
+    t.usbWatchdogMs = 10 * kWaitLimitMs;
+    t.netWatchdogMs = 10 * kWaitLimitMs;
+    t.serialWatchdogMs = 10 * kWaitLimitMs;
     t.connectDelayMs = 5;
     t.runDelayMs = 5;
     t.linkBrokenDelayMs = 5;
+    return t;
+}
+
+// For the tests of the watchdogs themselves, whose candidates never answer: short and distinct, so
+// an attempt shows which one it armed.
+ConnectScanTimings ShortWatchdogs() {
+    ConnectScanTimings t = LongWatchdogs();
+    t.usbWatchdogMs = 150;
+    t.netWatchdogMs = 120;
+    t.serialWatchdogMs = 180;
     return t;
 }
 
@@ -33,7 +43,7 @@ class ConnectScanTest : public ::testing::Test {
 protected:
     ConnectScanTest() : scan(link, [this] { return ports; }) {
         scan.SetView(&view);
-        scan.SetTimings(ShortTimings());
+        scan.SetTimings(LongWatchdogs());
     }
 
     bool WaitUntil(const std::function<bool()>& condition, int ms = kWaitLimitMs) {
@@ -72,6 +82,7 @@ class ConnectScanOrderTest : public ConnectScanTest, public ::testing::WithParam
 
 TEST_P(ConnectScanOrderTest, TriesEveryCandidateInOrderEachUnderItsWatchdogThenReportsNoDevice) {
     const OrderCase& c = GetParam();
+    scan.SetTimings(ShortWatchdogs()); // no candidate answers: each attempt ends at its watchdog
     link.hid = c.hid;
     link.net = c.net;
     ports = c.ports;
@@ -91,6 +102,7 @@ TEST_P(ConnectScanOrderTest, TriesEveryCandidateInOrderEachUnderItsWatchdogThenR
 
     EXPECT_EQ(link.Attempts(), c.attempts);
     EXPECT_EQ(armed, c.watchdogs);
+    ASSERT_FALSE(link.calls.empty());
     EXPECT_EQ(link.calls.front().what, "StartNetworkLink");
     // Each attempt's link is ended before the next one opens.
     EXPECT_EQ(link.Count("Disconnect"), n);
@@ -116,7 +128,7 @@ TEST_P(ConnectScanOrderTest, TriesEveryCandidateInOrderEachUnderItsWatchdogThenR
     EXPECT_EQ(view.statuses.size(), statuses);
 }
 
-const ConnectScanTimings kT = ShortTimings();
+const ConnectScanTimings kT = ShortWatchdogs();
 
 INSTANTIATE_TEST_SUITE_P(
     Candidates, ConnectScanOrderTest,
@@ -153,30 +165,24 @@ TEST_F(ConnectScanTest, WithoutAnyCandidateReportsNoDeviceAtOnceAndOpensNothing)
     EXPECT_TRUE(AllTimersOff());
 }
 
+// The watchdogs are ten times the wait's limit: a scan that waited for one would not be over in it.
 TEST_F(ConnectScanTest, AFailedAttemptMovesOnWithoutWaitingForItsWatchdog) {
-    ConnectScanTimings t = ShortTimings();
-    t.serialWatchdogMs = 60000;
-    scan.SetTimings(t);
     ports = {"/dev/ttyUSB0", "/dev/ttyUSB1"};
     link.onCall = [&](const std::string& what) {
         if (what.starts_with("ConnectSerial")) {
             scan.ConnectResult(0);
         }
     };
-    const auto start = Clock::now();
     scan.btnOKClick();
     ASSERT_TRUE(WaitScanOver());
-    EXPECT_LT(Clock::now() - start, 20s); // far below the watchdog
     EXPECT_EQ(link.Attempts(), (std::vector<std::string>{"/dev/ttyUSB0", "/dev/ttyUSB1"}));
     EXPECT_EQ(view.status, ScanStatus::NoDevice);
 }
 
 // A failure that arrives once its attempt has ended (its watchdog fired, its link was closed, the
 // next port was chosen) belongs to the earlier candidate and must not cut the next attempt short.
+// The test fires each watchdog itself, so the next attempt may end only that way.
 TEST_F(ConnectScanTest, AFailureOfAnEarlierCandidateNeverEndsTheNextAttempt) {
-    ConnectScanTimings t = ShortTimings();
-    t.serialWatchdogMs = 400;
-    scan.SetTimings(t);
     ports = {"/dev/ttyUSB0", "/dev/ttyUSB1"};
     link.onCall = [&](const std::string& what) {
         if (what == "Disconnect" || what == "SetComPortName /dev/ttyUSB1") {
@@ -184,18 +190,33 @@ TEST_F(ConnectScanTest, AFailureOfAnEarlierCandidateNeverEndsTheNextAttempt) {
         }
     };
     scan.btnOKClick();
-    ASSERT_TRUE(WaitScanOver());
+    ASSERT_TRUE(WaitUntil([this] { return link.Attempts().size() == 1; }));
+    ASSERT_TRUE(scan.WatchDogTimer().IsEnabled());
+    scan.tmWatchDogTimer(); // the first port never answered
+    // The next attempt opens its link, unless a late failure ended it first and the scan with it.
+    ASSERT_TRUE(WaitUntil([this] { return link.Attempts().size() == 2 || !scan.IsScanning(); }));
     ASSERT_EQ(link.Attempts(), (std::vector<std::string>{"/dev/ttyUSB0", "/dev/ttyUSB1"}));
-    // The second attempt ran for its whole watchdog.
-    const auto second = link.TimeOf("ConnectSerial /dev/ttyUSB1");
-    const auto ended = link.TimeOf("Disconnect", 1);
-    EXPECT_GE(ended - second, 350ms);
+    // Past every step the scan takes on its own between attempts (due timers fire in the order of
+    // their deadlines, however busy the machine), the attempt still waits for its watchdog.
+    bool passed = false;
+    const int steps = scan.Timings().connectDelayMs + scan.Timings().runDelayMs;
+    QTimer::singleShot(10 * steps, Qt::PreciseTimer, [&passed] { passed = true; });
+    ASSERT_TRUE(WaitUntil([&passed] { return passed; }));
+    EXPECT_TRUE(scan.IsAttemptUnderWay());
+    EXPECT_TRUE(scan.WatchDogTimer().IsEnabled());
+    EXPECT_EQ(link.Count("Disconnect"), 1);
+    scan.tmWatchDogTimer();
+    ASSERT_TRUE(WaitScanOver());
+    EXPECT_EQ(link.Count("Disconnect"), 2);
+    EXPECT_EQ(view.status, ScanStatus::NoDevice);
 }
 
 TEST_F(ConnectScanTest, AnAnswerEndsTheScanForGoodAndClosesTheWindow) {
     ports = {"/dev/ttyUSB0", "/dev/ttyUSB1", "/dev/ttyUSB2"};
     link.onCall = [&](const std::string& what) {
-        if (what == "ConnectSerial /dev/ttyUSB1") {
+        if (what == "ConnectSerial /dev/ttyUSB0") {
+            scan.ConnectResult(0); // nothing there
+        } else if (what == "ConnectSerial /dev/ttyUSB1") {
             scan.ConnectResult(1);
         }
     };
@@ -216,6 +237,7 @@ TEST_F(ConnectScanTest, AnAnswerEndsTheScanForGoodAndClosesTheWindow) {
     ASSERT_TRUE(WaitUntil([this] { return view.status == ScanStatus::LinkBroken; }));
     EXPECT_FALSE(scan.ScanSucceeded());
     EXPECT_TRUE(view.buttonsEnabled);
+    ASSERT_FALSE(view.candidates.empty());
     EXPECT_EQ(view.candidates.back(), "");
     ASSERT_TRUE(WaitUntil([this] { return AllTimersOff() && !scan.LinkBrokenTimer().IsEnabled(); }));
     QTest::qWait(400); // lets a stray queued call show
@@ -238,7 +260,7 @@ void PrintTo(const DemoCase& c, std::ostream* os) {
 class ConnectScanDemoTest : public ConnectScanTest, public ::testing::WithParamInterface<DemoCase> {};
 
 TEST_P(ConnectScanDemoTest, DemoEndsTheScanAndTheAttemptUnderWay) {
-    ConnectScanTimings t = ShortTimings();
+    ConnectScanTimings t = LongWatchdogs();
     t.runDelayMs = GetParam().runDelayMs;
     scan.SetTimings(t);
     ports = {"/dev/ttyUSB0", "/dev/ttyUSB1"};
@@ -267,7 +289,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<DemoCase>& info) { return std::string(info.param.name); });
 
 // A serial port that does not open shows the broken link with the buttons enabled; the scan goes
-// on with the next port when that attempt's watchdog fires.
+// on with the next port when that attempt's watchdog fires. The test fires each watchdog itself,
+// once it has seen what the attempt shows: the scan cannot move on behind its back.
 TEST_F(ConnectScanTest, APortThatDoesNotOpenShowsTheBrokenLinkAndTheScanGoesOnAtItsWatchdog) {
     ports = {"/dev/ttyUSB0", "/dev/ttyUSB1"};
     link.onCall = [&](const std::string& what) {
@@ -278,8 +301,16 @@ TEST_F(ConnectScanTest, APortThatDoesNotOpenShowsTheBrokenLinkAndTheScanGoesOnAt
     scan.btnOKClick();
     ASSERT_TRUE(WaitUntil([this] { return view.status == ScanStatus::LinkBroken; }));
     EXPECT_TRUE(view.buttonsEnabled);
+    ASSERT_FALSE(view.candidates.empty());
     EXPECT_EQ(view.candidates.back(), "");
     EXPECT_TRUE(scan.IsScanning());
+    // Only the watchdog moves the scan on.
+    ASSERT_TRUE(scan.WatchDogTimer().IsEnabled());
+    EXPECT_EQ(link.Attempts(), (std::vector<std::string>{"/dev/ttyUSB0"}));
+    scan.tmWatchDogTimer();
+    ASSERT_TRUE(WaitUntil([this] { return link.Attempts().size() == 2; }));
+    ASSERT_TRUE(scan.WatchDogTimer().IsEnabled());
+    scan.tmWatchDogTimer();
     ASSERT_TRUE(WaitScanOver());
     EXPECT_EQ(link.Attempts(), (std::vector<std::string>{"/dev/ttyUSB0", "/dev/ttyUSB1"}));
     EXPECT_EQ(view.candidates, (std::vector<std::string>{"1/2", "", "2/2", ""}));
@@ -288,16 +319,24 @@ TEST_F(ConnectScanTest, APortThatDoesNotOpenShowsTheBrokenLinkAndTheScanGoesOnAt
 
 TEST_F(ConnectScanTest, ScanningAgainEndsTheEarlierAttemptAndStartsFromTheFirstCandidate) {
     ports = {"/dev/ttyUSB0", "/dev/ttyUSB1"};
+    bool nothingThere = false; // from the second scan on, every port fails at once
+    link.onCall = [&](const std::string& what) {
+        if (nothingThere && what.starts_with("ConnectSerial")) {
+            scan.ConnectResult(0);
+        }
+    };
     scan.btnOKClick();
     ASSERT_TRUE(WaitUntil([this] { return link.Attempts().size() == 1; }));
     scan.EnterLinkBroken(); // the buttons come back while the attempt runs
     ASSERT_TRUE(WaitUntil([this] { return view.buttonsEnabled; }));
     const int disconnects = link.Count("Disconnect");
+    nothingThere = true;
     scan.btnOKClick();
     EXPECT_EQ(link.Count("Disconnect"), disconnects + 1);
     EXPECT_EQ(link.Count("StartNetworkLink"), 2);
     EXPECT_FALSE(view.buttonsEnabled);
     EXPECT_EQ(scan.Position(), 1);
+    ASSERT_FALSE(view.candidates.empty());
     EXPECT_EQ(view.candidates.back(), "1/2");
     ASSERT_TRUE(WaitScanOver());
     EXPECT_EQ(link.Attempts(), (std::vector<std::string>{"/dev/ttyUSB0", "/dev/ttyUSB0", "/dev/ttyUSB1"}));

@@ -81,6 +81,16 @@ struct NetworkSetupTest : ::testing::Test {
         QCoreApplication::sendEvent(box, &out);
     }
 
+    // The window's modal showing, ended with -1 should it never end otherwise (a hang). The guard
+    // lives only as long as this showing, so a later one in a slow test is never cut short by it.
+    int ShowModalGuarded() {
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, &window, [this] { window.done(-1); });
+        guard.start(kWaitLimitMs);
+        return window.ShowModal();
+    }
+
     FakeHost host;
     TfmNetworkSetup window;
 };
@@ -447,8 +457,7 @@ TEST_F(NetworkSetupTest, ShowModalFollowsTheOnlineStateAndIgnoresASecondShow) {
         nested = window.ShowModal(); // already shown: returns at once
         window.bnSetClick();
     });
-    QTimer::singleShot(15000, &window, [&] { window.done(-1); }); // guard against a hang
-    const int result = window.ShowModal();
+    const int result = ShowModalGuarded();
     EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_EQ(nested, QDialog::Rejected);
     EXPECT_TRUE(disabledInside);
@@ -477,8 +486,7 @@ TEST_F(NetworkSetupTest, EveryOpeningStartsInTheFirstBoxWithItsTextSelected) {
             EXPECT_TRUE(QTest::qWaitForWindowActive(&window, kWaitLimitMs));
             inside();
         });
-        QTimer::singleShot(15000, &window, [&] { window.done(-1); }); // guard against a hang
-        return window.ShowModal();
+        return ShowModalGuarded();
     };
     const auto startsInFirstBox = [&](const char* when) {
         SCOPED_TRACE(when);

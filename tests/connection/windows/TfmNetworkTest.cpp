@@ -37,16 +37,18 @@ class TfmNetworkTest : public ::testing::Test {
 protected:
     TfmNetworkTest() { MakeWindow(); }
 
-    // A new window on a new fake link, with short timings.
+    // A new window on a new fake link, with short steps and watchdogs far beyond any wait of a test:
+    // an attempt ends only when the test reports its outcome, never because a busy machine kept the
+    // test waiting.
     void MakeWindow() {
         window.reset();
         auto fake = std::make_unique<FakeScanLink>();
         link = fake.get();
         window = std::make_unique<TfmNetwork>(host, std::move(fake), [this] { return ports; });
         ConnectScanTimings t;
-        t.usbWatchdogMs = 150;
-        t.netWatchdogMs = 150;
-        t.serialWatchdogMs = 150;
+        t.usbWatchdogMs = 10 * kWaitLimitMs;
+        t.netWatchdogMs = 10 * kWaitLimitMs;
+        t.serialWatchdogMs = 10 * kWaitLimitMs;
         t.connectDelayMs = 5;
         t.runDelayMs = 5;
         t.linkBrokenDelayMs = 5;
@@ -114,6 +116,7 @@ TEST_F(TfmNetworkTest, ShowsEachCandidateItsPositionAndTheEndOfTheScan) {
             positions.push_back(DeviceText());
             bar.push_back(Child<QProgressBar>("pbScan")->value());
             EXPECT_FALSE(ButtonsEnabled());
+            window->ConnectResult(0); // nothing there
         }
     };
     window->show();
@@ -145,6 +148,7 @@ TEST_F(TfmNetworkTest, TheNetworkClientsProgressShowsOnlyDuringTheNetworkAttempt
         if (what == "ConnectNet") {
             window->SetScanText(QStringLiteral("Network Connecting"));
             EXPECT_EQ(ScanText(), QStringLiteral("Network Connecting"));
+            window->ConnectResult(0); // nothing there
         }
         if (what.starts_with("ConnectSerial")) {
             serialStarted = true;
@@ -170,7 +174,7 @@ TEST_F(TfmNetworkTest, AnAnswerClosesTheModalWindow) {
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, window.get(), [this] { window->hide(); });
-    guard.start(15000);
+    guard.start(kWaitLimitMs);
     EXPECT_EQ(window->ShowModal(), QDialog::Accepted);
     EXPECT_TRUE(guard.isActive());
     EXPECT_TRUE(window->ScanSucceeded());
@@ -180,10 +184,6 @@ TEST_F(TfmNetworkTest, AnAnswerClosesTheModalWindow) {
 // "Demo" while a port that did not open left the scan waiting for its watchdog (the buttons are
 // enabled then): the scan ends there and no later attempt opens anything.
 TEST_F(TfmNetworkTest, DemoEnablesTheLinkButtonClosesTheWindowAndEndsTheScan) {
-    // The first attempt's watchdog must not fire before Demo, however slow the machine.
-    ConnectScanTimings t = window->Scan().Timings();
-    t.serialWatchdogMs = 60000;
-    window->Scan().SetTimings(t);
     ports = {"/dev/ttyUSB0", "/dev/ttyUSB1"};
     link->onCall = [&](const std::string& what) {
         if (what == "ConnectSerial /dev/ttyUSB0") {
@@ -237,10 +237,7 @@ TEST_F(TfmNetworkTest, TheKeysReachAndPressItsButtonsAndLeaveItOnlyWhenIdle) {
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.what);
-        MakeWindow();
-        ConnectScanTimings t = window->Scan().Timings();
-        t.serialWatchdogMs = 60000; // a scan runs until the case is over
-        window->Scan().SetTimings(t);
+        MakeWindow(); // a scan runs until the case is over
         ports = c.scanning ? std::vector<std::string>{"/dev/ttyUSB0"} : std::vector<std::string>{};
         int scans = 0;
         link->onCall = [&](const std::string& what) { scans += what == "StartNetworkLink" ? 1 : 0; };

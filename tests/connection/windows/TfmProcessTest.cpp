@@ -1,6 +1,7 @@
 #include "connection/windows/TfmProcess.h"
 
 #include "lang/LanguageTables.h"
+#include "support/WaitLimit.h"
 #include "windowbase/LangTextSource.h"
 
 #include <QApplication>
@@ -25,7 +26,7 @@ struct TfmProcessTest : ::testing::Test {
     TfmProcessTest() : window(texts) {
         // Never let a broken modal loop hang the run.
         guard.setSingleShot(true);
-        guard.setInterval(15000);
+        guard.setInterval(kWaitLimitMs);
         QObject::connect(&guard, &QTimer::timeout, &window, [this] {
             hung = true;
             window.done(-1);

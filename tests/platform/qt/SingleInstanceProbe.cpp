@@ -1,8 +1,9 @@
 // A stand-in for a second editor start: takes the single-instance socket name as its argument.
 // Exit 10: another instance runs (asked to show itself). As the first instance it prints
-// "primary", then waits to be asked to show itself (prints "activated", exit 11) or for 30 s
-// (exit 12).
+// "primary", then waits to be asked to show itself (prints "activated", exit 11) or for twice the
+// tests' wait limit (exit 12): longer than a test waits for it, so only a probe left behind ends so.
 #include "platform/qt/SingleInstance.h"
+#include "support/WaitLimit.h"
 
 #include <cstdio>
 
@@ -25,6 +26,6 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         QCoreApplication::exit(11);
     });
-    QTimer::singleShot(30000, &app, [] { QCoreApplication::exit(12); });
+    QTimer::singleShot(2 * kWaitLimitMs, &app, [] { QCoreApplication::exit(12); });
     return QCoreApplication::exec();
 }

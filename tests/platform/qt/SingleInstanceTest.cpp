@@ -1,5 +1,7 @@
 #include "platform/qt/SingleInstance.h"
 
+#include "support/WaitLimit.h"
+
 #include <functional>
 #include <memory>
 #include <sys/stat.h>
@@ -40,13 +42,13 @@ TEST_F(SingleInstanceTest, SecondInstanceAsksTheFirstToShowItself) {
 
     EXPECT_FALSE(second.TryBecomePrimary());
     EXPECT_FALSE(second.IsListening());
-    ASSERT_TRUE(asked.wait(5000));
+    ASSERT_TRUE(asked.wait(kWaitLimitMs));
     EXPECT_EQ(asked.count(), 1);
 
     // Asking again is the same request again; the first stays primary.
     EXPECT_TRUE(first.TryBecomePrimary());
     EXPECT_FALSE(second.TryBecomePrimary());
-    ASSERT_TRUE(asked.wait(5000));
+    ASSERT_TRUE(asked.wait(kWaitLimitMs));
     EXPECT_EQ(asked.count(), 2);
 
     // Another name is another editor.
@@ -73,15 +75,15 @@ TEST_F(SingleInstanceTest, BytesSentOnTheConnectionAreIgnored) {
 
     QLocalSocket client;
     client.connectToServer(Name());
-    ASSERT_TRUE(client.waitForConnected(5000));
+    ASSERT_TRUE(client.waitForConnected(kWaitLimitMs));
     client.write(QByteArray(256 * 1024, '\xff'));
     client.flush();
-    ASSERT_TRUE(asked.wait(5000));
+    ASSERT_TRUE(asked.wait(kWaitLimitMs));
     EXPECT_EQ(client.bytesAvailable(), 0);
 
     SingleInstance second(Name());
     EXPECT_FALSE(second.TryBecomePrimary());
-    ASSERT_TRUE(asked.wait(5000));
+    ASSERT_TRUE(asked.wait(kWaitLimitMs));
     EXPECT_EQ(asked.count(), 2);
 }
 
@@ -93,10 +95,10 @@ TEST_F(SingleInstanceTest, SecondProcessEnds) {
 
     QProcess second;
     second.start(QStringLiteral(NARVO_SINGLE_INSTANCE_PROBE), {Name()});
-    ASSERT_TRUE(second.waitForFinished(10000));
+    ASSERT_TRUE(second.waitForFinished(kWaitLimitMs));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 10);
-    ASSERT_TRUE(asked.count() > 0 || asked.wait(5000));
+    ASSERT_TRUE(asked.count() > 0 || asked.wait(kWaitLimitMs));
     EXPECT_EQ(asked.count(), 1);
 }
 
@@ -105,10 +107,10 @@ TEST_F(SingleInstanceTest, SecondProcessEnds) {
 TEST_F(SingleInstanceTest, StaleSocketOfACrashedEditorIsReplaced) {
     QProcess crashed;
     crashed.start(QStringLiteral(NARVO_SINGLE_INSTANCE_PROBE), {Name()});
-    ASSERT_TRUE(crashed.waitForReadyRead(10000));
+    ASSERT_TRUE(crashed.waitForReadyRead(kWaitLimitMs));
     ASSERT_EQ(crashed.readLine().trimmed(), QByteArray("primary"));
     crashed.kill();
-    ASSERT_TRUE(crashed.waitForFinished(10000));
+    ASSERT_TRUE(crashed.waitForFinished(kWaitLimitMs));
     ASSERT_TRUE(QFile::exists(Name()));
 
     SingleInstance next(Name());
@@ -117,7 +119,7 @@ TEST_F(SingleInstanceTest, StaleSocketOfACrashedEditorIsReplaced) {
     QSignalSpy asked(&next, &SingleInstance::activationRequested);
     SingleInstance later(Name());
     EXPECT_FALSE(later.TryBecomePrimary());
-    EXPECT_TRUE(asked.wait(5000));
+    EXPECT_TRUE(asked.wait(kWaitLimitMs));
 }
 
 // Only a socket is cleared: a file (or folder) of the same name is left as it was, and the
@@ -185,7 +187,7 @@ TEST_F(SingleInstanceTest, AnotherProgramListeningThereIsNamedAndTheEditorStarts
 
         QLocalSocket client;
         client.connectToServer(Name());
-        EXPECT_TRUE(client.waitForConnected(5000)); // still that program's
+        EXPECT_TRUE(client.waitForConnected(kWaitLimitMs)); // still that program's
         client.abort();
         other.close();
         QFile::remove(Name() + QStringLiteral(".pid"));
@@ -225,7 +227,7 @@ TEST_F(SingleInstanceTest, AnEditorThatTookTheNameOverIsStillFoundAfterTheFirstE
 
     QProcess taker;
     taker.start(QStringLiteral(NARVO_SINGLE_INSTANCE_PROBE), {Name()});
-    ASSERT_TRUE(taker.waitForReadyRead(10000));
+    ASSERT_TRUE(taker.waitForReadyRead(kWaitLimitMs));
     ASSERT_EQ(taker.readLine().trimmed(), QByteArray("primary"));
     first.reset();
     EXPECT_TRUE(QFile::exists(Name()));
@@ -233,7 +235,7 @@ TEST_F(SingleInstanceTest, AnEditorThatTookTheNameOverIsStillFoundAfterTheFirstE
 
     SingleInstance third(Name());
     EXPECT_FALSE(third.TryBecomePrimary());
-    ASSERT_TRUE(taker.waitForFinished(10000));
+    ASSERT_TRUE(taker.waitForFinished(kWaitLimitMs));
     EXPECT_EQ(taker.exitCode(), 11);
     EXPECT_EQ(taker.readAll().trimmed(), QByteArray("activated"));
 }
@@ -259,12 +261,12 @@ TEST_F(SingleInstanceTest, AnotherEditorsProcessIdStaysWhenThisOneEnds) {
 TEST_F(SingleInstanceTest, RunningEditorInAnotherProcessIsAsked) {
     QProcess running;
     running.start(QStringLiteral(NARVO_SINGLE_INSTANCE_PROBE), {Name()});
-    ASSERT_TRUE(running.waitForReadyRead(10000));
+    ASSERT_TRUE(running.waitForReadyRead(kWaitLimitMs));
     ASSERT_EQ(running.readLine().trimmed(), QByteArray("primary"));
 
     SingleInstance start(Name());
     EXPECT_FALSE(start.TryBecomePrimary());
-    ASSERT_TRUE(running.waitForFinished(10000));
+    ASSERT_TRUE(running.waitForFinished(kWaitLimitMs));
     EXPECT_EQ(running.exitCode(), 11);
     EXPECT_EQ(running.readAll().trimmed(), QByteArray("activated"));
 }
