@@ -62,7 +62,8 @@ private:
     bool m_framed = false;
 };
 
-// Command codes of the requests and the replies the editor acts on.
+// Command codes of the requests and the replies the editor acts on. Which replies answer each
+// request: ReplyRules.h.
 namespace cmd {
 inline constexpr uint8_t kAck = 0x01;
 inline constexpr uint8_t kMcuReset = 0x04;
