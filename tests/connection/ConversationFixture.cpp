@@ -45,7 +45,7 @@ public:
         : Link(owner, std::move(transport), profile, deviceId) {}
 };
 
-std::string Printed(const Request& request) {
+std::string RequestText(const Request& request) {
     std::ostringstream out;
     PrintTo(request, &out);
     return out.str();
@@ -63,13 +63,13 @@ std::string Printed(const Request& request) {
     ::testing::AssertionResult failure = ::testing::AssertionFailure();
     failure << got.size() << " requests where " << expected.size()
             << " were expected; the first difference is "
-            << "request " << at << ": " << (g == got.end() ? std::string("none") : Printed(*g)) << " where "
-            << (e == expected.end() ? std::string("none") : Printed(*e)) << " was expected.";
+            << "request " << at << ": " << (g == got.end() ? std::string("none") : RequestText(*g))
+            << " where " << (e == expected.end() ? std::string("none") : RequestText(*e)) << " was expected.";
     const size_t from = at > 3 ? at - 3 : 0;
     const auto around = [&](const char* what, const std::vector<Request>& list) {
         failure << "\n  " << what << " from request " << from << ":";
         for (size_t i = from; i < std::min(list.size(), at + 4); ++i) {
-            failure << (i == at ? "  >" : "  ") << Printed(list[i]);
+            failure << (i == at ? "  >" : "  ") << RequestText(list[i]);
         }
     };
     around("got", got);

@@ -176,6 +176,7 @@ TEST_F(ConversationTimingsTest, ASilentProcessorIsDroppedAfterTheOnlineWaitEvenA
     t.onlineOtherMs = 1000;
     conversation.SetTimings(t);
     conversation.SetLinkTimeout(t.onlineOtherMs);
+    ASSERT_NE(conversation.OpenLink(), nullptr);
     conversation.OpenLink()->SetKeepAliveInterval(500);
     const auto silentFrom = Clock::now();
     sim.SetFaults(MakeFaults([](SimFaults& f) { f.silent = true; }));
@@ -187,8 +188,9 @@ TEST_F(ConversationTimingsTest, ASilentProcessorIsDroppedAfterTheOnlineWaitEvenA
     for (const Clock::time_point arrival : ArrivalsOf(cmd::kKeepAlive)) {
         EXPECT_LT(arrival, busyFrom);
     }
-    // What the silent processor was sent: level requests, each waited for with the online wait, so
-    // that it was dropped after that wait and its resend (2000 ms), not the keep-alive's (10000 ms).
+    // What went out from the processor's silence on: level requests, each waited for with the online
+    // wait, so that it was dropped after that wait and its resend (2000 ms), not the keep-alive's
+    // (10000 ms).
     EXPECT_EQ(t.onlineOtherMs * static_cast<uint32_t>(t.retries + 1), 2000u);
     size_t sinceSilent = 0;
     for (const HookedTransport::Written& w : Writes()) {

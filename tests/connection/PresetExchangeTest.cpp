@@ -32,6 +32,7 @@ TEST_F(PresetExchangeTest, StoreIntoU20TakesTwoAcknowledges) {
     EXPECT_TRUE(std::equal(name.begin(), name.end(), host.model.GetPresetName().begin()));
     EXPECT_EQ(commandsHost.presetNumberLabel, QStringLiteral("U20"));
     EXPECT_EQ(commandsHost.presetNameLabel, "Stage Left    ");
+    ASSERT_NE(conversation.OpenLink(), nullptr);
     EXPECT_EQ(conversation.OpenLink()->Timeout(), conversation.Timings().exchangeMs);
     EXPECT_EQ(host.process.GetStatusText(), QStringLiteral("Store preset now , please wait..."));
     EXPECT_TRUE(host.process.IsShowPending());
@@ -144,6 +145,7 @@ TEST_F(PresetExchangeTest, FactoryDefaultReadsEverythingAgain) {
     presets.StartFactoryDefault();
     EXPECT_EQ(conversation.GetAckState(), AckState::FactoryDefault);
     EXPECT_FALSE(conversation.IsLevelPollRunning());
+    ASSERT_NE(conversation.OpenLink(), nullptr);
     EXPECT_EQ(conversation.OpenLink()->Timeout(), conversation.Timings().exchangeMs);
     ASSERT_TRUE(WaitLinked([&] { return host.unitImageShows > shows && conversation.IsLevelPollRunning(); },
                            "the image read"));

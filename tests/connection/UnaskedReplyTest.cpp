@@ -321,7 +321,7 @@ TEST_F(UnaskedReplyTest, ChunksThatAnswerNothingLeaveTheReadWaitingForItsAnswer)
         conversation.PostLinkReply(reply);
     }
     QCoreApplication::sendPostedEvents(&conversation);
-    EXPECT_TRUE(conversation.HasLink());
+    ASSERT_TRUE(conversation.HasLink());
     EXPECT_EQ(conversation.OpenLink()->QueuedCount(), 0u) << "the read asked for the next chunk";
     EXPECT_EQ(WritesOf(cmd::kReadImageChunk).size(), 1u);
     Hooked()->ReleaseHeld();

@@ -185,7 +185,8 @@ TEST_F(UnitTransferTest, ShortPresetChunkEndsTheConnection) {
     commandsHost.saveAnswer = PathOf("unit.unt");
     AnswerTheFirstChunkWith({0, 1, 2, 3});
     transfer.UploadUnit();
-    ASSERT_TRUE(WaitUntil([this] { return !conversation.HasLink(); }));
+    ASSERT_TRUE(WaitUntil([this] { return !conversation.HasLink() || !transfer.IsUploading(); }));
+    ASSERT_FALSE(conversation.HasLink()) << "the upload went on past the chunk";
     EXPECT_EQ(CountRequests(cmd::kReadPresetChunk), 1u);
     EXPECT_GE(host.linkBrokenCount, 1);
     EXPECT_EQ(host.information,
@@ -210,7 +211,8 @@ TEST_P(ShortPresetChunkTest, EndsTheUploadWithoutAFile) {
     data.insert(data.end(), GetParam(), 0xEE);
     AnswerTheFirstChunkWith(data);
     transfer.UploadUnit();
-    ASSERT_TRUE(WaitUntil([this] { return !conversation.HasLink(); }));
+    ASSERT_TRUE(WaitUntil([this] { return !conversation.HasLink() || !transfer.IsUploading(); }));
+    ASSERT_FALSE(conversation.HasLink()) << "the upload went on past the chunk";
     EXPECT_EQ(CountRequests(cmd::kReadPresetChunk), 1u);
     EXPECT_FALSE(transfer.IsUploading());
     EXPECT_EQ(host.model.GetStoredPreset(4)[0], 0) << "nothing stored for the preset";
