@@ -103,6 +103,16 @@ ReplyVerdict ReadChain::OnReply(const LCmd& reply, ReplyAnswers answers) {
         return m_active || m_awaited.Awaits(reply.GetCommand()) ? Broken(answers) : ReplyVerdict::Ignored;
     }
     const std::vector<uint8_t>& data = reply.GetData();
+    if (reply.GetCommand() == cmd::kReadPresetName && data[0] == kLastNameIndex &&
+        m_awaited.Awaits(cmd::kReadPresetName)) {
+        // Index 20 names no preset: it closes the list, so it answers the last name's request.
+        // For any other name the processor broke off the list: the names after it never come.
+        if (!m_awaited.Awaits(cmd::kReadPresetName, kPresetCount - 1)) {
+            return Broken(answers);
+        }
+        m_awaited.Clear();
+        return OnPresetNameReply(reply);
+    }
     const bool numbered =
         reply.GetCommand() == cmd::kReadPresetName || reply.GetCommand() == cmd::kImageChunkReply;
     if (numbered ? !m_awaited.Awaits(reply.GetCommand(), data[0]) : !m_awaited.Awaits(reply.GetCommand())) {

@@ -182,11 +182,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, WrongNumberTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A name reply numbered past the list answers the request it came for, and breaks its layout:
-// the read ends, with no image shown.
+// the read ends at once, with no image shown.
 TEST_F(ConversationFixture, ANameNumberedPastTheListEndsTheRead) {
-    ConversationTimings t = TestTimings();
-    t.chainWatchdogMs = 800;
-    conversation.SetTimings(t);
     const UnitImage before = host.model.GetImage();
     sim.SetFaults(MakeFaults([](SimFaults& f) {
         f.replyNumber = 20;
@@ -205,6 +202,27 @@ TEST_F(ConversationFixture, ANameNumberedPastTheListEndsTheRead) {
     EXPECT_FALSE(host.process.IsShowPending());
     EXPECT_TRUE(host.mainEnabled);
     EXPECT_EQ(host.connectWindowShows, 1);
+}
+
+// Index 20 closes the list: as the answer to the last name's request it names no preset and the
+// image read follows.
+TEST_F(ConversationFixture, IndexTwentyAnswersTheLastNameAndTheImageFollows) {
+    conversation.Chain().ReadFromPresetFlags(); // asks, without a link, for what follows
+    conversation.OnDeviceReply(Reply(cmd::kPresetFlags, std::vector<uint8_t>(20, 0)));
+    conversation.OnDeviceReply(Reply(cmd::kCurrentPreset, {0}));
+    for (uint8_t n = 0; n < 20; ++n) {
+        std::vector<uint8_t> data(15, 'a');
+        data[0] = n < 19 ? n : 20;
+        conversation.OnDeviceReply(Reply(cmd::kReadPresetName, data));
+    }
+    for (uint8_t c = 0; c < 19; ++c) {
+        std::vector<uint8_t> data(51, 0);
+        data[0] = c;
+        conversation.OnDeviceReply(Reply(cmd::kImageChunkReply, data));
+    }
+    EXPECT_EQ(host.unitImageShows, 1);
+    EXPECT_EQ(host.recallNames[19], std::string(14, 'a'));
+    EXPECT_EQ(host.recallNames[20], "Default Preset") << "index 20 names no preset";
 }
 
 using UnaskedReplyTest = ConversationFixture;
