@@ -12,16 +12,22 @@ set(NARVO_TEST_TIMEOUT 1200 CACHE STRING "Time limit of every test, in seconds")
 # program listing its tests for CTest, gets a folder of the build's own instead: CTest reads a file
 # that sets XDG_RUNTIME_DIR and makes the folder (mode 0700) before it lists or runs a test, and
 # the test test_runtime_folder_removed removes it after the last test of a run (each test requires
-# the fixture narvo_runtime, so CTest adds that test to any selection).
+# the fixture narvo_runtime, so CTest adds that test to any selection). What Qt and the libraries
+# under it write per user (a file dialog's history in QtProject.conf, caches) goes there too,
+# through XDG_CONFIG_HOME and XDG_CACHE_HOME: a run writes nothing in the user's home.
 set(NARVO_TEST_RUNTIME_DIR ${PROJECT_BINARY_DIR}/test-runtime)
 
 # Called once, where testing is enabled at the top of the build.
 function(narvo_add_test_runtime_fixture)
     set(file ${PROJECT_BINARY_DIR}/test_runtime_folder.cmake)
+    set(user ${NARVO_TEST_RUNTIME_DIR}/user)
     file(WRITE ${file}
          "set(ENV{XDG_RUNTIME_DIR} [[${NARVO_TEST_RUNTIME_DIR}]])\n"
          "file(MAKE_DIRECTORY [[${NARVO_TEST_RUNTIME_DIR}]])\n"
-         "file(CHMOD [[${NARVO_TEST_RUNTIME_DIR}]] PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)\n")
+         "file(CHMOD [[${NARVO_TEST_RUNTIME_DIR}]] PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)\n"
+         "set(ENV{XDG_CONFIG_HOME} [[${user}/config]])\n"
+         "set(ENV{XDG_CACHE_HOME} [[${user}/cache]])\n"
+         "file(MAKE_DIRECTORY [[${user}/config]] [[${user}/cache]])\n")
     set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES ${file})
     add_test(NAME test_runtime_folder_removed COMMAND ${CMAKE_COMMAND} -E rm -rf ${NARVO_TEST_RUNTIME_DIR})
     set_tests_properties(test_runtime_folder_removed PROPERTIES FIXTURES_CLEANUP narvo_runtime)
