@@ -114,11 +114,14 @@ public:
 
     size_t requests = 0;
     uint8_t lastCode = 0;
+    // The number the link gave the request handed to it last (0: none yet).
+    uint64_t lastNumber = 0;
 
-    // What the link would judge a reply to answer: the request handed over last, or none.
+    // What the link would judge a reply to answer: the request handed over last, or none. A
+    // closed link answers nothing.
     ReplyAnswers Answers(bool answersLast) const {
-        return answersLast && LastRequestNumber() != 0 ? ReplyAnswers{lastCode, LastRequestNumber()}
-                                                       : kAnswersNothing;
+        return answersLast && HasLink() && lastNumber != 0 ? ReplyAnswers{lastCode, lastNumber}
+                                                           : kAnswersNothing;
     }
 
 protected:
@@ -129,6 +132,10 @@ protected:
             lastCode = request.GetCommand();
         }
         return goes;
+    }
+    void OnSubmitted(const LCmd& request, uint64_t sequence) override {
+        Conversation::OnSubmitted(request, sequence);
+        lastNumber = sequence;
     }
 };
 

@@ -422,7 +422,7 @@ void Conversation::ArmChainWatchdog() {
     if (m_timings.chainWatchdogMs == 0) {
         return;
     }
-    m_lastProgress = std::chrono::steady_clock::now();
+    m_lastProgress = WatchdogNow();
     m_chainWatchdog.SetEnabled(false);
     m_chainWatchdog.SetInterval(static_cast<int>(std::min<uint32_t>(StallLimitMs(), INT32_MAX)));
     m_chainWatchdog.SetEnabled(true);
@@ -430,8 +430,12 @@ void Conversation::ArmChainWatchdog() {
 
 void Conversation::NoteProgress() {
     if (m_chainWatchdog.IsEnabled()) {
-        m_lastProgress = std::chrono::steady_clock::now();
+        m_lastProgress = WatchdogNow();
     }
+}
+
+std::chrono::steady_clock::time_point Conversation::WatchdogNow() const {
+    return m_watchdogClock ? m_watchdogClock() : std::chrono::steady_clock::now();
 }
 
 uint32_t Conversation::StallLimitMs() const {
@@ -454,8 +458,7 @@ void Conversation::OnChainWatchdog() {
     }
     // The limit is taken anew: the time-out in force may have grown since the watchdog was armed
     // (a keep-alive's, an exchange's own).
-    const auto silent = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now() - m_lastProgress);
+    const auto silent = std::chrono::duration_cast<std::chrono::milliseconds>(WatchdogNow() - m_lastProgress);
     const auto limit = std::chrono::milliseconds(StallLimitMs());
     if (silent < limit) {
         m_chainWatchdog.SetInterval(static_cast<int>(std::min<int64_t>((limit - silent).count(), INT32_MAX)));

@@ -17,10 +17,12 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 #include <QString>
 
@@ -139,6 +141,11 @@ public:
     void ArmChainWatchdog() override;
     void StopChainWatchdog() override;
     bool IsChainWatchdogArmed() const { return m_chainWatchdog.IsEnabled(); }
+    // The clock the watchdog measures the processor's silence by (unset: the steady clock). Its
+    // timer still runs on real time; when it fires, the silence on this clock decides. It is
+    // called on the user-interface thread only.
+    using WatchdogClock = std::function<std::chrono::steady_clock::time_point()>;
+    void SetWatchdogClock(WatchdogClock clock) { m_watchdogClock = std::move(clock); }
 
     // --- the exchanges ---
     ReadChain& Chain() { return m_readChain; }
@@ -160,8 +167,6 @@ public:
     bool IsFileTaken() const { return m_fileTaken; }
     // Requests handed to the link since the start (withheld ones not counted).
     size_t RequestCount() const override { return m_requestCount; }
-    // The number the open link gave the request handed to it last.
-    uint64_t LastRequestNumber() const { return m_lastSequence; }
 
     // --- the progress window, when it exists ---
     // The range and position are the conversation's; the window only shows them.
@@ -212,6 +217,7 @@ private:
     void LinkLost();
     void EnterLinkBroken();
     void OnChainWatchdog();
+    std::chrono::steady_clock::time_point WatchdogNow() const;
     // The processor has not answered the exchange for this long: it has stopped.
     uint32_t StallLimitMs() const;
     // A reply answered a request of the exchange under way.
@@ -263,6 +269,7 @@ private:
     static constexpr size_t kDroppedRepliesLogEvery = 1000;
     // When the exchange under way last heard from the processor.
     std::chrono::steady_clock::time_point m_lastProgress;
+    WatchdogClock m_watchdogClock;
     bool m_imageRead = false;
     // The image the editor held when the link came up, until the processor's is read.
     std::optional<UnitImage> m_imageBeforeRead;

@@ -329,9 +329,13 @@ constexpr auto kSlowAnswer = 40ms;
 
 // The processor behind the link, answering every write before the write returns, after a pause:
 // the link never waits for an answer, however slow the machine, and the only watch left is the
-// exchange's, which the pauses between the answers keep well short of its limit.
+// exchange's. The processor keeps its own time, which moves only by the pauses it takes to
+// answer: on that clock the exchange's watchdog sees the processor's pace, never the machine's,
+// and the pauses between the answers keep it well short of its limit.
 class AnsweringTransport final : public LinkTransport {
 public:
+    using Clock = std::chrono::steady_clock;
+
     explicit AnsweringTransport(SimProcessor& sim) : m_sim(sim) {}
 
     bool Open(LinkByteSink& sink) override {
@@ -340,7 +344,10 @@ public:
         return true;
     }
     bool Send(std::span<const uint8_t> frame) override {
-        std::this_thread::sleep_for(std::chrono::milliseconds(m_pauseMs.load()));
+        const auto pause = std::chrono::milliseconds(m_pauseMs.load());
+        std::this_thread::sleep_for(pause);
+        // Before the answer is on its way, so that whoever takes it already sees the time it took.
+        m_answerTime += std::chrono::duration_cast<Clock::duration>(pause).count();
         BSTM reply;
         m_sim.Receive(frame, [&reply](const SimWrite& w) {
             reply.insert(reply.end(), w.bytes.begin(), w.bytes.end());
@@ -358,12 +365,16 @@ public:
     void Close() override {}
 
     void SetPause(std::chrono::milliseconds pause) { m_pauseMs = static_cast<int>(pause.count()); }
+    // The processor's own time: read on any thread, moved on the link's worker.
+    Clock::time_point AnswerTime() const { return m_start + Clock::duration(m_answerTime.load()); }
 
 private:
     SimProcessor& m_sim;
     std::mutex m_mutex;
     LinkByteSink* m_sink = nullptr;
     std::atomic<int> m_pauseMs{0};
+    const Clock::time_point m_start = Clock::now();
+    std::atomic<Clock::rep> m_answerTime{0};
 };
 
 class AnsweredLink final : public Link {
@@ -396,17 +407,21 @@ TEST_P(SlowFileTest, EveryCommandOfTheFileReachesASlowProcessorThatAnswersEach) 
     conversation.SetLinkTimeout(t.onlineOtherMs);
     sim.SetPlainReply(GetParam().reply);
     transport->SetPause(kSlowAnswer);
+    // The watchdog's timer still runs on real time, which the pauses make longer than the
+    // processor's: it fires during the file, and finds the processor silent for no more than
+    // its time between two answers.
+    conversation.SetWatchdogClock([transport] { return transport->AnswerTime(); });
     const std::vector<uint8_t> file = PresetFileOf(EditedImage());
     const std::string path = PathOf("slow.prs");
     WriteAll(path, file);
     commandsHost.openAnswer = path;
     sim.ClearReceived();
-    const auto started = Clock::now();
+    const auto started = transport->AnswerTime();
 
     files.OpenCommand();
     ASSERT_TRUE(WaitLinked([this] { return conversation.GetCloseOnLevelReply() == 0; }, "the load's end"));
     ASSERT_EQ(host.linkBrokenCount, 0);
-    const auto took = Clock::now() - started;
+    const auto took = transport->AnswerTime() - started;
     EXPECT_TRUE(WaitProgressClosed());
     ASSERT_TRUE(WaitLinkIdle()); // the keep-alive that closed the window
 
@@ -416,7 +431,8 @@ TEST_P(SlowFileTest, EveryCommandOfTheFileReachesASlowProcessorThatAnswersEach) 
     expected.push_back({cmd::kLevels, {}});
     expected.push_back({cmd::kKeepAlive, {}});
     EXPECT_TRUE(SameRequests(Requests(), expected));
-    // Longer than the processor may stay silent, many times over: only its answers kept it going.
+    // The processor took longer than it may stay silent, many times over: only its answers kept
+    // the load going.
     EXPECT_GT(took, 3 * std::chrono::milliseconds(t.onlineOtherMs * static_cast<uint32_t>(t.retries + 1) +
                                                   t.chainWatchdogMs));
     // Each answer moved the bar on.
