@@ -347,6 +347,7 @@ void Conversation::rzbMenuLinkClick() {
     m_view.SetLinkButtonDown(false);
     if (m_online != 0) {
         m_view.SetConnectMenuCaption(Text(u"SID_CONNECT"));
+        m_sendBeforeDisconnect = false;
         m_tmDisconnect.SetEnabled(true);
         return;
     }
@@ -358,15 +359,26 @@ void Conversation::rzbMenuLinkClick() {
 }
 
 void Conversation::StartDisconnectTimer() {
+    m_sendBeforeDisconnect = true;
     m_tmDisconnect.SetEnabled(true);
 }
 
 void Conversation::tmDisconnectTimer() {
     m_tmDisconnect.SetEnabled(false);
-    if (m_link) {
-        Disconnect();
-        EnterLinkBroken();
+    if (!m_link) {
+        m_sendBeforeDisconnect = false;
+        return;
     }
+    // The last word to the processor (the restart after a download, the farewell to a processor
+    // refused) still waits behind an answer: it goes out before the link closes. A processor that
+    // answers nothing ends the link meanwhile by the link's own time-outs.
+    if (m_sendBeforeDisconnect && m_link->QueuedCount() > 0) {
+        m_tmDisconnect.SetEnabled(true);
+        return;
+    }
+    m_sendBeforeDisconnect = false;
+    Disconnect();
+    EnterLinkBroken();
 }
 
 void Conversation::tmLinkBrokenTimer() {

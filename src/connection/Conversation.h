@@ -127,6 +127,7 @@ public:
     void StartLevelPoll() override;
     void StopLevelPoll() override;
     bool IsLevelPollRunning() const override { return m_levels.IsRunning(); }
+    const LevelMeterPoll& LevelPoll() const { return m_levels; }
     void tmInLevelDetTimer();
     void ClearMeters() override { m_levels.ClearMeters(); }
 
@@ -302,6 +303,8 @@ private:
 
     LevelMeterPoll m_levels;
     OneShotTimer m_tmDisconnect;
+    // tmDisconnect closes the link only once the requests handed over before it have gone out.
+    bool m_sendBeforeDisconnect = false;
     OneShotTimer m_tmLinkBroken;
     OneShotTimer m_tmComScan;
     OneShotTimer m_tmProcessShow;

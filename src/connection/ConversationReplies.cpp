@@ -334,7 +334,7 @@ void Conversation::OnIdentityReply(const LCmd& reply) {
         m_connect->HideConnectWindow();
         m_linkUp = 0;
         m_windows.ShowInformation(Text(error));
-        m_tmDisconnect.SetEnabled(true);
+        StartDisconnectTimer();
         return;
     }
     m_view.SetLinkButtonText(Text(u"SID_ONLINE"));

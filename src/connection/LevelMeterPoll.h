@@ -29,6 +29,7 @@ public:
     void ClearMeters();
 
     OneShotTimer& Timer() { return m_timer; }
+    const OneShotTimer& Timer() const { return m_timer; }
 
 private:
     LevelMeterHost& m_host;

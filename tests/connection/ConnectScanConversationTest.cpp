@@ -9,7 +9,9 @@
 #include "platform/SerialPortList.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
+#include <memory>
 
 #include <QTest>
 
@@ -287,14 +289,13 @@ TEST_P(ConnectScanWatchdogTest, ASilentProcessorEndsAtItsWatchdogAndNoDeviceIsFo
     const auto start = Clock::now();
     scan.btnOKClick();
     ASSERT_TRUE(WaitUntil([this] { return view.status == ScanStatus::NoDevice; }));
-    const auto elapsed = Clock::now() - start;
-    EXPECT_GE(elapsed, std::chrono::milliseconds(watchdogMs));
-    EXPECT_LT(elapsed, std::chrono::milliseconds(ct.helloSerialMs));
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(watchdogMs));
 
     EXPECT_EQ(view.statuses, (std::vector<std::string>{status, "NoDevice"}));
     EXPECT_EQ(view.candidates, (std::vector<std::string>{"1/1", ""}));
     EXPECT_TRUE(view.buttonsEnabled);
-    EXPECT_TRUE(host.connectResults.empty()); // the watchdog, not a failure report, ended it
+    // The watchdog, not a failure report, ended it: the hello's own time-out would have reported.
+    EXPECT_TRUE(host.connectResults.empty());
     EXPECT_FALSE(conversation.HasLink());
     EXPECT_FALSE(scan.WatchDogTimer().IsEnabled());
     ASSERT_TRUE(WaitUntil([this] { return IsQuiet(); })); // nothing can try the processor again
@@ -329,6 +330,8 @@ TEST_F(ConnectScanConversationTest, AProcessorWithAnotherDeviceIdIsDroppedAtOnce
 TEST_F(ConnectScanConversationTest, DemoMidScanLeavesNoAttemptThatCouldConnectLater) {
     const std::vector<SimProcessor*> sims = StartSerial(2);
     sims[0]->SetFaults(MakeFaults([](SimFaults& f) { f.delay = 400ms; }));
+    const auto answered = std::make_shared<std::atomic<bool>>(false);
+    sims[0]->SetWriteObserver([answered](const BSTM&) { *answered = true; });
 
     scan.btnOKClick();
     ASSERT_TRUE(WaitUntil([&] { return sims[0]->ReceivedCount() >= 1; }));
@@ -336,7 +339,12 @@ TEST_F(ConnectScanConversationTest, DemoMidScanLeavesNoAttemptThatCouldConnectLa
     EXPECT_FALSE(conversation.HasLink());
 
     ASSERT_TRUE(WaitUntil([this] { return IsQuiet(); }));
-    QTest::qWait(600); // lets the delayed reply (400 ms) come: no link is left to take it
+    // The delayed reply comes with no link, and no timer that could open one, left to take it.
+    ASSERT_TRUE(WaitUntil([&] { return answered->load(); })) << "the processor never answered";
+    // Whatever it could still bring has no later event to mark it: a busy machine only makes this
+    // pause too short to see it, never the checks below fail.
+    QTest::qWait(100);
+    EXPECT_TRUE(IsQuiet());
     EXPECT_FALSE(conversation.IsLinkUp());
     EXPECT_FALSE(conversation.IsOnline());
     EXPECT_FALSE(conversation.HasLink());

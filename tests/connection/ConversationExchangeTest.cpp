@@ -1,5 +1,6 @@
 // The acknowledged exchanges, the reply dispatcher's safeguards and the hand-over of link events.
 #include "ConversationFixture.h"
+#include "connection/PayloadEvent.h"
 #include "support/SimReplyFrame.h"
 
 #include <QCoreApplication>
@@ -128,15 +129,13 @@ INSTANTIATE_TEST_SUITE_P(
 // --- every closed link leaves the exchange behind ---
 
 TEST_F(ConversationExchangeTest, NoExchangeOutlivesItsLink) {
-    ConversationTimings t = TestTimings();
-    t.onlineOtherMs = 150;
-    conversation.SetTimings(t);
-    Connect(Transport::Serial);
-    ASSERT_TRUE(WaitOnline());
-    // A preset store cut off after its name step.
+    ConnectSilenceable(Transport::Serial);
+    ASSERT_TRUE(WaitSettled());
+    // A preset store cut off after its name step: the processor falls silent, and only now is
+    // the link's wait short.
     conversation.SetAckState(AckState::StoreName);
-    sim.SetFaults(MakeFaults([](SimFaults& f) { f.silent = true; }));
-    ASSERT_TRUE(WaitUntil([this] { return host.linkBrokenCount > 0; }));
+    SilenceProcessor(150);
+    ASSERT_TRUE(WaitUntil([this] { return host.linkBrokenCount > 0; })) << Situation();
     EXPECT_EQ(conversation.GetAckState(), AckState::Idle);
     EXPECT_FALSE(conversation.IsLinkUp());
     EXPECT_FALSE(conversation.IsHelloPending());
@@ -153,9 +152,6 @@ TEST_F(ConversationExchangeTest, NoExchangeOutlivesItsLink) {
 
 TEST_F(ConversationExchangeTest, ClosingAnAttemptClearsHelloPending) {
     host.connectVisible = true;
-    ConversationTimings t = TestTimings();
-    t.helloSerialMs = 5000;
-    conversation.SetTimings(t);
     sim.SetFaults(MakeFaults([](SimFaults& f) { f.silent = true; }));
     Connect(Transport::Serial);
     EXPECT_TRUE(conversation.IsHelloPending());
@@ -182,6 +178,19 @@ std::vector<BSTM> ReadChainReplies() {
     }
     return replies;
 }
+
+// Counts the open link's reports that its close gave up waiting for its worker.
+class StopTimeoutCounter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == LinkSession::kStatusEventType &&
+            static_cast<PayloadEvent<LinkEvent>*>(event)->Payload().code == LinkEventCode::StopTimedOut) {
+            ++count;
+        }
+        return false;
+    }
+    int count = 0;
+};
 
 class ShowCounter : public QObject {
 public:
@@ -273,19 +282,26 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConversationExchangeTest, StalledReadChainIsTreatedAsALostLink) {
-    ConversationTimings t = TestTimings();
-    t.chainWatchdogMs = 600;
-    t.keepAliveIntervalMs = 100;
-    conversation.SetTimings(t);
-    // The current preset is answered from another device ID: ignored, the chain stands still
-    // while the keep-alive keeps the link up.
+    // The current preset is answered from another device ID: the link takes that as its answer,
+    // the conversation ignores it, and the chain stands still while the keep-alive keeps the
+    // link up.
     sim.SetFaults(MakeFaults([](SimFaults& f) {
         f.replyFromId = 9;
-        f.onlyCommand = cmd::kCurrentPreset;
-        f.times = 1;
+        f.onlyCommand = cmd::kCurrentPreset; // and its resends, should the link resend
     }));
     Connect(Transport::Serial);
-    ASSERT_TRUE(WaitUntil([this] { return host.linkBrokenCount > 0; }, kWaitLimitMs));
+    ASSERT_TRUE(WaitLinked([this] { return CountRequests(cmd::kCurrentPreset) >= 1; }, "the current preset"));
+    ASSERT_TRUE(WaitLinkIdle());
+    ASSERT_NE(conversation.OpenLink(), nullptr);
+    conversation.OpenLink()->SetKeepAliveInterval(100);
+    ASSERT_TRUE(WaitLinked([this] { return CountRequests(cmd::kKeepAlive) >= 2; }, "two keep-alives"));
+    // The link now waits with the keep-alive's own time-out, on which the watchdog's limit is
+    // built. Only the watchdog's margin beyond it is short: the new margin restarts the watch the
+    // read armed, which measures the silence since the chain last moved.
+    ConversationTimings t = conversation.Timings();
+    t.chainWatchdogMs = 600;
+    conversation.SetTimings(t);
+    ASSERT_TRUE(WaitUntil([this] { return host.linkBrokenCount > 0; })) << Situation();
     const std::vector<Request> got = Requests();
     const auto stalled = std::find(got.begin(), got.end(), Request{0x14, {}});
     ASSERT_NE(stalled, got.end());
@@ -297,14 +313,23 @@ TEST_F(ConversationExchangeTest, StalledReadChainIsTreatedAsALostLink) {
     EXPECT_EQ(host.connectWindowShows, 1);
 }
 
+// The watchdog's margin is short, and the processor takes far longer than that over one step of
+// the read: an answer that comes within the link's own wait is no stall. (The link's waits stay
+// long, so the watchdog's limit, built on them, is never reached here.)
 TEST_F(ConversationExchangeTest, SlowButMovingChainIsNoStall) {
-    ConversationTimings t = TestTimings();
+    ConversationTimings t = conversation.Timings();
     t.chainWatchdogMs = 250;
     conversation.SetTimings(t);
-    sim.SetFaults(MakeFaults([](SimFaults& f) { f.delay = 15ms; }));
+    sim.SetFaults(MakeFaults([](SimFaults& f) {
+        f.delay = 15ms;
+        f.lateCommand = cmd::kReadImageChunk;
+        f.lateBy = 1000ms;
+        f.lateOnce = true;
+    }));
     Connect(Transport::Serial);
-    ASSERT_TRUE(WaitOnline(8000));
-    EXPECT_FALSE(conversation.IsChainWatchdogArmed()); // the read is over: nothing left to stall
+    ASSERT_TRUE(WaitOnline());
+    EXPECT_EQ(CountRequests(cmd::kReadImageChunk), 19u); // each asked once: none waited past its time-out
+    EXPECT_FALSE(conversation.IsChainWatchdogArmed());   // the read is over: nothing left to stall
     ASSERT_TRUE(WaitNextPoll());
     EXPECT_TRUE(conversation.HasLink());
     EXPECT_EQ(host.linkBrokenCount, 0);
@@ -340,21 +365,44 @@ TEST_F(ConversationExchangeTest, ClosingTheLinkFromInsideAReplyHandlerDoesNotWai
     sim.SetIdentity("Other");
     host.connectVisible = true;
     bool closed = false;
-    std::chrono::milliseconds took{};
     host.onShowInformation = [&] {
-        const auto start = std::chrono::steady_clock::now();
         conversation.Disconnect();
-        took =
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
         closed = !conversation.HasLink();
     };
+    // A close that waited for the worker in vain gives up at the link's stop limit and says so.
+    StopTimeoutCounter stopTimeouts;
+    conversation.installEventFilter(&stopTimeouts);
     Connect(Transport::Serial);
-    ASSERT_TRUE(WaitUntil([&] { return !host.information.isEmpty(); }));
+    ASSERT_NE(conversation.OpenLink(), nullptr);
+    conversation.OpenLink()->SetStopLimit(kWaitLimitMs); // a worker that ends ends well within it
+    ASSERT_TRUE(WaitUntil([&] { return !host.information.isEmpty(); })) << Situation();
     EXPECT_TRUE(closed);
-    // Far below the link's stop limit (5000 ms), which a wait for the worker would take.
-    EXPECT_LT(took.count(), 3000);
     ASSERT_TRUE(WaitUntil([this] { return !conversation.DisconnectTimer().IsEnabled(); })); // finds no link
+    QCoreApplication::sendPostedEvents(&conversation);
+    // The close released the worker, which ended: it did not wait for the reply to be handled.
+    EXPECT_EQ(stopTimeouts.count, 0);
     EXPECT_EQ(host.linkBrokenCount, 0);
+}
+
+// The restart after a download closes the link shortly after; where it still waits behind the
+// answer to a request before it, the link stays until it has gone out.
+TEST_F(ConversationExchangeTest, TheLastRequestGoesOutBeforeTheDisconnectTimerClosesTheLink) {
+    Connect(Transport::Serial);
+    ASSERT_TRUE(WaitSettled());
+    conversation.StopLevelPoll();
+    ASSERT_TRUE(WaitLinkIdle());
+    // Answered long after the disconnect delay: the restart queued behind it.
+    sim.SetFaults(MakeFaults([](SimFaults& f) {
+        f.lateCommand = cmd::kGain;
+        f.lateBy = 4 * std::chrono::milliseconds(Conversation::kDisconnectDelayMs);
+    }));
+    sim.ClearReceived();
+    conversation.SendCmd(CM_MCS_GAIN(1, 0, 280), true);
+    conversation.SendCmd(CM_MCS_MCU_RESET(1), true);
+    conversation.StartDisconnectTimer();
+    ASSERT_TRUE(WaitUntil([this] { return host.linkBrokenCount > 0; })) << Situation();
+    EXPECT_EQ(RequestsWithout(cmd::kKeepAlive),
+              (std::vector<Request>{{cmd::kGain, CM_MCS_GAIN(1, 0, 280).GetData()}, {cmd::kMcuReset, {}}}));
 }
 
 // --- the link button ---
@@ -381,14 +429,11 @@ TEST_F(ConversationExchangeTest, LinkButtonScansWhenOfflineAndDisconnectsWhenOnl
 }
 
 TEST_F(ConversationExchangeTest, LostLinkLeavesAShownConnectWindowAsItIs) {
-    ConversationTimings t = TestTimings();
-    t.onlineOtherMs = 150;
-    conversation.SetTimings(t);
-    Connect(Transport::Serial);
+    ConnectSilenceable(Transport::Serial);
     ASSERT_TRUE(WaitOnline());
     host.connectVisible = true;
-    sim.SetFaults(MakeFaults([](SimFaults& f) { f.silent = true; }));
-    ASSERT_TRUE(WaitUntil([this] { return host.linkBrokenCount > 0; }));
+    SilenceProcessor(150);
+    ASSERT_TRUE(WaitUntil([this] { return host.linkBrokenCount > 0; })) << Situation();
     EXPECT_EQ(host.connectWindowShows, 0);
     conversation.rzbMenuLinkClick();
     EXPECT_EQ(host.connectWindowShows, 0);
@@ -434,22 +479,25 @@ TEST_F(ConversationExchangeTest, WithoutALinkRequestsAndSettingsDoNothing) {
 }
 
 TEST_F(ConversationExchangeTest, DeviceIdReachesTheOpenLinksKeepAlive) {
-    ConversationTimings t = TestTimings();
-    t.keepAliveIntervalMs = 100;
-    conversation.SetTimings(t);
     Connect(Transport::Serial);
     ASSERT_TRUE(WaitOnline());
     // The keep-alive goes out while the level poll does not keep the link busy.
     conversation.StopLevelPoll();
     conversation.SetDeviceId(5);
-    ASSERT_TRUE(WaitUntil([this] {
-        for (const BSTM& f : sim.ReceivedFrames()) {
-            if (f.size() > 5 && f[5] == cmd::kKeepAlive && f[3] == 5) {
-                return true;
+    // Only now is the keep-alive due soon; the test ends once it has reached the processor,
+    // whenever its answer comes.
+    ASSERT_NE(conversation.OpenLink(), nullptr);
+    conversation.OpenLink()->SetKeepAliveInterval(100);
+    ASSERT_TRUE(WaitLinked(
+        [this] {
+            for (const BSTM& f : sim.ReceivedFrames()) {
+                if (f.size() > 5 && f[5] == cmd::kKeepAlive && f[3] == 5) {
+                    return true;
+                }
             }
-        }
-        return false;
-    }));
+            return false;
+        },
+        "a keep-alive to device 5"));
 }
 
 } // namespace

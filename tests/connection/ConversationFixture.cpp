@@ -224,10 +224,29 @@ void ConversationFixture::ConnectHooked(Transport transport, HookedTransport::Ho
         helloRetries = t.helloUsbRetries;
         break;
     }
+    {
+        std::lock_guard lock(m_arrivalMutex);
+        m_arrivalsBeforeHook = m_arrivals.size();
+    }
     m_hooked = std::make_shared<HookedTransport>(std::move(inner), std::move(hook));
     conversation.ConnectOver(
         std::make_unique<HookedLink>(conversation, m_hooked, *profile, host.GetDeviceId()), helloMs,
         helloRetries);
+}
+
+void ConversationFixture::ConnectSilenceable(Transport transport) {
+    ConnectHooked(transport, [silentWaitMs = m_silentWaitMs](const LinkWrite&) {
+        const uint32_t waitMs = silentWaitMs->load();
+        if (waitMs == 0) {
+            return WriteAction{};
+        }
+        // Held back, and replaced unsent by the next write held back: none reaches the processor.
+        return WriteAction{waitMs, true};
+    });
+}
+
+void ConversationFixture::SilenceProcessor(uint32_t waitMs) {
+    *m_silentWaitMs = waitMs;
 }
 
 std::vector<HookedTransport::Written> ConversationFixture::Writes() const {
@@ -242,6 +261,28 @@ std::vector<ConversationFixture::Clock::time_point> ConversationFixture::WritesO
         }
     }
     return out;
+}
+
+::testing::AssertionResult ConversationFixture::WaitWritesArrived(int ms) {
+    if (!m_hooked) {
+        return ::testing::AssertionFailure() << "no hooked link";
+    }
+    size_t written = 0;
+    size_t arrived = 0;
+    if (WaitUntil(
+            [&] {
+                const bool holding = m_hooked->HoldsBack();
+                written = m_hooked->Writes().size() - (holding ? 1 : 0);
+                std::lock_guard lock(m_arrivalMutex);
+                arrived = m_arrivals.size() - m_arrivalsBeforeHook;
+                return arrived >= written;
+            },
+            ms)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << arrived << " of the " << written << " frames the link wrote reached the processor within " << ms
+           << " ms (" << Situation() << ")";
 }
 
 bool ConversationFixture::WaitUntil(const std::function<bool()>& condition, int ms) {

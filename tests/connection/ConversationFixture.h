@@ -10,6 +10,7 @@
 #include "support/SimTcpRunner.h"
 #include "support/WaitLimit.h"
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -78,12 +79,23 @@ protected:
     // Opens a link of that kind as Connect does, through a transport that shows `hook` every
     // write (see HookedTransport).
     void ConnectHooked(Transport transport, HookedTransport::Hook hook);
+    // Opens a link of that kind as ConnectHooked does, to a processor that answers every write
+    // until SilenceProcessor: from then on no write reaches it, and each waits `waitMs` for its
+    // answer. Both are decided as the write goes out, so the short wait meets only a processor
+    // that cannot answer, however slow the machine.
+    void ConnectSilenceable(Transport transport);
+    void SilenceProcessor(uint32_t waitMs);
     // Every write of the hooked link so far; and when each write of a request of this code went
     // out on it.
     std::vector<HookedTransport::Written> Writes() const;
     std::vector<Clock::time_point> WritesOf(uint8_t code) const;
     // The hooked link's transport (null before ConnectHooked).
     HookedTransport* Hooked() const { return m_hooked.get(); }
+    // Until every frame the hooked link wrote (a held-back one once let go) has reached the
+    // processor. For after the link has closed, when nothing more is written: a request handed
+    // over just before the close may still be on its way; a request the link never wrote is not
+    // waited for.
+    ::testing::AssertionResult WaitWritesArrived(int ms = kWaitLimitMs);
     // Waits (running the event loop) until the condition holds; false on time-out.
     static bool WaitUntil(const std::function<bool()>& condition, int ms = kWaitLimitMs);
     // The same for something only the open link can bring: fails at once, saying so, when there
@@ -137,7 +149,10 @@ private:
 
     mutable std::mutex m_arrivalMutex;
     std::vector<std::pair<uint8_t, Clock::time_point>> m_arrivals;
+    size_t m_arrivalsBeforeHook = 0;
     Link* m_probedLink = nullptr;
     std::vector<RequestWait> m_waits;
     std::shared_ptr<HookedTransport> m_hooked;
+    // SilenceProcessor's wait (0: not silenced); the hook holds it beyond the test's body.
+    std::shared_ptr<std::atomic<uint32_t>> m_silentWaitMs = std::make_shared<std::atomic<uint32_t>>(0);
 };

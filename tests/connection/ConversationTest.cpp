@@ -63,10 +63,13 @@ TEST_P(ConversationTransportTest, HandshakeReadsTheWholeProcessorInOrderThenPoll
         EXPECT_EQ(got[i].code, cmd::kLevels) << "request " << i;
     }
     const auto polls = ArrivalsOf(cmd::kLevels);
+    ASSERT_GE(polls.size(), 2u);
     const auto span = std::chrono::duration_cast<std::chrono::milliseconds>(polls.back() - polls.front());
     const auto mean = span.count() / static_cast<long>(polls.size() - 1);
-    EXPECT_GE(mean, 250);
-    EXPECT_LE(mean, 900); // a busy machine holds timers up; a wrong interval (1000 ms) still shows
+    EXPECT_GE(mean, 250); // a busy machine holds timers up, never makes them early
+    // The poll's timer asks every 300 ms, again and again.
+    EXPECT_EQ(conversation.LevelPoll().Timer().GetInterval(), 300);
+    EXPECT_TRUE(conversation.LevelPoll().Timer().IsRepeating());
 
     // The processor's image, flags, current preset and names are the editor's now.
     const UnitImage& read = host.model.GetImage();
@@ -102,17 +105,13 @@ TEST_P(ConversationTransportTest, HandshakeReadsTheWholeProcessorInOrderThenPoll
 }
 
 TEST_P(ConversationTransportTest, LostProcessorEndsInTheLinkBrokenState) {
-    ConversationTimings t = TestTimings();
-    t.onlineOtherMs = 150;
-    t.onlineUsbMs = 150;
-    conversation.SetTimings(t);
-    Connect(GetParam());
+    ConnectSilenceable(GetParam());
     ASSERT_TRUE(WaitOnline());
-    ASSERT_TRUE(WaitUntil([this] { return !host.meters.empty(); }));
+    ASSERT_TRUE(WaitLinked([this] { return !host.meters.empty(); }, "the first level reply"));
     host.meters.clear();
 
-    sim.SetFaults(MakeFaults([](SimFaults& f) { f.silent = true; }));
-    ASSERT_TRUE(WaitUntil([this] { return host.linkBrokenCount > 0; }, kWaitLimitMs));
+    SilenceProcessor(150);
+    ASSERT_TRUE(WaitUntil([this] { return host.linkBrokenCount > 0; })) << Situation();
 
     EXPECT_FALSE(conversation.HasLink());
     EXPECT_FALSE(conversation.IsLinkUp());
@@ -137,9 +136,12 @@ INSTANTIATE_TEST_SUITE_P(Transports, ConversationTransportTest,
                          ::testing::Values(Transport::Serial, Transport::Net, Transport::Usb),
                          [](const auto& info) { return TransportName(info.param); });
 
-// A processor that dies during the read chain, its line bringing a stray byte every 100 ms: the
-// link reports the silence itself, the stray bytes holding nothing open. (A link that resends for
-// longer is given that long by the watchdog too: it measures silence, not the exchange.)
+// A processor that dies during the read chain, its line bringing a stray byte every 100 ms for
+// longer than the test waits: the link reports the silence itself, the stray bytes holding
+// nothing open. Only the wait for the chunk request is short; the exchange's watchdog, built on
+// the link's waits, never comes in the test's time.
+constexpr uint32_t kDeadChunkWaitMs = 1000;
+
 struct TrickleCase {
     const char* name;
     Transport transport;
@@ -149,25 +151,28 @@ class TrickleTest : public ConversationFixture, public ::testing::WithParamInter
 
 TEST_P(TrickleTest, NoiseOnADeadLinkEndsTheReadChainInTheLinkBrokenState) {
     const TrickleCase c = GetParam();
-    ConversationTimings t = TestTimings();
-    t.chainWatchdogMs = 1500;
-    conversation.SetTimings(t);
-    sim.SetFaults(MakeFaults([](SimFaults& f) {
+    constexpr auto kTrickleEvery = 100ms;
+    sim.SetFaults(MakeFaults([&](SimFaults& f) {
         f.onlyCommand = cmd::kReadImageChunk;
-        f.trickleBytes = 300;
-        f.trickleEvery = 100ms;
+        f.trickleBytes = static_cast<int>(2 * kWaitLimit / kTrickleEvery);
+        f.trickleEvery = kTrickleEvery;
     }));
-    Connect(c.transport);
+    ConnectHooked(c.transport, [](const LinkWrite& w) {
+        return w.request.GetCommand() == cmd::kReadImageChunk ? WriteAction{kDeadChunkWaitMs} : WriteAction{};
+    });
     // By the first chunk read the progress window is asked for; its modal loop runs the rest.
-    ASSERT_TRUE(WaitUntil([this] { return CountRequests(cmd::kReadImageChunk) >= 1; }));
+    ASSERT_TRUE(
+        WaitLinked([this] { return CountRequests(cmd::kReadImageChunk) >= 1; }, "the first chunk request"));
 
-    ASSERT_TRUE(WaitUntil([this] { return host.linkBrokenCount > 0; }, kWaitLimitMs));
+    ASSERT_TRUE(WaitUntil([this] { return host.linkBrokenCount > 0; })) << Situation();
     const auto broken = Clock::now();
-    const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(
-        broken - ArrivalsOf(cmd::kReadImageChunk).front());
-    // The link's time-out with its resend, and some slack for the load.
-    const long bound = static_cast<long>(t.onlineOtherMs * static_cast<uint32_t>(t.retries + 1) + 1500);
-    EXPECT_LE(since.count(), bound);
+    // The chunk request and its resend, each waited for in full, and nothing after them.
+    const ConversationTimings& t = conversation.Timings();
+    const std::vector<Clock::time_point> chunkWrites = WritesOf(cmd::kReadImageChunk);
+    ASSERT_EQ(chunkWrites.size(), static_cast<size_t>(t.retries + 1));
+    EXPECT_GE(broken - chunkWrites.front(),
+              std::chrono::milliseconds(kDeadChunkWaitMs * static_cast<uint32_t>(t.retries + 1)));
+    EXPECT_EQ(Writes().back().code, cmd::kReadImageChunk);
 
     EXPECT_FALSE(conversation.HasLink());
     EXPECT_FALSE(conversation.IsOnline());
@@ -228,14 +233,12 @@ INSTANTIATE_TEST_SUITE_P(Identities, IdentityTest,
                                            IdentityCase{"Narvo V020 and more", ""}));
 
 TEST_F(ConversationTest, LockedProcessorWaitsForTheUnlockDialogThenReadsOn) {
-    ConversationTimings t = TestTimings();
-    t.chainWatchdogMs = 300; // the user's time at the dialog is no stall
-    conversation.SetTimings(t);
     sim.SetLockPassword("1234");
     Connect(Transport::Serial);
-    ASSERT_TRUE(WaitUntil([this] { return conversation.GetAckState() == Conversation::kLockedAckState; }));
+    ASSERT_TRUE(WaitLinked([this] { return conversation.GetAckState() == Conversation::kLockedAckState; },
+                           "the locked state"));
     EXPECT_EQ(host.unlockDialogShows, 0);
-    ASSERT_TRUE(WaitUntil([this] { return host.unlockDialogShows == 1; }));
+    ASSERT_TRUE(WaitLinked([this] { return host.unlockDialogShows == 1; }, "the unlock dialog"));
     EXPECT_EQ(Requests(), (std::vector<Request>{{0x10, {}}, {0x13, {}}, {0x2C, {}}}));
     EXPECT_FALSE(conversation.IsChainWatchdogArmed()); // the user's time at the dialog is no stall
     LetTimePass(400);                                  // lets any other cause drop the link
@@ -258,8 +261,11 @@ TEST_F(ConversationTest, LockedProcessorWaitsForTheUnlockDialogThenReadsOn) {
 
 // --- the lock answer, however late ---
 
+// The lock question's first wait; every other wait, its resend's included, is long.
+constexpr uint32_t kLockQuestionWaitMs = 1000;
+
 struct LockAnswerCase {
-    int delayMs; // against the lock question's time-out of 1000 ms: before it, after the resend
+    int delayMs; // against the lock question's first wait of 1000 ms: before it, after the resend
     bool aside;  // the replies that follow go out meanwhile (else they wait behind it)
     bool locked;
 };
@@ -273,13 +279,9 @@ class LockAnswerTest : public ConversationFixture, public ::testing::WithParamIn
 
 TEST_P(LockAnswerTest, ALateOrRepeatedLockAnswerStillLeadsToTheUnlockBoxOrTheImageRead) {
     const LockAnswerCase c = GetParam();
-    ConversationTimings t = TestTimings();
-    ASSERT_EQ(t.onlineOtherMs, 1000u); // the cases' delays are placed around this time-out
+    ConversationTimings t = conversation.Timings();
     // Keep-alives, and their acknowledges, come between the lock answer and the unlock prompt.
     t.keepAliveIntervalMs = 250;
-    // One resend more than shipped: the 1900 ms answer still comes after a resend, and a busy
-    // machine's delays cannot push it past the link's last wait, which would be a lost processor.
-    t.retries = 2;
     conversation.SetTimings(t);
     SimOptions options = sim.Options();
     options.lateLockAnswer = std::chrono::milliseconds(c.delayMs);
@@ -288,16 +290,23 @@ TEST_P(LockAnswerTest, ALateOrRepeatedLockAnswerStillLeadsToTheUnlockBoxOrTheIma
     if (c.locked) {
         sim.SetLockPassword("1234");
     }
-    Connect(Transport::Serial);
+    // Only the lock question's first write waits briefly: the cases' delays are placed around it.
+    // However late a busy machine makes the answer, the resend waits long for it; every other
+    // write (a keep-alive too) waits long as well, so no late answer ends the link.
+    const uint32_t longWaitMs = t.onlineOtherMs;
+    ConnectHooked(Transport::Serial, [longWaitMs](const LinkWrite& w) {
+        const bool first = w.request.GetCommand() == cmd::kLockStatus && w.write == 1;
+        return WriteAction{first ? kLockQuestionWaitMs : longWaitMs};
+    });
     // The user mutes a channel while the editor waits for the answer.
-    ASSERT_TRUE(WaitUntil([this] { return CountRequests(cmd::kLockStatus) >= 1; }));
+    ASSERT_TRUE(WaitLinked([this] { return CountRequests(cmd::kLockStatus) >= 1; }, "the lock question"));
     conversation.SendCmd(CM_MCS_MUTE(1, 0, 1), false);
 
     if (c.locked) {
-        ASSERT_TRUE(WaitUntil([this] { return host.unlockDialogShows == 1; }, kWaitLimitMs));
+        ASSERT_TRUE(WaitLinked([this] { return host.unlockDialogShows == 1; }, "the unlock dialog"));
         // The box stays the processor's only way on, whatever the keep-alives bring meanwhile.
         conversation.SendCmd(CM_MCS_MUTE(1, 0, 1), false);
-        ASSERT_TRUE(WaitUntil([this] { return CountRequests(cmd::kKeepAlive) >= 3; }));
+        ASSERT_TRUE(WaitLinked([this] { return CountRequests(cmd::kKeepAlive) >= 3; }, "three keep-alives"));
         ASSERT_TRUE(WaitLinkIdle()); // the last keep-alive's acknowledge handled
         EXPECT_EQ(conversation.GetAckState(), Conversation::kLockedAckState);
         EXPECT_EQ(CountRequests(cmd::kPresetFlags), 0u);
@@ -306,7 +315,7 @@ TEST_P(LockAnswerTest, ALateOrRepeatedLockAnswerStillLeadsToTheUnlockBoxOrTheIma
         ASSERT_TRUE(WaitUntil([this] { return host.unitImageShows >= 2; }));
         EXPECT_EQ(host.unitImageShows, 2);
     } else {
-        ASSERT_TRUE(WaitOnline(8000));
+        ASSERT_TRUE(WaitOnline());
         EXPECT_EQ(host.unlockDialogShows, 0);
         // The withheld mute's, then the image read.
         EXPECT_EQ(host.unitImageShows, 2);
@@ -367,8 +376,8 @@ TEST_F(ConversationTest, ReplyFromAnotherDeviceIdIsIgnoredOutsideAScan) {
 }
 
 TEST_F(ConversationTest, HelloWithoutReplyReportsTheAttemptFailed) {
-    ConversationTimings t = TestTimings();
-    t.helloSerialMs = 100;
+    ConversationTimings t = conversation.Timings();
+    t.helloSerialMs = 100; // the processor is silent: the attempt ends after this wait
     conversation.SetTimings(t);
     sim.SetFaults(MakeFaults([](SimFaults& f) { f.silent = true; }));
     host.connectVisible = true;

@@ -287,6 +287,9 @@ TEST_P(DoubledAnswerTest, EveryExchangeCompletesOnceInOrderOnItsOwnAnswers) {
     // A processor that takes 120 ms over each request needs half a minute for a file's commands.
     if (c.kind == Kind::Download) {
         ASSERT_TRUE(WaitUntil(done, 3 * kWaitLimitMs)) << "the download did not end the link";
+        // The link ends shortly after the restart request is handed to it: what it wrote last may
+        // still be on its way to the processor.
+        ASSERT_TRUE(WaitWritesArrived());
     } else {
         ASSERT_TRUE(WaitLinked(done, "the exchange's end", 3 * kWaitLimitMs));
     }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <ostream>
 
 namespace {
@@ -15,6 +16,10 @@ using namespace std::chrono_literals;
 // not found at all.
 constexpr auto kCopyEvery = 100ms;
 constexpr int kCopies = static_cast<int>(kWaitLimit / kCopyEvery);
+// The link's wait for the stalled request, and the watchdog's margin beyond the link's own limit,
+// once the processor has stalled.
+constexpr uint32_t kStalledWaitMs = 300;
+constexpr uint32_t kMarginMs = 300;
 
 enum class StalledExchange { ReadChain, Store };
 
@@ -34,27 +39,27 @@ class ExchangeStallTest : public PresetCommandsFixture, public ::testing::WithPa
 // The exchange's own watch is for a request the link counts as answered while the exchange still
 // waits (a processor that answers nothing at all, the link reports itself). Here the stalled
 // request is answered under another device ID, which the conversation drops, and from then on the
-// processor repeats its last answer every 100 ms and goes on answering the keep-alives. Neither is
-// an answer to the exchange: it is found stalled within its own limit, while the copies still come.
+// processor repeats its last answer every 100 ms. Neither is an answer to the exchange: it is found
+// stalled within its own limit, while the copies still come.
 TEST_P(ExchangeStallTest, CopiesOfTheLastAnswerDoNotHoldAStalledExchangeOpen) {
     const StallCase& c = GetParam();
-    ConversationTimings t = TestTimings();
-    t.chainWatchdogMs = 300; // the watchdog's margin is this test's point: short
-    conversation.SetTimings(t);
     const SimFaults stall = MakeFaults([&](SimFaults& f) {
-        f.onlyCommand = c.stalled; // and its resends, should a busy machine make the link resend
+        f.onlyCommand = c.stalled; // and its resends, should the link resend
         f.replyFromId = 9;
         f.unsolicitedAfter.assign(kCopies, c.copy);
         f.unsolicitedAside = true;
         f.gap = kCopyEvery;
     });
-    std::atomic<int> copies{0};
-    sim.SetWriteObserver([&](const BSTM& bytes) {
-        if (bytes == c.copy) {
-            ++copies;
+    // The copies written once the stalled request has reached the processor (the answer before it
+    // has the same bytes). The processor goes on past the test's body: it holds what it counts with.
+    const auto copies = std::make_shared<std::atomic<int>>(0);
+    sim.SetWriteObserver([this, copies, copy = c.copy, stalled = c.stalled](const BSTM& bytes) {
+        if (bytes == copy && CountRequests(stalled) > 0) {
+            ++*copies;
         }
     });
 
+    // Everything up to the stalled request runs with the fixture's long waits.
     switch (c.exchange) {
     case StalledExchange::ReadChain:
         sim.SetFaults(stall);
@@ -67,8 +72,19 @@ TEST_P(ExchangeStallTest, CopiesOfTheLastAnswerDoNotHoldAStalledExchangeOpen) {
         presets.StorePreset(3, NameBytes("Never stored"));
         break;
     }
-    ASSERT_TRUE(WaitUntil([this] { return host.linkBrokenCount > 0; }));
-    const int copiesBeforeTheEnd = copies;
+    ASSERT_TRUE(WaitLinked([&] { return CountRequests(c.stalled) >= 1 && *copies > 0; },
+                           "the stalled request and the first copy"));
+    // From here the processor answers the exchange no more. Only now are the link's wait, on which
+    // the watchdog's limit is built, and the watchdog's margin short, and the watch starts afresh:
+    // the copies, and nothing else, come within the limit.
+    EXPECT_TRUE(conversation.IsChainWatchdogArmed()) << "the exchange watches its request";
+    conversation.SetLinkTimeout(kStalledWaitMs);
+    ConversationTimings t = conversation.Timings();
+    t.chainWatchdogMs = kMarginMs;
+    conversation.SetTimings(t);
+    conversation.ArmChainWatchdog();
+    ASSERT_TRUE(WaitUntil([this] { return host.linkBrokenCount > 0; })) << Situation();
+    const int copiesBeforeTheEnd = *copies;
     EXPECT_GT(copiesBeforeTheEnd, 0) << "the line was quiet";
     EXPECT_LT(copiesBeforeTheEnd, kCopies) << "found only once the line fell quiet";
 

@@ -3,31 +3,38 @@
 #include "PresetCommandsFixture.h"
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 
 #include <QProgressBar>
 
 namespace {
 
-using namespace std::chrono_literals;
-
 using FileProgressTest = PresetCommandsFixture;
+
+// How soon the link's own keep-alive comes on an idle line, while the test waits for it.
+constexpr uint32_t kKeepAliveEveryMs = 150;
 
 // The link's own keep-alive goes out on an idle line, numbered by the link like any request. One
 // taken just before the file's first command (its answer still to come as the file begins) is no
 // command of the file: the range counts the file's commands, and the bar moves on only as the
 // processor answers them.
 TEST_F(FileProgressTest, AKeepAliveTakenAsTheFileBeginsIsNoCommandOfIt) {
-    ConversationTimings t = TestTimings();
-    t.keepAliveIntervalMs = 150;
-    conversation.SetTimings(t);
-    ConnectAndSettle();
+    // The link's first keep-alive once armed reaches the processor only when the test lets it go,
+    // once the file's commands are with the link; the link waits for its answer (and for theirs
+    // behind it) as long as for any request of the fixture's.
+    const auto armed = std::make_shared<std::atomic<bool>>(false);
+    ConnectHooked(Transport::Serial, [armed](const LinkWrite& w) {
+        WriteAction action;
+        if (w.request.GetCommand() == cmd::kKeepAlive && armed->exchange(false)) {
+            action.waitMs = LongTimings().exchangeMs;
+            action.holdBack = true;
+        }
+        return action;
+    });
+    ASSERT_TRUE(WaitSettled());
     conversation.StopLevelPoll(); // the link's keep-alive stands aside while the poll runs
     ASSERT_TRUE(WaitLinkIdle());
-    // The keep-alive's answer comes well after the file's commands have been handed to the link.
-    sim.SetFaults(MakeFaults([](SimFaults& f) {
-        f.onlyCommand = cmd::kKeepAlive;
-        f.delay = 800ms;
-    }));
     const std::vector<uint8_t> file = PresetFileOf(MarkedImage(3));
     WriteAll(PathOf("beside.prs"), file);
     commandsHost.openAnswer = PathOf("beside.prs");
@@ -47,9 +54,14 @@ TEST_F(FileProgressTest, AKeepAliveTakenAsTheFileBeginsIsNoCommandOfIt) {
                      });
 
     sim.ClearReceived();
-    ASSERT_TRUE(WaitUntil([this] { return CountRequests(cmd::kKeepAlive) >= 1; }));
+    *armed = true;
+    // The link's keep-alive comes soon only until it has come.
+    conversation.OpenLink()->SetKeepAliveInterval(kKeepAliveEveryMs);
+    ASSERT_TRUE(WaitLinked([this] { return Hooked()->HoldsBack(); }, "the link's own keep-alive"));
+    conversation.OpenLink()->SetKeepAliveInterval(LongTimings().keepAliveIntervalMs);
     files.OpenCommand();
-    ASSERT_TRUE(WaitUntil([this] { return conversation.GetCloseOnLevelReply() == 0; }));
+    Hooked()->ReleaseHeld();
+    ASSERT_TRUE(WaitLinked([this] { return conversation.GetCloseOnLevelReply() == 0; }, "the load's end"));
     ASSERT_TRUE(WaitProgressClosed());
     ASSERT_TRUE(WaitLinkIdle());
 

@@ -64,6 +64,12 @@ std::vector<Request> DownloadRequests(const std::vector<uint8_t>& file) {
 
 class UnitTransferFlow : public PresetCommandsFixture {
 protected:
+    // As ConnectAndSettle, over a link whose writes the test sees: a download ends the link
+    // shortly after its last request, which may reach the processor only after that.
+    void ConnectWatchedAndSettle() {
+        ConnectHooked(Transport::Serial, {});
+        ASSERT_TRUE(WaitSettled());
+    }
     // Upload with presets 2 and 5 stored; the unit file goes to unit.unt.
     void Upload() {
         commandsHost.saveAnswer = PathOf("unit.old");
@@ -261,7 +267,7 @@ TEST_F(UnitTransferFlow, TransfersWithAProcessorThatAnswersTwiceAskEverythingOnc
     sim.SetDeviceInfo(Info(0x30));
     sim.StorePreset(2, MarkedImage(11));
     sim.StorePreset(5, MarkedImage(22));
-    ConnectAndSettle();
+    ASSERT_NO_FATAL_FAILURE(ConnectWatchedAndSettle());
     sim.ClearReceived();
     sim.SetFaults(MakeFaults([](SimFaults& f) {
         f.answerTwice = true;
@@ -284,6 +290,7 @@ TEST_F(UnitTransferFlow, TransfersWithAProcessorThatAnswersTwiceAskEverythingOnc
     commandsHost.openAnswer = PathOf("unit.unt");
     transfer.DownloadUnitFile();
     ASSERT_TRUE(WaitUntil([this] { return !conversation.HasLink(); }));
+    ASSERT_TRUE(WaitWritesArrived());
     std::vector<Request> download = RequestsWithout(cmd::kLevels);
     std::erase_if(download, [](const Request& r) { return r.code == cmd::kKeepAlive; });
     EXPECT_EQ(download, DownloadRequests(file));
@@ -298,7 +305,7 @@ TEST_F(UnitTransferFlow, DownloadOfTheUploadedFileRestoresThePresets) {
     sim.StorePreset(5, MarkedImage(22));
     const UnitImage preset2 = sim.PresetImage(2);
     const UnitImage preset5 = sim.PresetImage(5);
-    ConnectAndSettle();
+    ASSERT_NO_FATAL_FAILURE(ConnectWatchedAndSettle());
     Upload();
     const std::vector<uint8_t> file = ReadAll(PathOf("unit.unt"));
     ASSERT_EQ(file.size(), 18594u);
@@ -323,6 +330,7 @@ TEST_F(UnitTransferFlow, DownloadOfTheUploadedFileRestoresThePresets) {
 
     // The processor restarts and the connection ends.
     ASSERT_TRUE(WaitUntil([this] { return !conversation.HasLink(); }));
+    ASSERT_TRUE(WaitWritesArrived());
     EXPECT_EQ(Requests(), DownloadRequests(file));
     EXPECT_EQ(transfer.GetDownloadSlot(), UnitTransfer::kDownloadDone);
     EXPECT_FALSE(transfer.IsDownloading());

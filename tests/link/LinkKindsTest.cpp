@@ -292,15 +292,16 @@ TEST_P(LinkKinds, NoKeepAliveWhileSuspendedOrBusy) {
     EXPECT_EQ(link().Timeout(), static_cast<uint32_t>(kWaitLimitMs));
 }
 
+// The stop limit is long: a close that waited for the worker would end only there, reporting
+// event 5; one that does not wait ends without it, however slow the machine.
 TEST_P(LinkKinds, ClosesWithinTheStopLimitWhileTheOwnerHoldsAReply) {
     link().SetTimeout(kWaitLimitMs);
+    link().SetStopLimit(kWaitLimitMs);
     m_owner.SetHold(true);
     ASSERT_TRUE(link().Submit(GainRequest(0, 1), false));
     ASSERT_TRUE(m_owner.WaitForReplies(1, kWait));
     ASSERT_TRUE(link().Submit(GainRequest(1, 1), false)); // queued behind the held reply
-    const auto start = Clock::now();
     link().Close();
-    EXPECT_LT(Ms(Clock::now() - start), kLateMs);
     EXPECT_FALSE(link().IsOpen());
     EXPECT_TRUE(m_owner.Events().empty()); // no event 5
     EXPECT_EQ(peer().Requests().size(), 1u);
@@ -311,12 +312,11 @@ TEST_P(LinkKinds, ClosesWithinTheStopLimitWhileResending) {
     peer().SetSilent();
     link().SetTimeout(20);
     link().SetRetries(1000);
+    link().SetStopLimit(kWaitLimitMs);
     ASSERT_TRUE(link().Submit(GainRequest(0, 1), false));
     ASSERT_TRUE(peer().WaitForRequests(3, kWait));
-    const auto start = Clock::now();
     link().Close();
-    EXPECT_LT(Ms(Clock::now() - start), kLateMs);
-    EXPECT_TRUE(m_owner.Events().empty());
+    EXPECT_TRUE(m_owner.Events().empty()); // no event 5
 }
 
 TEST_P(LinkKinds, PasswordIsMaskedInTheTraceButNotOnTheWire) {
