@@ -138,22 +138,6 @@ ConversationTimings ConversationFixture::LongTimings() {
     return t;
 }
 
-ConversationTimings ConversationFixture::TestTimings() {
-    ConversationTimings t;
-    t.helloSerialMs = 1010;
-    t.helloUsbMs = 1020;
-    t.helloNetMs = 2010;
-    t.identityMs = 2020;
-    t.onlineUsbMs = 1030;
-    t.onlineOtherMs = 1000;
-    t.exchangeMs = 2030;
-    t.rereadMs = 1040;
-    t.keepAliveIntervalMs = 2040;
-    t.chainWatchdogMs = 3000;
-    t.netConnectLimitMs = 2050;
-    return t;
-}
-
 void ConversationFixture::StartProcessor(Transport transport) {
     switch (transport) {
     case Transport::Serial:

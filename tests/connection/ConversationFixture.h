@@ -64,9 +64,6 @@ public:
     // wrong one shows. The link's own keep-alive (whose short time-out is its profile's) never
     // comes in a test's time. A test of a time-out shortens only the wait it checks.
     static ConversationTimings LongTimings();
-    // Time-outs of a second or two, every one different from the others; tests that shorten one
-    // of them start from these.
-    static ConversationTimings TestTimings();
 
 protected:
     using Clock = std::chrono::steady_clock;
