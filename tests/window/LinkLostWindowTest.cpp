@@ -59,16 +59,7 @@ struct LostLinkEditor {
     // requests' second, and the link would be given up before the test has set up what it looks
     // at. No keep-alive goes out either (its time-out is the link's own). The editor's own
     // time-outs come back when the processor falls silent: they are what finds it.
-    static ConversationTimings RoomWhileItAnswers() {
-        ConversationTimings t;
-        t.helloSerialMs = kWaitLimitMs;
-        t.identityMs = kWaitLimitMs;
-        t.onlineOtherMs = kWaitLimitMs;
-        t.exchangeMs = kWaitLimitMs;
-        t.rereadMs = kWaitLimitMs;
-        t.keepAliveIntervalMs = kWaitLimitMs;
-        return t;
-    }
+    static ConversationTimings RoomWhileItAnswers() { return LongConversationTimings(); }
     static SimFaults MakeSlow() {
         SimFaults faults;
         faults.delay = 30ms;

@@ -46,7 +46,7 @@ std::unique_ptr<TfmMain> MakeOfflineWindow() {
     return main;
 }
 
-void ConnectToSimulatedProcessor(TfmMain& main, const std::string& port) {
+ConversationTimings LongConversationTimings() {
     ConversationTimings timings;
     timings.helloSerialMs = kWaitLimitMs;
     timings.identityMs = kWaitLimitMs;
@@ -56,8 +56,12 @@ void ConnectToSimulatedProcessor(TfmMain& main, const std::string& port) {
     // An idle link's keep-alive waits a time of the link's own (2 s on a serial port) for its
     // answer: none goes out while a test runs.
     timings.keepAliveIntervalMs = kWaitLimitMs;
+    return timings;
+}
+
+void ConnectToSimulatedProcessor(TfmMain& main, const std::string& port) {
     Conversation& conversation = main.GetConversation();
-    conversation.SetTimings(timings);
+    conversation.SetTimings(LongConversationTimings());
     conversation.SetComPortName(port);
     conversation.ConnectSerial();
 }

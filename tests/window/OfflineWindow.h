@@ -1,6 +1,7 @@
 #pragma once
 // What the main-window tests share: the editor set up for a test machine, offline.
 
+#include "connection/ConversationTimings.h"
 #include "support/WaitLimit.h"
 #include "window/TfmMain.h"
 
@@ -23,6 +24,11 @@ void StopStartTimer(TfmMain& main);
 
 // The main window from those options with the timer stopped and every dialog created; not shown.
 std::unique_ptr<TfmMain> MakeOfflineWindow();
+
+// Every time-out of the conversation the shared wait limit, and no keep-alive in a test's time
+// (its wait is the link's own): the simulated processor's thread and the link's may wait their
+// turn far longer than a real processor takes to answer.
+ConversationTimings LongConversationTimings();
 
 // Connects the window to a simulated processor on the serial port `port` (a pseudo-terminal). The
 // processor's time-outs are the shared wait limit: the simulated processor's thread and the link's
