@@ -73,7 +73,10 @@ Conversation::Conversation(ConversationHosts hosts, std::shared_ptr<HidBackend> 
         m_statusDetectHid = true;
         m_view.SetStatusText(QStringLiteral("Detect HID"));
     });
-    m_usb->SetOnInputReport([this](std::span<const uint8_t> report) { HidCtlDeviceData(report); });
+    m_usb->SetOnInputReport(
+        [this](std::span<const uint8_t> report, HidReportReader::Clock::time_point readAt) {
+            HidCtlDeviceData(report, readAt);
+        });
     m_usb->SetOnUnplug([this] { HidCtlDeviceUnplug(); });
 }
 
@@ -370,9 +373,10 @@ void Conversation::tmDisconnectTimer() {
         return;
     }
     // The last word to the processor (the restart after a download, the farewell to a processor
-    // refused) still waits behind an answer: it goes out before the link closes. A processor that
+    // refused) is not written yet (queued behind an answer, held back until the last answer
+    // settles, or on its way to the device): it goes out before the link closes. A processor that
     // answers nothing ends the link meanwhile by the link's own time-outs.
-    if (m_sendBeforeDisconnect && m_link->QueuedCount() > 0) {
+    if (m_sendBeforeDisconnect && !m_link->AllWritten()) {
         m_tmDisconnect.SetEnabled(true);
         return;
     }

@@ -162,9 +162,10 @@ bool LinkSession::HasHidDevice() const {
     return m_usb->HasDevice();
 }
 
-void LinkSession::HidCtlDeviceData(std::span<const uint8_t> report) {
+void LinkSession::HidCtlDeviceData(std::span<const uint8_t> report,
+                                   std::chrono::steady_clock::time_point readAt) {
     if (!m_link || m_link->Kind() != LinkKind::Usb) {
         return;
     }
-    m_link->Feed(hid_report::FrameInReport(report));
+    m_link->Feed(hid_report::FrameInReport(report), readAt);
 }

@@ -4,6 +4,7 @@
 #include "link/LinkOwner.h"
 #include "platform/TcpClient.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -73,7 +74,8 @@ public:
     void CloseAllLinks();
     // One input report of the held HID device (user-interface thread): the frame in it goes to
     // the open USB link.
-    void HidCtlDeviceData(std::span<const uint8_t> report);
+    // `readAt`: when the device's reader read the report.
+    void HidCtlDeviceData(std::span<const uint8_t> report, std::chrono::steady_clock::time_point readAt);
 
     // --- LinkOwner: called by the links' workers ---
     void PostLinkReply(LinkReply reply) override;

@@ -64,10 +64,10 @@ void UsbDeviceController::Hold(std::unique_ptr<HidDevice> device, const std::str
     const uint64_t holdId = m_holdId;
     const bool reading = m_reader.Start(
         shared,
-        [this, holdId](std::span<const uint8_t> report) {
+        [this, holdId](std::span<const uint8_t> report, HidReportReader::Clock::time_point readAt) {
             std::vector<uint8_t> copy(report.begin(), report.end());
             QMetaObject::invokeMethod(
-                this, [this, holdId, copy] { OnReport(holdId, copy); }, Qt::QueuedConnection);
+                this, [this, holdId, copy, readAt] { OnReport(holdId, copy, readAt); }, Qt::QueuedConnection);
         },
         [this, holdId] {
             QMetaObject::invokeMethod(
@@ -94,9 +94,10 @@ void UsbDeviceController::Release() {
     ++m_holdId;
 }
 
-void UsbDeviceController::OnReport(uint64_t holdId, const std::vector<uint8_t>& report) {
+void UsbDeviceController::OnReport(uint64_t holdId, const std::vector<uint8_t>& report,
+                                   HidReportReader::Clock::time_point readAt) {
     if (holdId == m_holdId && m_onReport) {
-        m_onReport(report);
+        m_onReport(report, readAt);
     }
 }
 

@@ -29,7 +29,8 @@ class UsbDeviceController : public QObject {
 
 public:
     using LengthProbe = std::function<std::optional<size_t>(const std::string& path)>;
-    using ReportHandler = std::function<void(std::span<const uint8_t> report)>;
+    // `readAt`: when the reader read the report, not when the handler got it.
+    using ReportHandler = HidReportReader::ReportHandler;
     using Handler = std::function<void()>;
 
     // Output report length of a device whose descriptor tells nothing.
@@ -65,7 +66,8 @@ public:
 
 private:
     void Hold(std::unique_ptr<HidDevice> device, const std::string& path);
-    void OnReport(uint64_t holdId, const std::vector<uint8_t>& report);
+    void OnReport(uint64_t holdId, const std::vector<uint8_t>& report,
+                  HidReportReader::Clock::time_point readAt);
     void OnReadFailed(uint64_t holdId);
     void Unplugged();
 

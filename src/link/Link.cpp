@@ -12,8 +12,8 @@ bool Link::Open() {
     return m_engine->Open();
 }
 
-void Link::Close() {
-    m_engine->Close();
+bool Link::Close() {
+    return m_engine->Close();
 }
 
 bool Link::Submit(BSTM frame, bool append, uint64_t* sequence) {
@@ -22,6 +22,10 @@ bool Link::Submit(BSTM frame, bool append, uint64_t* sequence) {
 
 void Link::ReplyHandled() {
     m_engine->ReplyHandled();
+}
+
+void Link::Feed(std::span<const uint8_t> bytes, LinkEngine::Clock::time_point arrivedAt) {
+    m_engine->Feed(bytes, arrivedAt);
 }
 
 void Link::Feed(std::span<const uint8_t> bytes) {
@@ -82,6 +86,10 @@ bool Link::IsSettling() const {
 
 size_t Link::QueuedCount() const {
     return m_engine->QueuedCount();
+}
+
+bool Link::AllWritten() const {
+    return m_engine->AllWritten();
 }
 
 size_t Link::DroppedBytes() const {

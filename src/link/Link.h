@@ -20,11 +20,15 @@ public:
     Link& operator=(const Link&) = delete;
 
     bool Open();
-    void Close();
+    // See LinkEngine::Close.
+    bool Close();
     // `sequence`: see LinkEngine::Submit.
     bool Submit(BSTM frame, bool append, uint64_t* sequence = nullptr);
     void ReplyHandled();
-    // Received bytes for links whose owner reads the device (any thread, any length).
+    // Received bytes for links whose owner reads the device (any thread, any length), with the
+    // time the device's reader read them.
+    void Feed(std::span<const uint8_t> bytes, LinkEngine::Clock::time_point arrivedAt);
+    // The same, read just now.
     void Feed(std::span<const uint8_t> bytes);
 
     void SetTimeout(uint32_t ms);
@@ -45,6 +49,8 @@ public:
     // See LinkEngine::IsSettling.
     bool IsSettling() const;
     size_t QueuedCount() const;
+    // See LinkEngine::AllWritten.
+    bool AllWritten() const;
     size_t DroppedBytes() const;
     uint32_t Generation() const;
     LinkKind Kind() const;

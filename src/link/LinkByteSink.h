@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <span>
 
@@ -7,7 +8,11 @@
 // link's owner.
 class LinkByteSink {
 public:
-    virtual void Feed(std::span<const uint8_t> bytes) = 0;
+    using Clock = std::chrono::steady_clock;
+
+    // `arrivedAt`: when the bytes were read from the device, taken by the thread that read them
+    // (not by a thread that handed them on later): the link times the processor's answers by it.
+    virtual void Feed(std::span<const uint8_t> bytes, Clock::time_point arrivedAt) = 0;
     // The device is gone (a serial port that hung up or failed); called at most once.
     virtual void TransportFailed() = 0;
 

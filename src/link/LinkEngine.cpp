@@ -68,6 +68,11 @@ size_t LinkEngine::QueuedCount() const {
     return m_queue.Size();
 }
 
+bool LinkEngine::AllWritten() const {
+    std::lock_guard lock(m_mutex);
+    return m_queue.Empty() && !m_hasPending && !m_writing;
+}
+
 size_t LinkEngine::DroppedBytes() const {
     std::lock_guard lock(m_mutex);
     return m_droppedBytes;
@@ -111,16 +116,18 @@ bool LinkEngine::Open() {
     return true;
 }
 
-void LinkEngine::Close() {
+bool LinkEngine::Close() {
     std::unique_lock lock(m_mutex);
     if (m_closed) {
-        return;
+        return true;
     }
     m_closed = true;
     if (!m_started) {
-        return;
+        return true;
     }
     m_stop = true;
+    // A request being written goes out whole; one held back or queued never will.
+    bool allWritten = m_queue.Empty() && !m_hasPending;
     m_queue.Clear();
     m_wake.notify_all(); // also releases a worker that waits for the owner
     lock.unlock();
@@ -133,6 +140,7 @@ void LinkEngine::Close() {
         m_transport->Close();
         m_transportOpen = false;
     } else {
+        allWritten = false;
         // The worker is stuck in the device. It keeps the engine and the transport alive and
         // releases them when it ends; from here on it tells the owner nothing.
         m_thread.detach();
@@ -140,6 +148,7 @@ void LinkEngine::Close() {
     }
     std::lock_guard ownerLock(m_ownerMutex);
     m_ownerGone = true;
+    return allWritten;
 }
 
 bool LinkEngine::Submit(BSTM frame, bool append, uint64_t* sequence) {
@@ -181,7 +190,7 @@ void LinkEngine::ReplyHandled() {
     }
 }
 
-void LinkEngine::Feed(std::span<const uint8_t> bytes) {
+void LinkEngine::Feed(std::span<const uint8_t> bytes, Clock::time_point arrivedAt) {
     std::lock_guard lock(m_mutex);
     if (!m_open || m_stop) {
         return;
@@ -192,7 +201,8 @@ void LinkEngine::Feed(std::span<const uint8_t> bytes) {
     m_received.insert(m_received.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(taken));
     m_droppedBytes += bytes.size() - taken;
     if (taken > 0) {
-        m_receivedAt.push_back(Arrival{m_received.size(), Clock::now()});
+        m_receivedCount += taken;
+        m_receivedAt.push_back(Arrival{m_receivedCount, arrivedAt});
         m_wake.notify_all();
     }
 }
@@ -221,7 +231,7 @@ void LinkEngine::WorkerThread() {
         }
         // Every reply received so far is framed and handed over before the next request goes
         // out: whatever it is, it came before that request and cannot answer it.
-        if (m_workPos < m_work.size()) {
+        if (m_workPos < m_work.size() || m_framer.HoldsBack()) {
             lock.unlock();
             ProcessReceived();
             lock.lock();
@@ -232,10 +242,9 @@ void LinkEngine::WorkerThread() {
             // that keeps sending stray bytes cannot hold a request open for ever.
             m_work.swap(m_received);
             m_received.clear();
-            m_workAt.swap(m_receivedAt);
+            m_workAt.insert(m_workAt.end(), m_receivedAt.begin(), m_receivedAt.end());
             m_receivedAt.clear();
             m_workPos = 0;
-            m_workArrival = 0;
             continue;
         }
         const auto now = Clock::now();
@@ -246,7 +255,11 @@ void LinkEngine::WorkerThread() {
             continue;
         }
         if (m_ledger.Waiting() && now >= ResendDeadline()) {
-            OnTimeout(lock);
+            // The frame begun will not end in time: a whole frame inside it (the answer behind a
+            // noise that began a frame with a long LEN) is still found before the time-out counts.
+            if (!m_framer.Abandon()) {
+                OnTimeout(lock);
+            }
             continue;
         }
         if (now >= m_keepAliveDue) {
@@ -275,12 +288,14 @@ void LinkEngine::WritePending(std::unique_lock<std::mutex>& lock) {
     m_spent = false;
     m_resendCount = 0;
     m_silentWaits = 0;
-    // Every received byte is framed by now. A frame the framer holds began before this request
-    // went out; a lone 0x10 or other noise says nothing of the next frame.
-    m_frameBeganBeforeWrite = m_framer.FrameBegun();
+    // Every received byte is framed by now: a frame whose 0x10 0x02 came among them began before
+    // this request went out; a lone 0x10 or other noise says nothing of the next frame.
+    m_writtenAtByte = m_framer.Taken();
+    m_writing = true;
     lock.unlock();
     WriteTransmitBuffer(false);
     lock.lock();
+    m_writing = false;
     // One reading once the frame is out: the time-out counts from it, and the answer time the
     // ledger learns holds the processor's time, not a write the device was slow to take.
     const Clock::time_point now = Clock::now();
@@ -297,23 +312,33 @@ void LinkEngine::WriteTransmitBuffer(bool resend) {
 }
 
 void LinkEngine::ProcessReceived() {
-    while (m_workPos < m_work.size()) {
-        const size_t at = m_workPos++;
-        if (m_framer.Push(m_work[at])) {
-            while (m_workArrival + 1 < m_workAt.size() && m_workAt[m_workArrival].end <= at) {
-                ++m_workArrival;
-            }
-            const Clock::time_point arrived =
-                m_workArrival < m_workAt.size() ? m_workAt[m_workArrival].at : Clock::now();
-            const bool began = m_frameBeganBeforeWrite;
-            m_frameBeganBeforeWrite = false;
-            DeliverReply(m_framer.Frame(), began, arrived);
+    for (;;) {
+        // Bytes of a dropped frame held back came before any not yet framed.
+        bool complete = m_framer.Resume();
+        if (!complete && m_workPos < m_work.size()) {
+            complete = m_framer.Push(m_work[m_workPos++]);
+        }
+        if (complete) {
+            DeliverReply(m_framer.Frame(), m_framer.StartAt() < m_writtenAtByte,
+                         ArrivalOf(m_framer.LastByteAt()));
             return; // handed over one by one, each once the owner is done with the one before
         }
-        if (!m_framer.FrameBegun()) {
-            m_frameBeganBeforeWrite = false; // the frame begun before the write was dropped
+        if (m_workPos >= m_work.size()) {
+            break;
         }
     }
+    while (!m_workAt.empty() && m_workAt.front().end <= m_framer.OldestHeld()) {
+        m_workAt.pop_front();
+    }
+}
+
+LinkEngine::Clock::time_point LinkEngine::ArrivalOf(uint64_t position) const {
+    for (const Arrival& arrival : m_workAt) {
+        if (position < arrival.end) {
+            return arrival.at;
+        }
+    }
+    return Clock::now(); // not reached: every byte framed came with its time
 }
 
 void LinkEngine::DeliverReply(const BSTM& frame, bool arrivedBeforeWrite, Clock::time_point arrivedAt) {
@@ -323,7 +348,7 @@ void LinkEngine::DeliverReply(const BSTM& frame, bool arrivedBeforeWrite, Clock:
     {
         std::lock_guard lock(m_mutex);
         if (m_hasStartTime) {
-            elapsed = ElapsedMs(Clock::now() - m_startTime);
+            elapsed = ElapsedMs(arrivedAt - m_startTime);
         }
         m_awaitingOwner = true;
     }
@@ -369,7 +394,6 @@ void LinkEngine::OnTimeout(std::unique_lock<std::mutex>& lock) {
     // the start of the reply to the resend.
     m_lastActivity = Clock::now();
     m_framer.Reset();
-    m_frameBeganBeforeWrite = false;
     bool write = false;
     bool report = false;
     if (TakeExtraResend()) {

@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -22,11 +23,11 @@
 // dropped), resends, builds replies from the received bytes and hands each reply to the owner.
 // Requests come from the owner's thread through Submit; at most one is under way. Which reply
 // answers it, and when the next one may go out, is the ReplyLedger's judgement: the engine tells
-// it of every write and resend and of the time each reply's last byte arrived. Once the request
-// under way has its answer, the next one is written as soon as no further reply to the last can
-// still come (its resends' answers, a copy on a line that doubles replies); every reply received
-// before that write is handed over as answering nothing. A reply counts as received before the
-// write when its opening 0x10 0x02 came before it.
+// it of every write and resend and of the time each reply's last byte arrived (as the transport
+// read it). Once the request under way has its answer, the next one is written as soon as no
+// further reply to the last can still come (its resends' answers, a copy on a line that doubles
+// replies); every reply received before that write is handed over as answering nothing. A reply
+// counts as received before the write when its opening 0x10 0x02 came before it.
 //
 // Always held by a shared_ptr: the worker keeps the engine alive, so a worker that outlives Close
 // (stop limit passed) never touches freed memory; it no longer calls the owner either.
@@ -50,7 +51,9 @@ public:
     // Opens the transport and starts the worker; false when already open or once closed.
     bool Open();
     // Stops the worker and waits for it up to the stop limit (then event 5); releases the device.
-    void Close();
+    // False when a request handed over was never written or the worker did not end: AllWritten
+    // tells beforehand whether a close now loses nothing.
+    bool Close();
     // Hands one frame to the link: written at once when idle, else queued (append false: a value
     // request that may replace the one waiting, see RequestQueue). False when the link is not
     // open or the frame is empty or longer than the link's transmit buffer. A request taken gets
@@ -61,7 +64,9 @@ public:
     void ReplyHandled();
 
     // LinkByteSink: received bytes, from the transport's reader or from the owner.
-    void Feed(std::span<const uint8_t> bytes) override;
+    void Feed(std::span<const uint8_t> bytes, Clock::time_point arrivedAt) override;
+    // The same, arrived now.
+    void Feed(std::span<const uint8_t> bytes) { Feed(bytes, Clock::now()); }
     void TransportFailed() override;
 
     void SetTimeout(uint32_t ms) { m_timeoutMs = ms; }
@@ -87,6 +92,9 @@ public:
     // The next request is handed over and waits until no further reply to the last one can come.
     bool IsSettling() const;
     size_t QueuedCount() const;
+    // Every request handed over has been written: none is queued, held back until the last one
+    // settles, or on its way to the device.
+    bool AllWritten() const;
     size_t DroppedBytes() const;
 
 private:
@@ -99,6 +107,8 @@ private:
     // Hands one reply to the owner and waits until it was handled; when it answered the request
     // under way, the next one is taken from the queue.
     void DeliverReply(const BSTM& frame, bool arrivedBeforeWrite, Clock::time_point arrivedAt);
+    // When the received byte at `position` (counted from the link's first) arrived.
+    Clock::time_point ArrivalOf(uint64_t position) const;
     void SendNext(Clock::time_point now);
     void OnTimeout(std::unique_lock<std::mutex>& lock);
     void OnKeepAlive(Clock::time_point now);
@@ -137,19 +147,22 @@ private:
     bool m_hasPending = false;
     bool m_awaitingOwner = false;
     bool m_settling = false; // the worker waits to write the request handed over
+    bool m_writing = false;  // the worker writes a request for the first time
     bool m_transportFailed = false;
     bool m_hasStartTime = false;
     BSTM m_pending; // handed over, written once the last request has settled
     uint64_t m_pendingSequence = 0;
     uint64_t m_lastSequence = 0; // the number given last
     RequestQueue m_queue;
-    // When received bytes arrived: each entry covers the bytes before `end` not covered before.
+    // When received bytes arrived: each entry covers the bytes before `end` (counted from the
+    // link's first received byte) not covered before.
     struct Arrival {
-        size_t end = 0;
+        uint64_t end = 0;
         Clock::time_point at;
     };
     BSTM m_received;
     std::vector<Arrival> m_receivedAt;
+    uint64_t m_receivedCount = 0;
     size_t m_droppedBytes = 0;
     Clock::time_point m_startTime;
     // Start of the current wait for a reply: the last write, time-out or reply. Received bytes
@@ -161,16 +174,16 @@ private:
     BSTM m_transmit;
     uint64_t m_transmitSequence = 0;
     ReplyLedger m_ledger; // whether the request written last is answered
-    // The frame the framer holds began (0x10 0x02) before the last request was written.
-    bool m_frameBeganBeforeWrite = false;
+    // How many received bytes the framer had taken when the last request was written: a frame
+    // whose 0x02 came at an earlier place began before it.
+    uint64_t m_writtenAtByte = 0;
     bool m_spent = false; // reported silent: counted resends no longer write it
     int m_resendCount = 0;
     uint32_t m_silentWaits = 0;
     ReplyFramer m_framer;
     BSTM m_work;
-    std::vector<Arrival> m_workAt;
     size_t m_workPos = 0;
-    size_t m_workArrival = 0; // the entry of m_workAt that covers m_workPos
+    std::deque<Arrival> m_workAt; // from the one that covers the first byte the framer holds
 
     bool m_transportOpen = false; // owner's thread (and the destructor)
     std::thread m_thread;

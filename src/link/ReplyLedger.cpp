@@ -27,9 +27,6 @@ ReplyLedger::Clock::duration WithMargin(ReplyLedger::Clock::duration longest) {
 void ReplyLedger::Written(const BSTM& request, uint64_t sequence, Clock::time_point at,
                           Clock::duration timeout) {
     m_waiting = WaitingRequest{request, sequence, at, 1, timeout};
-    if (m_last) {
-        m_nextWrittenAt = at;
-    }
 }
 
 void ReplyLedger::Resent() {
@@ -95,7 +92,6 @@ ReplyLedger::Outcome ReplyLedger::Answer(const BSTM& reply, Clock::time_point ar
     }
     const bool copyDue = LineDoubles();
     m_last = Answered{request.frame, reply, arrivedAt, request.writes - 1, copyDue, false, request.timeout};
-    m_nextWrittenAt.reset();
     return Outcome{reply, ReplyAnswers{code, request.sequence}};
 }
 
@@ -107,11 +103,11 @@ void ReplyLedger::NoteExtra(const BSTM& reply, Clock::time_point arrivedAt) {
         --m_last->resendAnswersDue;
     } else if (!m_last->copySeen && reply == m_last->answer) {
         m_last->copySeen = true;
-        // A processor may hold a copy back until the next request reaches it: the gap it shows
-        // then is how long after that write it came.
+        // A processor may hold a copy back until the next request (the one waiting) reaches it:
+        // the gap it shows then is how long after that write it came.
         Clock::time_point since = m_last->lastArrival;
-        if (m_nextWrittenAt && *m_nextWrittenAt > since && *m_nextWrittenAt <= arrivedAt) {
-            since = *m_nextWrittenAt;
+        if (m_waiting && m_waiting->writtenAt > since && m_waiting->writtenAt <= arrivedAt) {
+            since = m_waiting->writtenAt;
         }
         Keep(m_copyGaps, std::max(arrivedAt - since, Clock::duration::zero()), kTimesKept);
     } else {

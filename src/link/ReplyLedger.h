@@ -46,12 +46,12 @@ public:
     // after eight quick ones.
     static constexpr size_t kTimesKept = 8;
     // The wait for a copy or an answer is the longest such time seen, plus half of it, and at
-    // least this much more: the processor's own times vary, and so does the machine's. Arrivals
-    // are stamped where the bytes reach the link: on USB only once the user-interface thread
-    // hands them on, which its other work (drawing the window, the reply before) can hold back
-    // by a frame or two of the screen, about 16 ms each; on a loaded machine the reader threads
-    // of the other links can be held back as long.
-    static constexpr Clock::duration kLeastMargin = std::chrono::milliseconds(30);
+    // least this much more. Arrivals are stamped by the thread that reads the device, as it reads
+    // them (on USB too, before the user-interface thread hands the bytes on), and the link frames
+    // every byte received before it writes: what the margin covers is the spread of the
+    // processor's and the line's own times, and how late a reader thread wakes for bytes the
+    // device already holds (well under a millisecond, a few on a busy machine).
+    static constexpr Clock::duration kLeastMargin = std::chrono::milliseconds(5);
     // No copy is waited for longer than this, however late copies came.
     static constexpr Clock::duration kLongestCopyWait = std::chrono::milliseconds(500);
 
@@ -102,9 +102,6 @@ private:
 
     std::optional<WaitingRequest> m_waiting;
     std::optional<Answered> m_last;
-    // The write of the request after the last answered one: a processor may send a copy only as
-    // that request reaches it, so the copy's gap counts from there.
-    std::optional<Clock::time_point> m_nextWrittenAt;
     std::deque<bool> m_doubled; // the latest answers before the last one, newest last: came twice
     std::deque<Clock::duration> m_copyGaps;
     // By request code, from a request's only write to its answer: one kind's times never push

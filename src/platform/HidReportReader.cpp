@@ -35,6 +35,7 @@ void HidReportReader::ReadLoop(std::shared_ptr<HidDevice> device, ReportHandler 
     std::vector<uint8_t> buffer(kReadBufferBytes);
     while (!m_stop) {
         const int n = device->Read(buffer, kReadSliceMs);
+        const Clock::time_point readAt = Clock::now();
         if (n < 0) {
             if (onFailure) {
                 onFailure();
@@ -47,7 +48,7 @@ void HidReportReader::ReadLoop(std::shared_ptr<HidDevice> device, ReportHandler 
         // Exactly the bytes the report holds: nothing past its end is ever looked at.
         const size_t length = std::min(static_cast<size_t>(n), buffer.size());
         if (onReport) {
-            onReport(std::span<const uint8_t>(buffer.data(), length));
+            onReport(std::span<const uint8_t>(buffer.data(), length), readAt);
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "platform/HidDevice.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -11,11 +12,12 @@
 #include <thread>
 
 // Reads a HID device's input reports on a thread of its own and hands each one, whole, to a
-// handler on that thread. A failed read ends the thread after one call of the failure handler.
-// The device stays with whoever opened it: stopping the reader never closes it.
+// handler on that thread, with the time it was read. A failed read ends the thread after one call of the
+// failure handler. The device stays with whoever opened it: stopping the reader never closes it.
 class HidReportReader {
 public:
-    using ReportHandler = std::function<void(std::span<const uint8_t> report)>;
+    using Clock = std::chrono::steady_clock;
+    using ReportHandler = std::function<void(std::span<const uint8_t> report, Clock::time_point readAt)>;
     using FailureHandler = std::function<void()>;
 
     // How long one read waits, so Stop is noticed soon.

@@ -3,6 +3,7 @@
 #include "platform/FdWriter.h"
 
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -123,8 +124,9 @@ bool SerialPort::Open(LinkByteSink& sink) {
 
 void SerialPort::ReadLoop() {
     uint8_t buffer[256];
-    const auto end =
-        m_fdReader.Run(m_fd, buffer, [this](std::span<const uint8_t> block) { m_sink->Feed(block); });
+    const auto end = m_fdReader.Run(m_fd, buffer, [this](std::span<const uint8_t> block) {
+        m_sink->Feed(block, LinkByteSink::Clock::now());
+    });
     if (end == FdReader::End::Failed) {
         m_sink->TransportFailed();
     }
@@ -146,12 +148,33 @@ void SerialPort::Detach() {
     }
 }
 
+bool SerialPort::DrainOutput(int fd) const {
+    int queued = 0;
+    if (::ioctl(fd, TIOCOUTQ, &queued) != 0 || queued <= 0) {
+        return true;
+    }
+    // Ten bits a byte (start, eight data, stop) at the port's rate, and a margin for the driver.
+    const auto needed = std::chrono::milliseconds(static_cast<int64_t>(queued) * 10 * 1000 / m_baudRate + 1) +
+                        std::chrono::milliseconds(kDrainMarginMs);
+    const auto deadline = std::chrono::steady_clock::now() + needed;
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (::ioctl(fd, TIOCOUTQ, &queued) != 0 || queued <= 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void SerialPort::Close() {
     Detach();
     {
         std::lock_guard lock(m_writeMutex);
         if (m_fd >= 0) {
-            ::tcflush(m_fd, TCIOFLUSH);
+            // What was written leaves first (the last request before a close is often the one that
+            // matters, a restart after a download); only what came in and what cannot leave within
+            // its time at this rate are thrown away.
+            ::tcflush(m_fd, DrainOutput(m_fd) ? TCIFLUSH : TCIOFLUSH);
             ::ioctl(m_fd, TIOCNXCL);
             ::close(m_fd); // also drops the lock
             m_fd = -1;

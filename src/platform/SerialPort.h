@@ -17,6 +17,8 @@ public:
     static constexpr uint32_t kNominalBaudRate = 115200;
     // A write that cannot go out within this time is given up (the link then resends).
     static constexpr int kWriteLimitMs = 1000;
+    // At a close, written bytes are given the time they need at the port's rate and this much more.
+    static constexpr int kDrainMarginMs = 50;
 
     explicit SerialPort(std::string path, uint32_t baudRate = kNominalBaudRate);
     ~SerialPort() override;
@@ -29,6 +31,7 @@ public:
     bool Send(std::span<const uint8_t> frame) override;
     // Stops the reader thread.
     void Detach() override;
+    // Lets what was written leave (bounded by its time at the port's rate), then releases the port.
     void Close() override;
     bool AtNominalRate() const override { return m_baudRate == kNominalBaudRate; }
 
@@ -39,6 +42,8 @@ public:
 private:
     void ReadLoop();
     bool Fail(int fd, int error);
+    // Waits until what was written to `fd` has left; false when it did not in the time it needs.
+    bool DrainOutput(int fd) const;
 
     const std::string m_path;
     const uint32_t m_baudRate;

@@ -123,9 +123,10 @@ bool TcpClient::ConnectSocket(int fd, uint32_t address, uint16_t port, int conne
 void TcpClient::ReadLoop(int fd) {
     uint8_t buffer[kReadBlock];
     m_fdReader.Run(fd, buffer, [this](std::span<const uint8_t> block) {
+        const auto arrivedAt = LinkByteSink::Clock::now();
         std::lock_guard lock(m_sinkMutex);
         if (m_sink != nullptr) {
-            m_sink->Feed(block);
+            m_sink->Feed(block, arrivedAt);
         }
     });
 }

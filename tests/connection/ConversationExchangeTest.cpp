@@ -387,7 +387,7 @@ TEST_F(ConversationExchangeTest, ClosingTheLinkFromInsideAReplyHandlerDoesNotWai
 // The restart after a download closes the link shortly after; where it still waits behind the
 // answer to a request before it, the link stays until it has gone out.
 TEST_F(ConversationExchangeTest, TheLastRequestGoesOutBeforeTheDisconnectTimerClosesTheLink) {
-    Connect(Transport::Serial);
+    ConnectHooked(Transport::Serial, [](const LinkWrite&) { return WriteAction{}; });
     ASSERT_TRUE(WaitSettled());
     conversation.StopLevelPoll();
     ASSERT_TRUE(WaitLinkIdle());
@@ -401,6 +401,7 @@ TEST_F(ConversationExchangeTest, TheLastRequestGoesOutBeforeTheDisconnectTimerCl
     conversation.SendCmd(CM_MCS_MCU_RESET(1), true);
     conversation.StartDisconnectTimer();
     ASSERT_TRUE(WaitUntil([this] { return host.linkBrokenCount > 0; })) << Situation();
+    ASSERT_TRUE(WaitWritesArrived());
     EXPECT_EQ(RequestsWithout(cmd::kKeepAlive),
               (std::vector<Request>{{cmd::kGain, CM_MCS_GAIN(1, 0, 280).GetData()}, {cmd::kMcuReset, {}}}));
 }

@@ -6,8 +6,12 @@
 #include "support/SimReplyFrame.h"
 
 #include <algorithm>
+#include <fcntl.h>
+#include <optional>
 #include <ostream>
 #include <sstream>
+#include <string>
+#include <unistd.h>
 #include <utility>
 
 #include <QCoreApplication>
@@ -95,6 +99,10 @@ ConversationFixture::ConversationFixture() : conversation(host.Hosts(), hid) {
     sim.SetFrameObserver([this](const BSTM& f) {
         const LCmd request(f);
         std::lock_guard lock(m_arrivalMutex);
+        if (f == LineMarker()) {
+            ++m_markersArrived;
+            return;
+        }
         m_arrivals.emplace_back(request.GetCommand(), Clock::now());
         if (m_probedLink != nullptr) {
             m_waits.push_back({request.GetCommand(), m_probedLink->Timeout(), m_probedLink->Retries()});
@@ -213,6 +221,7 @@ void ConversationFixture::ConnectHooked(Transport transport, HookedTransport::Ho
         m_arrivalsBeforeHook = m_arrivals.size();
     }
     m_hooked = std::make_shared<HookedTransport>(std::move(inner), std::move(hook));
+    m_hookedKind = transport;
     conversation.ConnectOver(
         std::make_unique<HookedLink>(conversation, m_hooked, *profile, host.GetDeviceId()), helloMs,
         helloRetries);
@@ -253,20 +262,62 @@ std::vector<ConversationFixture::Clock::time_point> ConversationFixture::WritesO
     }
     size_t written = 0;
     size_t arrived = 0;
-    if (WaitUntil(
-            [&] {
-                const bool holding = m_hooked->HoldsBack();
-                written = m_hooked->Writes().size() - (holding ? 1 : 0);
+    bool lost = false;
+    std::optional<size_t> markersBefore;
+    const bool ended = WaitUntil(
+        [&] {
+            const bool holding = m_hooked->HoldsBack();
+            written = m_hooked->Writes().size() - (holding ? 1 : 0);
+            size_t markers = 0;
+            {
                 std::lock_guard lock(m_arrivalMutex);
                 arrived = m_arrivals.size() - m_arrivalsBeforeHook;
-                return arrived >= written;
-            },
-            ms)) {
+                markers = m_markersArrived;
+            }
+            if (arrived >= written) {
+                return true;
+            }
+            if (conversation.HasLink()) {
+                return false;
+            }
+            switch (m_hookedKind) {
+            case Transport::Usb:
+                lost = true;
+                return true;
+            case Transport::Serial:
+                if (!markersBefore) {
+                    markersBefore = markers;
+                    SendLineMarker();
+                }
+                lost = markers > *markersBefore;
+                return lost;
+            case Transport::Net:
+                break; // what the link wrote is in the processor's socket: it comes
+            }
+            return false;
+        },
+        ms);
+    if (ended && !lost) {
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure()
-           << arrived << " of the " << written << " frames the link wrote reached the processor within " << ms
-           << " ms (" << Situation() << ")";
+           << arrived << " of the " << written << " frames the link wrote reached the processor"
+           << (lost ? ", and no more can come: the link has closed" : " within " + std::to_string(ms) + " ms")
+           << " (" << Situation() << ")";
+}
+
+const BSTM& ConversationFixture::LineMarker() {
+    // A keep-alive to a device no test uses: the processor leaves it unanswered.
+    static const BSTM marker = LCmd(0xEE, cmd::kKeepAlive).ToBytes();
+    return marker;
+}
+
+void ConversationFixture::SendLineMarker() const {
+    const int fd = ::open(pty.SlavePath().c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(fd, 0) << "cannot write into the serial line";
+    const BSTM& marker = LineMarker();
+    EXPECT_EQ(::write(fd, marker.data(), marker.size()), static_cast<ssize_t>(marker.size()));
+    ::close(fd);
 }
 
 bool ConversationFixture::WaitUntil(const std::function<bool()>& condition, int ms) {

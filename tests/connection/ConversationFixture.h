@@ -86,12 +86,17 @@ protected:
     // out on it.
     std::vector<HookedTransport::Written> Writes() const;
     std::vector<Clock::time_point> WritesOf(uint8_t code) const;
+    // A frame no test sends, and its writing into the serial line behind whatever is in it.
+    static const BSTM& LineMarker();
+    void SendLineMarker() const;
     // The hooked link's transport (null before ConnectHooked).
     HookedTransport* Hooked() const { return m_hooked.get(); }
     // Until every frame the hooked link wrote (a held-back one once let go) has reached the
     // processor. For after the link has closed, when nothing more is written: a request handed
     // over just before the close may still be on its way; a request the link never wrote is not
-    // waited for.
+    // waited for. Once the link has closed, fails at once where a frame can no longer come: over
+    // USB every write arrives within it; over a serial line, a marker written into the line
+    // after the close arrives behind whatever the link's close let through.
     ::testing::AssertionResult WaitWritesArrived(int ms = kWaitLimitMs);
     // Waits (running the event loop) until the condition holds; false on time-out.
     static bool WaitUntil(const std::function<bool()>& condition, int ms = kWaitLimitMs);
@@ -150,6 +155,9 @@ private:
     Link* m_probedLink = nullptr;
     std::vector<RequestWait> m_waits;
     std::shared_ptr<HookedTransport> m_hooked;
+    Transport m_hookedKind = Transport::Serial;
+    // How many line markers reached the processor (they count as no request).
+    size_t m_markersArrived = 0;
     // SilenceProcessor's wait (0: not silenced); the hook holds it beyond the test's body.
     std::shared_ptr<std::atomic<uint32_t>> m_silentWaitMs = std::make_shared<std::atomic<uint32_t>>(0);
 };

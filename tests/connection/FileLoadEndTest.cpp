@@ -96,7 +96,7 @@ public:
     void Reply(const BSTM& bytes) {
         std::lock_guard lock(m_mutex);
         if (m_sink != nullptr) {
-            m_sink->Feed(bytes);
+            m_sink->Feed(bytes, LinkByteSink::Clock::now());
         }
     }
 

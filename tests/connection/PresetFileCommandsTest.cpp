@@ -354,7 +354,7 @@ public:
         });
         std::lock_guard lock(m_mutex);
         if (m_sink != nullptr) {
-            m_sink->Feed(reply);
+            m_sink->Feed(reply, LinkByteSink::Clock::now());
         }
         return true;
     }

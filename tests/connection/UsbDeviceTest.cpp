@@ -6,7 +6,9 @@
 #include "platform/UsbReportWriter.h"
 
 #include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include <QCoreApplication>
 #include <QListWidget>
@@ -23,10 +25,12 @@ struct UsbControllerTest : ::testing::Test {
         controller.SetReportLengthProbe([this](const std::string&) { return probedLength; });
         controller.SetOnDeviceHeld([this] { ++held; });
         controller.SetOnUnplug([this] { ++unplugs; });
-        controller.SetOnInputReport([this](std::span<const uint8_t> r) {
-            EXPECT_TRUE(QThread::currentThread() == QCoreApplication::instance()->thread());
-            reports.emplace_back(r.begin(), r.end());
-        });
+        controller.SetOnInputReport(
+            [this](std::span<const uint8_t> r, HidReportReader::Clock::time_point readAt) {
+                EXPECT_TRUE(QThread::currentThread() == QCoreApplication::instance()->thread());
+                reports.emplace_back(r.begin(), r.end());
+                readTimes.push_back(readAt);
+            });
     }
 
     std::shared_ptr<FakeHidBackend> backend = std::make_shared<FakeHidBackend>();
@@ -35,6 +39,7 @@ struct UsbControllerTest : ::testing::Test {
     int held = 0;
     int unplugs = 0;
     std::vector<std::vector<uint8_t>> reports;
+    std::vector<HidReportReader::Clock::time_point> readTimes;
 };
 
 TEST_F(UsbControllerTest, HoldsTheLastProcessorByVendorAndProductId) {
@@ -77,6 +82,23 @@ TEST_F(UsbControllerTest, InputReportsArriveWholeOnTheUserInterfaceThread) {
     ASSERT_TRUE(QTest::qWaitFor([this] { return reports.size() == 2; }, kWaitLimitMs));
     EXPECT_EQ(reports[0], (std::vector<uint8_t>{0x10, 0x02, 0x01}));
     EXPECT_EQ(reports[1].size(), 64u);
+}
+
+// The link times the processor's answers by when a report was read, not by when the user-interface
+// thread, busy with other work, got round to handing it on.
+TEST_F(UsbControllerTest, AReportCarriesTheTimeTheReaderReadIt) {
+    auto device = std::make_shared<FakeHidDevice>();
+    backend->Plug("/dev/hidraw5", hid::kNarvoVendorId, hid::kNarvoProductId, device);
+    ASSERT_TRUE(controller.Enumerate());
+    const auto pushed = HidReportReader::Clock::now();
+    device->PushInputReport({0x10, 0x02, 0x01});
+    ASSERT_TRUE(device->WaitForReaderDone(std::chrono::milliseconds(kWaitLimitMs)));
+    const auto read = HidReportReader::Clock::now();
+    std::this_thread::sleep_for(5ms); // the user-interface thread is busy elsewhere
+    ASSERT_TRUE(QTest::qWaitFor([this] { return reports.size() == 1; }, kWaitLimitMs));
+    ASSERT_EQ(readTimes.size(), 1u);
+    EXPECT_GE(readTimes[0], pushed);
+    EXPECT_LE(readTimes[0], read);
 }
 
 TEST_F(UsbControllerTest, ReadErrorOrAMissingDeviceIsAnUnplug) {

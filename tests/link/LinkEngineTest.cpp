@@ -89,6 +89,20 @@ BSTM ImageChunk(uint8_t n) {
     return MakeReplyFrame(1, cmd::kImageChunkReply, data);
 }
 
+// A link of kind L over a memory transport, attached to a recording owner, waiting long for
+// every answer.
+template <typename L> struct MemoryLink {
+    RecordingOwner owner;
+    std::shared_ptr<MemoryTransport> transport = std::make_shared<MemoryTransport>();
+    L link{owner, transport, 1};
+
+    MemoryLink() {
+        owner.Attach(&link);
+        link.SetTimeout(kWaitLimitMs);
+    }
+    ~MemoryLink() { owner.Attach(nullptr); }
+};
+
 TEST(LinkEngine, WorkerStuckInTheDeviceGivesEventFiveAndOutlivesItsLinkSafely) {
     RecordingOwner owner;
     auto transport = std::make_shared<MemoryTransport>();
@@ -138,11 +152,8 @@ TEST(LinkEngine, OwnerMayCloseTheLinkWhileHandlingAReply) {
 }
 
 TEST(LinkEngine, DoubledReplyNeitherLosesNorSkipsAQueuedRequest) {
-    RecordingOwner owner;
-    auto transport = std::make_shared<MemoryTransport>();
-    LCommProc link(owner, transport, 1);
-    owner.Attach(&link);
-    link.SetTimeout(kWaitLimitMs);
+    MemoryLink<LCommProc> m;
+    auto& [owner, transport, link] = m;
     ASSERT_TRUE(link.Open());
     const std::vector<BSTM> requests = {CM_MCS_CMD(1, cmd::kReadImageChunk, 0).ToBytes(),
                                         CM_MCS_CMD(1, cmd::kReadPresetName, 0).ToBytes(),
@@ -165,13 +176,13 @@ TEST(LinkEngine, DoubledReplyNeitherLosesNorSkipsAQueuedRequest) {
     EXPECT_EQ(transport->Sent(), requests);
     ASSERT_TRUE(owner.WaitForReplies(3, kWaitLimit));
     EXPECT_EQ(owner.Replies()[2].item.answers, (ReplyAnswers{cmd::kReadPresetName, 2}));
-    owner.Attach(nullptr);
 }
 
 // Bytes received before a request is written, then the processor's answer. A reply counts as
 // received before the write only where its 0x10 0x02 came before it: noise the framer holds (a
-// lone 0x10) or throws away (a frame too short for its length check) says nothing of the frame
-// after it.
+// lone 0x10) or throws away (a frame too short for its length check, or one whose end is no
+// frame's) says nothing of the frame after it, nor does noise that began a frame the answer then
+// seemed to continue.
 struct NoiseCase {
     const char* name;
     BSTM before;  // received before the write
@@ -187,11 +198,8 @@ class LinkEngineNoise : public testing::TestWithParam<NoiseCase> {};
 
 TEST_P(LinkEngineNoise, OnlyAFrameBegunBeforeTheWriteAnswersNothing) {
     const NoiseCase& c = GetParam();
-    RecordingOwner owner;
-    auto transport = std::make_shared<MemoryTransport>();
-    LNetProc link(owner, transport, 1);
-    owner.Attach(&link);
-    link.SetTimeout(kWaitLimitMs);
+    MemoryLink<LNetProc> m;
+    auto& [owner, transport, link] = m;
     ASSERT_TRUE(link.Open());
     const BSTM request = GainRequest(0, 1);
     // Every received byte is framed before the link writes what was handed over after it.
@@ -209,7 +217,6 @@ TEST_P(LinkEngineNoise, OnlyAFrameBegunBeforeTheWriteAnswersNothing) {
     EXPECT_TRUE(PollUntil([&] { return !link.IsBusy(); }));
     EXPECT_EQ(transport->Sent(), std::vector<BSTM>{request}) << "resent";
     EXPECT_TRUE(owner.Events().empty());
-    owner.Attach(nullptr);
 }
 
 const BSTM kGainAck = Ack(GainRequest(0, 1));
@@ -224,8 +231,50 @@ INSTANTIATE_TEST_SUITE_P(
         NoiseCase{
             "FrameTooShortDroppedAfterTheWrite", {0x10, 0x02, 0x01, 0x00, 0x00, 0x34}, {0x10, 0x03}, true},
         NoiseCase{"FrameBegunBeforeTheWrite", BSTM(kGainAck.begin(), kGainAck.begin() + 5),
-                  BSTM(kGainAck.begin() + 5, kGainAck.end()), false}),
+                  BSTM(kGainAck.begin() + 5, kGainAck.end()), false},
+        NoiseCase{"FrameStartAfterTheWrite", {}, {0x10, 0x02}, true},
+        NoiseCase{"FrameStartWithLenAfterTheWrite", {}, {0x10, 0x02, 0x03}, true},
+        NoiseCase{"FrameStartBeforeTheWrite", {0x10, 0x02}, {}, true},
+        NoiseCase{"FrameCutOffBeforeTheWrite", BSTM(kGainAck.begin(), kGainAck.begin() + 6), {}, true}),
     [](const testing::TestParamInfo<NoiseCase>& info) { return std::string(info.param.name); });
+
+// The 0x10 of the answer came before the write, its 0x02 after it: the frame began after it.
+TEST(LinkEngine, AFrameWhoseStartCameAcrossTheWriteAnswers) {
+    MemoryLink<LNetProc> m;
+    auto& [owner, transport, link] = m;
+    ASSERT_TRUE(link.Open());
+    const BSTM request = GainRequest(0, 1);
+    link.Feed(BSTM{kGainAck[0]});
+    ASSERT_TRUE(link.Submit(request, false));
+    ASSERT_TRUE(transport->WaitForSent(1));
+    link.Feed(BSTM(kGainAck.begin() + 1, kGainAck.end()));
+    ASSERT_TRUE(owner.WaitForReplies(1, kWaitLimit));
+    EXPECT_EQ(owner.Replies()[0].item.frame, kGainAck);
+    EXPECT_EQ(owner.Replies()[0].item.answers, (ReplyAnswers{cmd::kGain, 1}));
+}
+
+// Noise whose LEN reaches past the answer behind it would hold that answer until the time-out
+// and a resend: at the time-out the answer is found inside it, and nothing is resent.
+TEST(LinkEngine, AnAnswerInsideANoiseFrameIsFoundAtTheTimeOut) {
+    MemoryLink<LNetProc> m;
+    auto& [owner, transport, link] = m;
+    ASSERT_TRUE(link.Open());
+    const BSTM request = GainRequest(0, 1);
+    ASSERT_TRUE(link.Submit(request, false));
+    ASSERT_TRUE(transport->WaitForSent(1));
+    link.Feed(BSTM{0x10, 0x02, 0x01, 0x00, 0x40});
+    link.Feed(kGainAck);
+    // The bytes are in before the link takes the short time-out, which a stray byte (the noise
+    // frame's next) makes it see.
+    link.SetTimeout(1);
+    link.Feed(BSTM{0x55});
+    ASSERT_TRUE(owner.WaitForReplies(1, kWaitLimit));
+    EXPECT_EQ(owner.Replies()[0].item.frame, kGainAck);
+    EXPECT_EQ(owner.Replies()[0].item.answers, (ReplyAnswers{cmd::kGain, 1}));
+    link.SetTimeout(kWaitLimitMs);
+    EXPECT_TRUE(PollUntil([&] { return !link.IsBusy(); }));
+    EXPECT_EQ(transport->Sent(), std::vector<BSTM>{request}) << "resent";
+}
 
 // A preset name request and a store behind it. The name request is written with a long time-out,
 // which the owner then shortens, so that it is resent; from the resend on, the link waits as long
@@ -302,6 +351,40 @@ TEST(LinkEngine, TheNextRequestWaitsForTheAnswerToAResend) {
     EXPECT_TRUE(r.owner.Events().empty());
 }
 
+// Whether a close now would lose a request: none is queued, held back until the answers to the
+// last one have come, or on its way to the device.
+TEST(LinkEngine, AllWrittenOnlyOnceNoRequestIsQueuedHeldOrOnItsWay) {
+    ResentName r;
+    ASSERT_TRUE(r.link.Open());
+    EXPECT_TRUE(r.link.AllWritten());
+    ASSERT_TRUE(r.Resent());
+    EXPECT_FALSE(r.link.AllWritten()) << "the store is queued";
+    r.link.Feed(r.ack); // the first write's late answer: the store waits for the resend's answer
+    ASSERT_TRUE(PollUntil([&] { return r.link.IsSettling(); }));
+    EXPECT_EQ(r.link.QueuedCount(), 0u);
+    EXPECT_FALSE(r.link.AllWritten()) << "the store is held back";
+    r.transport->BlockSends(true);
+    r.link.Feed(r.ack);
+    ASSERT_TRUE(r.transport->WaitForSent(3));
+    EXPECT_FALSE(r.link.AllWritten()) << "the store is on its way";
+    r.transport->BlockSends(false);
+    EXPECT_TRUE(PollUntil([&] { return r.link.AllWritten(); }));
+    EXPECT_TRUE(r.link.Close());
+    EXPECT_EQ(r.transport->Sent(), (std::vector<BSTM>{r.name, r.name, r.store}));
+}
+
+// A close says when a request handed over never went out.
+TEST(LinkEngine, CloseSaysARequestHandedOverWasNotWritten) {
+    MemoryLink<LNetProc> m;
+    auto& [owner, transport, link] = m;
+    ASSERT_TRUE(link.Open());
+    ASSERT_TRUE(link.Submit(GainRequest(0, 1), false));
+    ASSERT_TRUE(link.Submit(GainRequest(1, 1), false));
+    ASSERT_TRUE(transport->WaitForSent(1));
+    EXPECT_FALSE(link.Close());
+    EXPECT_EQ(transport->Sent().size(), 1u);
+}
+
 // Where the second answer never comes (the first write was lost), the next request goes out once
 // this processor's own answer time for the request has passed: no time-out, no silence.
 TEST(LinkEngine, AResendAnsweredOnceCostsAWaitNotATimeout) {
@@ -323,11 +406,8 @@ TEST(LinkEngine, AResendAnsweredOnceCostsAWaitNotATimeout) {
 // answers nothing, so the chunk after that is not asked for on it; the chunk of the number asked
 // for is the answer.
 TEST(LinkEngine, AChunkOfAnotherNumberAnswersNothing) {
-    RecordingOwner owner;
-    auto transport = std::make_shared<MemoryTransport>();
-    LNetProc link(owner, transport, 1);
-    owner.Attach(&link);
-    link.SetTimeout(kWaitLimitMs);
+    MemoryLink<LNetProc> m;
+    auto& [owner, transport, link] = m;
     ASSERT_TRUE(link.Open());
     const std::vector<BSTM> chunks = {CM_MCS_CMD(1, cmd::kReadImageChunk, 0).ToBytes(),
                                       CM_MCS_CMD(1, cmd::kReadImageChunk, 1).ToBytes(),
@@ -351,15 +431,11 @@ TEST(LinkEngine, AChunkOfAnotherNumberAnswersNothing) {
     EXPECT_EQ(replies[1].item.answers, kAnswersNothing);
     EXPECT_EQ(replies[2].item.answers, kAnswersNothing);
     EXPECT_EQ(replies[3].item.answers, (ReplyAnswers{cmd::kReadImageChunk, 2}));
-    owner.Attach(nullptr);
 }
 
 TEST(LinkEngine, FloodWhileTheOwnerIsBusyIsBoundedAndFramingRecovers) {
-    RecordingOwner owner;
-    auto transport = std::make_shared<MemoryTransport>();
-    LNetProc link(owner, transport, 1);
-    owner.Attach(&link);
-    link.SetTimeout(kWaitLimitMs);
+    MemoryLink<LNetProc> m;
+    auto& [owner, transport, link] = m;
     owner.SetHold(true);
     ASSERT_TRUE(link.Open());
     ASSERT_TRUE(link.Submit(GainRequest(0, 1), false));
@@ -370,14 +446,14 @@ TEST(LinkEngine, FloodWhileTheOwnerIsBusyIsBoundedAndFramingRecovers) {
     EXPECT_GE(link.DroppedBytes(), 2 * LinkEngine::kReceiveCapacity);
     owner.SetHold(false);
     owner.ReleaseHeld();
-    // Once the worker has worked through the flood there is room again.
-    for (int i = 0; i < 100 && owner.Replies().size() < 2; ++i) {
+    // Once the worker has worked through the flood there is room again: an answer fed until then
+    // comes through.
+    EXPECT_TRUE(PollUntil([&] {
         link.Feed(Ack(GainRequest(0, 2)));
-        owner.WaitForReplies(2, 20ms);
-    }
+        return owner.WaitForReplies(2, 20ms);
+    }));
     ASSERT_GE(owner.Replies().size(), 2u);
     EXPECT_EQ(owner.Replies()[1].item.frame, Ack(GainRequest(0, 2)));
-    owner.Attach(nullptr);
 }
 
 TEST(LinkEngine, ReplyBeforeAnyRequestCarriesZeroMilliseconds) {

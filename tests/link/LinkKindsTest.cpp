@@ -294,6 +294,28 @@ TEST_P(LinkKinds, NoKeepAliveWhileSuspendedOrBusy) {
 
 // The stop limit is long: a close that waited for the worker would end only there, reporting
 // event 5; one that does not wait ends without it, however slow the machine.
+// What the link has written reaches the processor however soon the link closes after it (a serial
+// port lets its output leave before it lets go). Ten times: a close that threw written bytes away
+// lost some of them, not all.
+TEST_P(LinkKinds, ARequestWrittenRightBeforeTheCloseReachesTheProcessor) {
+    for (int round = 0; round < 10; ++round) {
+        RecordingOwner owner;
+        auto rig = LinkRig::Make(GetParam(), owner);
+        rig->peer().SetSilent();
+        rig->link().SetTimeout(kWaitLimitMs);
+        const BSTM request = GainRequest(0, static_cast<uint16_t>(round));
+        ASSERT_TRUE(rig->link().Submit(request, false));
+        // Closed the moment the link says so, before the processor may have read it.
+        const auto deadline = Clock::now() + kWait;
+        while (!rig->link().AllWritten() && Clock::now() < deadline) {
+            std::this_thread::yield();
+        }
+        EXPECT_TRUE(rig->link().Close());
+        ASSERT_TRUE(rig->peer().WaitForRequests(1, kWait)) << "round " << round;
+        EXPECT_EQ(rig->peer().Requests()[0].frame, request);
+    }
+}
+
 TEST_P(LinkKinds, ClosesWithinTheStopLimitWhileTheOwnerHoldsAReply) {
     link().SetTimeout(kWaitLimitMs);
     link().SetStopLimit(kWaitLimitMs);
@@ -301,7 +323,7 @@ TEST_P(LinkKinds, ClosesWithinTheStopLimitWhileTheOwnerHoldsAReply) {
     ASSERT_TRUE(link().Submit(GainRequest(0, 1), false));
     ASSERT_TRUE(m_owner.WaitForReplies(1, kWait));
     ASSERT_TRUE(link().Submit(GainRequest(1, 1), false)); // queued behind the held reply
-    link().Close();
+    EXPECT_FALSE(link().Close()) << "the queued request never went out";
     EXPECT_FALSE(link().IsOpen());
     EXPECT_TRUE(m_owner.Events().empty()); // no event 5
     EXPECT_EQ(peer().Requests().size(), 1u);

@@ -84,7 +84,9 @@ public:
         }
         const bool reading = m_reader.Start(
             m_device,
-            [this](std::span<const uint8_t> report) { m_link->Feed(hid_report::FrameInReport(report)); },
+            [this](std::span<const uint8_t> report, HidReportReader::Clock::time_point readAt) {
+                m_link->Feed(hid_report::FrameInReport(report), readAt);
+            },
             nullptr);
         if (!reading) {
             Finish();

@@ -116,7 +116,10 @@ struct ReaderRig {
 
     bool Start() {
         return reader.Start(
-            device, [this](std::span<const uint8_t> report) { sink.Feed(hid_report::FrameInReport(report)); },
+            device,
+            [this](std::span<const uint8_t> report, HidReportReader::Clock::time_point readAt) {
+                sink.Feed(hid_report::FrameInReport(report), readAt);
+            },
             [this] { ++failures; });
     }
 };

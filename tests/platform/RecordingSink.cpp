@@ -1,9 +1,10 @@
 #include "RecordingSink.h"
 
-void RecordingSink::Feed(std::span<const uint8_t> bytes) {
+void RecordingSink::Feed(std::span<const uint8_t> bytes, Clock::time_point arrivedAt) {
     std::lock_guard lock(m_mutex);
     m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
     m_blocks.push_back(bytes.size());
+    m_arrivals.push_back(arrivedAt);
     m_changed.notify_all();
 }
 
@@ -21,6 +22,11 @@ std::vector<uint8_t> RecordingSink::Bytes() const {
 std::vector<size_t> RecordingSink::BlockSizes() const {
     std::lock_guard lock(m_mutex);
     return m_blocks;
+}
+
+std::vector<RecordingSink::Clock::time_point> RecordingSink::ArrivalTimes() const {
+    std::lock_guard lock(m_mutex);
+    return m_arrivals;
 }
 
 int RecordingSink::Failures() const {

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -63,6 +64,24 @@ TEST_F(SerialPortOnPty, OpensRaw8N1At115200) {
     EXPECT_EQ(tio.c_iflag & (IXON | IXOFF | ICRNL), 0u);
     EXPECT_EQ(tio.c_oflag & OPOST, 0u);
     EXPECT_TRUE(port.AtNominalRate());
+}
+
+// What was written leaves before the port lets go: the processor reads it after the close. What
+// came in and was never read is thrown away, so the next open starts clean.
+TEST_F(SerialPortOnPty, WrittenBytesLeaveThroughTheClose) {
+    RecordingSink sink;
+    SerialPort port(m_path);
+    ASSERT_TRUE(port.Open(sink));
+    port.Detach(); // nothing reads what comes in
+    const std::vector<uint8_t> stale = {0x10, 0x02, 0x55};
+    ASSERT_EQ(::write(m_master, stale.data(), stale.size()), static_cast<ssize_t>(stale.size()));
+    const std::vector<uint8_t> frame = {0x10, 0x02, 0x00, 0x01, 0x01, 0x04, 0x10, 0x03, 0x07};
+    ASSERT_TRUE(port.Send(frame));
+    port.Close();
+    EXPECT_EQ(ReadMaster(frame.size()), frame);
+    int unread = -1;
+    ASSERT_EQ(::ioctl(m_slave, FIONREAD, &unread), 0);
+    EXPECT_EQ(unread, 0);
 }
 
 TEST_F(SerialPortOnPty, CarriesBytesBothWaysUnchanged) {

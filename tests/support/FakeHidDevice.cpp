@@ -22,6 +22,8 @@ int FakeHidDevice::Write(std::span<const uint8_t> report) {
 
 int FakeHidDevice::Read(std::span<uint8_t> buffer, int timeoutMs) {
     std::unique_lock lock(m_mutex);
+    m_readSinceLastTaken = true;
+    m_changed.notify_all();
     m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
                        [this] { return !m_inputs.empty() || m_closed || m_readFailure; });
     if (m_closed || m_readFailure) {
@@ -32,9 +34,15 @@ int FakeHidDevice::Read(std::span<uint8_t> buffer, int timeoutMs) {
     }
     const Report report = std::move(m_inputs.front());
     m_inputs.pop_front();
+    m_readSinceLastTaken = false;
     const size_t n = std::min(report.size(), buffer.size());
     std::copy_n(report.begin(), n, buffer.begin());
     return static_cast<int>(n);
+}
+
+bool FakeHidDevice::WaitForReaderDone(std::chrono::milliseconds limit) const {
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, limit, [this] { return m_inputs.empty() && m_readSinceLastTaken; });
 }
 
 void FakeHidDevice::Close() {

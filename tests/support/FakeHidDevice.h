@@ -33,6 +33,9 @@ public:
 
     std::vector<Report> OutputReports() const;
     bool WaitForOutputReports(size_t count, std::chrono::milliseconds limit) const;
+    // Waits until every input report was taken and the reader has come back for more: whatever
+    // it did with the last one is done.
+    bool WaitForReaderDone(std::chrono::milliseconds limit) const;
     bool IsClosed() const;
 
 private:
@@ -44,4 +47,5 @@ private:
     bool m_readFailure = false;
     bool m_writeFailure = false;
     bool m_closed = false;
+    bool m_readSinceLastTaken = false;
 };
