@@ -105,11 +105,8 @@ ReplyVerdict ReadChain::OnReply(const LCmd& reply, ReplyAnswers answers) {
     const std::vector<uint8_t>& data = reply.GetData();
     if (reply.GetCommand() == cmd::kReadPresetName && data[0] == kLastNameIndex &&
         m_awaited.Awaits(cmd::kReadPresetName)) {
-        // Index 20 names no preset: it closes the list, so it answers the last name's request.
-        // For any other name the processor broke off the list: the names after it never come.
-        if (!m_awaited.Awaits(cmd::kReadPresetName, kPresetCount - 1)) {
-            return Broken(answers);
-        }
+        // Index 20 names no preset: it closes the list, whichever name's request it answers, and
+        // the image read follows (a processor that ends its list early has no more names to give).
         m_awaited.Clear();
         return OnPresetNameReply(reply);
     }

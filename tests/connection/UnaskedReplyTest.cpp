@@ -181,27 +181,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, WrongNumberTest,
                                            WrongNumberCase{"Name19ForName0", cmd::kReadPresetName, 19}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A name reply numbered past the list answers the request it came for, and breaks its layout:
-// the read ends at once, with no image shown.
-TEST_F(ConversationFixture, ANameNumberedPastTheListEndsTheRead) {
-    const UnitImage before = host.model.GetImage();
+// Index 20 closes the list whichever name's request it answers: no more names are asked, no
+// list row changes, and the image read follows.
+TEST_F(ConversationFixture, IndexTwentyForTheFirstNameClosesTheListAndTheImageFollows) {
     sim.SetFaults(MakeFaults([](SimFaults& f) {
         f.replyNumber = 20;
         f.onlyCommand = cmd::kReadPresetName;
         f.times = 1;
     }));
     Connect(Transport::Serial);
-    ASSERT_TRUE(WaitUntil([this] { return host.linkBrokenCount > 0; }, kWaitLimitMs));
-    ASSERT_TRUE(WaitUntil([this] { return !conversation.ProcessShowTimer().IsEnabled(); }));
-    EXPECT_EQ(host.unitImageShows, 0);
+    ASSERT_TRUE(WaitOnline()) << Situation();
+    EXPECT_EQ(host.linkBrokenCount, 0);
+    EXPECT_EQ(host.unitImageShows, 1);
     EXPECT_EQ(CountRequests(cmd::kReadPresetName), 1u) << "asked once, never again";
-    EXPECT_EQ(CountRequests(cmd::kReadImageChunk), 0u);
-    EXPECT_EQ(host.model.GetImage(), before);
-    EXPECT_FALSE(conversation.HasLink());
-    EXPECT_FALSE(host.process.isVisible());
-    EXPECT_FALSE(host.process.IsShowPending());
-    EXPECT_TRUE(host.mainEnabled);
-    EXPECT_EQ(host.connectWindowShows, 1);
+    EXPECT_EQ(CountRequests(cmd::kReadImageChunk), 19u);
+    for (size_t row = 1; row <= 20; ++row) {
+        EXPECT_EQ(host.recallNames[row], "Default Preset") << "row " << row;
+    }
+    EXPECT_TRUE(conversation.HasLink());
 }
 
 // Index 20 closes the list: as the answer to the last name's request it names no preset and the
