@@ -94,7 +94,7 @@ void SimProcessor::ReceiveLocked(std::span<const uint8_t> bytes, std::vector<BST
         }
         std::optional<Reply> reply = Process(request);
         if (reply) {
-            std::vector<SimWrite> shaped = Shape(request.GetCommand(), *reply);
+            std::vector<SimWrite> shaped = Shape(request, *reply);
             if (request.GetCommand() == cmd::kLockStatus && m_lateLockDue && !shaped.empty()) {
                 m_lateLockDue = false;
                 shaped.front().delay += m_options.lateLockAnswer;
@@ -351,7 +351,8 @@ bool SimProcessor::PasswordMatches(const std::vector<uint8_t>& d) const {
     return NormalisePassword(std::span(d).subspan(1, kPasswordBytes)) == *m_password;
 }
 
-std::vector<SimWrite> SimProcessor::Shape(uint8_t requestCode, const Reply& reply) {
+std::vector<SimWrite> SimProcessor::Shape(const LCmd& request, const Reply& reply) {
+    const uint8_t requestCode = request.GetCommand();
     const bool faulty =
         m_faults.times != 0 && (!m_faults.onlyCommand || *m_faults.onlyCommand == requestCode);
     const SimFaults f = faulty ? m_faults : SimFaults{};
@@ -426,7 +427,9 @@ std::vector<SimWrite> SimProcessor::Shape(uint8_t requestCode, const Reply& repl
     if (noisy && rounds == 1) {
         writes.push_back(SimWrite{std::chrono::milliseconds(0), f.noiseBytes});
     }
-    if (f.lateCommand == requestCode) {
+    const bool lateNumber =
+        !f.lateNumber || (!request.GetData().empty() && request.GetData().front() == *f.lateNumber);
+    if (f.lateCommand == requestCode && lateNumber) {
         writes[replyStart].delay += f.lateBy;
         if (f.lateOnce) {
             m_faults.lateCommand.reset();

@@ -163,7 +163,7 @@ private:
     void FactoryDefault();
     void Download(const std::vector<uint8_t>& data);
     bool PasswordMatches(const std::vector<uint8_t>& data) const;
-    std::vector<SimWrite> Shape(uint8_t requestCode, const Reply& reply);
+    std::vector<SimWrite> Shape(const LCmd& request, const Reply& reply);
     void ReceiveLocked(std::span<const uint8_t> bytes, std::vector<BSTM>& frames,
                        std::vector<SimWrite>& writes);
     static void Deliver(const FrameObserver& observer, const std::vector<BSTM>& frames, const Output& out,

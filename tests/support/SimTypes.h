@@ -60,6 +60,9 @@ struct SimFaults {
     std::optional<uint8_t> lateCommand;
     std::chrono::milliseconds lateBy{0};
     bool lateOnce = false;
+    // With lateCommand: only the requests carrying this number (their first data byte), such as
+    // the last chunk of each preset of a download.
+    std::optional<uint8_t> lateNumber;
     // Data byte 0 of the reply (the chunk or name number it answers) replaced by this value: a
     // reply to another request than the one asked.
     std::optional<uint8_t> replyNumber;

@@ -54,6 +54,8 @@ constexpr std::string_view kUsage =
     "  --late-reply HEX=MS     the reply to requests of this code (hex, e.g. 21) comes MS later\n"
     "  --late-once HEX=MS      the same for the first such reply only; the replies after it wait\n"
     "                          behind it (a processor that stalls once)\n"
+    "  --late-number N         with --late-reply or --late-once: only the requests numbered N\n"
+    "                          (first data byte, e.g. 18: the last chunk of each preset)\n"
     "  --late-lock MS          the first lock status reply of each session comes MS late; the\n"
     "                          replies after it wait behind it\n"
     "  --late-lock-aside MS    the same, but the replies after it go out meanwhile\n"
@@ -274,6 +276,12 @@ std::optional<int> ParseArgs(int argc, char** argv, Settings& s) {
             s.faults.lateCommand = static_cast<uint8_t>(code->front());
             s.faults.lateBy = std::chrono::milliseconds(*ms);
             s.faults.lateOnce = arg == "--late-once";
+        } else if (arg == "--late-number") {
+            const auto number = ParseInt(*value, 0, 255);
+            if (!number) {
+                return Fail("--late-number takes a number from 0 to 255");
+            }
+            s.faults.lateNumber = static_cast<uint8_t>(*number);
         } else if (arg == "--twice-chance") {
             double chance = -1;
             const auto [end, ec] = std::from_chars(value->data(), value->data() + value->size(), chance);

@@ -201,6 +201,21 @@ TEST(SimFaults, ReplyNumberNamesAnotherChunkOrName) {
     }
 }
 
+// A late number delays only the requests carrying it (the last chunk of each preset).
+TEST(SimFaults, LateNumberDelaysOnlyThatNumber) {
+    SimProcessor sim;
+    SimFaults f;
+    f.lateCommand = cmd::kReadImageChunk;
+    f.lateBy = 700ms;
+    f.lateNumber = 18;
+    sim.SetFaults(f);
+    for (uint8_t chunk : {uint8_t{0}, uint8_t{17}, uint8_t{18}}) {
+        const std::vector<SimWrite> writes = WritesFor(sim, CM_MCS_CMD(1, cmd::kReadImageChunk, chunk));
+        ASSERT_EQ(writes.size(), 1u);
+        EXPECT_EQ(writes[0].delay, chunk == 18 ? 700ms : 0ms) << "chunk " << int{chunk};
+    }
+}
+
 // Line noise goes right behind every n-th reply, in a write of its own so that the next reply
 // finds it already on the line; a copy of the reply comes after it.
 TEST(SimFaults, LineNoiseFollowsEveryNthReply) {
