@@ -5,6 +5,7 @@
 #include "dialogs/presets/PresetListText.h"
 #include "dialogs/presets/TfmStoreName.h"
 #include "model/LUnitControl.h"
+#include "windowbase/EnterKey.h"
 
 #include <algorithm>
 #include <string_view>
@@ -56,7 +57,10 @@ PresetListDialog::PresetListDialog(PresetDialogHost& host, bool store, QWidget* 
 
     m_cancel = new QPushButton(this);
     m_cancel->setObjectName(QStringLiteral("bnCancel"));
+    // Not the list's default: Enter on a row opens its name box, and Enter with no row chosen
+    // cancels nothing. Enter on the button itself presses it, as Space does.
     m_cancel->setAutoDefault(false);
+    ClickOnEnter(*m_cancel, *m_cancel);
     connect(m_cancel, &QPushButton::clicked, this, &PresetListDialog::bnCancelClick);
 
     auto* column = new QVBoxLayout(this);
