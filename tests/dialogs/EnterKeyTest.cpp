@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QStringList>
+#include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -163,6 +164,49 @@ TEST(EnterKey, ConfirmsThePresetNameBoxInBothModes) {
         EXPECT_FALSE(d.nameBox->isVisible());
         EXPECT_EQ(d.presets.stores.size(), storeMode ? 1u : 0u);
         EXPECT_EQ(d.presets.recalls, storeMode ? std::vector<int>{} : std::vector<int>{3});
+    }
+}
+
+// The store and recall lists: Enter on their Cancel button, where Tab put the keyboard, cancels
+// the list, as Space does; Enter on the row chosen with the keys still opens that row's name box.
+TEST(EnterKey, PressesTheFocusedButtonOfThePresetLists) {
+    const struct {
+        bool store;
+        bool onCancel; // false: on the rows, the second one chosen
+        Press press;
+    } cases[] = {
+        {true, true, Press::Return},       {true, true, Press::KeypadEnter}, {false, true, Press::Return},
+        {false, true, Press::KeypadEnter}, {true, false, Press::Return},     {false, false, Press::Return},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.store ? "store" : "recall") + (c.onCancel ? " on Cancel " : " on a row ") +
+                     std::to_string(static_cast<int>(c.press)));
+        Dialogs d;
+        PresetListDialog& list = c.store ? static_cast<PresetListDialog&>(*d.store) : *d.recall;
+        list.SetNameBox(d.nameBox);
+        auto* grid = list.findChild<QTableWidget*>(QStringLiteral("vledPresetName"));
+        ASSERT_NE(grid, nullptr);
+        bool boxOpened = false;
+        const int result = RunModal(list, [&] {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&list, kWaitLimitMs));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == grid; }, kWaitLimitMs));
+            QTest::keyClick(grid, Qt::Key_Down);
+            if (c.onCancel) {
+                QTest::keyClick(grid, Qt::Key_Tab);
+                ASSERT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("bnCancel"));
+            }
+            PressEnter(c.press);
+            boxOpened = d.nameBox->isVisible();
+            if (list.isVisible()) {
+                list.done(QDialog::Accepted);
+            }
+        });
+        EXPECT_EQ(result, c.onCancel ? QDialog::Rejected : QDialog::Accepted);
+        EXPECT_EQ(boxOpened, !c.onCancel);
+        if (!c.onCancel) {
+            EXPECT_EQ(d.nameBox->PresetIndex(), 1);
+        }
+        d.nameBox->hide();
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/CodePage.h"
 #include "support/WaitLimit.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,7 +19,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QSpontaneKeyEvent>
+#include <QStyleHints>
 #include <QStyleOptionButton>
 #include <QTableWidget>
 #include <QTest>
@@ -72,6 +76,49 @@ private:
     int m_count = 0;
 };
 
+int DoubleClickInterval() {
+    return QGuiApplication::styleHints()->mouseDoubleClickInterval();
+}
+
+// A time on the display server's clock for a press of a click of its own: past the double-click
+// interval of every press sent so far. QTest's own clicks keep this clock too, and theirs come
+// past the double-click interval of this one.
+quint64 NextPressTime() {
+    const int gap = 10 * DoubleClickInterval();
+    QTest::lastMouseTimestamp += gap;
+    const auto time = static_cast<quint64>(QTest::lastMouseTimestamp);
+    QTest::lastMouseTimestamp += gap;
+    return time;
+}
+
+// Sends `widget` a mouse event of the left button at `at` (in the widget), stamped `time`, as the
+// display server's events come.
+void SendMouse(QWidget& widget, QEvent::Type type, QPoint at, quint64 time) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, at, widget.mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+    event.setTimestamp(time);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::instance()->notify(&widget, &event);
+}
+
+// A click at `at` in `widget`, pressed and released at `time`; as the second click of a double
+// click, the double click comes after the press, as Qt sends it.
+void Click(QWidget& widget, QPoint at, quint64 time, bool asDoubleClick = false) {
+    SendMouse(widget, QEvent::MouseButtonPress, at, time);
+    if (asDoubleClick) {
+        SendMouse(widget, QEvent::MouseButtonDblClick, at, time);
+    }
+    SendMouse(widget, QEvent::MouseButtonRelease, at, time);
+}
+
+// Lets the double-click interval pass on the editor's own clock: what is handled from then on is
+// handled late.
+void WaitPastTheDoubleClickInterval() {
+    QElapsedTimer since;
+    since.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return since.elapsed() > DoubleClickInterval(); }, kWaitLimitMs));
+}
+
 // The three windows as the program makes them, on a host of their own.
 struct PresetWindows {
     FakePresetLockHost host;
@@ -89,50 +136,43 @@ struct PresetWindows {
     QLineEdit* Edit() const { return nameBox->findChild<QLineEdit*>(QStringLiteral("edName")); }
     QString KeyLabel() const { return nameBox->findChild<QLabel*>(QStringLiteral("lTitle"))->text(); }
 
-    // Clicks grid row `gridRow` (1 = the first preset) of a list that is on screen.
-    static void ClickRow(PresetListDialog& list, int gridRow) {
-        auto* grid = list.findChild<QTableWidget*>(QStringLiteral("vledPresetName"));
-        ASSERT_NE(grid, nullptr);
+    static QTableWidget* Grid(PresetListDialog& list) {
+        return list.findChild<QTableWidget*>(QStringLiteral("vledPresetName"));
+    }
+    // Clicks grid row `gridRow` (1 = the first preset) of a list that is on screen, pressing at
+    // `time` on the display server's clock (by default long after every press so far), and as the
+    // second click of a double click when `asDoubleClick`. Returns the press's time.
+    static quint64 ClickRow(PresetListDialog& list, int gridRow, std::optional<quint64> time = {},
+                            bool asDoubleClick = false) {
+        QTableWidget* grid = Grid(list);
         QTableWidgetItem* item = grid->item(gridRow - 1, 1);
         grid->scrollToItem(item);
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(item).center());
-    }
-    // The second click of a double click on a row, taken as one: a press, the double click and a
-    // release, which click nothing of their own.
-    static void SecondClickOfADoubleClick(PresetListDialog& list, int gridRow) {
-        auto* grid = list.findChild<QTableWidget*>(QStringLiteral("vledPresetName"));
-        ASSERT_NE(grid, nullptr);
-        const QPoint at = grid->visualItemRect(grid->item(gridRow - 1, 1)).center();
-        QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, at);
+        const quint64 at = time.value_or(NextPressTime());
+        Click(*grid->viewport(), grid->visualItemRect(item).center(), at, asDoubleClick);
+        return at;
     }
     // Where the middle of grid row `gridRow` is on the screen: where ClickRow clicks.
     static QPoint RowSpot(PresetListDialog& list, int gridRow) {
-        auto* grid = list.findChild<QTableWidget*>(QStringLiteral("vledPresetName"));
+        QTableWidget* grid = Grid(list);
         return grid->viewport()->mapToGlobal(grid->visualItemRect(grid->item(gridRow - 1, 1)).center());
     }
-    // The second click at `spot` lands on `target` in the box, which the window manager put over
-    // the row: with `target`'s middle on the spot. As a click of its own, or as the second of a
-    // double click.
-    void SecondClickInTheBox(QWidget& target, QPoint spot, bool asDoubleClick) {
+    // A click at `time` on the spot of the opening click lands on `target` in the box, which the
+    // window manager put over the row: with `target`'s middle on the spot.
+    void ClickInTheBoxOnTheSpot(QWidget& target, QPoint spot, quint64 time, bool asDoubleClick) {
         const QPoint middle = target.rect().center();
         nameBox->move(nameBox->pos() + spot - target.mapToGlobal(middle));
         ASSERT_TRUE(QTest::qWaitFor([&] { return target.mapToGlobal(middle) == spot; }, kWaitLimitMs))
             << "the box did not move over the row";
-        QTest::mousePress(&target, Qt::LeftButton, {}, middle);
-        if (asDoubleClick) {
-            QTest::mouseDClick(&target, Qt::LeftButton, {}, middle);
-        }
-        QTest::mouseRelease(&target, Qt::LeftButton, {}, middle);
+        Click(target, middle, time, asDoubleClick);
     }
     // The window manager makes `window` the active one, as late as a busy desktop does: after the
-    // double-click interval, so that nothing of the double click is still under way.
+    // double-click interval, so that nothing of the double click is still under way. A window that
+    // is active already gets nothing more.
     static void ActivateLate(QWidget& window) {
-        QElapsedTimer since;
-        since.start();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return since.elapsed() > QApplication::doubleClickInterval(); },
-                                    kWaitLimitMs));
+        WaitPastTheDoubleClickInterval();
+        if (QApplication::activeWindow() == &window) {
+            return;
+        }
         ActivationCounter activations(window);
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitFor([&] { return activations.Count() > 0; }, kWaitLimitMs))
@@ -311,8 +351,10 @@ TEST(PresetNameBox, TheSecondClickOfADoubleClickLeavesTheNameReadyToBeTypedOver)
 // What may follow the first click of a double click on a row, which opened the box: the second
 // click, taken as a click of its own or as the second of a double click; the window manager making
 // the box the active window; and the list made the active window by that second click. A busy
-// desktop delivers them in any order and as late as it likes.
+// desktop delivers them in any order and as late as it likes. Beside them, what the user may do of
+// their own while the box is open.
 enum class Then {
+    // The second click of the double click, pressed within the double-click interval of the first.
     SecondClickAlone,
     SecondClickOfADoubleClick,
     // The box was put over the row: the second click lands in it.
@@ -321,12 +363,34 @@ enum class Then {
     SecondClickOnOk,
     BoxActivated,
     ListActivatedLate,
+    // The editor gets to what follows only after the double-click interval has passed.
+    HandledLate,
+    // The window manager makes the box the active window once more.
+    BoxActivatedAgain,
+    // Something takes the keyboard from the name, as a click elsewhere does: its selection goes.
+    NameSelectionCleared,
+    // The user's own clicks: on OK, which was put over the row, on the opening spot but pressed
+    // only as the double-click interval ends; on the list, away from the rows.
+    ClickOnOkAfterTheInterval,
+    ClickOnTheList,
+};
+
+// Where the keyboard ends and what it does there.
+enum class Ends {
+    // In the box: in a store in the name, all of it selected, so that what is typed replaces it;
+    // in a recall on OK. Typed where the keyboard is, the new name is the one stored.
+    InTheBox,
+    // OK was pressed: the name as shown is stored, or the preset recalled.
+    OkPressed,
+    // In the list: Down chooses the next row and Enter opens the box for it; nothing is stored.
+    InTheList,
 };
 
 struct LateCase {
     const char* what;
     bool store;
     std::vector<Then> steps;
+    Ends ends = Ends::InTheBox;
 };
 
 const LateCase kLateCases[] = {
@@ -362,6 +426,36 @@ const LateCase kLateCases[] = {
     {"store: the box active, then a click of its own on OK",
      true,
      {Then::BoxActivated, Then::SecondClickOnOk}},
+    // However late the editor gets to it, the second press of a double click is known by its time.
+    {"store: the box active, then a double click's second press on OK, handled late",
+     true,
+     {Then::BoxActivated, Then::HandledLate, Then::SecondClickOnOk}},
+    {"store: the box active, then a double click handled late, then the list activated",
+     true,
+     {Then::BoxActivated, Then::HandledLate, Then::SecondClickOfADoubleClick, Then::ListActivatedLate}},
+    // The window manager's late activation finds the name as it opened, whatever took it meanwhile.
+    {"store: the box active, its name's selection cleared, then the box activated again",
+     true,
+     {Then::BoxActivated, Then::NameSelectionCleared, Then::BoxActivatedAgain}},
+    // A press on the opening spot once the interval is over is no double click: it acts.
+    {"store: the box active, then a click on OK on the opening spot after the interval",
+     true,
+     {Then::BoxActivated, Then::ClickOnOkAfterTheInterval},
+     Ends::OkPressed},
+    // The user turns to the list: it keeps the keyboard, whichever way round the window manager
+    // makes it active, and the keys go to it.
+    {"store: the box active, a click on the list, then the list activated",
+     true,
+     {Then::BoxActivated, Then::ClickOnTheList, Then::ListActivatedLate},
+     Ends::InTheList},
+    {"store: the box active, the list activated, then a click on the list",
+     true,
+     {Then::BoxActivated, Then::ListActivatedLate, Then::ClickOnTheList},
+     Ends::InTheList},
+    {"store: a click on the list before the box is active",
+     true,
+     {Then::ClickOnTheList, Then::ListActivatedLate},
+     Ends::InTheList},
     {"recall: a double click before the box is active",
      false,
      {Then::SecondClickOfADoubleClick, Then::BoxActivated}},
@@ -371,11 +465,21 @@ const LateCase kLateCases[] = {
     {"recall: the box active, a double click, then the list activated",
      false,
      {Then::BoxActivated, Then::SecondClickOfADoubleClick, Then::ListActivatedLate}},
+    {"recall: the box active, then a double click's second press on OK, handled late",
+     false,
+     {Then::BoxActivated, Then::HandledLate, Then::SecondClickOnOk}},
+    {"recall: the box active, then a click on OK on the opening spot after the interval",
+     false,
+     {Then::BoxActivated, Then::ClickOnOkAfterTheInterval},
+     Ends::OkPressed},
+    {"recall: the box active, a click on the list, then the list activated",
+     false,
+     {Then::BoxActivated, Then::ClickOnTheList, Then::ListActivatedLate},
+     Ends::InTheList},
 };
 
-// However late and in whatever order the rest of the double click comes, the keyboard ends in the
-// box: in a store in the name, all of it selected, so that what is typed replaces it; in a recall
-// on OK. Typed where the keyboard is, the new name is the one stored.
+// However late and in whatever order the rest of a double click comes, the keyboard ends in the
+// box; only what the user does of their own takes it elsewhere (see Ends).
 TEST(PresetNameBox, TheRestOfADoubleClickHoweverLateLeavesTheKeyboardInTheBox) {
     for (const LateCase& c : kLateCases) {
         SCOPED_TRACE(c.what);
@@ -384,28 +488,32 @@ TEST(PresetNameBox, TheRestOfADoubleClickHoweverLateLeavesTheKeyboardInTheBox) {
         list.SetPresetName(2, Name("Empty"));
         auto* ok = w.nameBox->findChild<QPushButton*>(QStringLiteral("btnOK"));
         QWidget* expected = c.store ? static_cast<QWidget*>(w.Edit()) : ok;
+        auto* heading = list.findChild<QLabel*>(QStringLiteral("lPresetSelect"));
+        ASSERT_NE(heading, nullptr);
         RunModal(list, [&] {
             ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &list; }, kWaitLimitMs))
                 << "the list did not become the active window: " << KeyboardPlace();
             // The first click opens the box; the window manager has yet to make it active.
-            PresetWindows::ClickRow(list, 3);
+            const quint64 opened = PresetWindows::ClickRow(list, 3);
             const QPoint spot = PresetWindows::RowSpot(list, 3);
+            // When the second click of the double click is pressed: well within the interval.
+            const quint64 second = opened + static_cast<quint64>(DoubleClickInterval()) / 2;
             for (const Then step : c.steps) {
                 switch (step) {
                 case Then::SecondClickAlone:
-                    PresetWindows::ClickRow(list, 3);
+                    PresetWindows::ClickRow(list, 3, second);
                     break;
                 case Then::SecondClickOfADoubleClick:
-                    PresetWindows::SecondClickOfADoubleClick(list, 3);
+                    PresetWindows::ClickRow(list, 3, second, true);
                     break;
                 case Then::SecondClickInTheName:
-                    w.SecondClickInTheBox(*w.Edit(), spot, false);
+                    w.ClickInTheBoxOnTheSpot(*w.Edit(), spot, second, false);
                     break;
                 case Then::SecondClickOfADoubleClickInTheName:
-                    w.SecondClickInTheBox(*w.Edit(), spot, true);
+                    w.ClickInTheBoxOnTheSpot(*w.Edit(), spot, second, true);
                     break;
                 case Then::SecondClickOnOk:
-                    w.SecondClickInTheBox(*ok, spot, false);
+                    w.ClickInTheBoxOnTheSpot(*ok, spot, second, false);
                     break;
                 case Then::BoxActivated:
                     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == w.nameBox; },
@@ -415,24 +523,85 @@ TEST(PresetNameBox, TheRestOfADoubleClickHoweverLateLeavesTheKeyboardInTheBox) {
                 case Then::ListActivatedLate:
                     PresetWindows::ActivateLate(list);
                     break;
+                case Then::HandledLate:
+                    WaitPastTheDoubleClickInterval();
+                    break;
+                case Then::BoxActivatedAgain: {
+                    QEvent activated(QEvent::WindowActivate);
+                    QApplication::sendEvent(w.nameBox, &activated);
+                    break;
+                }
+                case Then::NameSelectionCleared: {
+                    QFocusEvent clickedAway(QEvent::FocusOut, Qt::MouseFocusReason);
+                    QApplication::sendEvent(w.Edit(), &clickedAway);
+                    ASSERT_FALSE(w.Edit()->hasSelectedText());
+                    break;
+                }
+                case Then::ClickOnOkAfterTheInterval:
+                    w.ClickInTheBoxOnTheSpot(*ok, spot, opened + static_cast<quint64>(DoubleClickInterval()),
+                                             false);
+                    break;
+                case Then::ClickOnTheList:
+                    Click(*heading, heading->rect().center(), NextPressTime());
+                    break;
                 }
             }
-            ASSERT_TRUE(w.BoxHasTheKeyboardOn(expected))
-                << "the keyboard did not end in the box: " << KeyboardPlace();
-            if (c.store) {
-                EXPECT_EQ(w.Edit()->selectedText(), QStringLiteral("Empty"));
-                QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Evening"));
-                EXPECT_EQ(w.Edit()->text(), QStringLiteral("Evening"));
+            switch (c.ends) {
+            case Ends::InTheBox:
+                ASSERT_TRUE(w.nameBox->isVisible()) << "the box was closed";
+                ASSERT_TRUE(w.BoxHasTheKeyboardOn(expected))
+                    << "the keyboard did not end in the box: " << KeyboardPlace();
+                if (c.store) {
+                    EXPECT_EQ(w.Edit()->selectedText(), QStringLiteral("Empty"));
+                    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Evening"));
+                    EXPECT_EQ(w.Edit()->text(), QStringLiteral("Evening"));
+                }
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                break;
+            case Ends::OkPressed:
+                EXPECT_FALSE(w.nameBox->isVisible());
+                break;
+            case Ends::InTheList: {
+                QTableWidget* grid = PresetWindows::Grid(list);
+                ASSERT_TRUE(QTest::qWaitFor(
+                    [&] {
+                        return QApplication::activeWindow() == &list && QApplication::focusWidget() == grid;
+                    },
+                    kWaitLimitMs))
+                    << "the list did not keep the keyboard: " << KeyboardPlace();
+                ASSERT_EQ(grid->currentRow(), 2);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                EXPECT_EQ(grid->currentRow(), 3);
+                EXPECT_TRUE(w.nameBox->isVisible());
+                EXPECT_EQ(w.nameBox->PresetIndex(), 3);
+                break;
             }
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            }
             if (list.isVisible()) {
                 list.done(QDialog::Rejected);
             }
         });
-        if (c.store) {
-            EXPECT_EQ(w.host.stores, (std::vector<FakePresetLockHost::Store>{{2, Name("Evening")}}));
-        } else {
-            EXPECT_EQ(w.host.recalls, std::vector<int>{2});
+        const std::vector<FakePresetLockHost::Store> nothingStored;
+        switch (c.ends) {
+        case Ends::InTheBox:
+            if (c.store) {
+                EXPECT_EQ(w.host.stores, (std::vector<FakePresetLockHost::Store>{{2, Name("Evening")}}));
+            } else {
+                EXPECT_EQ(w.host.recalls, std::vector<int>{2});
+            }
+            break;
+        case Ends::OkPressed:
+            if (c.store) {
+                EXPECT_EQ(w.host.stores, (std::vector<FakePresetLockHost::Store>{{2, Name("Empty")}}));
+            } else {
+                EXPECT_EQ(w.host.recalls, std::vector<int>{2});
+            }
+            break;
+        case Ends::InTheList:
+            EXPECT_EQ(w.host.stores, nothingStored);
+            EXPECT_TRUE(w.host.recalls.empty());
+            break;
         }
     }
 }
@@ -446,10 +615,11 @@ TEST(PresetNameBox, AClickInTheNameKeepsItsCursorThroughLaterActivations) {
     // Shorter than the field, which takes no more letters once it is full.
     w.store->SetPresetName(2, Name("Empty"));
     RunModal(*w.store, [&] {
-        PresetWindows::ClickRow(*w.store, 3);
+        const quint64 opened = PresetWindows::ClickRow(*w.store, 3);
         ASSERT_TRUE(w.BoxHasTheKeyboardOn(w.Edit()))
             << "the box did not open with the keyboard: " << KeyboardPlace();
-        w.SecondClickInTheBox(*w.Edit(), PresetWindows::RowSpot(*w.store, 3), false);
+        w.ClickInTheBoxOnTheSpot(*w.Edit(), PresetWindows::RowSpot(*w.store, 3),
+                                 opened + static_cast<quint64>(DoubleClickInterval()) / 2, false);
         ASSERT_EQ(w.Edit()->selectedText(), QStringLiteral("Empty"));
         // At the box's left edge: before the first letter.
         QTest::mouseClick(w.Edit(), Qt::LeftButton, {}, QPoint(1, w.Edit()->height() / 2));

@@ -5,6 +5,7 @@
 #include "dialogs/presets/PresetListText.h"
 #include "dialogs/presets/TfmStoreName.h"
 #include "model/LUnitControl.h"
+#include "windowbase/EnterKey.h"
 
 #include <algorithm>
 #include <string_view>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 PresetListDialog::PresetListDialog(PresetDialogHost& host, bool store, QWidget* parent)
     : DialogWindow(parent), m_host(host), m_store(store),
@@ -47,16 +49,17 @@ PresetListDialog::PresetListDialog(PresetDialogHost& host, bool store, QWidget* 
         ShowRow(row);
     }
     connect(m_grid, &QTableWidget::cellClicked, this, [this](int row, int /*column*/) {
-        m_choosingClick = m_lastRelease;
+        m_choosingClick = m_lastPress;
         vledPresetNameSelectCell(row + 1);
         m_choosingClick.reset();
     });
-    m_grid->installEventFilter(this);
-    m_grid->viewport()->installEventFilter(this);
 
     m_cancel = new QPushButton(this);
     m_cancel->setObjectName(QStringLiteral("bnCancel"));
+    // Not the list's default: Enter on a row opens its name box, and Enter with no row chosen
+    // cancels nothing. Enter on the button itself presses it, as Space does.
     m_cancel->setAutoDefault(false);
+    ClickOnEnter(*m_cancel, *m_cancel);
     connect(m_cancel, &QPushButton::clicked, this, &PresetListDialog::bnCancelClick);
 
     auto* column = new QVBoxLayout(this);
@@ -67,6 +70,10 @@ PresetListDialog::PresetListDialog(PresetDialogHost& host, bool store, QWidget* 
     buttons->addWidget(m_cancel);
     column->addLayout(buttons);
     resize(340, 580);
+    // Every press in the list passes here first (see PressedOn()), and the grid's keys.
+    for (QWidget* child : findChildren<QWidget*>()) {
+        child->installEventFilter(this);
+    }
 }
 
 void PresetListDialog::SetPresetName(int row, const PresetNameBytes& name) {
@@ -127,13 +134,36 @@ void PresetListDialog::vledPresetNameSelectCell(int gridRow) {
 }
 
 bool PresetListDialog::event(QEvent* event) {
-    // Made active while its box is as it opened it - the rest of a double click on a row landing
-    // here, however late - the list hands the keyboard back to the box (TfmStoreName::event).
+    // Made active while the user has done nothing in the box or here since it opened - the window
+    // manager's answer to the rest of a double click on a row, however late - the list hands the
+    // keyboard back to the box (TfmStoreName::event).
     if (event->type() == QEvent::WindowActivate && m_nameBox != nullptr && m_nameBox->isVisible() &&
         m_nameBox->parentWidget() == this && m_nameBox->Untouched()) {
         m_nameBox->TakeKeyboardAsOpened();
     }
+    // A press on the list's own ground, outside its controls.
+    if (event->type() == QEvent::MouseButtonPress) {
+        PressedOn(*this, *static_cast<QMouseEvent*>(event));
+    }
     return DialogWindow::event(event);
+}
+
+void PresetListDialog::PressedOn(const QWidget& widget, const QMouseEvent& press) {
+    // Each press is taken once, where it landed: a control that lets it pass (a label) hands it on
+    // to the control beneath, which sees it again with the first control under it.
+    if (widget.childAt(press.position().toPoint()) != nullptr) {
+        return;
+    }
+    if (m_nameBox == nullptr || !m_nameBox->isVisible() || m_nameBox->parentWidget() != this ||
+        !m_nameBox->TurnsToList(press)) {
+        return;
+    }
+    // The user's own press: the list takes the keyboard, whichever window the window manager made
+    // active around it. Asked of the window itself, which asks even while Qt still counts the list
+    // as active: an activation of the box asked for just before may not have arrived yet.
+    if (QWindow* window = windowHandle()) {
+        window->requestActivate();
+    }
 }
 
 void PresetListDialog::showEvent(QShowEvent* event) {
@@ -143,9 +173,14 @@ void PresetListDialog::showEvent(QShowEvent* event) {
 }
 
 bool PresetListDialog::eventFilter(QObject* watched, QEvent* event) {
-    // Seen before the grid takes the release and says which row was clicked.
-    if (watched == m_grid->viewport() && event->type() == QEvent::MouseButtonRelease) {
-        m_lastRelease = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+    // A double click is no press of its own: its press came first and was taken as it was.
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto& press = *static_cast<QMouseEvent*>(event);
+        // Kept before the grid takes the press and, on the release, says which row was clicked.
+        if (watched == m_grid->viewport()) {
+            m_lastPress.emplace(press);
+        }
+        PressedOn(*static_cast<QWidget*>(watched), press);
     }
     if (watched == m_grid && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();

@@ -1,16 +1,17 @@
 #pragma once
 
+#include "dialogs/presets/PressStamp.h"
 #include "model/UnitHost.h"
 #include "windowbase/DialogWindow.h"
 
 #include <optional>
 #include <string>
 
-#include <QPoint>
 #include <QString>
 
 class PresetDialogHost;
 class QLabel;
+class QMouseEvent;
 class QPushButton;
 class QTableWidget;
 class TfmStoreName;
@@ -50,6 +51,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A mouse button pressed on `widget` of the list, or on the list's own ground.
+    void PressedOn(const QWidget& widget, const QMouseEvent& press);
     int PresetOfRow(int row) const { return m_store ? row + 1 : row; }
     void ShowRow(int row);
 
@@ -58,10 +61,10 @@ private:
     const int m_rows;
     std::string m_text;
     TfmStoreName* m_nameBox = nullptr;
-    // Where on the screen the mouse button last went up over the rows, and, while the click there
-    // chooses a row, where that click was (none when a key chose it).
-    QPoint m_lastRelease;
-    std::optional<QPoint> m_choosingClick;
+    // The last press on the rows, and, while the click it began chooses a row, that press (none
+    // when a key chose the row).
+    std::optional<PressStamp> m_lastPress;
+    std::optional<PressStamp> m_choosingClick;
     QLabel* m_lPresetSelect = nullptr;
     QTableWidget* m_grid = nullptr;
     QPushButton* m_cancel = nullptr;

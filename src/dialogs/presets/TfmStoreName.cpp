@@ -9,17 +9,14 @@
 #include "model/LUnitControl.h"
 #include "windowbase/EnterKey.h"
 
-#include <cstdlib>
 #include <string_view>
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QStyleHints>
 
 TfmStoreName::TfmStoreName(PresetDialogHost& host, TfmStorePreset& storeList, TfmRecallPreset& recallList,
                            QWidget* parent)
@@ -153,17 +150,21 @@ void TfmStoreName::showEvent(QShowEvent* event) {
 // as a click of its own on the row (which puts the name in again) or as a double click (which does
 // nothing); where the box was put over the row, it lands in the box instead, in the name or on a
 // button. The list may be made the active window before the box is, after it, or both, as late as a
-// busy desktop makes it. No wait of any length tells these apart from a later click on purpose, so
-// the rule is not about time:
-// - Until the user does something in the box - a key or a mouse button pressed in it - the keyboard
-//   belongs where the box opened with it. Each showing, each new name from the list, each
-//   activation of the box and each activation of the list that opened it puts it back there.
-// - A press in the box on the very spot of the click that opened it (within the double-click
-//   distance), before any other press or key in the box, is the rest of that click: the pointer
-//   has not moved, so the user has not aimed at the box. It and its release are dropped.
-// The first press or key of the user's in the box ends both: from then on the box is the user's, a
-// cursor placed by a click stays where it was put, and the list keeps the keyboard when it is made
-// active.
+// busy desktop makes it. So:
+// - The rest of the opening click is told by what the display server stamped on the presses, never
+//   by how late the editor gets to them: a press of the same button less than the double-click
+//   interval after the opening one, within the double-click distance of its spot (PressStamp). In
+//   the box it and its release are dropped: the user has not aimed at the box. In the list it
+//   changes nothing.
+// - Any other press is the user's own. In the box it acts as in any window (a click on OK presses
+//   OK, the pointer still on the opening spot or not); in the list it gives the list the keyboard
+//   (PresetListDialog), which stays there until the user turns back to the box.
+// - Until the user does something of their own - a key or a press of theirs in the box, a press of
+//   theirs in the list - the keyboard belongs where the box opened with it: each showing, each new
+//   name from the list, each activation of the box and each activation of the list that opened it
+//   puts it back there, so that a late activation finds the whole name selected, to be typed over.
+//   From then on a cursor placed by a click stays where it was put, and the list keeps the
+//   keyboard when it is made active.
 bool TfmStoreName::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate && m_untouched) {
         ApplyMode();
@@ -175,13 +176,12 @@ bool TfmStoreName::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-        if (m_swallowingClick ||
-            IsRestOfOpeningClick(static_cast<QMouseEvent*>(event)->globalPosition().toPoint())) {
+        // A double click's second press comes with its double click: both are dropped together.
+        if (m_swallowingClick || IsRestOfOpeningClick(*static_cast<QMouseEvent*>(event))) {
             m_swallowingClick = true;
             return true;
         }
-        m_openingClick.reset();
-        m_untouched = false;
+        UserActed();
         break;
     case QEvent::MouseMove:
         if (m_swallowingClick) {
@@ -191,6 +191,7 @@ bool TfmStoreName::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonRelease:
         if (m_swallowingClick) {
             m_swallowingClick = false;
+            // A double click has one second press: a further one is the user's.
             m_openingClick.reset();
             // The press took the keyboard to what it landed on (a button), as a press does before
             // anyone sees it.
@@ -200,8 +201,7 @@ bool TfmStoreName::eventFilter(QObject* watched, QEvent* event) {
         break;
     case QEvent::KeyPress:
     case QEvent::InputMethod:
-        m_openingClick.reset();
-        m_untouched = false;
+        UserActed();
         break;
     default:
         break;
@@ -209,12 +209,22 @@ bool TfmStoreName::eventFilter(QObject* watched, QEvent* event) {
     return DialogWindow::eventFilter(watched, event);
 }
 
-bool TfmStoreName::IsRestOfOpeningClick(QPoint at) const {
-    if (!m_openingClick) {
+bool TfmStoreName::TurnsToList(const QMouseEvent& press) {
+    if (IsRestOfOpeningClick(press)) {
+        m_openingClick.reset(); // a double click has one second press
         return false;
     }
-    const int slack = QGuiApplication::styleHints()->mouseDoubleClickDistance();
-    return std::abs(at.x() - m_openingClick->x()) <= slack && std::abs(at.y() - m_openingClick->y()) <= slack;
+    UserActed();
+    return true;
+}
+
+bool TfmStoreName::IsRestOfOpeningClick(const QMouseEvent& press) const {
+    return m_openingClick && m_openingClick->IsDoubledBy(press);
+}
+
+void TfmStoreName::UserActed() {
+    m_openingClick.reset();
+    m_untouched = false;
 }
 
 void TfmStoreName::TakeKeyboardAsOpened() {

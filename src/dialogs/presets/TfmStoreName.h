@@ -1,16 +1,17 @@
 #pragma once
 
+#include "dialogs/presets/PressStamp.h"
 #include "model/UnitHost.h"
 #include "windowbase/DialogWindow.h"
 
 #include <optional>
 
-#include <QPoint>
 #include <QString>
 
 class PresetDialogHost;
 class QLabel;
 class QLineEdit;
+class QMouseEvent;
 class QPushButton;
 class TfmRecallPreset;
 class TfmStorePreset;
@@ -40,12 +41,17 @@ public:
     // Makes the box the active window with the keyboard where it opened with it: in the name, all
     // of it selected, in store mode; on OK, with its focus mark, in recall mode.
     void TakeKeyboardAsOpened();
-    // True from the box's filling or showing until the user presses a key or a mouse button in it.
-    // Until then the keyboard belongs where the box opened with it (see event()).
+    // True from the box's filling or showing until the user does something of their own: a key or a
+    // mouse button pressed in the box, or a mouse button pressed in the list beside it. Until then
+    // the keyboard belongs where the box opened with it (see event()).
     bool Untouched() const { return m_untouched; }
-    // Where on the screen the click was that put the name in (a row of the list); none when the
-    // keyboard chose the row. Set after SetName, which forgets it.
-    void SetOpeningClick(std::optional<QPoint> at) { m_openingClick = at; }
+    // The press of the click that put the name in (on a row of the list); none when the keyboard
+    // chose the row. Set after SetName, which forgets it.
+    void SetOpeningClick(std::optional<PressStamp> press) { m_openingClick = press; }
+    // A mouse button pressed in the list beside the box. The rest of the click that opened the box
+    // changes nothing; any other press is the user turning to the list, which keeps the keyboard
+    // from then on, until the user turns back to the box. True for such a press.
+    bool TurnsToList(const QMouseEvent& press);
 
     void btnOKClick();
     void bnCancelClick();
@@ -58,7 +64,11 @@ protected:
 
 private:
     void ApplyMode();
-    bool IsRestOfOpeningClick(QPoint at) const;
+    // The press is the second of a double click whose first opened the box (see event()).
+    bool IsRestOfOpeningClick(const QMouseEvent& press) const;
+    // The user did something of their own: the box is theirs, and no later press is the rest of the
+    // opening click.
+    void UserActed();
 
     PresetDialogHost& m_host;
     TfmStorePreset& m_storeList;
@@ -66,7 +76,7 @@ private:
     int m_presetIndex = 0;
     bool m_storeMode = true;
     bool m_untouched = true;
-    std::optional<QPoint> m_openingClick;
+    std::optional<PressStamp> m_openingClick;
     bool m_swallowingClick = false; // a press taken as the rest of the opening click, until released
     PresetNameBytes m_stored{};
     QString m_shown;
