@@ -3,6 +3,7 @@
 #include "connection/UsbDeviceController.h"
 #include "link/LinkProfile.h"
 #include "platform/SerialPort.h"
+#include "platform/UsbReportWriter.h"
 #include "support/SimReplyFrame.h"
 
 #include <algorithm>
