@@ -245,11 +245,11 @@ TEST(Unlock, EveryOtherWayOutDisconnects) {
              ClickButton(d, QStringLiteral("bnCancel"));
          }},
     };
-    for (const auto& [name, leave] : ways) {
-        SCOPED_TRACE(name);
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.first);
         FakePresetLockHost host;
         TfmLockPassWord dialog(host);
-        const int result = RunModal(dialog, [&] { leave(dialog); });
+        const int result = RunModal(dialog, [&] { way.second(dialog); });
         EXPECT_EQ(result, QDialog::Rejected);
         EXPECT_EQ(host.disconnects, 1);
         EXPECT_FALSE(dialog.isVisible());

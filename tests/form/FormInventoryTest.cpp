@@ -208,7 +208,6 @@ Generator PageBoxes() {
     };
 }
 
-constexpr int kLastIn = 1;
 constexpr int kFirstOut = 2;
 constexpr int kLastOut = 7;
 
